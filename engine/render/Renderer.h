@@ -27,9 +27,9 @@ public:
     virtual ~Renderer() = default;
     virtual void render(Scene* scene) = 0;
 
-    // A null texture draws plain colour.
+    // A null texture draws plain colour. A renderer that only counts frames ignores these.
     virtual void drawTriangles(Texture2D* texture, BlendMode blend, const DrawVertex* vertices, int vertexCount,
-                               const int* indices, int indexCount) = 0;
+                               const int* indices, int indexCount) {}
     // Corners in the order top-left, top-right, bottom-left, bottom-right of the picture.
     void drawQuad(Texture2D* texture, BlendMode blend, const DrawVertex (&corners)[4])
     {
@@ -38,8 +38,8 @@ public:
     }
     // Rectangular clipping: drawing is limited to the intersection of every pushed rectangle
     // (world design coordinates) until it is popped.
-    virtual void pushScissor(const Rect& worldRect) = 0;
-    virtual void popScissor() = 0;
+    virtual void pushScissor(const Rect& worldRect) {}
+    virtual void popScissor() {}
 };
 
 }  // namespace eng

@@ -221,7 +221,7 @@ void Label::relayout()
         textWidth += 2 * outline;
         mTextHeight = int(mLines.size() - 1) * lineHeight + std::max(lineHeight, mFont->height()) + 2 * outline;
     }
-    Size size(float(textWidth), float(mTextHeight));
+    Size size{float(textWidth), float(mTextHeight)};
     if (mDimensions.width > 0) size.width = std::ceil(mDimensions.width);
     if (mDimensions.height > 0) size.height = std::ceil(mDimensions.height);
     setContentSize(size);
