@@ -1,5 +1,6 @@
 #include "Classes/core/GMMessageLog.h"
 
+#include "Classes/core/GMCommandCodes.h"
 #include "engine/base/Log.h"
 
 #include <array>
@@ -11,8 +12,9 @@ namespace {
 // transfers, phone activation and login security, the safe-box withdrawal, the card top-up (card code
 // and serial) and the gift code.
 constexpr std::array<std::string_view, 13> kRedactedCommands = {
-    "1000", "2016008", "3", "10901", "1115", "141", "142",
-    "151", "170", "171", "173", "2017502", "2017504"};
+    CMD_LOGIN_TOKEN, CMD_MINI_LOGIN_TOKEN, CMD_RECONNECT_TABLE, CMD_CHANGE_PASSWORD,
+    CMD_REGISTER_ACCOUNT, CMD_TRANSFER_MONEY_OTP, CMD_TRANSFER_MONEY_CONFIRM, CMD_VERIFY_PHONE_OTP,
+    CMD_LOGIN_SECURITY_ON, CMD_LOGIN_SECURITY_OFF, CMD_SAFE_BOX_WITHDRAW, CMD_CARD_TOPUP, CMD_GIFT_CODE};
 
 }  // namespace
 

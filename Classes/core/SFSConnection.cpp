@@ -1,5 +1,6 @@
 #include "Classes/core/SFSConnection.h"
 
+#include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "engine/base/Log.h"
@@ -31,5 +32,5 @@ void SFSConnection::onConnection(bool success)
 void SFSConnection::onConnectionLost()
 {
     eng::log("SFSConnection::OnSmartFoxConnectionLost");
-    GMExtensionResponse::getInstance()->onExtensionResponse(GMJsonMessage("ConnectionLost"));
+    GMExtensionResponse::getInstance()->onExtensionResponse(GMJsonMessage(EVENT_CONNECTION_LOST));
 }

@@ -1,5 +1,6 @@
 #include "Classes/core/SFSConnectionMiniGame.h"
 
+#include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/MiniGameManager.h"
@@ -20,7 +21,7 @@ void SFSConnectionMiniGame::disconnectToServer()
 
 void SFSConnectionMiniGame::onConnection(bool success)
 {
-    GMJsonMessage message("CONNECT_SUCCESS");
+    GMJsonMessage message(EVENT_CONNECT_SUCCESS);
     message.setSuccess(success);
     GMExtensionResponse::getInstance()->onExtensionResponse(message);
     mIsLogin = false;
@@ -29,6 +30,6 @@ void SFSConnectionMiniGame::onConnection(bool success)
 void SFSConnectionMiniGame::onConnectionLost()
 {
     mIsLogin = false;
-    GMExtensionResponse::getInstance()->onExtensionResponse(GMJsonMessage("CONNECT_LOST"));
+    GMExtensionResponse::getInstance()->onExtensionResponse(GMJsonMessage(EVENT_CONNECT_LOST));
     MiniGameManager::getInstance()->setNeedSubscribeTaiXiu(true);
 }

@@ -1,5 +1,6 @@
 #include "tools/localserver/GameReplies.h"
 
+#include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
@@ -13,12 +14,12 @@ void echoPing(GameSession& session, const ReceivedPacket& request)
     GMJsonMessageData fields(request.fields);
     std::string first = fields.readUTF();
     std::string second = fields.readUTF();
-    session.sendMessages({GameFrame::reply("1", 1, {first, second})});
+    session.sendMessages({GameFrame::reply(CMD_PING, 1, {first, second})});
 }
 
 }  // namespace
 
-void GameReplies::installMain(GameServer& server) { server.setHandler("1", echoPing); }
+void GameReplies::installMain(GameServer& server) { server.setHandler(CMD_PING, echoPing); }
 
 void GameReplies::installMini(GameServer& server) { (void)server; }
 
