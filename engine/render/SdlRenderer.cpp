@@ -40,10 +40,12 @@ void SdlRenderer::beginFrame()
     mDevice->beginFrame(mClearColor.r, mClearColor.g, mClearColor.b, mClearColor.a);
 }
 
-void SdlRenderer::render(Scene* scene)
+void SdlRenderer::render(Scene* scene) { renderNode(scene); }
+
+void SdlRenderer::renderNode(Node* root)
 {
     beginFrame();
-    if (scene) scene->visit(this, AffineTransform::IDENTITY, 0);
+    if (root) root->visit(this, AffineTransform::IDENTITY, 0);
     finishFrame();
 }
 
@@ -79,6 +81,11 @@ void SdlRenderer::drawTriangles(Texture2D* texture, BlendMode blend, const DrawV
         const DrawVertex& v = vertices[i];
         mScratch[size_t(i)] = DeviceVertex{v.position.x * mScaleX, mOutputHeight - v.position.y * mScaleY,
                                            v.color.r, v.color.g, v.color.b, v.color.a, v.texCoords.x, v.texCoords.y};
+    }
+    if (vertexCount == 4 && std::fabs(mScratch[1].x - mScratch[0].x) < 0.001f) {
+        // A quad turned by exactly a quarter: SDL's software renderer takes it for a plain
+        // rectangle copy and loses the turn. A hundredth of a pixel keeps it on the triangle path.
+        mScratch[0].x += 0.01f;
     }
     mDevice->drawTriangles(deviceTexture, blend, mScratch.data(), vertexCount, indices, indexCount);
 }

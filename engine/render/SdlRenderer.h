@@ -15,6 +15,7 @@
 namespace eng {
 
 class Image;
+class Node;
 
 class SdlRenderer : public Renderer
 {
@@ -28,6 +29,8 @@ public:
     void setClearColor(const Color4B& color) { mClearColor = color; }
 
     void render(Scene* scene) override;
+    // Draws one frame with any node as the root (tests and tools draw parts of a scene).
+    void renderNode(Node* root);
     void drawTriangles(Texture2D* texture, BlendMode blend, const DrawVertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void pushScissor(const Rect& worldRect) override;
