@@ -116,7 +116,7 @@ TEST_F(AssetsUpdateTest, SameVersionIsAlreadyUpToDateAndFetchesNoAsset)
     ASSERT_TRUE(manager.isLocalManifestLoaded());
     auto seen = run(manager);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().code, EventAssetsManager::ALREADY_UP_TO_DATE);
+    EXPECT_EQ(seen.back().code, EventAssetsManager::ALREADY_UP_TO_DATE) << seen.back().message;
     EXPECT_TRUE(idsWith(seen, EventAssetsManager::ASSET_UPDATED).empty());
     EXPECT_FALSE(fs::exists(storage() + "/a.txt"));
 }
@@ -160,7 +160,7 @@ TEST_F(AssetsUpdateTest, WrongMd5IsNotInstalledAndARetryFetchesOnlyTheFailedAsse
     AssetsManager manager(localManifest(), storage());
 
     auto seen = run(manager);
-    ASSERT_EQ(seen.back().code, EventAssetsManager::UPDATE_FAILED);
+    ASSERT_EQ(seen.back().code, EventAssetsManager::UPDATE_FAILED) << seen.back().message;
     EXPECT_EQ(idsWith(seen, EventAssetsManager::ERROR_UPDATING), std::vector<std::string>{"b"});
     EXPECT_FALSE(fs::exists(storage() + "/img/b.bin"));
     EXPECT_FALSE(fs::exists(storage() + "/.update/files/img/b.bin"));
