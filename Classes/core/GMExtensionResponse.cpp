@@ -1,0 +1,44 @@
+#include "Classes/core/GMExtensionResponse.h"
+
+#include "Classes/core/GMJsonEnvelope.h"
+#include "engine/base/Log.h"
+
+void GMExtensionResponse::onExtensionResponse(const GMJsonMessage& message)
+{
+    mQueue.push_back({message, Origin::Local});
+}
+
+void GMExtensionResponse::onExtensionResponse(std::string_view text, const std::string& label)
+{
+    GMJsonEnvelope::parse(text, [this, &label](std::string_view value) {
+        Entry entry{GMJsonMessage(), Origin::Network};
+        entry.message.initWithData(value, label);
+        mQueue.push_back(std::move(entry));
+    });
+}
+
+bool GMExtensionResponse::isServerCode(const std::string& command)
+{
+    if (command.empty()) return false;
+    for (char c : command) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+bool GMExtensionResponse::takeNext(GMJsonMessage& out)
+{
+    if (mQueue.empty()) return false;
+    Entry entry = std::move(mQueue.front());
+    mQueue.pop_front();
+    const std::string& command = entry.message.getCMD();
+    // An empty command matches no handler either way; let it go on to be dropped there.
+    if (!command.empty() && isServerCode(command) != (entry.origin == Origin::Network)) {
+        eng::log("GMExtensionResponse::onProcess::dropped %s command \"%s\"",
+                 entry.origin == Origin::Network ? "server" : "local",
+                 command.c_str());
+        return false;
+    }
+    out = std::move(entry.message);
+    return true;
+}

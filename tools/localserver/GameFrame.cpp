@@ -1,0 +1,68 @@
+#include "tools/localserver/GameFrame.h"
+
+#include "Classes/core/GMJsonEnvelope.h"
+#include "Classes/core/GMSeparators.h"
+
+namespace localserver {
+namespace {
+
+void putInt32(std::vector<uint8_t>& out, int32_t value)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void putUShort(std::vector<uint8_t>& out, size_t value)
+{
+    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    out.push_back(static_cast<uint8_t>(value & 0xFF));
+}
+
+}  // namespace
+
+std::vector<uint8_t> GameFrame::frame(std::string_view body, std::string_view type)
+{
+    std::vector<uint8_t> out;
+    putInt32(out, static_cast<int32_t>(2 + type.size() + 2 + body.size()));
+    putUShort(out, type.size());
+    out.insert(out.end(), type.begin(), type.end());
+    putUShort(out, body.size());
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+std::vector<uint8_t> GameFrame::withLength(int32_t n, std::string_view payload)
+{
+    std::vector<uint8_t> out;
+    putInt32(out, n);
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+std::string GameFrame::envelope(const std::vector<std::string>& texts)
+{
+    // The client's one-message envelope, widened to several entries.
+    std::string out = "{\"r\":[";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) out += ',';
+        std::string one = GMJsonEnvelope::wrap(texts[i]);
+        // wrap() gives {"r":[{"v":"..."}]}: keep the {"v":"..."} entry.
+        out.append(one, 6, one.size() - 8);
+    }
+    out += "]}";
+    return out;
+}
+
+std::string GameFrame::reply(const std::string& command, int status, const std::vector<std::string>& fields)
+{
+    std::string text = command + SEPERATOR_ELEMENT + std::to_string(status) + SEPERATOR_MID;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) text += SEPERATOR_ELEMENT;
+        text += fields[i];
+    }
+    return text;
+}
+
+std::vector<uint8_t> GameFrame::frameOf(const std::vector<std::string>& texts) { return frame(envelope(texts)); }
+
+}  // namespace localserver

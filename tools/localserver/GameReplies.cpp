@@ -1,0 +1,26 @@
+#include "tools/localserver/GameReplies.h"
+
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "tools/localserver/GameFrame.h"
+#include "tools/localserver/GameServer.h"
+
+namespace localserver {
+namespace {
+
+// The keep-alive ping "1" is echoed with its two ints.
+void echoPing(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    std::string first = fields.readUTF();
+    std::string second = fields.readUTF();
+    session.sendMessages({GameFrame::reply(CMD_PING, 1, {first, second})});
+}
+
+}  // namespace
+
+void GameReplies::installMain(GameServer& server) { server.setHandler(CMD_PING, echoPing); }
+
+void GameReplies::installMini(GameServer& server) { (void)server; }
+
+}  // namespace localserver

@@ -1,0 +1,17 @@
+// The local servers' scripted answers, one handler per command code. Each feature adds its codes
+// here (or a test sets its own on the server) so the client can walk its screens without a real
+// server.
+#pragma once
+
+namespace localserver {
+
+class GameServer;
+
+class GameReplies
+{
+public:
+    static void installMain(GameServer& server);
+    static void installMini(GameServer& server);
+};
+
+}  // namespace localserver

@@ -1,0 +1,176 @@
+#include "tools/localserver/GameServer.h"
+
+#include "engine/base/Log.h"
+
+namespace localserver {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+GameServer::GameServer(std::string name) : mName(std::move(name)) {}
+
+GameServer::~GameServer() { stop(); }
+
+bool GameServer::start(const std::string& host, uint16_t port, bool alsoIPv6)
+{
+    boost::system::error_code error;
+    auto address = asio::ip::make_address(host, error);
+    if (error) {
+        eng::log("localserver %s: bad listen address %s", mName.c_str(), host.c_str());
+        return false;
+    }
+    auto acceptor = std::make_unique<tcp::acceptor>(mContext);
+    tcp::endpoint endpoint(address, port);
+    acceptor->open(endpoint.protocol(), error);
+    if (!error) acceptor->set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error && address.is_v6()) acceptor->set_option(asio::ip::v6_only(true), error);
+    if (!error) acceptor->bind(endpoint, error);
+    if (!error) acceptor->listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        eng::log("localserver %s: cannot listen on %s:%u: %s", mName.c_str(), host.c_str(), port,
+                 error.message().c_str());
+        return false;
+    }
+    mPort = acceptor->local_endpoint().port();
+    mAcceptor4 = std::move(acceptor);
+    accept(*mAcceptor4);
+
+    if (alsoIPv6 && address.is_v4() && address.is_loopback()) {
+        auto acceptor6 = std::make_unique<tcp::acceptor>(mContext);
+        tcp::endpoint endpoint6(asio::ip::address_v6::loopback(), mPort);
+        acceptor6->open(endpoint6.protocol(), error);
+        if (!error) acceptor6->set_option(asio::ip::v6_only(true), error);
+        if (!error) acceptor6->bind(endpoint6, error);
+        if (!error) acceptor6->listen(asio::socket_base::max_listen_connections, error);
+        if (!error) {
+            mHasIPv6 = true;
+            mAcceptor6 = std::move(acceptor6);
+            accept(*mAcceptor6);
+        }
+    }
+    mThread = std::thread([this] { mContext.run(); });
+    return true;
+}
+
+void GameServer::stop()
+{
+    if (!mThread.joinable()) return;
+    asio::post(mContext, [this] {
+        boost::system::error_code ignored;
+        if (mAcceptor4) mAcceptor4->close(ignored);
+        if (mAcceptor6) mAcceptor6->close(ignored);
+    });
+    closeSessions();
+    mContext.stop();
+    mThread.join();
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSessions.clear();
+}
+
+void GameServer::accept(tcp::acceptor& acceptor)
+{
+    acceptor.async_accept([this, &acceptor](const boost::system::error_code& error, tcp::socket socket) {
+        if (error) return;  // closed
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        auto session = std::make_shared<GameSession>(*this, std::move(socket));
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mSessions.push_back(session);
+        }
+        mChanged.notify_all();
+        session->start();
+        accept(acceptor);
+    });
+}
+
+void GameServer::setHandler(const std::string& command, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHandlers[command] = std::move(handler);
+}
+
+void GameServer::removeHandler(const std::string& command)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHandlers.erase(command);
+}
+
+void GameServer::onPacket(GameSession& session, ReceivedPacket packet)
+{
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto it = mHandlers.find(packet.command);
+        if (it != mHandlers.end()) handler = it->second;
+        mReceived.push_back(packet);
+    }
+    mChanged.notify_all();
+    if (handler) handler(session, packet);
+}
+
+void GameServer::onSessionClosed(GameSession* session)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::erase_if(mSessions, [session](const auto& s) { return s.get() == session; });
+    }
+    mChanged.notify_all();
+}
+
+std::vector<ReceivedPacket> GameServer::received() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mReceived;
+}
+
+bool GameServer::waitForPackets(size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, timeout, [&] { return mReceived.size() >= count; });
+}
+
+size_t GameServer::sessionCount() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mSessions.size();
+}
+
+bool GameServer::waitForSessions(size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, timeout, [&] { return mSessions.size() >= count; });
+}
+
+std::vector<std::shared_ptr<GameSession>> GameServer::sessions() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mSessions;
+}
+
+void GameServer::sendMessages(const std::vector<std::string>& texts)
+{
+    for (auto& session : sessions()) session->sendMessages(texts);
+}
+
+void GameServer::sendRaw(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts,
+                         std::chrono::milliseconds gap)
+{
+    for (auto& session : sessions()) session->sendRaw(bytes, cuts, gap);
+}
+
+void GameServer::closeSessions()
+{
+    for (auto& session : sessions()) session->close();
+}
+
+uint16_t GameServer::refusedPort()
+{
+    asio::io_context context;
+    tcp::acceptor acceptor(context, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+    uint16_t port = acceptor.local_endpoint().port();
+    acceptor.close();
+    return port;
+}
+
+}  // namespace localserver
