@@ -55,20 +55,25 @@ bool GMJsonEnvelope::escapeControlBytes(std::string_view json, std::string& out)
 
 bool GMJsonEnvelope::parse(std::string_view body, const std::function<void(std::string_view)>& onText)
 {
-    std::string escaped;
-    if (escapeControlBytes(body, escaped)) body = escaped;
-
-    // Iterative parsing: a hostile frame of deeply nested arrays must not exhaust the stack.
+    // Parsed in place in a buffer of our own: the escaped copy when there was something to escape,
+    // else a plain copy. In-situ parsing spares RapidJSON a second copy of every string, and the
+    // iterative parser means a hostile frame of deeply nested arrays cannot exhaust the stack.
+    std::string buffer;
+    if (!escapeControlBytes(body, buffer)) buffer.assign(body);
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-    if (doc.HasParseError()) {
+    // In-situ parsing stops at a NUL byte; one left after escaping lies outside any string, where it
+    // is never valid JSON, so it must not cut the text short.
+    bool ok = buffer.find('\0') == std::string::npos;
+    if (ok) ok = !doc.ParseInsitu<rapidjson::kParseIterativeFlag>(buffer.data()).HasParseError();
+    if (!ok) {
         eng::log("GMJsonMessage :: not is json");
         return false;
     }
-    if (!doc.IsObject()) return true;
-    auto r = doc.FindMember("r");
-    if (r == doc.MemberEnd() || !r->value.IsArray()) return true;
-    for (const auto& entry : r->value.GetArray()) {
+    const rapidjson::Value& root = doc;
+    if (!root.IsObject()) return true;
+    auto r = root.FindMember("r");
+    if (r == root.MemberEnd() || !r->value.IsArray()) return true;
+    for (const rapidjson::Value& entry : r->value.GetArray()) {
         if (!entry.IsObject()) continue;
         auto v = entry.FindMember("v");
         if (v == entry.MemberEnd() || !v->value.IsString()) continue;

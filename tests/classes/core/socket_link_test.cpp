@@ -175,6 +175,8 @@ TEST_F(SocketLink, NonJsonAndZeroLengthFramesDoNotBreakTheStream)
     LogCapture log;
     server.sendRaw(GameFrame::frame("not json at all"));
     server.sendRaw(GameFrame::withLength(0, "xyz"));
+    // A zero length discards everything buffered with it, so the next frame goes once it has acted.
+    ASSERT_TRUE(pumpUntil([&] { return log.contains("Error! Read data 4 bytes = 0"); })) << log.dump();
     server.sendRaw(GameFrame::frameOf({GameFrame::reply("1300", 1, {"after"})}));
     ASSERT_TRUE(pumpUntil([] { return queued() >= 1; })) << log.dump();
     auto messages = takeAll();
