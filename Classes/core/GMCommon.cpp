@@ -1,0 +1,271 @@
+#include "Classes/core/GMCommon.h"
+
+#include "Classes/core/GMExtensionResponse.h"
+#include "Classes/core/GMJsonMessage.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "engine/base/Clock.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+
+// ---- text lookup ----
+
+std::string GMCommon::lookup(TextTable& table, const std::string& key)
+{
+    auto it = table.find(key);
+    if (it == table.end()) {
+        ++mMissingKeys;
+        table.emplace(key, std::string());
+        return std::string();
+    }
+    if (it->second.empty()) ++mMissingKeys;
+    return it->second;
+}
+
+std::string GMCommon::getStringforKey(const std::string& key) { return lookup(mStrings, key); }
+
+std::string GMCommon::GetStringHelpByKey(const std::string& key) { return lookup(mHelp, key); }
+
+std::string GMCommon::getStringforVecKey(const std::vector<std::string>& keys)
+{
+    std::string text;
+    for (const std::string& key : keys) text += getStringforKey(key);
+    return text;
+}
+
+std::string GMCommon::GetCurrentZone()
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "name_zone_%d", mMe.mZoneID);
+    return getStringforKey(key);
+}
+
+// ---- strings and conversions ----
+
+std::vector<std::string> GMCommon::splitString(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    if (separator.empty()) {
+        // An empty separator would find itself forever; the whole text is the one part.
+        parts.push_back(text);
+        return parts;
+    }
+    size_t start = 0;
+    for (size_t pos; (pos = text.find(separator, start)) != std::string::npos; start = pos + separator.size())
+        parts.push_back(text.substr(start, pos - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+void GMCommon::replaceString(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty()) return;
+    for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
+        text.replace(pos, from.size(), to);
+}
+
+void GMCommon::replaceSpace(std::string& text) { replaceString(text, " ", ""); }
+
+std::string GMCommon::cutString(const std::string& text, int n)
+{
+    if (n <= 0) return std::string();
+    size_t cut = static_cast<size_t>(n);
+    if (text.size() <= cut) return text;
+    // The byte at the cut continues a character (10xxxxxx): step back to that character's lead byte
+    // so the whole character is left out rather than split.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+void GMCommon::toLower(std::string& text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+void GMCommon::toUpper(std::string& text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+bool GMCommon::IsSpecialCharacter(const std::string& text)
+{
+    for (char c : text) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                     c == '.';
+        if (!plain) return true;
+    }
+    return false;
+}
+
+std::string GMCommon::intToStr(int value) { return std::to_string(value); }
+
+std::string GMCommon::doubleToStr(double value)
+{
+    char buffer[400];  // the largest double has 309 integer digits
+    int n = std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+std::string GMCommon::floatToStr(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string GMCommon::boolToStr(bool value) { return value ? "1" : "0"; }
+
+int GMCommon::strToInt(const std::string& text) { return GMJsonMessageData::parseInt(text); }
+
+bool GMCommon::strToBool(const std::string& text) { return strToInt(text) != 0; }
+
+float GMCommon::strToFloat(const std::string& text)
+{
+    return static_cast<float>(GMJsonMessageData::parseDouble(text));
+}
+
+double GMCommon::strTodouble(const std::string& text) { return GMJsonMessageData::parseDouble(text); }
+
+int GMCommon::random(int a, int b)
+{
+    if (a >= b) return a;
+    long r = lrand48();
+    float f = static_cast<float>(static_cast<double>(b) - a + 1) * static_cast<float>(r * (1.0 / 2147483648.0));
+    long long n = static_cast<long long>(f);
+    if (n > static_cast<long long>(b) - a) return b;
+    return static_cast<int>(a + n);
+}
+
+std::vector<std::string> GMCommon::getEmotionDesc()
+{
+    return {":-x", ":x", ":-s", "X(", ":-o", "/:)", "~^o^~", ":((", "B-)", ";(", "]:(",
+            ":(",  ";)", "@-)", "8-}", ":-?", "X_X", ":)",    ":P",  "(:|", ">:D<"};
+}
+
+std::string GMCommon::getIDFacebookFromString(const std::string& text)
+{
+    if (text.find("fb") == std::string::npos) return std::string();
+    std::string id = text;
+    replaceString(id, "fb", "");
+    return id;
+}
+
+std::string GMCommon::buildIDFacebook(const std::string& id) { return "fb" + id; }
+
+std::string GMCommon::buildEmailFacebook(const std::string& text) { return "rc_" + text; }
+
+std::string GMCommon::getAvartarFrameByID(const std::string& id)
+{
+    int value = strToInt(id);
+    if (value < 1 || value > 9) value = 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "avartar00%02d.png", value);
+    return name;
+}
+
+// ---- money ----
+
+void GMCommon::addDot(std::string& digits)
+{
+    for (size_t pos = digits.size(); pos > 3;) {
+        pos -= 3;
+        digits.insert(pos, ".");
+    }
+}
+
+std::string GMCommon::addDot(double amount)
+{
+    std::string digits = doubleToStr(std::fabs(amount));
+    addDot(digits);
+    return amount < 0 ? "-" + digits : digits;
+}
+
+std::string GMCommon::convertMoney(double x)
+{
+    // Infinities would recurse forever through the 1e18 step and NaN fits no unit; a server value
+    // like that shows as nothing won or lost.
+    if (!std::isfinite(x)) return "0";
+    if (x >= 1e18) return convertMoney(x / 1e15) + "Q";
+    if (x < 0) return "-" + convertMoney(-x);
+    if (x < 1000) return doubleToStr(x);
+
+    long long unit;
+    const char* suffix;
+    if (x < 1e6) { unit = 1000LL; suffix = "K"; }
+    else if (x < 1e9) { unit = 1000000LL; suffix = "M"; }
+    else if (x < 1e12) { unit = 1000000000LL; suffix = "B"; }
+    else if (x < 1e15) { unit = 1000000000000LL; suffix = "T"; }
+    else { unit = 1000000000000000LL; suffix = "Q"; }
+
+    int whole = static_cast<int>(x / static_cast<double>(unit));
+    long long rest = static_cast<long long>(x) % unit;
+    std::string text = std::to_string(whole);
+    if (rest != 0) {
+        long long d1 = rest / (unit / 10);
+        long long d2 = (rest % (unit / 10)) / (unit / 100);
+        text += "." + std::to_string(d1);
+        if (d2 != 0) text += std::to_string(d2);
+    }
+    return text + suffix;
+}
+
+std::string GMCommon::convertSmartMoney(double amount)
+{
+    return (amount < 0 ? "-" : "+") + convertMoney(std::fabs(amount));
+}
+
+// ---- time ----
+
+double GMCommon::getCurrentTimeMillisecs() { return static_cast<double>(eng::Clock::wallMillis()); }
+
+void GMCommon::saveCurrentTimeMillisecs() { mSavedStamp = eng::Clock::monotonicMillis(); }
+
+int64_t GMCommon::getDeltaTimeLastSaveMillisecs() const { return eng::Clock::monotonicMillis() - mSavedStamp; }
+
+double GMCommon::getDeltaTimeLastSave() const
+{
+    return static_cast<double>(getDeltaTimeLastSaveMillisecs()) / 1000.0;
+}
+
+bool GMCommon::ennableReconnect()
+{
+    int64_t delta = getDeltaTimeLastSaveMillisecs();
+    if (delta < 0) delta = 0;
+    if (delta < 6000) return false;
+    saveCurrentTimeMillisecs();
+    return true;
+}
+
+double GMCommon::getTimeSecs1970() { return static_cast<double>(eng::Clock::wallMillis() / 1000); }
+
+std::string GMCommon::GetDateByMillisecs(double ms)
+{
+    if (!std::isfinite(ms)) ms = 0;
+    std::time_t seconds = static_cast<std::time_t>(ms / 1000.0);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return "00/00";
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d", local.tm_mday, local.tm_mon + 1);
+    return text;
+}
+
+// ---- local events ----
+
+void GMCommon::notificationGMEvent(const GMJsonMessage& message)
+{
+    GMExtensionResponse::getInstance()->onExtensionResponse(message);
+}
+
+// ---- life cycle ----
+
+void GMCommon::onCreate()
+{
+    mConnectMiniServer = false;
+    for (int zone : {9, 14, 4, 15, 37, 5, 11, 10}) mZoneJackpot[zone] = false;
+    saveCurrentTimeMillisecs();
+}
