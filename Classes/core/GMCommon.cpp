@@ -3,7 +3,10 @@
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMDeploySettings.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,6 +31,49 @@ std::string GMCommon::lookup(TextTable& table, const std::string& key)
 std::string GMCommon::getStringforKey(const std::string& key) { return lookup(mStrings, key); }
 
 std::string GMCommon::GetStringHelpByKey(const std::string& key) { return lookup(mHelp, key); }
+
+std::string GMCommon::getRevedozForKey(const std::string& key)
+{
+    if (mRevedoz.empty()) {
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        if (!files->isFileExist(kRevedozPath)) {
+            ++mMissingKeys;
+            return std::string();  // tried again at the next lookup
+        }
+        fillTable(mRevedoz, files->getValueMapFromFile(kRevedozPath));
+    }
+    return lookup(mRevedoz, key);
+}
+
+void GMCommon::fillTable(TextTable& table, const eng::ValueMap& values)
+{
+    table.clear();
+    for (const auto& [key, value] : values) table[key] = value.asString();
+}
+
+void GMCommon::loadTextTables()
+{
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    for (auto [table, path] : {std::pair{&mStrings, kStringsPath}, std::pair{&mHelp, kHelpPath}}) {
+        // A copy under the writable path (an update) replaces the packaged table.
+        std::string updated = files->getWritablePath() + "ResourceEx/" + path;
+        fillTable(*table, files->getValueMapFromFile(files->isFileExist(updated) ? updated : std::string(path)));
+    }
+    mRevedoz.clear();
+    mMissingKeys = 0;
+}
+
+void GMCommon::loadHostConfig()
+{
+    eng::ValueMap config = eng::FileUtils::getInstance()->getValueMapFromFile(kHostConfigPath);
+    auto read = [&config](const char* key) {
+        auto it = config.find(key);
+        return it == config.end() ? eng::Value() : it->second;
+    };
+    mHttpHost = read("http_host").asString();
+    mHttpPort = read("http_port").asInt();
+    mClientVersionCode = read("client_version_code_android").asInt();
+}
 
 std::string GMCommon::getStringforVecKey(const std::vector<std::string>& keys)
 {
@@ -265,6 +311,10 @@ void GMCommon::notificationGMEvent(const GMJsonMessage& message)
 
 void GMCommon::onCreate()
 {
+    GMDeploySettings::getInstance()->load();
+    loadHostConfig();
+    loadTextTables();
+    mServerMessageSlide = getStringforKey("sys_mess1");
     mConnectMiniServer = false;
     for (int zone : {9, 14, 4, 15, 37, 5, 11, 10}) mZoneJackpot[zone] = false;
     saveCurrentTimeMillisecs();

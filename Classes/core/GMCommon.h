@@ -5,6 +5,7 @@
 
 #include "Classes/core/GM_ME_Data.h"
 #include "Classes/core/Singleton.h"
+#include "engine/base/Value.h"
 
 #include <cstdint>
 #include <map>
@@ -122,13 +123,17 @@ public:
     int mExchangeReserve = 50000;
     std::map<int, bool> mZoneJackpot;
 
-    // The packaged configuration list, read by onCreate.
+    // The packaged lists read by onCreate; loadHostConfig can run again (tests).
     static constexpr char kHostConfigPath[] = "res_config/host_config.plist";
+    static constexpr char kStringsPath[] = "res_config/string_vi.xml";
+    static constexpr char kHelpPath[] = "res_config/string_help.xml";
+    static constexpr char kRevedozPath[] = "revedoz.plist";
     void loadHostConfig();
 
 private:
     using TextTable = std::unordered_map<std::string, std::string>;
     std::string lookup(TextTable& table, const std::string& key);
+    static void fillTable(TextTable& table, const eng::ValueMap& values);
 
     std::string mPartnerID;
     std::string mRefCode;
