@@ -3,11 +3,21 @@
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMDeploySettings.h"
+#include "Classes/core/MiniGameManager.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -305,6 +315,103 @@ std::string GMCommon::GetDateByMillisecs(double ms)
 void GMCommon::notificationGMEvent(const GMJsonMessage& message)
 {
     GMExtensionResponse::getInstance()->onExtensionResponse(message);
+}
+
+void GMCommon::notificationUpdateMoney(double money1, double money2)
+{
+    mMe.mMoney1 = money1;
+    mMe.mMoney2 = money2;
+    GMJsonMessage message(EVENT_UPDATE_MY_MONEY);
+    message.setSuccess(true);
+    message.writeDouble(money1);
+    message.writeDouble(money2);
+    message.pack();
+    notificationGMEvent(message);
+    // The floating mini games hear it now; the screens when the queued event's turn comes.
+    MiniGameManager::getInstance()->updateMoneyFromGs(money1, money2);
+}
+
+void GMCommon::notificationUpdateAvartar()
+{
+    GMJsonMessage message(EVENT_UPDATE_MY_AVARTAR);
+    message.setSuccess(true);
+    message.pack();
+    notificationGMEvent(message);
+}
+
+// ---- geometry and screen ----
+
+namespace {
+
+constexpr float kDesignAspect = 1334.0f / 750.0f;
+
+float frameAspect()
+{
+    const eng::Size& frame = eng::Director::getInstance()->getFrameSize();
+    return frame.height > 0 ? frame.width / frame.height : kDesignAspect;
+}
+
+}  // namespace
+
+float GMCommon::getDistance(const eng::Vec2& a, const eng::Vec2& b) { return a.distance(b); }
+
+float GMCommon::getAngle(const eng::Vec2& a, const eng::Vec2& b)
+{
+    return static_cast<float>(std::atan2(a.x - b.x, a.y - b.y) * 180.0 / M_PI);
+}
+
+float GMCommon::smoothlyMoveTime(const eng::Vec2& a, const eng::Vec2& b, float factor)
+{
+    float t = std::min(getDistance(a, b), 320.0f) / 10.0f * factor;
+    return std::max(t, 0.1f);
+}
+
+eng::Rect GMCommon::getRect(eng::Node* node)
+{
+    const eng::Size& size = node->getContentSize();
+    const eng::Vec2& p = node->getPosition();
+    return eng::Rect(p.x - size.width / 2, p.y - size.height / 2, size.width, size.height);
+}
+
+void GMCommon::autoScaleNode(eng::Node* node)
+{
+    float aspect = frameAspect();
+    if (aspect > kDesignAspect) {
+        node->setScaleX(node->getScaleX() * kDesignAspect / aspect);
+    } else {
+        node->setScaleY(node->getScaleY() * aspect / kDesignAspect);
+    }
+}
+
+std::pair<float, float> GMCommon::getScaleSmoothly(float scale)
+{
+    float aspect = frameAspect();
+    if (aspect > kDesignAspect) return {scale * kDesignAspect / aspect, scale};
+    return {scale, scale * aspect / kDesignAspect};
+}
+
+// ---- popup animations ----
+
+void GMCommon::createActionShowPopup(eng::Node* node, float t)
+{
+    node->setCascadeOpacityEnabled(true);
+    auto [startX, startY] = getScaleSmoothly(0.5f);
+    auto [overX, overY] = getScaleSmoothly(1.2f);
+    auto [endX, endY] = getScaleSmoothly(1.0f);
+    node->setScale(startX, startY);
+    node->setOpacity(0);
+    node->setVisible(true);
+    node->runAction(eng::Spawn::create(
+        eng::FadeIn::create(t),
+        eng::Sequence::create(eng::ScaleTo::create(0.6f * t, overX, overY), eng::ScaleTo::create(0.4f * t, endX, endY))));
+}
+
+void GMCommon::createActionHiddenPopup(eng::Node* node, float t)
+{
+    node->stopAllActions();
+    node->setCascadeOpacityEnabled(true);
+    node->runAction(eng::Sequence::create(eng::Spawn::create(eng::ScaleTo::create(t, 0.5f), eng::FadeOut::create(t)),
+                                          eng::Hide::create()));
 }
 
 // ---- life cycle ----

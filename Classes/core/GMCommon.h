@@ -5,7 +5,9 @@
 
 #include "Classes/core/GM_ME_Data.h"
 #include "Classes/core/Singleton.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
 
 #include <cstdint>
 #include <map>
@@ -14,6 +16,10 @@
 #include <vector>
 
 class GMJsonMessage;
+class GMBaseScene;
+namespace eng {
+class Node;
+}
 
 class GMCommon : public Singleton<GMCommon>
 {
@@ -85,6 +91,23 @@ public:
     static double getTimeSecs1970();
     static std::string GetDateByMillisecs(double ms);
     static std::string GetHourByMillisecs(double ms) { return "12:12"; }
+
+    // ---- geometry and screen ----
+    static float getDistance(const eng::Vec2& a, const eng::Vec2& b);
+    // Degrees; 0 points along +y and angles grow clockwise, as the engine's rotation does.
+    static float getAngle(const eng::Vec2& a, const eng::Vec2& b);
+    static float smoothlyMoveTime(const eng::Vec2& a, const eng::Vec2& b, float factor);
+    // The node's content size centred on its position, ignoring scale.
+    static eng::Rect getRect(eng::Node* node);
+    // Stretches the node back to the design aspect on a frame of another aspect.
+    static void autoScaleNode(eng::Node* node);
+    static std::pair<float, float> getScaleSmoothly(float scale);
+    static eng::Vec2 k9xConverterPos(float x, float y) { return eng::Vec2(x, y * 720.0f / 800.0f); }
+    static eng::Vec2 k9xConverterPos(const eng::Vec2& p) { return k9xConverterPos(p.x, p.y); }
+
+    // ---- popup animations ----
+    static void createActionShowPopup(eng::Node* node, float t);
+    static void createActionHiddenPopup(eng::Node* node, float t);
 
     // ---- local events ----
     static void notificationGMEvent(const GMJsonMessage& message);
