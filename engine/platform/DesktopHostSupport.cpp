@@ -10,8 +10,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/PlatformEvents.h"
+#include "engine/platform/UserDefault.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -47,6 +49,18 @@ std::string DesktopHostSupport::deviceId(const std::string& machineId, const std
     unsigned int len = 0;
     if (EVP_Digest(input.data(), input.size(), digest, &len, EVP_sha256(), nullptr) != 1) return "";
     return hex(digest, 16);
+}
+
+DesktopHostSupport::Config DesktopHostSupport::defaultConfig()
+{
+    Config c;
+    c.getSetting = [](const std::string& key) { return UserDefault::getInstance()->getStringForKey(key); };
+    c.setSetting = [](const std::string& key, const std::string& value) {
+        UserDefault::getInstance()->setStringForKey(key, value);
+        UserDefault::getInstance()->flush();
+    };
+    c.picturesFolder = FileUtils::getInstance()->getWritablePath() + "Pictures";
+    return c;
 }
 
 std::shared_ptr<HostClass> DesktopHostSupport::create(Config config)

@@ -32,6 +32,8 @@ public:
         std::string machineIdPath = "/etc/machine-id";
     };
 
+    // The salt in UserDefault (flushed when drawn), pictures under the writable path's "Pictures/".
+    static Config defaultConfig();
     static std::shared_ptr<HostClass> create(Config config);
     // Registers the stand-in under kClassName.
     static void install(Config config);

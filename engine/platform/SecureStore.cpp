@@ -2,33 +2,20 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/LibsecretSecureStore.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/platform/UnavailableSecureStore.h"
 
 namespace eng {
-namespace {
-
-std::shared_ptr<SecureStore>& current()
-{
-    static std::shared_ptr<SecureStore> store;
-    return store;
-}
-
-}  // namespace
 
 SecureStore* SecureStore::getInstance()
 {
-    auto& store = current();
-    if (!store) {
-        if (auto secretService = LibsecretSecureStore::open()) {
-            store = std::move(secretService);
-        } else {
-            eng::log("SecureStore: no secret service; secrets will not be remembered");
-            store = std::make_shared<UnavailableSecureStore>();
-        }
-    }
-    return store.get();
+    return ServiceSlot<SecureStore>::get([]() -> std::shared_ptr<SecureStore> {
+        if (auto secretService = LibsecretSecureStore::open()) return secretService;
+        eng::log("SecureStore: no secret service; secrets will not be remembered");
+        return std::make_shared<UnavailableSecureStore>();
+    });
 }
 
-void SecureStore::setInstance(std::shared_ptr<SecureStore> store) { current() = std::move(store); }
+void SecureStore::setInstance(std::shared_ptr<SecureStore> store) { ServiceSlot<SecureStore>::set(std::move(store)); }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/plugins/DesktopFacebookPlugin.h"
 
+#include "engine/platform/ServiceSlot.h"
 #include "engine/plugins/PostToListener.h"
 
 namespace eng::plugins {
@@ -19,5 +20,17 @@ void DesktopFacebookPlugin::api(const std::string&, const std::string&, const st
 {
     postToListener(mListener, [tag](FacebookListener& l) { l.onAPI(tag, "{}"); });
 }
+
+}  // namespace eng::plugins
+
+namespace eng::plugins {
+
+// The desktop build's plug-in unless another was installed.
+FacebookPlugin* FacebookPlugin::getInstance()
+{
+    return ServiceSlot<FacebookPlugin>::get([] { return std::make_shared<DesktopFacebookPlugin>(); });
+}
+
+void FacebookPlugin::setInstance(std::shared_ptr<FacebookPlugin> plugin) { ServiceSlot<FacebookPlugin>::set(std::move(plugin)); }
 
 }  // namespace eng::plugins

@@ -44,24 +44,6 @@ void FakeFacebookPlugin::setApiReply(const std::string& tag, std::string json)
     mApiReplies[tag] = std::move(json);
 }
 
-void FakeFacebookPlugin::emit(std::function<void(FacebookListener&)> event)
-{
-    deliver([this, event = std::move(event)] {
-        FacebookListener* listener;
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            listener = mListener;
-        }
-        if (listener) event(*listener);
-    });
-}
-
-void FakeFacebookPlugin::setListener(FacebookListener* listener)
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mListener = listener;
-}
-
 void FakeFacebookPlugin::init() { record("init"); }
 
 bool FakeFacebookPlugin::isLoggedIn()

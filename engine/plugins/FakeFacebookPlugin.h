@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/plugins/FacebookPlugin.h"
-#include "engine/plugins/ScriptedPlugin.h"
+#include "engine/plugins/ScriptedListenerPlugin.h"
 
 namespace eng::plugins {
 
-class FakeFacebookPlugin : public FacebookPlugin, public ScriptedPlugin
+class FakeFacebookPlugin : public FacebookPlugin, public ScriptedListenerPlugin<FacebookListener>
 {
 public:
     ~FakeFacebookPlugin() override { stopDelivery(); }
@@ -24,10 +24,8 @@ public:
     void setPermissionOutcome(bool ok, std::vector<std::string> grantedAfter);
     // api() with this tag answers onAPI(tag, json); tags without a reply answer "{}".
     void setApiReply(const std::string& tag, std::string json);
-    // Delivers any listener event from the plug-in's thread.
-    void emit(std::function<void(FacebookListener&)> event);
 
-    void setListener(FacebookListener* listener) override;
+    void setListener(FacebookListener* listener) override { storeListener(listener); }
     void init() override;
     bool isLoggedIn() override;
     void login(const std::vector<std::string>& readPermissions) override;
@@ -38,7 +36,6 @@ public:
              const std::map<std::string, std::string>& params, const std::string& tag) override;
 
 private:
-    FacebookListener* mListener = nullptr;
     bool mLoggedIn = false;
     std::vector<std::string> mGranted;
     bool mLoginOk = false;

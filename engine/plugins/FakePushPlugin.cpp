@@ -9,24 +9,6 @@ void FakePushPlugin::setIds(std::string userId, std::string pushToken)
     mPushToken = std::move(pushToken);
 }
 
-void FakePushPlugin::emit(std::function<void(PushListener&)> event)
-{
-    deliver([this, event = std::move(event)] {
-        PushListener* listener;
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            listener = mListener;
-        }
-        if (listener) event(*listener);
-    });
-}
-
-void FakePushPlugin::setListener(PushListener* listener)
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mListener = listener;
-}
-
 void FakePushPlugin::setLogLevel(int consoleLevel, int visualLevel)
 {
     record("setLogLevel:" + std::to_string(consoleLevel) + "," + std::to_string(visualLevel));

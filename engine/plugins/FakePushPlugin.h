@@ -6,18 +6,17 @@
 #include <string>
 
 #include "engine/plugins/PushPlugin.h"
-#include "engine/plugins/ScriptedPlugin.h"
+#include "engine/plugins/ScriptedListenerPlugin.h"
 
 namespace eng::plugins {
 
-class FakePushPlugin : public PushPlugin, public ScriptedPlugin
+class FakePushPlugin : public PushPlugin, public ScriptedListenerPlugin<PushListener>
 {
 public:
     ~FakePushPlugin() override { stopDelivery(); }
     void setIds(std::string userId, std::string pushToken);
-    void emit(std::function<void(PushListener&)> event);
 
-    void setListener(PushListener* listener) override;
+    void setListener(PushListener* listener) override { storeListener(listener); }
     void init() override { record("init"); }
     void setLogLevel(int consoleLevel, int visualLevel) override;
     void setSubscription(bool enable) override;
@@ -25,7 +24,6 @@ public:
     void enableInAppAlertNotification(bool enable) override;
 
 private:
-    PushListener* mListener = nullptr;
     std::string mUserId = "fake-push-user";
     std::string mPushToken = "fake-push-token";
 };

@@ -16,25 +16,7 @@ void FakeStorePlugin::setPurchaseOutcome(Outcome outcome, std::string receipt, s
     mMessage = std::move(message);
 }
 
-void FakeStorePlugin::emit(std::function<void(StoreListener&)> event)
-{
-    deliver([this, event = std::move(event)] {
-        StoreListener* listener;
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            listener = mListener;
-        }
-        if (listener) event(*listener);
-    });
-}
-
 void FakeStorePlugin::setDebug(bool debug) { record(std::string("setDebug:") + (debug ? "1" : "0")); }
-
-void FakeStorePlugin::setListener(StoreListener* listener)
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mListener = listener;
-}
 
 void FakeStorePlugin::init()
 {

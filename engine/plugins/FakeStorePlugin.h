@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/plugins/ScriptedPlugin.h"
+#include "engine/plugins/ScriptedListenerPlugin.h"
 #include "engine/plugins/StorePlugin.h"
 
 namespace eng::plugins {
 
-class FakeStorePlugin : public StorePlugin, public ScriptedPlugin
+class FakeStorePlugin : public StorePlugin, public ScriptedListenerPlugin<StoreListener>
 {
 public:
     ~FakeStorePlugin() override { stopDelivery(); }
@@ -21,16 +21,14 @@ public:
     void setProducts(std::vector<StoreProduct> products);
     // purchase(name): Success answers onSuccess with the product and this receipt.
     void setPurchaseOutcome(Outcome outcome, std::string receipt = "", std::string message = "");
-    void emit(std::function<void(StoreListener&)> event);
 
     void setDebug(bool debug) override;
-    void setListener(StoreListener* listener) override;
+    void setListener(StoreListener* listener) override { storeListener(listener); }
     void init() override;
     void enableUserSideVerification(bool enable) override;
     void purchase(const std::string& productName) override;
 
 private:
-    StoreListener* mListener = nullptr;
     std::vector<StoreProduct> mProducts;
     Outcome mOutcome = Outcome::Failure;
     std::string mReceipt;

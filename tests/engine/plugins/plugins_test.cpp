@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/plugins/DesktopFacebookPlugin.h"
 #include "engine/plugins/DesktopPushPlugin.h"
 #include "engine/plugins/DesktopStorePlugin.h"
@@ -34,7 +35,7 @@ struct FacebookReceiver : FacebookListener
             events.push_back(e);
             threads.push_back(std::this_thread::get_id());
         }
-        eng::MainThreadQueue::instance().post([this, e] { onMainThread.push_back(e); });
+        eng::Scheduler::performFunctionInMainThread([this, e] { onMainThread.push_back(e); });
     }
     void onLogin(bool ok, const std::string& m) override { note(std::string("login:") + (ok ? "1" : "0") + m); }
     void onPermission(bool ok, const std::string&) override { note(std::string("permission:") + (ok ? "1" : "0")); }

@@ -144,6 +144,14 @@ TEST(Scheduler, UpdatesRunByPriorityAndPausedTargetsWait)
     order.clear();
     h.runFrames(1);
     EXPECT_EQ(order, (std::vector<int>{-1, 50}));
+    // A new priority moves an update, also when asked from inside an update.
+    scheduler->scheduleUpdate(&a, 7, false, [&](float) {
+        order.push_back(7);
+        scheduler->scheduleUpdate(&c, -10, false, [&](float) { order.push_back(-10); });
+    });
+    order.clear();
+    h.runFrames(2);
+    EXPECT_EQ(order, (std::vector<int>{-1, 50, 7, -10, -1, 7}));
 }
 
 TEST(Scheduler, FunctionPostedFromAnotherThreadRunsAtTheNextFrame)
