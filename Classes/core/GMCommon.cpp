@@ -3,6 +3,8 @@
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMAudio.h"
+#include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMDeploySettings.h"
 #include "Classes/core/MiniGameManager.h"
@@ -412,6 +414,18 @@ void GMCommon::createActionHiddenPopup(eng::Node* node, float t)
     node->setCascadeOpacityEnabled(true);
     node->runAction(eng::Sequence::create(eng::Spawn::create(eng::ScaleTo::create(t, 0.5f), eng::FadeOut::create(t)),
                                           eng::Hide::create()));
+}
+
+// ---- scene change ----
+
+void GMCommon::replaceScene(GMBaseScene* current, GMBaseScene* next)
+{
+    if (!current || !next) return;
+    MiniGameManager::getInstance()->replaceScene(current, next);
+    current->shadow_appearanceExtend();
+    GMAudio::getInstance()->repaceScene();
+    current->unscheduleUpdate();
+    eng::Director::getInstance()->replaceScene(next);
 }
 
 // ---- life cycle ----

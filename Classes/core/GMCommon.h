@@ -109,6 +109,11 @@ public:
     static void createActionShowPopup(eng::Node* node, float t);
     static void createActionHiddenPopup(eng::Node* node, float t);
 
+    // ---- scene change ----
+    // Carries or closes the floating mini games, dims and stops the current screen, then lets the
+    // engine switch at the next frame. Nothing happens when either screen is null.
+    static void replaceScene(GMBaseScene* current, GMBaseScene* next);
+
     // ---- local events ----
     static void notificationGMEvent(const GMJsonMessage& message);
     void notificationUpdateMoney(double money1, double money2);

@@ -1,5 +1,7 @@
 #include "Classes/core/MiniGameManager.h"
 
+#include "Classes/core/GMBaseScene.h"
+#include "Classes/core/GMCommon.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/BaseMiniGame.h"
 #include "engine/base/RefPtr.h"
@@ -58,4 +60,37 @@ void MiniGameManager::ClearAllMini()
         window->removeFromParent();
     }
     mWindows.clear();
+}
+
+void MiniGameManager::replaceScene(GMBaseScene* oldScene, GMBaseScene* newScene)
+{
+    eng::Vector<BaseMiniGame*> windows = mWindows;
+    if (!newScene->getEnableMiniGame()) {
+        setGMMenuMiniLayer(nullptr);
+        eng::RefPtr<BaseMiniGame> taiXiu;
+        for (BaseMiniGame* window : windows) {
+            if (window->getName() == kNameMiniTaiXiu) taiXiu = window;
+            window->Close();
+        }
+        mWindows.clear();
+        windows.clear();
+        if (!GMCommon::getInstance()->mTaiXiuOnTop) return;
+        // Kept on top, Tai Xiu's Close only hid its panel: it travels on with the screen.
+        if (taiXiu) {
+            mWindows.pushBack(taiXiu.get());
+            windows.pushBack(taiXiu.get());
+        }
+    }
+    for (BaseMiniGame* window : windows) {
+        if (!window->isVisible()) {
+            window->Close();
+            continue;
+        }
+        eng::RefPtr<BaseMiniGame> keep(window);
+        window->removeAllGMEvent(oldScene);
+        window->removeFromParentAndCleanup(false);
+        newScene->addChild(window, window->getMiniZoder());
+        window->setGMSceneTarget(newScene);
+        window->registerGMEvent(newScene);
+    }
 }

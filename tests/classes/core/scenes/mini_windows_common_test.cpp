@@ -1,5 +1,6 @@
 // The floating-window list, money notifications reaching the windows before any screen, and the
 // geometry and popup helpers, on the headless harness.
+#include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMExtensionResponse.h"
@@ -230,6 +231,85 @@ TEST(Popups, ShowEndsAtFullSizeAndHideEndsHidden)
     EXPECT_FALSE(popup->isVisible());
     EXPECT_FLOAT_EQ(popup->getScaleX(), 0.5f);
     EXPECT_EQ(popup->getOpacity(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class CarrierScreen : public GMBaseScene
+{
+public:
+    static CarrierScreen* create(bool miniGames)
+    {
+        auto* s = new CarrierScreen();
+        s = eng::autoreleaseIfInitialized(s, s->init());
+        if (s) s->setEnableMiniGame(miniGames);
+        return s;
+    }
+};
+
+class SceneChange : public MiniWindows
+{
+protected:
+    void SetUp() override
+    {
+        gJournal = &journal;
+        lobby = CarrierScreen::create(true);
+        harness.enterScene(lobby);
+        scene = lobby;
+    }
+    void TearDown() override
+    {
+        GMCommon::getInstance()->mTaiXiuOnTop = true;
+        MiniWindows::TearDown();
+    }
+    CarrierScreen* lobby = nullptr;
+};
+
+TEST_F(SceneChange, VisibleWindowsMoveWithTheirZOrderAndHiddenOnesClose)
+{
+    FakeWindow* taiXiu = open(kNameMiniTaiXiu);
+    FakeWindow* poker = open(kNameMiniPoker);
+    FakeWindow* hidden = open(kNameMiniBauCua);
+    hidden->setVisible(false);
+    manager()->changeZOrderMiniGame(poker);
+    journal.clear();
+
+    CarrierScreen* table = CarrierScreen::create(true);
+    GMCommon::replaceScene(lobby, table);
+    EXPECT_EQ(taiXiu->getParent(), table);
+    EXPECT_EQ(poker->getParent(), table);
+    EXPECT_EQ(poker->getLocalZOrder(), 988);
+    EXPECT_EQ(taiXiu->getLocalZOrder(), 987);
+    EXPECT_EQ(taiXiu->getGMSceneTarget(), table);
+    EXPECT_EQ(manager()->getNumberMiniGameActi(), 2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "kNameMiniBauCua:close"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "kNameMiniTaiXiu:register"), 1);
+    EXPECT_TRUE(lobby->getShadowLayerExtend()->isVisible());  // the old screen dims while it goes
+    harness.runFrames(1);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), table);
+
+    GMCommon::replaceScene(table, nullptr);  // nothing happens without a next screen
+    EXPECT_EQ(taiXiu->getParent(), table);
+}
+
+TEST_F(SceneChange, AScreenWithoutMiniGamesClosesThemButKeepsTaiXiuOnTop)
+{
+    FakeWindow* taiXiu = open(kNameMiniTaiXiu);
+    open(kNameMiniPoker);
+    CarrierScreen* login = CarrierScreen::create(false);
+    manager()->replaceScene(lobby, login);
+    // Tai Xiu's Close ran (it only hides its panel while kept on top), and it travelled on.
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "kNameMiniTaiXiu:close"), 1);
+    EXPECT_EQ(manager()->getNumberMiniGameActi(), 1);
+    EXPECT_EQ(manager()->getTaiXiuGame(), taiXiu);
+    EXPECT_EQ(taiXiu->getParent(), login);
+
+    GMCommon::getInstance()->mTaiXiuOnTop = false;
+    open(kNameMiniBauCua);
+    manager()->replaceScene(login, CarrierScreen::create(false));
+    EXPECT_EQ(manager()->getNumberMiniGameActi(), 0);
 }
 
 }  // namespace
