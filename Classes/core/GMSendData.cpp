@@ -16,6 +16,32 @@ const GM_ME_Data& me() { return GMCommon::getInstance()->mMe; }
 
 }  // namespace
 
+namespace {
+
+template <class Value, class Arg>
+GMJsonMessage single(const char* code, void (GMJsonMessage::*write)(Arg), Value value)
+{
+    GMJsonMessage m(code);
+    (m.*write)(value);
+    return m;
+}
+
+}  // namespace
+
+GMJsonMessage GMSendData::oneText(const char* code, const std::string& text)
+{
+    return single(code, &GMJsonMessage::writeUTF, text);
+}
+
+GMJsonMessage GMSendData::oneInt(const char* code, int value) { return single(code, &GMJsonMessage::writeInt, value); }
+
+GMJsonMessage GMSendData::oneDouble(const char* code, double value)
+{
+    return single(code, &GMJsonMessage::writeDouble, value);
+}
+
+GMJsonMessage GMSendData::oneBool(const char* code, bool value) { return single(code, &GMJsonMessage::writeBool, value); }
+
 void GMSendData::send(const GMJsonMessage& message)
 {
     SFSConnection::getInstance()->sendGMMessage(message.getDataSender("base"));
@@ -95,12 +121,7 @@ void GMSendData::changeMoneyType()
     send(m);
 }
 
-void GMSendData::requestCurrentMoney()
-{
-    GMJsonMessage m(CMD_CURRENT_MONEY);
-    m.writeDouble(me().mUserID);
-    send(m);
-}
+void GMSendData::requestCurrentMoney() { send(oneDouble(CMD_CURRENT_MONEY, me().mUserID)); }
 
 void GMSendData::reconnect()
 {
@@ -127,12 +148,7 @@ void GMSendData::enterZone(int zone, double value)
     send(m);
 }
 
-void GMSendData::quickPlay(int zone)
-{
-    GMJsonMessage m(CMD_QUICK_PLAY);
-    m.writeInt(zone);
-    send(m);
-}
+void GMSendData::quickPlay(int zone) { send(oneInt(CMD_QUICK_PLAY, zone)); }
 
 void GMSendData::enterNewTable(int roomType, int tableNumber, double bet, double money)
 {
@@ -145,12 +161,7 @@ void GMSendData::enterNewTable(int roomType, int tableNumber, double bet, double
     send(m);
 }
 
-void GMSendData::enterTable(double tableId)
-{
-    GMJsonMessage m(CMD_ENTER_TABLE);
-    m.writeDouble(tableId);
-    send(m);
-}
+void GMSendData::enterTable(double tableId) { send(oneDouble(CMD_ENTER_TABLE, tableId)); }
 
 void GMSendData::sitDown(double tableId, double money)
 {
@@ -160,19 +171,9 @@ void GMSendData::sitDown(double tableId, double money)
     send(m);
 }
 
-void GMSendData::leaveTable(double tableId)
-{
-    GMJsonMessage m(CMD_LEAVE_TABLE);
-    m.writeDouble(tableId);
-    send(m);
-}
+void GMSendData::leaveTable(double tableId) { send(oneDouble(CMD_LEAVE_TABLE, tableId)); }
 
-void GMSendData::startGame(double tableId)
-{
-    GMJsonMessage m(CMD_START_GAME);
-    m.writeDouble(tableId);
-    send(m);
-}
+void GMSendData::startGame(double tableId) { send(oneDouble(CMD_START_GAME, tableId)); }
 
 void GMSendData::ready(double tableId, bool ready)
 {
@@ -226,12 +227,7 @@ void GMSendData::kickUser(double first, double second)
     send(m);
 }
 
-void GMSendData::getplayerInfo(double userId)
-{
-    GMJsonMessage m(CMD_PLAYER_INFO);
-    m.writeDouble(userId);
-    send(m);
-}
+void GMSendData::getplayerInfo(double userId) { send(oneDouble(CMD_PLAYER_INFO, userId)); }
 
 void GMSendData::commitTimeInGame(int value)
 {
@@ -250,19 +246,9 @@ void GMSendData::confirmTimeInGame(int value, const std::string& text)
     send(m);
 }
 
-void GMSendData::getHukVangValue()
-{
-    GMJsonMessage m(CMD_ZONE_JACKPOT);
-    m.writeInt(me().mZoneID);
-    send(m);
-}
+void GMSendData::getHukVangValue() { send(oneInt(CMD_ZONE_JACKPOT, me().mZoneID)); }
 
-void GMSendData::getHukVangDetail()
-{
-    GMJsonMessage m(CMD_JACKPOT_DETAIL);
-    m.writeInt(me().mZoneID);
-    send(m);
-}
+void GMSendData::getHukVangDetail() { send(oneInt(CMD_JACKPOT_DETAIL, me().mZoneID)); }
 
 void GMSendData::getAllHukVangs() { send(GMJsonMessage(CMD_ALL_JACKPOTS)); }
 
@@ -286,19 +272,9 @@ void GMSendData::danhBai(int zone, double tableId, const std::string& cards, boo
     send(m);
 }
 
-void GMSendData::receiverCard(double tableId)
-{
-    GMJsonMessage m(CMD_PHOM_DRAW_CARD);
-    m.writeDouble(tableId);
-    send(m);
-}
+void GMSendData::receiverCard(double tableId) { send(oneDouble(CMD_PHOM_DRAW_CARD, tableId)); }
 
-void GMSendData::eattingCard(double tableId)
-{
-    GMJsonMessage m(CMD_PHOM_TAKE_CARD);
-    m.writeDouble(tableId);
-    send(m);
-}
+void GMSendData::eattingCard(double tableId) { send(oneDouble(CMD_PHOM_TAKE_CARD, tableId)); }
 
 void GMSendData::downPHOM(double tableId, int value, const std::string& cards, int value2)
 {
@@ -464,37 +440,40 @@ void GMSendData::requestXocDiaListPlayer(double first, double second)
 
 // ---- full-screen slot machines ----
 
-void GMSendData::slot_Subscribe(int game, int room)
+namespace {
+
+// The game and the room as the server counts it (from 0).
+GMJsonMessage slotMessage(const char* code, int game, int room)
 {
-    GMJsonMessage m(CMD_SLOT_SUBSCRIBE);
+    GMJsonMessage m(code);
     m.writeInt(game);
     m.writeInt(room - 1);
-    send(m);
+    return m;
 }
+
+GMJsonMessage threeInts(const char* code, int a, int b, int c)
+{
+    GMJsonMessage m(code);
+    m.writeInt(a);
+    m.writeInt(b);
+    m.writeInt(c);
+    return m;
+}
+
+}  // namespace
+
+void GMSendData::slot_Subscribe(int game, int room) { send(slotMessage(CMD_SLOT_SUBSCRIBE, game, room)); }
 
 void GMSendData::slot_ChangeRoom(int game, int room, int room2)
 {
-    GMJsonMessage m(CMD_SLOT_CHANGE_ROOM);
-    m.writeInt(game);
-    m.writeInt(room - 1);
+    GMJsonMessage m = slotMessage(CMD_SLOT_CHANGE_ROOM, game, room);
     m.writeInt(room2 - 1);
     send(m);
 }
 
-void GMSendData::slot_UnSubscribe(int game, int room)
-{
-    GMJsonMessage m(CMD_SLOT_UNSUBSCRIBE);
-    m.writeInt(game);
-    m.writeInt(room - 1);
-    send(m);
-}
+void GMSendData::slot_UnSubscribe(int game, int room) { send(slotMessage(CMD_SLOT_UNSUBSCRIBE, game, room)); }
 
-void GMSendData::slot_ChatHistory(int game)
-{
-    GMJsonMessage m(CMD_SLOT_CHAT_HISTORY);
-    m.writeInt(game);
-    send(m);
-}
+void GMSendData::slot_ChatHistory(int game) { send(oneInt(CMD_SLOT_CHAT_HISTORY, game)); }
 
 void GMSendData::slot_Chat(int game, const std::string& text)
 {
@@ -504,14 +483,7 @@ void GMSendData::slot_Chat(int game, const std::string& text)
     send(m);
 }
 
-void GMSendData::slot_XepHang(int a, int b, int c)
-{
-    GMJsonMessage m(CMD_SLOT_RANKING);
-    m.writeInt(a);
-    m.writeInt(b);
-    m.writeInt(c);
-    send(m);
-}
+void GMSendData::slot_XepHang(int a, int b, int c) { send(threeInts(CMD_SLOT_RANKING, a, b, c)); }
 
 void GMSendData::slot_VinhDanh(int game, int a, int b, bool flag)
 {
@@ -523,54 +495,24 @@ void GMSendData::slot_VinhDanh(int game, int a, int b, bool flag)
     send(m);
 }
 
-void GMSendData::slot_LichSuHu(int a, int b, int c)
-{
-    GMJsonMessage m(CMD_SLOT_JACKPOT_HISTORY);
-    m.writeInt(a);
-    m.writeInt(b);
-    m.writeInt(c);
-    send(m);
-}
+void GMSendData::slot_LichSuHu(int a, int b, int c) { send(threeInts(CMD_SLOT_JACKPOT_HISTORY, a, b, c)); }
 
 void GMSendData::slot_Spin(int game, int room, const std::vector<int>& lines)
 {
-    GMJsonMessage m(CMD_SLOT_SPIN);
-    m.writeInt(game);
-    m.writeInt(room - 1);
+    GMJsonMessage m = slotMessage(CMD_SLOT_SPIN, game, room);
     m.writeUTF(joinLines(lines));
     send(m);
 }
 
-void GMSendData::slot_X2Win(int game, int room)
-{
-    GMJsonMessage m(CMD_SLOT_DOUBLE_UP);
-    m.writeInt(game);
-    m.writeInt(room - 1);
-    send(m);
-}
+void GMSendData::slot_X2Win(int game, int room) { send(slotMessage(CMD_SLOT_DOUBLE_UP, game, room)); }
 
-void GMSendData::slot_requestJackValues(int game, int room)
-{
-    GMJsonMessage m(CMD_SLOT_JACKPOTS);
-    m.writeInt(game);
-    m.writeInt(room - 1);
-    send(m);
-}
+void GMSendData::slot_requestJackValues(int game, int room) { send(slotMessage(CMD_SLOT_JACKPOTS, game, room)); }
 
-void GMSendData::slot_requestHistories(int game, int a, int b)
-{
-    GMJsonMessage m(CMD_SLOT_HISTORY);
-    m.writeInt(game);
-    m.writeInt(a);
-    m.writeInt(b);
-    send(m);
-}
+void GMSendData::slot_requestHistories(int game, int a, int b) { send(threeInts(CMD_SLOT_HISTORY, game, a, b)); }
 
 void GMSendData::slot_SpinTrial(int game, int room, const std::vector<int>& lines)
 {
-    GMJsonMessage m(CMD_SLOT_TRIAL_SPIN);
-    m.writeInt(game);
-    m.writeInt(room - 1);
+    GMJsonMessage m = slotMessage(CMD_SLOT_TRIAL_SPIN, game, room);
     m.writeUTF(joinLines(lines));
     send(m);
 }
@@ -579,12 +521,7 @@ void GMSendData::slot_SpinTrial(int game, int room, const std::vector<int>& line
 
 void GMSendData::getEmails() { send(GMJsonMessage(CMD_MAIL_LIST)); }
 
-void GMSendData::getEmailDetail(const std::string& mailId)
-{
-    GMJsonMessage m(CMD_MAIL_READ);
-    m.writeUTF(mailId);
-    send(m);
-}
+void GMSendData::getEmailDetail(const std::string& mailId) { send(oneText(CMD_MAIL_READ, mailId)); }
 
 void GMSendData::getHistories(int kind)
 {
@@ -622,12 +559,7 @@ void GMSendData::editUserInfo(const std::string& a, const std::string& b, const 
     send(m);
 }
 
-void GMSendData::changeAvartar(const std::string& avatar)
-{
-    GMJsonMessage m(CMD_CHANGE_AVATAR);
-    m.writeUTF(avatar);
-    send(m);
-}
+void GMSendData::changeAvartar(const std::string& avatar) { send(oneText(CMD_CHANGE_AVATAR, avatar)); }
 
 void GMSendData::updateThongTinCaNhan(const std::string& a, const std::string& b, const std::string& c,
                                       const std::string& d)
@@ -640,19 +572,9 @@ void GMSendData::updateThongTinCaNhan(const std::string& a, const std::string& b
     send(m);
 }
 
-void GMSendData::getLeaderBoard(int kind)
-{
-    GMJsonMessage m(CMD_LEADERBOARD);
-    m.writeInt(kind);
-    send(m);
-}
+void GMSendData::getLeaderBoard(int kind) { send(oneInt(CMD_LEADERBOARD, kind)); }
 
-void GMSendData::requestIAPInfo()
-{
-    GMJsonMessage m(CMD_STORE_PRODUCTS);
-    m.writeInt(1);
-    send(m);
-}
+void GMSendData::requestIAPInfo() { send(oneInt(CMD_STORE_PRODUCTS, 1)); }
 
 void GMSendData::DIDIZIByIAP(bool flag, const std::string& text)
 {
@@ -685,12 +607,7 @@ void GMSendData::DIDIZIByGifs(const std::string& code)
     send(m);
 }
 
-void GMSendData::requestListRevedoz(int kind)
-{
-    GMJsonMessage m(CMD_EXCHANGE_ITEMS);
-    m.writeInt(kind);
-    send(m);
-}
+void GMSendData::requestListRevedoz(int kind) { send(oneInt(CMD_EXCHANGE_ITEMS, kind)); }
 
 void GMSendData::requestRevedoz(int a, int b, const std::string& c, const std::string& d)
 {
@@ -753,17 +670,6 @@ void GMSendData::confirmTransferWithOTP(const std::string& a, const std::string&
     send(m);
 }
 
-namespace {
-
-GMJsonMessage oneText(const char* code, const std::string& text)
-{
-    GMJsonMessage m(code);
-    m.writeUTF(text);
-    return m;
-}
-
-}  // namespace
-
 void GMSendData::kHoatUpdateNumPhoze(const std::string& phone) { send(oneText(CMD_SET_PHONE, phone)); }
 
 void GMSendData::kHoatVerifyOTP(const std::string& code) { send(oneText(CMD_VERIFY_PHONE_OTP, code)); }
@@ -772,12 +678,7 @@ void GMSendData::requestBaoMAtDangNhapDangky(const std::string& text) { send(one
 
 void GMSendData::requestBaoMAtDangNhapHuy(const std::string& text) { send(oneText(CMD_LOGIN_SECURITY_OFF, text)); }
 
-void GMSendData::requestKetSatGui(double amount)
-{
-    GMJsonMessage m(CMD_SAFE_BOX_DEPOSIT);
-    m.writeDouble(amount);
-    send(m);
-}
+void GMSendData::requestKetSatGui(double amount) { send(oneDouble(CMD_SAFE_BOX_DEPOSIT, amount)); }
 
 void GMSendData::requestKetSatRut(double amount, const std::string& text)
 {
@@ -787,12 +688,7 @@ void GMSendData::requestKetSatRut(double amount, const std::string& text)
     send(m);
 }
 
-void GMSendData::requestKetSatMoney()
-{
-    GMJsonMessage m(CMD_SAFE_BOX_BALANCE);
-    m.writeDouble(me().mUserID);
-    send(m);
-}
+void GMSendData::requestKetSatMoney() { send(oneDouble(CMD_SAFE_BOX_BALANCE, me().mUserID)); }
 
 void GMSendData::gopy(const std::string& text) { send(oneText(CMD_FEEDBACK, text)); }
 
@@ -802,12 +698,7 @@ void GMSendData::getListGIT() { send(GMJsonMessage(CMD_GIFT_LIST)); }
 
 void GMSendData::doNhantienEvent(const std::string& id) { send(oneText(CMD_EVENT_REWARD, id)); }
 
-void GMSendData::getListEventInGame()
-{
-    GMJsonMessage m(CMD_IN_GAME_EVENT_LIST);
-    m.writeInt(me().mZoneID);
-    send(m);
-}
+void GMSendData::getListEventInGame() { send(oneInt(CMD_IN_GAME_EVENT_LIST, me().mZoneID)); }
 
 void GMSendData::getNhantienhangngay() { send(GMJsonMessage(CMD_DAILY_BONUS_CLAIM)); }
 

@@ -2,12 +2,11 @@
 // fixed order the server reads them, sent on the main connection (dropped there while it is down).
 #pragma once
 
+#include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/Singleton.h"
 
 #include <string>
 #include <vector>
-
-class GMJsonMessage;
 
 class GMSendData : public Singleton<GMSendData>
 {
@@ -20,6 +19,11 @@ public:
 
     // Lowercase hexadecimal MD5 of the text, the form passwords travel in.
     static std::string md5Hex(const std::string& text);
+    // Requests of a single field (both request builders use them).
+    static GMJsonMessage oneText(const char* code, const std::string& text);
+    static GMJsonMessage oneInt(const char* code, int value);
+    static GMJsonMessage oneDouble(const char* code, double value);
+    static GMJsonMessage oneBool(const char* code, bool value);
     // Decimal line numbers joined by ",", none after the last.
     static std::string joinLines(const std::vector<int>& lines);
 

@@ -19,13 +19,6 @@ GMJsonMessage nameAndRoom(const char* code, const std::string& name, int room)
     return m;
 }
 
-GMJsonMessage oneBool(const char* code, bool flag)
-{
-    GMJsonMessage m(code);
-    m.writeBool(flag);
-    return m;
-}
-
 GMJsonMessage myIdAndBool(const char* code, bool flag)
 {
     GMJsonMessage m(code);
@@ -109,22 +102,18 @@ void GMSendDataMiniGame::betMiniPoker(int a, int b, int c, bool flag)
 
 void GMSendDataMiniGame::getPotMiniPoker(int room)
 {
-    GMJsonMessage m(CMD_MINIPOKER_POT);
-    m.writeInt(room);
-    send(m);
+    send(GMSendData::oneInt(CMD_MINIPOKER_POT, room));
 }
 
-void GMSendDataMiniGame::taixiuRank(bool flag) { send(oneBool(CMD_TAIXIU_RANKING, flag)); }
+void GMSendDataMiniGame::taixiuRank(bool flag) { send(GMSendData::oneBool(CMD_TAIXIU_RANKING, flag)); }
 
-void GMSendDataMiniGame::baucuaRank(bool flag) { send(oneBool(CMD_BAUCUA_RANKING, flag)); }
+void GMSendDataMiniGame::baucuaRank(bool flag) { send(GMSendData::oneBool(CMD_BAUCUA_RANKING, flag)); }
 
-void GMSendDataMiniGame::minipokerRank(bool flag) { send(oneBool(CMD_MINIPOKER_RANKING, flag)); }
+void GMSendDataMiniGame::minipokerRank(bool flag) { send(GMSendData::oneBool(CMD_MINIPOKER_RANKING, flag)); }
 
 void GMSendDataMiniGame::taixiuPhien(double roundId)
 {
-    GMJsonMessage m(CMD_TAIXIU_ROUND_DETAIL);
-    m.writeDouble(roundId);
-    send(m);
+    send(GMSendData::oneDouble(CMD_TAIXIU_ROUND_DETAIL, roundId));
 }
 
 void GMSendDataMiniGame::taixiuHistory(bool flag) { send(myIdAndBool(CMD_TAIXIU_HISTORY, flag)); }
@@ -137,39 +126,29 @@ void GMSendDataMiniGame::requestTaiXiuChatHistory() { send(GMJsonMessage(CMD_TAI
 
 void GMSendDataMiniGame::chatTaiXiu(const std::string& text)
 {
-    GMJsonMessage m(CMD_TAIXIU_CHAT);
-    m.writeUTF(text);
-    send(m);
+    send(GMSendData::oneText(CMD_TAIXIU_CHAT, text));
 }
 
 void GMSendDataMiniGame::requestBauCuaChatHistory() { send(GMJsonMessage(CMD_BAUCUA_CHAT_HISTORY)); }
 
 void GMSendDataMiniGame::chatBauCua(const std::string& text)
 {
-    GMJsonMessage m(CMD_BAUCUA_CHAT);
-    m.writeUTF(text);
-    send(m);
+    send(GMSendData::oneText(CMD_BAUCUA_CHAT, text));
 }
 
 void GMSendDataMiniGame::vqmmGetSpin(int value)
 {
-    GMJsonMessage m(CMD_WHEEL_SPIN_COUNT);
-    m.writeInt(value);
-    send(m);
+    send(GMSendData::oneInt(CMD_WHEEL_SPIN_COUNT, value));
 }
 
 void GMSendDataMiniGame::vqmmSpin()
 {
-    GMJsonMessage m(CMD_WHEEL_SPIN);
-    m.writeDouble(myUserID());
-    send(m);
+    send(GMSendData::oneDouble(CMD_WHEEL_SPIN, myUserID()));
 }
 
 void GMSendDataMiniGame::vqmmHistory()
 {
-    GMJsonMessage m(CMD_WHEEL_HISTORY);
-    m.writeDouble(myUserID());
-    send(m);
+    send(GMSendData::oneDouble(CMD_WHEEL_HISTORY, myUserID()));
 }
 
 void GMSendDataMiniGame::slot_Subscribe(int game)
@@ -210,7 +189,5 @@ void GMSendDataMiniGame::slot_VinhDanh(int a, bool flag, int b, int c)
 
 void GMSendDataMiniGame::slot_JAckValues(int game)
 {
-    GMJsonMessage m(CMD_MINISLOT_JACKPOTS);
-    m.writeInt(game);
-    send(m);
+    send(GMSendData::oneInt(CMD_MINISLOT_JACKPOTS, game));
 }
