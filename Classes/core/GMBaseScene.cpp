@@ -1,6 +1,7 @@
 #include "Classes/core/GMBaseScene.h"
 
 #include "Classes/core/GMExtensionResponse.h"
+#include "Classes/core/GMRegistry.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "engine/actions/CallFunc.h"
@@ -89,6 +90,35 @@ void GMBaseScene::onExit()
 {
     eng::Scene::onExit();
     removeAllGMEvent();
+}
+
+void GMBaseScene::showDialogWaitingReconnect()
+{
+    if (!mDialogWaitReconnect) {
+        eng::Node* layer = GMRegistry::getInstance()->createPanel("GMDialogWaitReconnect");
+        if (!layer) return;
+        mDialogWaitReconnect = layer;
+        addChild(layer, kZoderShadow + 10);
+    }
+    mDialogWaitReconnect->setVisible(true);
+}
+
+void GMBaseScene::showDialogDisconnect()
+{
+    if (mDialogWaitReconnect) mDialogWaitReconnect->setVisible(false);
+    if (mSocketEXPIRE) return;
+    eng::log("GMBaseScene::showDialogDisconnect()");
+    if (eng::Node* dialog = GMRegistry::getInstance()->createPanel("GMDialogDisconnect"))
+        addChild(dialog, kZoderShadow + 1);
+}
+
+void GMBaseScene::showDialogSocketExpire()
+{
+    if (mDialogWaitReconnect) mDialogWaitReconnect->setVisible(false);
+    if (mSocketEXPIRE) return;
+    mSocketEXPIRE = true;
+    if (eng::Node* dialog = GMRegistry::getInstance()->createPanel("GMDialogSocketExpire"))
+        addChild(dialog, kZoderShadow + 1);
 }
 
 void GMBaseScene::update(float dt)

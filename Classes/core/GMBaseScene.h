@@ -77,6 +77,13 @@ public:
     // Registers this screen's handlers; derived screens call their base's version first.
     virtual void registerGMEvent() {}
 
+    // The dialogs the reconnection policy asks for. Each takes its dialog from the registry's panel
+    // slot of the same name ("GMDialogWaitReconnect", "GMDialogDisconnect", "GMDialogSocketExpire"),
+    // which the dialog subsystem fills; an empty slot shows nothing. Screens may override.
+    virtual void showDialogWaitingReconnect();
+    virtual void showDialogDisconnect();
+    virtual void showDialogSocketExpire();
+
     virtual bool getApplicationWillEnterForeground() const { return mApplicationWillEnterForeground; }
     virtual void setApplicationWillEnterForeground(bool value) { mApplicationWillEnterForeground = value; }
     virtual std::function<void()> getCallBackOnEnter() const { return mCallBackOnEnter; }
