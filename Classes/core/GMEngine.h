@@ -26,6 +26,8 @@ public:
     void copyToClipboard(const std::string& text);
     void insertImageToLibrary(const std::string& path);
     void logError(int code);
+    // A toast over the running scene (none without one); such toasts overlap, nothing is replaced.
+    void displayMessage(const std::string& text);
 
     // The device type of the HTTP requests and token logins.
     std::string getDeviceType() const { return "1"; }
