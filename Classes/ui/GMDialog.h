@@ -18,6 +18,7 @@ class Sprite;
 class GMDialog : public GMBaseDialog
 {
 public:
+    ~GMDialog() override;
     static constexpr float kButtonY = 54.17f;
 
     static GMDialog* create(GMBaseScene* scene);
@@ -54,7 +55,6 @@ public:
 
 protected:
     GMDialog();
-    ~GMDialog() override;
 
     std::function<void()> mCallBackOnConfirm;
     eng::RefPtr<GMButtonFrameWithLabel> mBtnYes;

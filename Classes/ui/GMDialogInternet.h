@@ -19,6 +19,7 @@ class Button;
 class GMDialogInternet : public eng::ui::Layout
 {
 public:
+    ~GMDialogInternet() override;
     // secondText picks the second no-connection text.
     static GMDialogInternet* create(GMBaseScene* scene, bool secondText);
     // The same box with the resource-update title and text.
@@ -38,7 +39,6 @@ public:
 
 protected:
     GMDialogInternet();
-    ~GMDialogInternet() override;
 
 private:
     eng::RefPtr<GMImageViewFrame> mFrame;

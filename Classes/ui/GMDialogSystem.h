@@ -19,6 +19,7 @@ class Label;
 class GMDialogSystem : public eng::ui::Layout
 {
 public:
+    ~GMDialogSystem() override;
     static constexpr float kButtonY = 54.17f;
 
     static GMDialogSystem* create(GMBaseScene* scene, const std::string& text);
@@ -48,7 +49,6 @@ public:
 
 protected:
     GMDialogSystem();
-    ~GMDialogSystem() override;
 
 private:
     void onConfirm();

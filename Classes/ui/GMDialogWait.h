@@ -12,6 +12,7 @@ class Sprite;
 class GMDialogWait : public GMBaseDialog
 {
 public:
+    ~GMDialogWait() override;
     static constexpr float kTimeOut = 25.0f;
 
     static GMDialogWait* create(GMBaseScene* scene, bool withTimeout);
@@ -25,7 +26,6 @@ public:
 
 protected:
     GMDialogWait();
-    ~GMDialogWait() override;
 
 private:
     eng::RefPtr<eng::Sprite> mSpinner;

@@ -16,6 +16,7 @@ class Sprite;
 class GMDialogWaitLogin : public eng::ui::Layout
 {
 public:
+    ~GMDialogWaitLogin() override;
     static constexpr float kTimeOut = 15.0f;
 
     static GMDialogWaitLogin* create(GMBaseScene* scene);
@@ -34,7 +35,6 @@ public:
 
 protected:
     GMDialogWaitLogin();
-    ~GMDialogWaitLogin() override;
 
 private:
     std::function<void()> mCallbackExpire;

@@ -14,6 +14,7 @@ class Layout;
 class GMDialogWaitMiniGame : public eng::Sprite
 {
 public:
+    ~GMDialogWaitMiniGame() override;
     static constexpr float kTimeOut = 20.0f;
 
     static GMDialogWaitMiniGame* create(GMBaseScene* scene);
@@ -28,7 +29,6 @@ public:
 
 protected:
     GMDialogWaitMiniGame();
-    ~GMDialogWaitMiniGame() override;
 
 private:
     GMBaseScene* mScene = nullptr;  // not owned: the screen is the parent

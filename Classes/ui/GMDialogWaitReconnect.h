@@ -12,6 +12,7 @@ class Sprite;
 class GMDialogWaitReconnect : public eng::ui::Layout
 {
 public:
+    ~GMDialogWaitReconnect() override;
     static constexpr float kTimeOut = 12.0f;
 
     static GMDialogWaitReconnect* create();
@@ -24,7 +25,6 @@ public:
 
 protected:
     GMDialogWaitReconnect();
-    ~GMDialogWaitReconnect() override;
 
 private:
     eng::RefPtr<eng::Sprite> mSpinner;

@@ -9,6 +9,7 @@ class GMCheckBoxFrame;
 class GMInviteMe : public GMDialog
 {
 public:
+    ~GMInviteMe() override;
     static GMInviteMe* create(GMBaseScene* scene);
     bool init(GMBaseScene* scene) override;
 
@@ -22,7 +23,6 @@ public:
 
 protected:
     GMInviteMe();
-    ~GMInviteMe() override;
 
 private:
     std::function<void()> mCallBackOnDeline;

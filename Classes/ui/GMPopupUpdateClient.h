@@ -13,6 +13,7 @@ class GMButtonFrameWithLabel;
 class GMPopupUpdateClient : public GMBaseDialog
 {
 public:
+    ~GMPopupUpdateClient() override;
     static GMPopupUpdateClient* create(GMBaseScene* scene, bool closable);
     using GMBaseDialog::init;
     bool init(GMBaseScene* scene, bool closable);
@@ -31,7 +32,6 @@ public:
 
 protected:
     GMPopupUpdateClient();
-    ~GMPopupUpdateClient() override;
 
 private:
     std::function<void()> mCallBackOnConfirm;
