@@ -4,12 +4,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <utility>
 
 namespace eng {
 
 namespace {
 Texture2D::PixelFormat gDefaultFormat = Texture2D::PixelFormat::RGBA8888;
+std::atomic<uint64_t> gNextRevision{1};
 }
 
 void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { gDefaultFormat = format; }
@@ -29,6 +31,7 @@ bool Texture2D::initWithImage(Image image)
     mImage = std::move(image);
     mPixelFormat = gDefaultFormat;
     mDeviceDirty = true;
+    mRevision = gNextRevision++;
     return true;
 }
 
@@ -38,6 +41,7 @@ void Texture2D::updateWithImage(Image image)
     mImage = std::move(image);
     if (!sameSize) releaseDeviceTexture();
     mDeviceDirty = true;
+    mRevision = gNextRevision++;
 }
 
 void Texture2D::releaseDeviceTexture()
