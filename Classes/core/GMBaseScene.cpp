@@ -118,6 +118,17 @@ void GMBaseScene::onExit()
     removeAllGMEvent();
 }
 
+void GMBaseScene::showGMToast(const std::string& text)
+{
+    removeChildByName(kToastName);
+    GMToast* toast = GMToast::create();
+    if (!toast) return;
+    addChild(toast, kZoderToast, kToastName);
+    toast->setPosition(mVisibleSize.width * 0.5f, mVisibleSize.height * 0.15f);
+    toast->show(text, 3.5f, true);
+    Singleton<GMAudio>::getInstance()->showToast();
+}
+
 void GMBaseScene::update(float dt)
 {
     SFSConnection::getInstance()->updateEvent(dt);
@@ -238,18 +249,6 @@ void GMBaseScene::pop_backMasterView(eng::Node* node)
 }
 
 // ---- waits ----
-
-void GMBaseScene::showGMToast(const std::string& text)
-{
-    removeChildByName("gm_toast");
-    if (GMToast* toast = GMToast::create()) {
-        toast->setName("gm_toast");
-        toast->setPosition(mVisibleSize.width * 0.5f, mVisibleSize.height * 0.15f);
-        addChild(toast, 9999);
-        toast->show(text, 3.5f, true);
-    }
-    GMAudio::getInstance()->showToast();
-}
 
 GMDialogWait* GMBaseScene::showDialogWaiting(bool withTimeout)
 {

@@ -69,7 +69,7 @@ void GMEngine::displayMessage(const std::string& text)
     if (!scene) return;
     GMToast* toast = GMToast::create();
     if (!toast) return;
-    toast->setPosition(667, 140);
-    scene->addChild(toast, 999999);
+    scene->addChild(toast, kZoderToast);
+    toast->setPosition(667.0f, 140.0f);
     toast->show(text, 3.5f, true);
 }
