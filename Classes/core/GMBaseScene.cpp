@@ -110,6 +110,10 @@ void GMBaseScene::onEnter()
     if (mCallBackOnEnter) mCallBackOnEnter();
     mSocketEXPIRE = false;
     scheduleUpdate();
+    // Every entry opens the mini-game connection anew when the login reply asked for one.
+    GMCommon* common = GMCommon::getInstance();
+    if (common->mConnectMiniServer)
+        SFSConnectionMiniGame::getInstance()->connectToServer(common->mServerMiniHost, common->mServerMiniPort);
 }
 
 void GMBaseScene::onExit()
