@@ -209,6 +209,54 @@ TEST(UrlFileCache, FilesAreNamedByTheHashOfTheWholeUrl)
     EXPECT_EQ(GMUrlFileCache::hashHex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
+TEST_F(AvatarTest, DownloadSavesOnlyPicturesFromSuccessfulReplies)
+{
+    struct Case
+    {
+        const char* name;
+        int status;
+        std::string body;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"picture", 200, png, true},
+        {"not found", 404, png, false},
+        {"not a picture", 200, "<html>oops</html>", false},
+        {"empty body", 200, "", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer one(
+            [&c](const LoopbackHttpServer::Request&) {
+                LoopbackHttpServer::Reply reply;
+                reply.status = c.status;
+                reply.body = c.body;
+                return reply;
+            },
+            true);
+        const std::string url = one.baseUrl() + "/icons/a.png?case=" + GMUrlFileCache::percentEncode(c.name);
+        const std::string path = GMUrlFileCache::pathForUrl(url);
+        int calls = 0;
+        bool saved = false;
+        GMUrlFileCache::download(url, path, [&](bool ok) {
+            ++calls;
+            saved = ok;
+        });
+        ASSERT_TRUE(harness.runUntil([&] { return calls > 0; }));
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(std::filesystem::exists(path), c.saved);
+        EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+        if (c.saved)
+        {
+            eng::Image back;
+            EXPECT_TRUE(back.initWithImageFile(path));
+            EXPECT_EQ(back.getWidth(), 40);
+        }
+    }
+}
+
 TEST(UrlFileCache, PercentEncodingKeepsOnlyUnreservedBytes)
 {
     const std::pair<const char*, const char*> cases[] = {
