@@ -302,6 +302,10 @@ void GMBaseScene::showDialogServer(const std::string& text, const std::function<
 {
     if (mSocketEXPIRE) return;
     forceCloseAllDialog();
+    // The box brings its own backdrop. Left to fade, the dim layer would show the master views
+    // again at the end of its fade-out, under the open box.
+    mShadow->stopAllActions();
+    mShadow->setVisible(false);
     GMDialogSystem* box = GMDialogSystem::create(this, text);
     if (!box) return;
     box->disableCloseButton();

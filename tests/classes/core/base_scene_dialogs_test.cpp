@@ -14,7 +14,7 @@
 #include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMDialogWaitLogin.h"
 #include "Classes/ui/GMDialogWaitReconnect.h"
-#include "DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
@@ -131,7 +131,9 @@ TEST_F(BaseSceneDialogs, TheThreeDialogsThatEndALogin)
         tapNode(harness, box->getBtnYes());
         harness.advance(0.3);
         EXPECT_EQ(loginScreens, c.loginScreensAfterConfirm);
-        if (c.loginScreensAfterConfirm) EXPECT_NE(harness.runningScene(), screen);
+        if (c.loginScreensAfterConfirm) {
+            EXPECT_NE(harness.runningScene(), screen);
+        }
         EXPECT_EQ(SFSConnection::getInstance()->isConnected(), c.mainAfterConfirm);
         EXPECT_EQ(SFSConnectionMiniGame::getInstance()->isConnected(), c.miniAfterConfirm);
         SFSConnection::getInstance()->disconnectToServer();

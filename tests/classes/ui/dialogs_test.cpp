@@ -13,7 +13,7 @@
 #include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMInviteMe.h"
 #include "Classes/ui/GMPopupUpdateClient.h"
-#include "DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
@@ -220,8 +220,12 @@ TEST_F(Dialogs, SystemBoxLayoutsAndCallBackOrder)
         SCOPED_TRACE(layout);
         EXPECT_EQ(box->getBtnConfirm()->isVisible(), c.confirmShown);
         EXPECT_EQ(box->getBtnClose()->isVisible(), c.closeShown);
-        if (c.confirmShown) EXPECT_FLOAT_EQ(box->getBtnConfirm()->getPositionX(), c.confirmX);
-        if (c.closeShown) EXPECT_FLOAT_EQ(box->getBtnClose()->getPositionX(), c.closeX);
+        if (c.confirmShown) {
+            EXPECT_FLOAT_EQ(box->getBtnConfirm()->getPositionX(), c.confirmX);
+        }
+        if (c.closeShown) {
+            EXPECT_FLOAT_EQ(box->getBtnClose()->getPositionX(), c.closeX);
+        }
     }
     EXPECT_EQ(box->getLbContent()->getString(), "nội dung");
     EXPECT_EQ(box->getLbTitle()->getString(), text("server_mess_title"));
@@ -343,9 +347,9 @@ TEST_F(Dialogs, AForcedUpdatePromptHasNoWayOutButConfirm)
 {
     GMPopupUpdateClient* forced = GMPopupUpdateClient::create(screen, false);
     EXPECT_FALSE(forced->getBtnClose()->isVisible());
-    GMPopupUpdateClient* prompt = GMPopupUpdateClient::create(screen, true);
+    eng::RefPtr<GMPopupUpdateClient> prompt(GMPopupUpdateClient::create(screen, true));
     prompt->setPosition(667, 375);
-    screen->addChild(prompt, kZoderShadow + 1);
+    screen->addChild(prompt.get(), kZoderShadow + 1);
     prompt->Show();
     harness.advance(0.3);
     int confirmed = 0, closed = 0;

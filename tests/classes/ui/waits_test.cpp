@@ -15,7 +15,7 @@
 #include "Classes/ui/GMDialogWaitReconnectMiniGame.h"
 #include "Classes/ui/GMToast.h"
 #include "Classes/ui/GMWaitNode.h"
-#include "DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "tools/localserver/GameServer.h"
@@ -34,7 +34,7 @@ std::string text(const char* key) { return GMCommon::getInstance()->getStringfor
 
 class Waits : public ::testing::Test
 {
-protected:
+public:  // the time-out table's call-backs reach in through a reference
     void SetUp() override
     {
         ASSERT_TRUE(mainServer.start("127.0.0.1", 0, false));
@@ -192,7 +192,7 @@ TEST_F(Waits, ARequestWaitWithoutTimeOutStaysAndOneAnsweredInTimeLeavesQuietly)
 
     // The reply came: the caller closes the dialogs; nothing reconnects later.
     screen->forceCloseAllDialog();
-    GMDialogWait* answered = screen->showDialogWaiting(true);
+    eng::RefPtr<GMDialogWait> answered(screen->showDialogWaiting(true));
     harness.advance(1);
     screen->forceCloseAllDialog();
     EXPECT_EQ(answered->getParent(), nullptr);
@@ -266,6 +266,7 @@ TEST_F(Waits, EveryMiniGameReconnectShowStartsAnAttempt)
     screen->addChild(wait);
     const char kAttempt[] = "SFSConnectionMiniGame: connectToServer";
     wait->Show();
+    harness.runFrames(1);  // the attempt is the first step of the wait's sequence
     EXPECT_EQ(harness.countLogLines(kAttempt), 1);
     ASSERT_TRUE(miniServer.waitForSessions(1, 5s));
     wait->Close();
@@ -273,6 +274,7 @@ TEST_F(Waits, EveryMiniGameReconnectShowStartsAnAttempt)
     harness.advance(13);
     EXPECT_EQ(harness.findByType<GMToast>(), nullptr) << "a closed wait has no time-out";
     wait->Show();
+    harness.runFrames(1);
     EXPECT_EQ(harness.countLogLines(kAttempt), 2);
 
     GMWaitNode* spinner = GMWaitNode::create();
