@@ -8,6 +8,7 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/ui/GMDialog.h"
+#include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMDialogWait.h"
 #include "Classes/ui/GMDialogWaitLogin.h"
@@ -25,7 +26,7 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
+#include "engine/ui/Layout.h"
 
 bool GMBaseScene::mBlockAllInvite = false;
 int GMBaseScene::pTimeShowDialogInvite = 0;
@@ -84,20 +85,14 @@ void GMBaseScene::wireInput()
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
 }
 
-eng::Layer* GMBaseScene::makeShadowLayer(const char* name, int z)
+eng::Node* GMBaseScene::makeShadowLayer(const char* name, int z)
 {
-    eng::Layer* layer = eng::Layer::create();
+    // Solid black at opacity 200; while it shows it takes every touch, so nothing behind the
+    // dialog reacts.
+    eng::ui::Layout* layer = eng::ui::Layout::create();
     layer->setName(name);
-    layer->setContentSize(mVisibleSize);
-    layer->setPosition(0, 0);
-    layer->setColor(eng::Color3B::BLACK);
-    layer->setOpacity(kShadowOpacity);
+    GMDialogParts::makeBackdrop(layer, kShadowOpacity);
     layer->setVisible(false);
-    // While it shows, it takes every touch so nothing behind the dialog reacts.
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [layer](eng::Touch*, eng::Event*) { return layer->isVisible(); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     addChild(layer, z);
     return layer;
 }

@@ -23,7 +23,6 @@ class GMDialogWaitReconnect;
 
 namespace eng {
 class Event;
-class Layer;
 class Touch;
 }  // namespace eng
 
@@ -129,7 +128,7 @@ protected:
 
 private:
     void wireInput();
-    eng::Layer* makeShadowLayer(const char* name, int z);
+    eng::Node* makeShadowLayer(const char* name, int z);
 
     void setMasterViewsVisible(bool visible);
     void closeWaitLayers();
