@@ -1,6 +1,5 @@
 #include "app/DemoApplication.h"
 
-#include "Classes/core/GMBaseScene.h"
 #include "app/DialogDemo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
