@@ -1,0 +1,50 @@
+// Draws the placeholder picture of one frame or plain picture from its list entry: the style says
+// what the picture is for (button, panel, card ...), the label what it says. Colours come from a
+// hash of the name, so a frame looks the same in every build.
+#pragma once
+
+#include "tools/resbuilder/Canvas.h"
+#include "tools/resbuilder/TextRenderer.h"
+
+#include <string>
+
+namespace resbuilder {
+
+struct ArtSpec {
+    std::string mName;  // frame name or picture path
+    int mWidth = 0;
+    int mHeight = 0;
+    std::string mStyle;
+    std::string mLabel;
+};
+
+class Painter {
+public:
+    explicit Painter(TextRenderer& text) : mText(text) {}
+
+    // Throws BuildError for an unknown style (checked up front by isStyle).
+    Canvas paint(const ArtSpec& spec);
+    static bool isStyle(const std::string& style);
+    static uint32_t hashName(const std::string& name);
+    // The stable main colour of a name.
+    static Colour baseColour(const std::string& name);
+
+private:
+    void label(Canvas& c, const std::string& text, float x, float y, float w, float h, int maxSize,
+               Colour colour = {255, 255, 255, 255}, int outline = 1);
+    void button(Canvas& c, const ArtSpec& s, Colour base);
+    void panel(Canvas& c, const ArtSpec& s, Colour base, bool background);
+    void icon(Canvas& c, const ArtSpec& s, Colour base);
+    void avatar(Canvas& c, const ArtSpec& s, Colour base);
+    void chip(Canvas& c, const ArtSpec& s, Colour base);
+    void banner(Canvas& c, const ArtSpec& s, Colour base);
+    void bar(Canvas& c, const ArtSpec& s, Colour base, bool filled);
+    void cardFace(Canvas& c, const ArtSpec& s);
+    void cardBack(Canvas& c, const ArtSpec& s, Colour base);
+    void overlay(Canvas& c, const ArtSpec& s, Colour base);
+    void glow(Canvas& c, const ArtSpec& s, Colour base);
+
+    TextRenderer& mText;
+};
+
+}  // namespace resbuilder
