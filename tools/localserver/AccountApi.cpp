@@ -112,17 +112,23 @@ const std::vector<int> AccountApi::kSecondServerZones = {9, 15};
 
 AccountApi::AccountApi(AccountStore& store, AccountSessions& sessions) : mStore(store), mSessions(sessions)
 {
-    auto route = [this](const char* name, KeyKind kind, Answer (AccountApi::*method)(const Call&)) {
-        mRoutes[name] = Route{kind, [this, method](const Call& call) { return (this->*method)(call); }};
+    auto route = [this](const char* name, KeyKind kind, Answer (AccountApi::*method)(const Call&),
+                        std::vector<std::string> fields) {
+        mRoutes[name] = Route{kind, [this, method](const Call& call) { return (this->*method)(call); },
+                              std::move(fields)};
     };
-    route("config", KeyKind::Fresh, &AccountApi::config);
-    route("login", KeyKind::Fresh, &AccountApi::login);
-    route("loginsocial", KeyKind::Fresh, &AccountApi::loginSocial);
-    route("fastlogin", KeyKind::Fresh, &AccountApi::fastLogin);
-    route("register", KeyKind::Fresh, &AccountApi::registerAccount);
-    route("smsgetotp", KeyKind::Otp, &AccountApi::smsGetOtp);
-    route("smsfogotpassword", KeyKind::Otp, &AccountApi::smsForgotPassword);
-    route("smsresetpassword", KeyKind::Otp, &AccountApi::smsResetPassword);
+    // Each call's body fields, in the order the client writes them.
+    route("config", KeyKind::Fresh, &AccountApi::config, {"device_type", "version", "gamecode"});
+    route("login", KeyKind::Fresh, &AccountApi::login, {"username", "password", "device_id", "device_type", "otp"});
+    route("loginsocial", KeyKind::Fresh, &AccountApi::loginSocial, {"social_id", "device_id", "device_type", "otp"});
+    route("fastlogin", KeyKind::Fresh, &AccountApi::fastLogin, {"device_id", "device_type", "otp"});
+    route("register", KeyKind::Fresh, &AccountApi::registerAccount,
+          {"username", "pass", "partner", "refcode", "typedevice", "imeidevice"});
+    route("smsgetotp", KeyKind::Otp, &AccountApi::smsGetOtp, {"access_token", "user_id", "device_id", "device_type"});
+    route("smsfogotpassword", KeyKind::Otp, &AccountApi::smsForgotPassword,
+          {"username", "device_id", "device_type", "phone"});
+    route("smsresetpassword", KeyKind::Otp, &AccountApi::smsResetPassword,
+          {"username", "device_id", "device_type", "phone", "otp", "newpass"});
 }
 
 void AccountApi::setSettings(Settings settings)
@@ -137,10 +143,11 @@ AccountApi::Settings AccountApi::settings() const
     return mSettings;
 }
 
-void AccountApi::setEndpoint(const std::string& name, KeyKind keyKind, Endpoint endpoint)
+void AccountApi::setEndpoint(const std::string& name, KeyKind keyKind, Endpoint endpoint,
+                             std::vector<std::string> fieldNames)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    mRoutes[name] = Route{keyKind, std::move(endpoint)};
+    mRoutes[name] = Route{keyKind, std::move(endpoint), std::move(fieldNames)};
 }
 
 HttpServer::Reply AccountApi::handle(const HttpServer::Request& request)
@@ -177,7 +184,8 @@ HttpServer::Reply AccountApi::handle(const HttpServer::Request& request)
     const std::string fullKey = call.key + settings.keySuffix;
     GMBodyScrambler::Bytes plain =
         GMBodyScrambler::decodeBytes(fullKey, GMBodyScrambler::Bytes(request.body.begin(), request.body.end()));
-    call.fields = HttpServer::parseForm(std::string(plain.begin(), plain.end()));
+    std::string form(plain.begin(), plain.end());
+    call.fields = route.fieldNames.empty() ? HttpServer::parseForm(form) : HttpServer::parseForm(form, route.fieldNames);
 
     Answer result = route.endpoint(call);
     // The endpoint, the status and byte counts only: bodies hold passwords, codes and tokens.

@@ -87,8 +87,10 @@ public:
 
     void setSettings(Settings settings);
     Settings settings() const;
-    // Adds or replaces an endpoint ("smsactiveaccount", "iap" later).
-    void setEndpoint(const std::string& name, KeyKind keyKind, Endpoint endpoint);
+    // Adds or replaces an endpoint ("smsactiveaccount", "iap" later). With `fieldNames` the body is
+    // read by HttpServer::parseForm's known-names form, so values holding '&' arrive whole.
+    void setEndpoint(const std::string& name, KeyKind keyKind, Endpoint endpoint,
+                     std::vector<std::string> fieldNames = {});
 
     // Handles one HTTP request to "/<endpoint>?key=...&size=...".
     HttpServer::Reply handle(const HttpServer::Request& request);
@@ -102,6 +104,7 @@ private:
     {
         KeyKind keyKind;
         Endpoint endpoint;
+        std::vector<std::string> fieldNames;
     };
 
     Answer config(const Call& call);

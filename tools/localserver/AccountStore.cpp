@@ -286,6 +286,7 @@ AccountStore::CreateResult AccountStore::create(const Account& account, const st
 
 std::optional<AccountStore::Account> AccountStore::findOrCreateLinked(Kind kind, const std::string& linkId,
                                                                       const std::string& username,
+                                                                      const std::string& displayName,
                                                                       const std::string& avatar)
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
@@ -300,6 +301,7 @@ std::optional<AccountStore::Account> AccountStore::findOrCreateLinked(Kind kind,
     Account a;
     a.kind = kind;
     a.username = username;
+    a.displayName = displayName;
     a.avatar = avatar;
     a.money1 = kStartMoney1;
     a.money2 = kStartMoney2;
@@ -310,13 +312,14 @@ std::optional<AccountStore::Account> AccountStore::findOrCreateLinked(Kind kind,
 std::optional<AccountStore::Account> AccountStore::findOrCreateDevice(const std::string& deviceId)
 {
     // A guest name that no registration can take (registered names have no ':').
-    return findOrCreateLinked(Kind::Device, deviceId, "guest:" + PasswordHash::randomHex(6), "");
+    std::string tag = PasswordHash::randomHex(3);
+    return findOrCreateLinked(Kind::Device, deviceId, "guest:" + tag, "Guest " + tag, "");
 }
 
 std::optional<AccountStore::Account> AccountStore::findOrCreateSocial(const std::string& socialId,
                                                                       const std::string& avatar)
 {
-    return findOrCreateLinked(Kind::Social, socialId, socialId, avatar);
+    return findOrCreateLinked(Kind::Social, socialId, socialId, socialId, avatar);
 }
 
 bool AccountStore::setPassword(int64_t userId, const std::string& password)

@@ -73,7 +73,7 @@ public:
 private:
     std::optional<Account> findWhere(const char* column, const std::string& value);
     std::optional<Account> findOrCreateLinked(Kind kind, const std::string& linkId, const std::string& username,
-                                              const std::string& avatar);
+                                              const std::string& displayName, const std::string& avatar);
     CreateResult insert(const Account& account, const std::string& passwordHash, const std::string& linkId);
 
     std::recursive_mutex mMutex;

@@ -31,6 +31,8 @@ class Session;
 struct HttpServer::Impl
 {
     asio::io_context io;  // first member: destroyed last, after every socket that uses it
+    // Keeps the io thread running while the listeners are closed for a refusal.
+    asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
     Handler handler;
     std::vector<tcp::endpoint> endpoints;  // bound once at start; reopened after a refusal
     std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
@@ -277,6 +279,33 @@ std::map<std::string, std::string> HttpServer::parseForm(const std::string& text
         std::string name = pair.substr(0, equals);
         std::string value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
         if (!name.empty()) out.emplace(std::move(name), std::move(value));
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace localserver
+
+namespace localserver {
+
+std::map<std::string, std::string> HttpServer::parseForm(const std::string& text, const std::vector<std::string>& names)
+{
+    std::map<std::string, std::string> out;
+    std::string* current = nullptr;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        std::string piece = text.substr(start, end - start);
+        size_t equals = piece.find('=');
+        std::string name = piece.substr(0, equals);
+        bool known = equals != std::string::npos && std::find(names.begin(), names.end(), name) != names.end();
+        if (known && !out.count(name)) {
+            current = &out[name];
+            *current = piece.substr(equals + 1);
+        } else if (current) {
+            *current += "&" + piece;
+        }
         start = end + 1;
     }
     return out;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace localserver {
 
@@ -60,6 +61,11 @@ public:
     // Parses "a=1&b=2" the way the account server reads bodies and queries: split at '&', then at
     // the first '='; no percent-decoding; the first of repeated names wins.
     static std::map<std::string, std::string> parseForm(const std::string& text);
+    // The same for a body whose field names are known: a piece that is not "<known name>=..." is a
+    // part of the value before it that held a '&' (the client sends values unescaped), so it is
+    // joined back to that value with its '&'. That way a typed "abc&def" reaches the rules whole.
+    static std::map<std::string, std::string> parseForm(const std::string& text,
+                                                        const std::vector<std::string>& names);
 
     struct Impl;
 
