@@ -1,6 +1,7 @@
 #include "Classes/core/GMSupport.h"
 
 #include "Classes/core/GMBaseScene.h"
+#include "Classes/core/GMBodyScrambler.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMDeploySettings.h"
@@ -47,32 +48,6 @@ std::string& receiptKey()
     return value;
 }
 
-// Content length of a vector made by stringToVecChar (without its final zero byte).
-std::size_t contentSize(const GMSupport::Bytes& v)
-{
-    ENG_ASSERT(v.empty() || v.back() == 0, "byte vector lacks its terminating zero");
-    return v.empty() ? 0 : v.size() - 1;
-}
-
-template <char (*Step)(char, char)>
-GMSupport::Bytes scramble(const GMSupport::Bytes& key, const GMSupport::Bytes& data)
-{
-    const std::size_t m = contentSize(key);
-    const std::size_t n = contentSize(data);
-    GMSupport::Bytes out;
-    if (n == 0) return out;
-    out.resize(n);
-    // The first byte travels as it is; the key index starts at 1 for the second byte.
-    out[0] = data[0];
-    for (std::size_t i = 1; i < n; ++i) {
-        // A key is never empty in use (the suffix sees to that); a zero key byte keeps an empty
-        // one from dividing by zero.
-        char k = m == 0 ? 0 : key[i % m];
-        out[i] = Step(k, data[i]);
-    }
-    return out;
-}
-
 }  // namespace
 
 void GMSupport::setKeySuffix(std::string suffix) { keySuffix() = std::move(suffix); }
@@ -82,43 +57,22 @@ const std::string& GMSupport::getOtpKey() { return otpKey(); }
 void GMSupport::setReceiptKey(std::string key) { receiptKey() = std::move(key); }
 const std::string& GMSupport::getReceiptKey() { return receiptKey(); }
 
-char GMSupport::writeKey(char key, char c)
-{
-    int s = static_cast<signed char>(c);
-    int t = s + 13;
-    // 115..127 would leave the signed range: they wrap to 129..141 (and so 127 meets 128 there).
-    if (t > 127) t = s - 242;
-    return static_cast<char>(static_cast<unsigned char>((t ^ static_cast<signed char>(key)) & 0xFF));
-}
+char GMSupport::writeKey(char key, char c) { return GMBodyScrambler::writeKey(key, c); }
 
-char GMSupport::readKey(char key, char c)
-{
-    int x = static_cast<signed char>(static_cast<unsigned char>(c ^ key));
-    int t = x - 13;
-    if (t < -128) t = x + 242;
-    return static_cast<char>(static_cast<unsigned char>(t & 0xFF));
-}
+char GMSupport::readKey(char key, char c) { return GMBodyScrambler::readKey(key, c); }
 
-GMSupport::Bytes GMSupport::encode(const Bytes& key, const Bytes& text)
-{
-    return scramble<&GMSupport::writeKey>(key, text);
-}
+GMSupport::Bytes GMSupport::encode(const Bytes& key, const Bytes& text) { return GMBodyScrambler::encode(key, text); }
 
-GMSupport::Bytes GMSupport::decode(const Bytes& key, const Bytes& bytes)
-{
-    return scramble<&GMSupport::readKey>(key, bytes);
-}
+GMSupport::Bytes GMSupport::decode(const Bytes& key, const Bytes& bytes) { return GMBodyScrambler::decode(key, bytes); }
 
 GMSupport::Bytes GMSupport::encode(const std::string& key, const std::string& text)
 {
-    return encode(stringToVecChar(key + keySuffix()), stringToVecChar(text));
+    return GMBodyScrambler::encodeText(key + keySuffix(), text);
 }
 
 GMSupport::Bytes GMSupport::decode(const std::string& key, const Bytes& bytes)
 {
-    Bytes terminated(bytes);
-    terminated.push_back(0);
-    return decode(stringToVecChar(key + keySuffix()), terminated);
+    return GMBodyScrambler::decodeBytes(key + keySuffix(), bytes);
 }
 
 GMSupport::Bytes GMSupport::stringToVecChar(const std::string& text)
