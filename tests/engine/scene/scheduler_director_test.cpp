@@ -196,6 +196,7 @@ TEST(Director, ReplaceSceneSwitchesAtTheNextFrameOldExitBeforeNewEnter)
     EXPECT_EQ(journal, (std::vector<std::string>{"enter first", "exit first", "cleanup first", "enter second"}));
     EXPECT_EQ(renderer.rendered, (std::vector<eng::Scene*>{first, second}));
 
+
     // A pushed scene covers the running one, which only exits; popping cleans the top up.
     journal.clear();
     auto* third = JournalScene::create(&journal, "third");
@@ -205,6 +206,13 @@ TEST(Director, ReplaceSceneSwitchesAtTheNextFrameOldExitBeforeNewEnter)
     h.runFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"exit second", "enter third", "exit third", "cleanup third",
                                                  "enter second"}));
+
+    // Two replacements before a frame: only the last one ever enters.
+    journal.clear();
+    h.director()->replaceScene(JournalScene::create(&journal, "skipped"));
+    h.director()->replaceScene(JournalScene::create(&journal, "last"));
+    h.runFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"exit second", "cleanup second", "enter last"}));
     h.director()->setRenderer(nullptr);
 }
 
