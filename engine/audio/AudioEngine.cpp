@@ -3,35 +3,22 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ServiceSlot.h"
 
 namespace eng::audio {
-namespace {
-
-std::shared_ptr<AudioBackend>& current()
-{
-    static std::shared_ptr<AudioBackend> backend;
-    return backend;
-}
-
-}  // namespace
 
 AudioBackend* AudioEngine::getBackend()
 {
-    auto& backend = current();
-    if (!backend) {
-        if (auto mixer = SdlMixerBackend::open()) {
-            backend = std::move(mixer);
-        } else {
-            eng::log("AudioEngine: sounds are recorded, not played");
-            backend = std::make_shared<NullAudioBackend>();
-        }
-    }
-    return backend.get();
+    return ServiceSlot<AudioBackend>::get([]() -> std::shared_ptr<AudioBackend> {
+        if (auto mixer = SdlMixerBackend::open()) return mixer;
+        eng::log("AudioEngine: sounds are recorded, not played");
+        return std::make_shared<NullAudioBackend>();
+    });
 }
 
-void AudioEngine::setBackend(std::shared_ptr<AudioBackend> backend) { current() = std::move(backend); }
+void AudioEngine::setBackend(std::shared_ptr<AudioBackend> backend) { ServiceSlot<AudioBackend>::set(std::move(backend)); }
 
-void AudioEngine::end() { current().reset(); }
+void AudioEngine::end() { ServiceSlot<AudioBackend>::set(nullptr); }
 
 int AudioEngine::play2d(const std::string& path, bool loop, float volume)
 {

@@ -4,23 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng::audio {
-namespace {
-
-// Sounds are named relative to the resource folder beside the program.
-std::string resolve(const std::string& path)
-{
-    std::error_code ec;
-    if (path.empty() || path[0] == '/' || std::filesystem::exists(path, ec)) return path;
-    std::string inResources = std::string(GC_RUNTIME_RESOURCES) + "/" + path;
-    return std::filesystem::exists(inResources, ec) ? inResources : path;
-}
-
-}  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open()
 {
@@ -51,7 +39,11 @@ SdlMixerBackend::~SdlMixerBackend()
 int SdlMixerBackend::play(const std::string& path, bool loop, float volume)
 {
     Mix_Chunk*& chunk = mChunks[path];
-    if (!chunk) chunk = Mix_LoadWAV(resolve(path).c_str());
+    if (!chunk) {
+        // Sounds are named as resources: found along the search paths.
+        std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+        chunk = Mix_LoadWAV((full.empty() ? path : full).c_str());
+    }
     if (!chunk) {
         mChunks.erase(path);
         eng::log("AudioEngine: cannot load %s: %s", path.c_str(), Mix_GetError());

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "engine/network/FileDigest.h"
 #include "engine/network/StoragePath.h"
 #include "engine/network/ZipExtractor.h"
@@ -23,10 +26,18 @@ std::string joinUrl(const std::string& base, const std::string& path)
 
 }  // namespace
 
+AssetsManager* AssetsManager::create(const std::string& manifestPath, const std::string& storagePath,
+                                     DownloaderHints hints)
+{
+    return autoreleaseIfInitialized(new AssetsManager(manifestPath, storagePath, std::move(hints)), true);
+}
+
 AssetsManager::AssetsManager(const std::string& manifestPath, const std::string& storagePath,
                              DownloaderHints hints)
     : mStoragePath(storagePath)
 {
+    static int sManagers = 0;
+    mEventName = "eng.assets_manager." + std::to_string(++sManagers);
     std::error_code ec;
     fs::create_directories(mStoragePath, ec);
     mLocal.parseFile(manifestPath);
@@ -71,7 +82,9 @@ void AssetsManager::raise(EventAssetsManager::EventCode code, const std::string&
                           const std::string& message, float percent)
 {
     EventAssetsManager event(this, code, assetId, message, percent, percentByFile());
-    if (mCallback) mCallback(event);
+    // A listener may release the last reference (a screen leaving on the final event).
+    RefPtr<AssetsManager> keepAlive(this);
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(mEventName, &event);
 }
 
 float AssetsManager::percentByFile() const

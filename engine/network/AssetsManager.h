@@ -4,19 +4,19 @@
 // events included, happens on the main thread; the transfers run on the downloader's workers.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/network/Downloader.h"
 #include "engine/network/EventAssetsManager.h"
 #include "engine/network/Manifest.h"
 
 namespace eng::network {
 
-class AssetsManager
+class AssetsManager : public Ref
 {
 public:
     // Asset ids of the progress events for the version file and the manifest.
@@ -28,10 +28,10 @@ public:
     enum class State { UNCHECKED, CHECKING, UPDATING, UP_TO_DATE, FAIL_TO_UPDATE };
 
     // `manifestPath`: the local manifest (a newer one already in the storage folder wins).
-    // `storagePath`: the folder that receives the assets.
-    AssetsManager(const std::string& manifestPath, const std::string& storagePath,
-                  DownloaderHints hints = {});
-    ~AssetsManager();
+    // `storagePath`: the folder that receives the assets. Autoreleased.
+    static AssetsManager* create(const std::string& manifestPath, const std::string& storagePath,
+                                 DownloaderHints hints = {});
+    ~AssetsManager() override;
 
     bool isLocalManifestLoaded() const { return mLocal.isLoaded(); }
     const Manifest& getLocalManifest() const { return mLocal; }
@@ -42,10 +42,12 @@ public:
     // After UPDATE_FAILED: fetches again only the assets that failed.
     void downloadFailedAssets();
 
-    using EventCallback = std::function<void(EventAssetsManager& event)>;
-    void setEventCallback(EventCallback callback) { mCallback = std::move(callback); }
+    // The custom-event name of this manager's events (unique per manager).
+    const std::string& getEventName() const { return mEventName; }
 
 private:
+    AssetsManager(const std::string& manifestPath, const std::string& storagePath, DownloaderHints hints);
+
     enum class Step { NONE, VERSION, MANIFEST, ASSETS };
 
     void raise(EventAssetsManager::EventCode code, const std::string& assetId = "",
@@ -75,7 +77,7 @@ private:
     std::set<std::string> mVerified;  // staged and checked
     std::set<std::string> mFailed;
     size_t mTotal = 0;
-    EventCallback mCallback;
+    std::string mEventName;
 };
 
 }  // namespace eng::network

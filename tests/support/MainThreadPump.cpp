@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/scene/Director.h"
 
 namespace testsupport {
 
@@ -11,7 +12,9 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        eng::MainThreadQueue::instance().drain();
+        // One frame: main-thread tasks, scheduler, autorelease pool.
+        eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        eng::MainThreadQueue::instance().drain();  // also when the director is not animating
         if (condition()) return true;
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,5 +1,5 @@
-// Stands in for the frame loop in tests of worker-thread services: drains MainThreadQueue on the
-// calling (main) thread until a condition holds or a real-time bound passes.
+// Runs frames on the calling (main) thread, in real time, until a condition holds or a bound
+// passes: for tests that wait on real loopback replies from worker threads.
 #pragma once
 
 #include <functional>

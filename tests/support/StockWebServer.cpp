@@ -37,7 +37,7 @@ StockWebServer::StockWebServer(const std::string& folder)
 
     std::string output;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    std::regex portLine(R"(port (\d+))");
+    std::regex portLine(R"(port (\d+) \()");  // the whole number: output may arrive in pieces
     while (mPid > 0 && std::chrono::steady_clock::now() < deadline) {
         pollfd p{fds[0], POLLIN, 0};
         if (poll(&p, 1, 200) <= 0) continue;
@@ -51,15 +51,21 @@ StockWebServer::StockWebServer(const std::string& folder)
             break;
         }
     }
-    close(fds[0]);  // later log lines go to stderr; stdout is not written again
+    // Kept open until the server is gone: closing it while the server still finishes its first
+    // line would kill the server with a broken pipe.
+    mOutput = fds[0];
 }
 
 StockWebServer::~StockWebServer()
 {
-    if (mPid <= 0) return;
+    if (mPid <= 0) {
+        if (mOutput >= 0) close(mOutput);
+        return;
+    }
     kill(mPid, SIGTERM);
     int status = 0;
     waitpid(mPid, &status, 0);
+    if (mOutput >= 0) close(mOutput);
 }
 
 }  // namespace testsupport

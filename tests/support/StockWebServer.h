@@ -22,6 +22,7 @@ public:
 private:
     pid_t mPid = -1;
     int mPort = 0;
+    int mOutput = -1;  // read end of the server's stdout
 };
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMJsonMessage.h"
+#include "Classes/core/GMSeparators.h"
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
@@ -10,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
+#include "tools/localserver/LocalServer.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +304,37 @@ TEST_F(SocketLink, AListenerMayReplaceOrDropItsClientWhileEventsAreDelivered)
     EXPECT_EQ(dataEvents, 1);
     pump();
     EXPECT_EQ(dataEvents, 1);
+}
+
+TEST(LocalServerReplies, TheReplyTableAnswersARequestUnderItsCode)
+{
+    GMExtensionResponse::getInstance()->clear();
+    localserver::LocalServer local({});
+    ASSERT_TRUE(local.start());
+    // A test adds its own reply beside the built-in ones.
+    local.mainServer().setHandler("121002", [](localserver::GameSession& session, const localserver::ReceivedPacket&) {
+        session.sendMessages({GameFrame::reply("121002", 1, {"1500", "20"}), GameFrame::reply("99", 1, {"news"})});
+    });
+    bool connected = false;
+    SFSConnection::getInstance()->setReconnectHandlers([&connected] { connected = true; }, nullptr);
+    SFSConnection::getInstance()->connectToServer("127.0.0.1", local.mainServer().getPort());
+    ASSERT_TRUE(pumpUntil([&] { return connected; }));
+
+    GMJsonMessage ping(CMD_PING);
+    ping.writeInt(1);
+    ping.writeInt(1000);
+    SFSConnection::getInstance()->sendGMMessage(ping.getDataSender("base"));
+    SFSConnection::getInstance()->sendGMMessage(GMJsonMessage("121002").getDataSender("base"));
+    SFSConnection::getInstance()->sendGMMessage(GMJsonMessage("404").getDataSender("base"));  // no reply
+    ASSERT_TRUE(pumpUntil([] { return GMExtensionResponse::getInstance()->size() >= 3; }));
+    std::vector<std::string> got;
+    for (const auto& m : takeAll()) got.push_back(m.getCMD() + ":" + m.readDataReceiver());
+    const std::string E = SEPERATOR_ELEMENT;
+    EXPECT_EQ(got, (std::vector<std::string>{"1:1" + E + "1000", "121002:1500" + E + "20", "99:news"}));
+
+    SFSConnection::getInstance()->disconnectToServer();
+    SFSConnection::getInstance()->setReconnectHandlers(nullptr, nullptr);
+    local.stop();
 }
 
 }  // namespace

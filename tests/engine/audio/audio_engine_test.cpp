@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -91,6 +93,19 @@ TEST(AudioEngine, MixerDecodesAndPlaysAnMp3MadeByLame)
     EXPECT_GE(AudioEngine::play2d(dir / "tone.mp3"), 0);
     EXPECT_EQ(AudioEngine::play2d(dir / "broken.mp3"), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::play2d(dir / "absent.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    AudioEngine::stopAll();
+
+    // The game's own sounds, named as the game names them (relative to the resource folder).
+    int gameSounds = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(GC_RUNTIME_RESOURCES) + "/audio/sound_ogg", ec)) {
+        if (entry.path().extension() != ".mp3") continue;
+        std::string name = "audio/sound_ogg/" + entry.path().filename().string();
+        EXPECT_GE(AudioEngine::play2d(name), 0) << name;
+        AudioEngine::stopAll();
+        ++gameSounds;
+    }
+    if (gameSounds == 0) std::cerr << "note: no built game sounds found beside the program\n";
     AudioEngine::pauseAll();
     AudioEngine::resumeAll();
     AudioEngine::end();

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/network/AssetsManager.h"
+#include "engine/scene/Director.h"
 #include "engine/network/FileDigest.h"
 #include "engine/network/Manifest.h"
 #include "support/MainThreadPump.h"
@@ -86,13 +91,16 @@ protected:
     {
         std::vector<Seen> seen;
         bool done = false;
-        manager.setEventCallback([&](EventAssetsManager& e) {
-            seen.push_back({e.getEventCode(), e.getAssetId(), e.getMessage()});
-            if (isTerminal(e.getEventCode())) done = true;
+        auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+        auto* listener = dispatcher->addCustomEventListener(manager.getEventName(), [&](eng::EventCustom* custom) {
+            auto* e = static_cast<EventAssetsManager*>(custom->getUserData());
+            EXPECT_EQ(e->getAssetsManager(), &manager);
+            seen.push_back({e->getEventCode(), e->getAssetId(), e->getMessage()});
+            if (isTerminal(e->getEventCode())) done = true;
         });
         retry ? manager.downloadFailedAssets() : manager.update();
         EXPECT_TRUE(testsupport::pumpUntil([&] { return done; }));
-        manager.setEventCallback(nullptr);
+        dispatcher->removeEventListener(listener);
         return seen;
     }
 
@@ -112,11 +120,12 @@ TEST_F(AssetsUpdateTest, SameVersionIsAlreadyUpToDateAndFetchesNoAsset)
 {
     writeFile(localManifest(), manifestJson("1.0.0", {}));
     serveRemote("1.0.0", {{"a", "a.txt"}});
-    AssetsManager manager(localManifest(), storage());
+    eng::RefPtr<AssetsManager> managerRef(AssetsManager::create(localManifest(), storage()));
+    AssetsManager& manager = *managerRef;
     ASSERT_TRUE(manager.isLocalManifestLoaded());
     auto seen = run(manager);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().code, EventAssetsManager::ALREADY_UP_TO_DATE);
+    EXPECT_EQ(seen.back().code, EventAssetsManager::ALREADY_UP_TO_DATE) << seen.back().message;
     EXPECT_TRUE(idsWith(seen, EventAssetsManager::ASSET_UPDATED).empty());
     EXPECT_FALSE(fs::exists(storage() + "/a.txt"));
 }
@@ -126,7 +135,8 @@ TEST_F(AssetsUpdateTest, NewVersionInstallsChangedAssetsThenWritesTheManifest)
     // a.txt is installed already with the same MD5 and must not be fetched again.
     writeFile(localManifest(), manifestJson("1.0.0", {{"a", "a.txt"}}));
     serveRemote("1.0.10", {{"a", "a.txt"}, {"b", "img/b.bin"}, {"pack", "pack.zip", true}});
-    AssetsManager manager(localManifest(), storage());
+    eng::RefPtr<AssetsManager> managerRef(AssetsManager::create(localManifest(), storage()));
+    AssetsManager& manager = *managerRef;
     auto seen = run(manager);
 
     ASSERT_EQ(seen.back().code, EventAssetsManager::UPDATE_FINISHED) << seen.back().message;
@@ -145,7 +155,8 @@ TEST_F(AssetsUpdateTest, NewVersionInstallsChangedAssetsThenWritesTheManifest)
     EXPECT_EQ(manager.getLocalManifest().getSearchPaths(), std::vector<std::string>{"extra"});
 
     // The next run reads the manifest written into the storage folder, not the stale local one.
-    AssetsManager again(localManifest(), storage());
+    eng::RefPtr<AssetsManager> againRef(AssetsManager::create(localManifest(), storage()));
+    AssetsManager& again = *againRef;
     EXPECT_EQ(again.getLocalManifest().getVersion(), "1.0.10");
     EXPECT_EQ(run(again).back().code, EventAssetsManager::ALREADY_UP_TO_DATE);
 }
@@ -157,10 +168,11 @@ TEST_F(AssetsUpdateTest, WrongMd5IsNotInstalledAndARetryFetchesOnlyTheFailedAsse
     std::string goodMd5 = FileDigest::md5Hex(served() + "/img/b.bin");
     writeFile(served() + "/img/b.bin", "tampered");
     serveRemote("2.0", {{"a", "a.txt"}, {"b", "img/b.bin", false, goodMd5}});
-    AssetsManager manager(localManifest(), storage());
+    eng::RefPtr<AssetsManager> managerRef(AssetsManager::create(localManifest(), storage()));
+    AssetsManager& manager = *managerRef;
 
     auto seen = run(manager);
-    ASSERT_EQ(seen.back().code, EventAssetsManager::UPDATE_FAILED);
+    ASSERT_EQ(seen.back().code, EventAssetsManager::UPDATE_FAILED) << seen.back().message;
     EXPECT_EQ(idsWith(seen, EventAssetsManager::ERROR_UPDATING), std::vector<std::string>{"b"});
     EXPECT_FALSE(fs::exists(storage() + "/img/b.bin"));
     EXPECT_FALSE(fs::exists(storage() + "/.update/files/img/b.bin"));
@@ -180,7 +192,8 @@ TEST_F(AssetsUpdateTest, ZipWithAnEntryOutsideTheStorageIsRefusedWhole)
 {
     writeFile(localManifest(), manifestJson("1.0.0", {}));
     serveRemote("1.1.0", {{"evil", "evil.zip", true}});
-    AssetsManager manager(localManifest(), storage());
+    eng::RefPtr<AssetsManager> managerRef(AssetsManager::create(localManifest(), storage()));
+    AssetsManager& manager = *managerRef;
     auto seen = run(manager);
     ASSERT_EQ(seen.back().code, EventAssetsManager::ERROR_DECOMPRESS);
     EXPECT_EQ(seen.back().assetId, "evil");
@@ -201,10 +214,12 @@ TEST_F(AssetsUpdateTest, ManifestProblemsEndTheCheckWithTheirOwnCode)
         fs::remove(served() + "/version.manifest");
         fs::remove(served() + "/project.manifest");
         if (c.remote) writeFile(served() + "/project.manifest", c.remote);
-        AssetsManager manager(localManifest(), storage());
+        eng::RefPtr<AssetsManager> managerRef(AssetsManager::create(localManifest(), storage()));
+    AssetsManager& manager = *managerRef;
         EXPECT_EQ(run(manager).back().code, c.code) << c.name;
     }
-    AssetsManager none(mRoot / "local/absent.manifest", storage());
+    eng::RefPtr<AssetsManager> noneRef(AssetsManager::create(mRoot / "local/absent.manifest", storage()));
+    AssetsManager& none = *noneRef;
     EXPECT_FALSE(none.isLocalManifestLoaded());
     EXPECT_EQ(run(none).back().code, EventAssetsManager::ERROR_NO_LOCAL_MANIFEST);
 }

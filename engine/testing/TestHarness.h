@@ -1,0 +1,100 @@
+// The headless test bench every engine and game test builds on: a manual clock, a fresh
+// director, a private writable folder and a captured log for the life of the object; frames of
+// 1/60 s that move the clock with them; injected touches and keys; node finders.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+class Director;
+
+
+class TestHarness
+{
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    explicit TestHarness(const Size& frameSize = Size(1334.0f, 750.0f));
+    ~TestHarness();
+    TestHarness(const TestHarness&) = delete;
+    TestHarness& operator=(const TestHarness&) = delete;
+
+    Director* director() const;
+    ManualClock& clock() { return *mClock; }
+    // The fresh folder that serves as the writable path (ends in "/").
+    const std::string& writablePath() const { return mWritablePath; }
+    Scene* runningScene() const;
+
+    // Runs or replaces the scene and runs one frame of zero length so that it has entered.
+    void enterScene(Scene* scene);
+    // Frames of 1/60 s covering `seconds` (rounded to whole frames); the clock moves with each.
+    void advance(double seconds);
+    void runFrames(int frames);
+    // Frames of zero length with the clock held, sleeping a little in real time between them,
+    // until the predicate holds or the real deadline passes (for replies from a loopback peer).
+    bool runUntil(const std::function<bool()>& predicate, double realDeadlineSeconds = 5.0);
+    uint64_t framesRun() const { return mFrames; }
+
+    // Input, in design coordinates.
+    void touchDown(const Vec2& point, int id = 0);
+    void touchMove(const Vec2& point, int id = 0);
+    void touchUp(const Vec2& point, int id = 0);
+    void touchCancel(const Vec2& point, int id = 0);
+    void tap(const Vec2& point, int id = 0);
+    // The back key pressed and released.
+    void pressBack();
+
+    // Captured log lines (since construction or the last clearLog).
+    std::vector<std::string> lines() const;
+    bool logContains(std::string_view text) const;
+    int countLogLines(std::string_view text) const;
+    void clearLog();
+
+    // Searches below `root` (the running scene when null), depth first, the root included.
+    static Node* findByName(const std::string& name, Node* root);
+    Node* findByName(const std::string& name) const { return findByName(name, runningScene()); }
+    // A node implementing HasText whose shown text equals `text`.
+    static Node* findByText(const std::string& text, Node* root);
+    Node* findByText(const std::string& text) const { return findByText(text, runningScene()); }
+    static std::vector<Node*> findAll(const std::function<bool(Node*)>& match, Node* root);
+    template <class T>
+    T* findByType(Node* root = nullptr) const
+    {
+        auto all = findAll([](Node* n) { return dynamic_cast<T*>(n) != nullptr; }, root ? root : runningScene());
+        return all.empty() ? nullptr : dynamic_cast<T*>(all.front());
+    }
+    template <class T>
+    std::vector<T*> findAllByType(Node* root = nullptr) const
+    {
+        std::vector<T*> out;
+        for (Node* n : findAll([](Node* x) { return dynamic_cast<T*>(x) != nullptr; }, root ? root : runningScene()))
+            out.push_back(dynamic_cast<T*>(n));
+        return out;
+    }
+
+private:
+    void runOneFrame(float dt);
+    static void resetEngineState();
+
+    std::shared_ptr<ManualClock> mClock;
+    std::string mWritablePath;
+    int mLogSink = 0;
+    mutable std::mutex mLogMutex;
+    std::vector<std::string> mLines;
+    uint64_t mFrames = 0;   // frames of 1/60 s run so far
+    int64_t mMillisMoved = 0;  // how far the clock has been moved
+};
+
+}  // namespace eng
