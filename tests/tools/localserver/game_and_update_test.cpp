@@ -7,7 +7,12 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/network/AssetsManager.h"
+#include "engine/scene/Director.h"
 #include "engine/network/FileDigest.h"
 #include "support/LocalServerHarness.h"
 #include "support/MainThreadPump.h"
@@ -187,12 +192,14 @@ protected:
         auto start = h.get(std::string("/res/") + localserver::UpdateFiles::kStartManifest);
         EXPECT_TRUE(start.succeed);
         testsupport::writeFile(h.dataDir() / "client/project.manifest", start.body);
-        AssetsManager manager(h.dataDir() / "client/project.manifest", storage());
+        eng::RefPtr<AssetsManager> manager(AssetsManager::create(h.dataDir() / "client/project.manifest", storage()));
         std::vector<int> codes;
         bool done = false;
-        manager.setEventCallback([&](EventAssetsManager& e) {
-            codes.push_back(e.getEventCode());
-            switch (e.getEventCode()) {
+        auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+        auto* listener = dispatcher->addCustomEventListener(manager->getEventName(), [&](eng::EventCustom* custom) {
+            auto* e = static_cast<EventAssetsManager*>(custom->getUserData());
+            codes.push_back(e->getEventCode());
+            switch (e->getEventCode()) {
                 case EventAssetsManager::ALREADY_UP_TO_DATE:
                 case EventAssetsManager::UPDATE_FINISHED:
                 case EventAssetsManager::UPDATE_FAILED:
@@ -202,9 +209,9 @@ protected:
                 default: break;
             }
         });
-        manager.update();
+        manager->update();
         EXPECT_TRUE(testsupport::pumpUntil([&] { return done; }, 20000));
-        manager.setEventCallback(nullptr);
+        dispatcher->removeEventListener(listener);
         return codes;
     }
     std::string storage() const { return h.dataDir() / "client/ResourceEx"; }
