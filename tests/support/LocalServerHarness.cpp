@@ -49,6 +49,13 @@ std::string LocalServerHarness::freshKey()
     return key;
 }
 
+rapidjson::Document LocalServerHarness::parse(const std::string& text)
+{
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    return doc;
+}
+
 LocalServerHarness::Reply LocalServerHarness::post(const std::string& endpoint, const std::string& key,
                                                    const std::string& body, const std::string& extraQuery,
                                                    int timeoutMs)

@@ -6,6 +6,8 @@
 #include "support/TempFolder.h"
 #include "tools/localserver/LocalServer.h"
 
+#include <rapidjson/document.h>
+
 #include <memory>
 #include <string>
 
@@ -32,6 +34,8 @@ public:
     std::string baseUrl() const;
     // A fresh ten-digit request key, different for every call.
     std::string freshKey();
+    // A reply text read as JSON (HasParseError() when it is not JSON).
+    static rapidjson::Document parse(const std::string& text);
 
     struct Reply
     {

@@ -17,12 +17,7 @@ using localserver::AccountApi;
 using testsupport::LocalServerHarness;
 using Text = AccountApi::RegisterText;
 
-rapidjson::Document parse(const std::string& text)
-{
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    return doc;
-}
+rapidjson::Document parse(const std::string& text) { return LocalServerHarness::parse(text); }
 
 int intOf(const rapidjson::Document& doc, const char* name)
 {

@@ -31,12 +31,7 @@ using eng::network::EventAssetsManager;
 using testsupport::LocalServerHarness;
 namespace fs = std::filesystem;
 
-rapidjson::Document parse(const std::string& text)
-{
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    return doc;
-}
+rapidjson::Document parse(const std::string& text) { return LocalServerHarness::parse(text); }
 
 class TokenLoginTest : public ::testing::Test
 {
