@@ -49,6 +49,15 @@ std::string LocalServerHarness::freshKey()
     return key;
 }
 
+std::string LocalServerHarness::loginBody(const std::string& user, const std::string& pass, const std::string& otp)
+{
+    return GMSupport::buildFormBody({{"username", user},
+                                     {"password", pass},
+                                     {"device_id", "test-device-1"},
+                                     {"device_type", "1"},
+                                     {"otp", otp}});
+}
+
 rapidjson::Document LocalServerHarness::parse(const std::string& text)
 {
     rapidjson::Document doc;

@@ -29,15 +29,6 @@ std::string textOf(const rapidjson::Document& doc, const char* name)
     return doc.IsObject() && doc.HasMember(name) && doc[name].IsString() ? doc[name].GetString() : "<absent>";
 }
 
-std::string loginBody(const std::string& user, const std::string& pass, const std::string& otp = "")
-{
-    return GMSupport::buildFormBody({{"username", user},
-                                     {"password", pass},
-                                     {"device_id", "test-device-1"},
-                                     {"device_type", "1"},
-                                     {"otp", otp}});
-}
-
 class AccountApiTest : public ::testing::Test
 {
 protected:
@@ -54,7 +45,7 @@ protected:
     }
     rapidjson::Document login(const std::string& user, const std::string& pass, const std::string& otp = "")
     {
-        return call("login", loginBody(user, pass, otp), "", "&listgame=0&apk=1");
+        return call("login", LocalServerHarness::loginBody(user, pass, otp), "", "&listgame=0&apk=1");
     }
     rapidjson::Document registerAccount(const std::string& user, const std::string& pass)
     {

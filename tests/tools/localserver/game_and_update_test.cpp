@@ -51,12 +51,7 @@ protected:
     // The token of a successful HTTP login.
     std::string tokenOf(const std::string& user, const std::string& pass)
     {
-        auto reply = h.post("login", h.freshKey(),
-                            GMSupport::buildFormBody({{"username", user},
-                                                      {"password", pass},
-                                                      {"device_id", "d"},
-                                                      {"device_type", "1"},
-                                                      {"otp", ""}}));
+        auto reply = h.post("login", h.freshKey(), LocalServerHarness::loginBody(user, pass));
         auto doc = parse(reply.decoded);
         return doc.IsObject() && doc.HasMember("token") && doc["token"].IsString() ? doc["token"].GetString() : "";
     }
@@ -149,7 +144,7 @@ TEST_F(TokenLoginTest, UnknownAndProvisionalTokensAreRefused)
     EXPECT_EQ(GMJsonMessageData(bad->readDataReceiver()).readUTF(), localserver::TokenLogin::kRefused);
 
     // The -101 reply's token only serves the code request: the game server refuses it.
-    auto challenge = parse(h.post("login", h.freshKey(), "username=secure01&password=secure123&otp=").decoded);
+    auto challenge = parse(h.post("login", h.freshKey(), LocalServerHarness::loginBody("secure01", "secure123")).decoded);
     ASSERT_TRUE(challenge.IsObject() && challenge["result"].GetInt() == -101);
     auto provisional = ask(*SFSConnection::getInstance(), h.server().mainServer().getPort(),
                            mainLogin("secure01", challenge["token"].GetString()));
