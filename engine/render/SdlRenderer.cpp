@@ -1,0 +1,175 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height)
+{
+    auto device = RenderDevice::createHeadless(width, height);
+    if (!device) return nullptr;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(device)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int width, int height)
+{
+    auto device = RenderDevice::createWindow(title, width, height);
+    if (!device) return nullptr;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(device)));
+}
+
+void SdlRenderer::beginFrame()
+{
+    const Size design = mDesignSize.width > 0 && mDesignSize.height > 0
+                            ? mDesignSize
+                            : Director::getInstance()->getDesignResolutionSize();
+    const float outW = float(mDevice->outputWidth());
+    mOutputHeight = float(mDevice->outputHeight());
+    mScaleX = design.width > 0 ? outW / design.width : 1.0f;
+    mScaleY = design.height > 0 ? mOutputHeight / design.height : 1.0f;
+    mScissors.clear();
+    mDevice->beginFrame(mClearColor.r, mClearColor.g, mClearColor.b, mClearColor.a);
+}
+
+void SdlRenderer::render(Scene* scene) { renderNode(scene); }
+
+void SdlRenderer::renderNode(Node* root)
+{
+    beginFrame();
+    if (root) root->visit(this, AffineTransform::IDENTITY, 0);
+    finishFrame();
+}
+
+void SdlRenderer::finishFrame()
+{
+    mDevice->flush();
+    if (!mCaptures.empty()) {
+        Image frame;
+        const bool ok = mDevice->readPixels(frame);
+        for (auto& capture : mCaptures) {
+            const bool saved = ok && frame.saveToFile(capture.path);
+            if (!saved) log("SdlRenderer: cannot save the screen to [%s]", capture.path.c_str());
+            MainThreadQueue::instance().post([capture = std::move(capture), saved] {
+                if (capture.callback) capture.callback(saved, capture.path);
+            });
+        }
+        mCaptures.clear();
+    }
+    mDevice->present();
+}
+
+void SdlRenderer::drawTriangles(Texture2D* texture, BlendMode blend, const DrawVertex* vertices, int vertexCount,
+                                const int* indices, int indexCount)
+{
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    SDL_Texture* deviceTexture = nullptr;
+    if (texture) {
+        deviceTexture = texture->deviceTexture(*mDevice);
+        if (!deviceTexture) return;
+    }
+    mScratch.resize(size_t(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const DrawVertex& v = vertices[i];
+        mScratch[size_t(i)] = DeviceVertex{v.position.x * mScaleX, mOutputHeight - v.position.y * mScaleY,
+                                           v.color.r, v.color.g, v.color.b, v.color.a, v.texCoords.x, v.texCoords.y};
+    }
+    if (vertexCount == 4 && std::fabs(mScratch[1].x - mScratch[0].x) < 0.001f) {
+        // A quad turned by exactly a quarter: SDL's software renderer takes it for a plain
+        // rectangle copy and loses the turn. A hundredth of a pixel keeps it on the triangle path.
+        mScratch[0].x += 0.01f;
+    }
+    if (vertexCount == 4 && indexCount == 6) {
+        float minX = mScratch[0].x, maxX = minX, minY = mScratch[0].y, maxY = minY;
+        for (const DeviceVertex& v : mScratch) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+        if (maxX - minX > kMaxQuadSpan || maxY - minY > kMaxQuadSpan) {
+            drawSplitQuad(deviceTexture, blend, maxX - minX, maxY - minY);
+            return;
+        }
+    }
+    mDevice->drawTriangles(deviceTexture, blend, mScratch.data(), vertexCount, indices, indexCount);
+}
+
+void SdlRenderer::drawSplitQuad(SDL_Texture* texture, BlendMode blend, float spanX, float spanY)
+{
+    // SDL's software triangle filler overflows on triangles of some 700 000 pixels (a full-screen
+    // background), so large quads are drawn as a grid of smaller ones.
+    const int columns = int(std::ceil(spanX / kMaxQuadSpan)), rows = int(std::ceil(spanY / kMaxQuadSpan));
+    const DeviceVertex corners[4] = {mScratch[0], mScratch[1], mScratch[2], mScratch[3]};
+    auto lerp = [](const DeviceVertex& a, const DeviceVertex& b, float t) {
+        auto mix = [t](float x, float y) { return x + (y - x) * t; };
+        auto mixByte = [t](uint8_t x, uint8_t y) { return uint8_t(std::lround(float(x) + (float(y) - float(x)) * t)); };
+        return DeviceVertex{mix(a.x, b.x), mix(a.y, b.y), mixByte(a.r, b.r), mixByte(a.g, b.g), mixByte(a.b, b.b),
+                            mixByte(a.a, b.a), mix(a.u, b.u), mix(a.v, b.v)};
+    };
+    auto at = [&](int column, int row) {
+        const float s = float(column) / float(columns), t = float(row) / float(rows);
+        return lerp(lerp(corners[0], corners[1], s), lerp(corners[2], corners[3], s), t);
+    };
+    static constexpr int kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const DeviceVertex piece[4] = {at(column, row), at(column + 1, row), at(column, row + 1),
+                                           at(column + 1, row + 1)};
+            mDevice->drawTriangles(texture, blend, piece, 4, kQuadIndices, 6);
+        }
+    }
+}
+
+void SdlRenderer::pushScissor(const Rect& worldRect)
+{
+    // Device pixels, y down; whole pixels covering the rectangle's inside.
+    const int x0 = int(std::lround(worldRect.getMinX() * mScaleX));
+    const int x1 = int(std::lround(worldRect.getMaxX() * mScaleX));
+    const int y0 = int(std::lround(mOutputHeight - worldRect.getMaxY() * mScaleY));
+    const int y1 = int(std::lround(mOutputHeight - worldRect.getMinY() * mScaleY));
+    DeviceRect r{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    if (!mScissors.empty()) {
+        const DeviceRect& top = mScissors.back();
+        const int left = std::max(r.x, top.x), right = std::min(r.x + r.w, top.x + top.w);
+        const int bottom = std::min(r.y + r.h, top.y + top.h), up = std::max(r.y, top.y);
+        r = DeviceRect{left, up, std::max(0, right - left), std::max(0, bottom - up)};
+    }
+    mScissors.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popScissor()
+{
+    if (!mScissors.empty()) mScissors.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip()
+{
+    if (mScissors.empty()) {
+        mDevice->setClip(nullptr);
+        return;
+    }
+    DeviceRect r = mScissors.back();
+    // SDL treats an empty clip rectangle as "no clipping"; clip to a point outside instead.
+    if (r.w <= 0 || r.h <= 0) r = DeviceRect{-2, -2, 1, 1};
+    mDevice->setClip(&r);
+}
+
+bool SdlRenderer::readFrame(Image& out) { return mDevice->readPixels(out); }
+
+void SdlRenderer::captureScreen(std::function<void(bool, const std::string&)> callback, const std::string& filename)
+{
+    std::string path = filename;
+    if (path.empty() || path[0] != '/') path = FileUtils::getInstance()->getWritablePath() + filename;
+    mCaptures.push_back(Capture{std::move(callback), std::move(path)});
+}
+
+}  // namespace eng
