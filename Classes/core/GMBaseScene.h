@@ -81,6 +81,8 @@ public:
     virtual void applicationWillEnterForeground() {}
     virtual void onBackButtonKey() {}
     virtual void runServerMess_Slide() {}
+    // An invitation to a table ("1101"); screens that show none override it with an empty one.
+    virtual void onGMEventInviteMe(const GMJsonMessage& message) {}
     virtual void onChangeMoneySuccess() {}
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event) { return true; }
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event) {}
@@ -127,7 +129,6 @@ protected:
     GMBaseScene();
 
 private:
-    void wireInput();
     eng::Node* makeShadowLayer(const char* name, int z);
 
     void setMasterViewsVisible(bool visible);
