@@ -1,0 +1,179 @@
+#include "engine/scene/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/platform/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <utility>
+
+namespace eng {
+
+namespace {
+TextureCache* gInstance = nullptr;
+// Bumped by destroyInstance so that decodes finishing afterwards are dropped.
+std::atomic<uint64_t> gGeneration{1};
+}  // namespace
+
+TextureCache* TextureCache::getInstance()
+{
+    if (!gInstance) gInstance = new TextureCache();
+    return gInstance;
+}
+
+void TextureCache::destroyInstance()
+{
+    ++gGeneration;
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+TextureCache::~TextureCache()
+{
+    {
+        std::lock_guard<std::mutex> lock(mJobMutex);
+        mStopping = true;
+        mJobs.clear();
+    }
+    mJobReady.notify_all();
+    if (mWorker.joinable()) mWorker.join();
+}
+
+int64_t TextureCache::fileStamp(const std::string& fullPath)
+{
+    struct stat st{};
+    if (::stat(fullPath.c_str(), &st) != 0) return -1;
+    const int64_t nanos = int64_t(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return (nanos ^ (int64_t(st.st_size) << 40)) | 1;  // never 0: that marks in-memory pictures
+}
+
+std::string TextureCache::keyFor(const std::string& pathOrKey) const
+{
+    if (mTextures.count(pathOrKey)) return pathOrKey;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(pathOrKey);
+    return full.empty() ? pathOrKey : full;
+}
+
+Texture2D* TextureCache::insertDecoded(const std::string& fullPath, int64_t stamp, Image image)
+{
+    Texture2D* texture = Texture2D::createWithImage(std::move(image));
+    if (!texture) return nullptr;
+    mTextures[fullPath] = Entry{texture, stamp};
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path)
+{
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) {
+        log("TextureCache: cannot find [%s]", path.c_str());
+        return nullptr;
+    }
+    const int64_t stamp = fileStamp(full);
+    auto it = mTextures.find(full);
+    if (it != mTextures.end() && it->second.stamp == stamp) return it->second.texture.get();
+    Image image;
+    if (!image.initWithImageFile(full)) {
+        log("TextureCache: %s", image.errorMessage().c_str());
+        return nullptr;
+    }
+    return insertDecoded(full, stamp, std::move(image));
+}
+
+Texture2D* TextureCache::addImage(Image image, const std::string& key)
+{
+    Texture2D* texture = Texture2D::createWithImage(std::move(image));
+    if (!texture) return nullptr;
+    mTextures[key] = Entry{texture, 0};
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback)
+{
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) {
+        log("TextureCache: cannot find [%s]", path.c_str());
+        MainThreadQueue::instance().post([callback = std::move(callback)] {
+            if (callback) callback(nullptr);
+        });
+        return;
+    }
+    const int64_t stamp = fileStamp(full);
+    auto it = mTextures.find(full);
+    if (it != mTextures.end() && it->second.stamp == stamp) {
+        RefPtr<Texture2D> texture = it->second.texture;
+        MainThreadQueue::instance().post([texture, callback = std::move(callback)] {
+            if (callback) callback(texture.get());
+        });
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mJobMutex);
+        mJobs.push_back(Job{full, stamp, std::move(callback)});
+        if (!mWorker.joinable()) mWorker = std::thread([this] { workerLoop(); });
+    }
+    mJobReady.notify_one();
+}
+
+void TextureCache::workerLoop()
+{
+    const uint64_t generation = gGeneration.load();
+    while (true) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mJobMutex);
+            mJobReady.wait(lock, [this] { return mStopping || !mJobs.empty(); });
+            if (mStopping) return;
+            job = std::move(mJobs.front());
+            mJobs.pop_front();
+        }
+        auto image = std::make_shared<Image>();
+        const bool ok = image->initWithImageFile(job.fullPath);
+        MainThreadQueue::instance().post([generation, ok, image, job = std::move(job)] {
+            if (generation != gGeneration.load() || !gInstance) return;  // the cache was reset meanwhile
+            TextureCache* cache = gInstance;
+            Texture2D* texture = nullptr;
+            if (!ok) {
+                log("TextureCache: %s", image->errorMessage().c_str());
+            } else {
+                auto it = cache->mTextures.find(job.fullPath);
+                texture = it != cache->mTextures.end() && it->second.stamp == job.stamp
+                              ? it->second.texture.get()
+                              : cache->insertDecoded(job.fullPath, job.stamp, std::move(*image));
+            }
+            if (job.callback) job.callback(texture);
+        });
+    }
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& pathOrKey) const
+{
+    auto it = mTextures.find(keyFor(pathOrKey));
+    return it == mTextures.end() ? nullptr : it->second.texture.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    for (auto it = mTextures.begin(); it != mTextures.end(); ++it) {
+        if (it->second.texture.get() == texture) {
+            mTextures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& pathOrKey) { mTextures.erase(keyFor(pathOrKey)); }
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (it->second.texture->getReferenceCount() == 1) it = mTextures.erase(it);
+        else ++it;
+    }
+}
+
+void TextureCache::removeAllTextures() { mTextures.clear(); }
+
+}  // namespace eng

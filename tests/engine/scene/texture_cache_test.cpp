@@ -1,0 +1,116 @@
+// Pictures and the texture cache: decode failures, PNG round trip, asynchronous loads that call
+// back on a later frame, files rewritten at the same path, dropping unused textures.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "engine/base/MainThreadQueue.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/testing/TestHarness.h"
+
+namespace {
+
+struct TextureCacheTest : ::testing::Test
+{
+    eng::TestHarness harness;
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    ~TextureCacheTest() override { eng::TextureCache::destroyInstance(); }
+
+    std::string writePng(const std::string& name, int w, int h, uint32_t rgba, long mtimeSeconds = 0)
+    {
+        eng::Image image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image.setPixel(x, y, rgba);
+        const std::string path = harness.writablePath() + name;
+        EXPECT_TRUE(image.saveToFile(path));
+        if (mtimeSeconds) {
+            timeval times[2] = {{mtimeSeconds, 0}, {mtimeSeconds, 0}};
+            utimes(path.c_str(), times);
+        }
+        return path;
+    }
+};
+
+TEST_F(TextureCacheTest, DecodeFailuresAreReportedAndPngKeepsAlpha)
+{
+    eng::Image bad;
+    const uint8_t garbage[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    EXPECT_FALSE(bad.initWithImageData(garbage, sizeof garbage));
+    EXPECT_FALSE(bad.errorMessage().empty());
+    EXPECT_FALSE(bad.initWithImageFile(harness.writablePath() + "missing.png"));
+    EXPECT_EQ(cache->addImage("missing.png"), nullptr);
+
+    const std::string path = writePng("half.png", 3, 2, 0x11223380);
+    eng::Image back;
+    ASSERT_TRUE(back.initWithImageFile(path));
+    EXPECT_EQ(back.getWidth(), 3);
+    EXPECT_EQ(back.pixel(2, 1), 0x11223380u);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadCallsBackOnALaterFrame)
+{
+    const std::string path = writePng("async.png", 4, 4, 0xFF0000FF);
+    struct Result
+    {
+        int calls = 0;
+        eng::Texture2D* texture = nullptr;
+    };
+    Result first, cached, missing;
+    auto recorder = [](Result& r) {
+        return [&r](eng::Texture2D* t) {
+            ++r.calls;
+            r.texture = t;
+        };
+    };
+    cache->addImageAsync(path, recorder(first));
+    cache->addImageAsync("nowhere.png", recorder(missing));
+    EXPECT_EQ(first.calls + missing.calls, 0) << "never from inside the call";
+    // Even once the worker has handed the picture over, nothing runs until a frame does.
+    for (int i = 0; i < 500 && eng::MainThreadQueue::instance().pending() < 2; ++i) usleep(2000);
+    ASSERT_EQ(eng::MainThreadQueue::instance().pending(), 2u);
+    EXPECT_EQ(first.calls + missing.calls, 0);
+    harness.runFrames(1);
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(missing.calls, 1);
+    ASSERT_NE(first.texture, nullptr);
+    EXPECT_EQ(first.texture->getImage().pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(missing.texture, nullptr);
+
+    // Already cached: still a later frame, and the same texture.
+    cache->addImageAsync(path, recorder(cached));
+    EXPECT_EQ(cached.calls, 0);
+    harness.runFrames(1);
+    EXPECT_EQ(cached.calls, 1);
+    EXPECT_EQ(cached.texture, first.texture);
+    EXPECT_EQ(first.calls, 1);
+}
+
+TEST_F(TextureCacheTest, RewrittenFileIsNotServedStale)
+{
+    const std::string path = writePng("swap.png", 2, 2, 0xFF0000FF, 1000000000);
+    eng::RefPtr<eng::Texture2D> red = cache->addImage(path);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(cache->addImage(path), red.get()) << "unchanged file: cached";
+    writePng("swap.png", 2, 2, 0x0000FFFF, 1000000100);
+    eng::Texture2D* blue = cache->addImage(path);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_NE(blue, red.get());
+    EXPECT_EQ(blue->getImage().pixel(0, 0), 0x0000FFFFu);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesStillHeld)
+{
+    eng::RefPtr<eng::Texture2D> held = cache->addImage(writePng("held.png", 2, 2, 0xFFFFFFFF));
+    cache->addImage(writePng("loose.png", 2, 2, 0xFFFFFFFF));
+    harness.runFrames(1);  // the autorelease pool lets go of its references
+    EXPECT_EQ(cache->getTextureCount(), 2u);
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+    EXPECT_EQ(cache->getTextureForKey(harness.writablePath() + "held.png"), held.get());
+}
+
+}  // namespace
