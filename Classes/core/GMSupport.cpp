@@ -223,15 +223,18 @@ void GMSupport::logAddSoVanDanh()
 {
     if (mGamesPlayed >= kGamesPlayedCap) return;
     ++mGamesPlayed;
-    eng::UserDefault* settings = eng::UserDefault::getInstance();
-    settings->setIntegerForKey(kKeyGamesPlayed, mGamesPlayed);
-    settings->flush();
+    storeGamesPlayed();
 }
 
 void GMSupport::logSetSoVanDanh(int count)
 {
     if (count < mGamesPlayed) return;
     mGamesPlayed = count;
+    storeGamesPlayed();
+}
+
+void GMSupport::storeGamesPlayed()
+{
     eng::UserDefault* settings = eng::UserDefault::getInstance();
     settings->setIntegerForKey(kKeyGamesPlayed, mGamesPlayed);
     settings->flush();

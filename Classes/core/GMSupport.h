@@ -146,6 +146,7 @@ public:
 
 private:
     void createDownloader(const std::string& folder);
+    void storeGamesPlayed();
 
     std::string mRevedozDataValue;
     std::string mDidiziValue;

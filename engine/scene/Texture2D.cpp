@@ -63,8 +63,7 @@ SDL_Texture* Texture2D::deviceTexture(RenderDevice& device)
         mDeviceId = mDeviceTexture ? device.id() : 0;
         mDeviceDirty = false;
     } else if (mDeviceDirty) {
-        device.flush();  // the batch may still draw the old pixels
-        SDL_UpdateTexture(mDeviceTexture, nullptr, mImage.getData().data(), mImage.getWidth() * 4);
+        device.updateTexture(mDeviceTexture, mImage);
         mDeviceDirty = false;
     }
     return mDeviceTexture;
