@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
 
 namespace {
 
@@ -13,6 +15,13 @@ constexpr char kBar[] = "phom_loading.png";
 constexpr float kColumnX = 662.89f;
 constexpr float kRows[3] = {73.0f, 146.0f, 219.0f};
 
+void centreIn(eng::Node* holder, eng::Node* child)
+{
+    const eng::Size& size = holder->getContentSize();
+    child->setPosition(size.width / 2.0f, size.height / 2.0f);
+    holder->addChild(child);
+}
+
 eng::ProgressTimer* makeTimer(eng::Node* holder, eng::ProgressTimer::Type type)
 {
     eng::Sprite* picture = eng::Sprite::create(kBar);
@@ -20,9 +29,7 @@ eng::ProgressTimer* makeTimer(eng::Node* holder, eng::ProgressTimer::Type type)
     eng::ProgressTimer* timer = eng::ProgressTimer::create(picture);
     if (!timer) return nullptr;
     timer->setType(type);
-    const eng::Size& size = holder->getContentSize();
-    timer->setPosition(size.width / 2.0f, size.height / 2.0f);
-    holder->addChild(timer);
+    centreIn(holder, timer);
     return timer;
 }
 
@@ -51,7 +58,7 @@ bool GMTest::init()
     if (!eng::Scene::init()) return false;
     eng::Node* holders[3] = {};
     for (int i = 0; i < 3; ++i) {
-        if (eng::Sprite* view = eng::Sprite::create(kBackground)) {
+        if (eng::ui::ImageView* view = eng::ui::ImageView::create(kBackground)) {
             view->setPosition(kColumnX, kRows[i]);
             addChild(view);
             holders[i] = view;
@@ -69,11 +76,13 @@ bool GMTest::init()
         radial->runAction(eng::ProgressTo::create(kCountdownSeconds, 0.0f));
     }
     // The third bar follows the remaining time frame by frame (see update).
-    if (eng::ProgressTimer* bar = makeTimer(holders[2], eng::ProgressTimer::Type::BAR)) {
-        bar->setBarChangeRate(eng::Vec2(1.0f, 0.0f));
-        bar->setMidpoint(eng::Vec2(0.0f, 0.0f));
-        bar->setPercentage(100.0f);
-        mLoadingBar = bar;
+    if (holders[2]) {
+        if (eng::ui::LoadingBar* bar = eng::ui::LoadingBar::create(kBar, 0.0f)) {
+            bar->setDirection(eng::ui::LoadingBar::Direction::LEFT);
+            bar->setPercent(100.0f);
+            centreIn(holders[2], bar);
+            mLoadingBar = bar;
+        }
     }
     scheduleUpdate();
     return true;
@@ -82,7 +91,7 @@ bool GMTest::init()
 void GMTest::update(float dt)
 {
     mRemainingTime -= dt;
-    if (mLoadingBar) mLoadingBar->setPercentage(mRemainingTime * 100.0f / kCountdownSeconds);
+    if (mLoadingBar) mLoadingBar->setPercent(mRemainingTime * 100.0f / kCountdownSeconds);
 }
 
 GMTest::Bytes& GMTest::encode(const Bytes& key, Bytes& text) { return convert(key, text, writeKey); }

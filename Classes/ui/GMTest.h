@@ -11,8 +11,10 @@
 #include <utility>
 
 namespace eng {
-class ProgressTimer;
 class Ref;
+namespace ui {
+class LoadingBar;
+}
 }  // namespace eng
 
 class GMTest : public GMBaseScene
@@ -54,12 +56,12 @@ public:
     static std::pair<std::string, std::string> splitCallbackLink(const std::string& link);
 
     float getRemainingTime() const { return mRemainingTime; }
-    eng::ProgressTimer* getLoadingBar() const { return mLoadingBar.get(); }
+    eng::ui::LoadingBar* getLoadingBar() const { return mLoadingBar.get(); }
 
 protected:
     GMTest() = default;
 
 private:
     float mRemainingTime = kCountdownSeconds;
-    eng::RefPtr<eng::ProgressTimer> mLoadingBar;
+    eng::RefPtr<eng::ui::LoadingBar> mLoadingBar;
 };

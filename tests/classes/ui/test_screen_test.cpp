@@ -6,6 +6,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/testing/TestHarness.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,21 +52,22 @@ TEST_F(TestScreen, OpensOnlyInDeveloperModeAndCountsDownFor98Seconds)
     ASSERT_NE(screen, nullptr);
     EXPECT_FLOAT_EQ(screen->getRemainingTime(), 98.0f);
     ASSERT_NE(screen->getLoadingBar(), nullptr) << "the build writes the bar pictures";
-    EXPECT_FLOAT_EQ(screen->getLoadingBar()->getPercentage(), 100.0f);
+    EXPECT_FLOAT_EQ(screen->getLoadingBar()->getPercent(), 100.0f);
     harness.enterScene(screen);
 
     harness.advance(49.0);
     EXPECT_NEAR(screen->getRemainingTime(), 49.0f, 0.05f);
-    EXPECT_NEAR(screen->getLoadingBar()->getPercentage(), 50.0f, 0.1f);
-    // The two animated timers run the same 98 s.
+    EXPECT_NEAR(screen->getLoadingBar()->getPercent(), 50.0f, 0.1f);
+    // Three picture frames hold the bars; the two animated timers run the same 98 s.
+    EXPECT_EQ(harness.findAllByType<eng::ui::ImageView>(screen).size(), 3u);
     std::vector<eng::ProgressTimer*> timers = harness.findAllByType<eng::ProgressTimer>(screen);
-    ASSERT_EQ(timers.size(), 3u);
+    ASSERT_EQ(timers.size(), 2u);
     for (eng::ProgressTimer* timer : timers) EXPECT_NEAR(timer->getPercentage(), 50.0f, 0.2f);
 
     // Past the end the remaining time keeps falling; the bar stays at its floor.
     harness.advance(50.0);
     EXPECT_LT(screen->getRemainingTime(), 0.0f);
-    EXPECT_FLOAT_EQ(screen->getLoadingBar()->getPercentage(), 0.0f);
+    EXPECT_FLOAT_EQ(screen->getLoadingBar()->getPercent(), 0.0f);
 }
 
 TEST_F(TestScreen, RoundTripLogsTheScrambledAndTheRecoveredText)
