@@ -130,34 +130,37 @@ void LOLMenu::stopItems()
     for (LOLItem* item : mItems) item->stopAllActions();
 }
 
-void LOLMenu::updatePosition()
+void LOLMenu::layOut(const std::function<void(LOLItem*, const Layout&)>& apply)
 {
     stopItems();
     for (size_t i = 0; i < mItems.size(); ++i) {
         LOLItem* item = mItems.at(i);
-        const Layout l = layoutOf(static_cast<int>(i));
+        const int index = static_cast<int>(i);
+        apply(item, layoutOf(index));
+        item->enActiItem(isCentre(index));
+    }
+}
+
+void LOLMenu::updatePosition()
+{
+    layOut([](LOLItem* item, const Layout& l) {
         item->setPosition(l.place);
         item->setLocalZOrder(l.zOrder);
         item->setScale(l.scale);
         item->setOpacity(l.opacity);
         item->runAction(turn(0.0f, l.startAngle, l.endAngle));
-        item->enActiItem(isCentre(static_cast<int>(i)));
-    }
+    });
 }
 
 void LOLMenu::updatePositionWithAnimation()
 {
-    stopItems();
-    for (size_t i = 0; i < mItems.size(); ++i) {
-        LOLItem* item = mItems.at(i);
-        const Layout l = layoutOf(static_cast<int>(i));
+    layOut([](LOLItem* item, const Layout& l) {
         item->setLocalZOrder(l.zOrder);
         item->runAction(eng::Spawn::create(eng::MoveTo::create(kAnimationSeconds, l.place),
                                            eng::ScaleTo::create(kAnimationSeconds, l.scale),
                                            eng::FadeTo::create(kAnimationSeconds, l.opacity),
                                            turn(kAnimationSeconds, l.startAngle, l.endAngle)));
-        item->enActiItem(isCentre(static_cast<int>(i)));
-    }
+    });
     scheduleOnce([this](float dt) { actionEndCallBack(dt); }, kAnimationSeconds, kAnimationEndKey);
 }
 

@@ -7,6 +7,8 @@
 #include "engine/base/Vector.h"
 #include "engine/scene/Layer.h"
 
+#include <functional>
+
 namespace eng {
 class Event;
 class Touch;
@@ -67,6 +69,8 @@ private:
     Layout layoutOf(int index) const;
     bool isCentre(int index) const;
     void stopItems();
+    // Stops every item, hands each its layout, then tells it whether it stands at the centre.
+    void layOut(const std::function<void(LOLItem*, const Layout&)>& apply);
 
     float mPosition = 0.0f;
     float mLastPosition = 0.0f;
