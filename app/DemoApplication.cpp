@@ -1,6 +1,11 @@
 #include "app/DemoApplication.h"
 
+<<<<<<< HEAD
 #include "app/DialogDemo.h"
+=======
+#include "app/DemoWidgets.h"
+
+>>>>>>> main
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/base/Log.h"
@@ -75,6 +80,8 @@ eng::Scene* makeDemoScene()
         hint->setPosition(centre.x, 50);
         scene->addChild(hint);
     }
+
+    scene->addChild(DemoWidgets::create());
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {
