@@ -1,11 +1,8 @@
 #include "app/DemoApplication.h"
 
-<<<<<<< HEAD
-#include "app/DialogDemo.h"
-=======
 #include "app/DemoWidgets.h"
+#include "app/DialogDemo.h"
 
->>>>>>> main
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/base/Log.h"
