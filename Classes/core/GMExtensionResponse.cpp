@@ -1,5 +1,6 @@
 #include "Classes/core/GMExtensionResponse.h"
 
+#include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMJsonEnvelope.h"
 #include "engine/base/Log.h"
 
@@ -41,4 +42,11 @@ bool GMExtensionResponse::takeNext(GMJsonMessage& out)
     }
     out = std::move(entry.message);
     return true;
+}
+
+void GMExtensionResponse::onProcess(GMBaseScene* scene)
+{
+    GMJsonMessage message;
+    if (!scene || !takeNext(message)) return;
+    scene->callGMEvent(message.getCMD(), message);
 }

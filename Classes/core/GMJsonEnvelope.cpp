@@ -4,6 +4,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cstring>
+
 std::string GMJsonEnvelope::wrap(std::string_view messageText)
 {
     std::string out;
@@ -17,39 +19,59 @@ std::string GMJsonEnvelope::wrap(std::string_view messageText)
     return out;
 }
 
+namespace {
+
+// Bytes that matter inside a string literal: its end, an escape, or a raw control byte.
+struct StringSpecials
+{
+    bool table[256] = {};
+    constexpr StringSpecials()
+    {
+        for (int c = 0; c < 0x20; ++c) table[c] = true;
+        table[static_cast<unsigned char>('"')] = true;
+        table[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr StringSpecials kSpecials;
+
+}  // namespace
+
 bool GMJsonEnvelope::escapeControlBytes(std::string_view json, std::string& out)
 {
     static const char kHex[] = "0123456789abcdef";
-    bool inString = false;
+    const auto* p = reinterpret_cast<const unsigned char*>(json.data());
+    const size_t n = json.size();
     size_t copied = 0;  // bytes of json already moved to out
     bool rewriting = false;
-    for (size_t i = 0; i < json.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(json[i]);
-        if (!inString) {
-            if (c == '"') inString = true;
-            continue;
+    size_t i = 0;
+    while (i < n) {
+        // Outside a string: up to the next opening quote.
+        const void* quote = std::memchr(p + i, '"', n - i);
+        if (!quote) break;
+        i = static_cast<size_t>(static_cast<const unsigned char*>(quote) - p) + 1;
+        // Inside: up to the closing quote.
+        while (i < n) {
+            while (i < n && !kSpecials.table[p[i]]) ++i;
+            if (i >= n) break;
+            const unsigned char c = p[i];
+            if (c == '"') break;
+            if (c == '\\') {
+                i += 2;  // the escaped byte never ends the string; a control byte there stays invalid
+                continue;
+            }
+            if (!rewriting) {
+                rewriting = true;
+                out.clear();
+                out.reserve(n + n / 2);
+            }
+            out.append(json.data() + copied, i - copied);
+            const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(escape, sizeof escape);
+            copied = ++i;
         }
-        if (c == '\\') {
-            ++i;  // the escaped byte is never a string end; a control byte there stays invalid JSON
-            continue;
-        }
-        if (c == '"') {
-            inString = false;
-            continue;
-        }
-        if (c >= 0x20) continue;
-        if (!rewriting) {
-            out.clear();
-            out.reserve(json.size() + 64);
-            rewriting = true;
-        }
-        out.append(json.data() + copied, i - copied);
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-        copied = i + 1;
+        ++i;
     }
-    if (rewriting) out.append(json.data() + copied, json.size() - copied);
+    if (rewriting) out.append(json.data() + copied, n - copied);
     return rewriting;
 }
 

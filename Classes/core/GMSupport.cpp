@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMTextCleaner.h"
 #include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
 
@@ -146,4 +147,11 @@ std::string GMSupport::buildSocialLoginUrl(const std::string& host, int port, co
                                            std::size_t size, const std::string& avatarId)
 {
     return buildRequestUrl(host, port, "loginsocial", key, size) + "&avatarid=" + avatarId;
+}
+
+void GMSupport::onCreate()
+{
+    mDebugMode = false;
+    mDebugSetBai = false;
+    mGamesPlayed = eng::UserDefault::getInstance()->getIntegerForKey(kKeyGamesPlayed, 0);
 }

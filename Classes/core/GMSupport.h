@@ -1,6 +1,9 @@
-// Second utility of the game. So far it carries what every call to the HTTP account server shares:
-// the form body, the URL form, the body scrambling and the keys agreed with that server.
+// Second utility of the game: what every call to the HTTP account server shares (the form body,
+// the URL form, the body scrambling and the keys agreed with that server) and the configuration
+// values the loading screen and the login keep for the panels.
 #pragma once
+
+#include "Classes/core/Singleton.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -9,9 +12,32 @@
 #include <utility>
 #include <vector>
 
-class GMSupport
+class GMSupport : public Singleton<GMSupport>
 {
 public:
+    // Reads the games-played counter from the settings.
+    void onCreate() override;
+
+    // ---- configuration values (text getters return copies) ----
+    virtual std::string getRevedozDataValue() const { return mRevedozDataValue; }
+    virtual void setRevedozDataValue(const std::string& value) { mRevedozDataValue = value; }
+    virtual std::string getDidiziValue() const { return mDidiziValue; }
+    virtual void setDidiziValue(const std::string& value) { mDidiziValue = value; }
+    virtual std::string getMiniDataValue() const { return mMiniDataValue; }
+    virtual void setMiniDataValue(const std::string& value) { mMiniDataValue = value; }
+    virtual int getMoMt() const { return mMoMt; }
+    virtual void setMoMt(int value) { mMoMt = value; }
+    virtual bool getDebugMode() const { return mDebugMode; }
+    virtual void setDebugMode(bool on) { mDebugMode = on; }
+    virtual bool getDebugSetBai() const { return mDebugSetBai; }
+    virtual void setDebugSetBai(bool on) { mDebugSetBai = on; }
+    virtual bool getSudungBaoMatDangNhap() const { return mSudungBaoMatDangNhap; }
+    virtual void setSudungBaoMatDangNhap(bool on) { mSudungBaoMatDangNhap = on; }
+
+    // Settings key of the finished-games counter, and the counter itself.
+    static constexpr char kKeyGamesPlayed[] = "kSovandanh_dahoanthanh";
+    int mGamesPlayed = 0;
+
     using Bytes = std::vector<char>;
 
     // The one header line of every account-server request.
@@ -57,4 +83,13 @@ public:
     // The social login's URL: the "loginsocial" form followed by "&avatarid=" and the avatar id.
     static std::string buildSocialLoginUrl(const std::string& host, int port, const std::string& key,
                                            std::size_t size, const std::string& avatarId);
+
+private:
+    std::string mRevedozDataValue;
+    std::string mDidiziValue;
+    std::string mMiniDataValue;
+    int mMoMt = 0;
+    bool mDebugMode = false;
+    bool mDebugSetBai = false;
+    bool mSudungBaoMatDangNhap = false;
 };

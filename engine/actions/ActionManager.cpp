@@ -67,7 +67,7 @@ void ActionManager::removeAction(Action* action)
     compact();
 }
 
-void ActionManager::removeActionByTag(int tag, const Node* target)
+void ActionManager::removeByTag(int tag, const Node* target, bool all)
 {
     Element* e = find(target);
     if (!e || tag == Action::INVALID_TAG) return;
@@ -75,20 +75,9 @@ void ActionManager::removeActionByTag(int tag, const Node* target)
     for (size_t i = 0; i < e->slots.size(); ++i) {
         if (e->slots[i].action && e->slots[i].action->getTag() == tag) {
             removeSlot(e->slots[i], true);
-            break;
+            if (!all) break;
         }
     }
-    --mBusy;
-    compact();
-}
-
-void ActionManager::removeAllActionsByTag(int tag, const Node* target)
-{
-    Element* e = find(target);
-    if (!e || tag == Action::INVALID_TAG) return;
-    ++mBusy;
-    for (size_t i = 0; i < e->slots.size(); ++i)
-        if (e->slots[i].action && e->slots[i].action->getTag() == tag) removeSlot(e->slots[i], true);
     --mBusy;
     compact();
 }

@@ -25,8 +25,8 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     // Removal calls `stop` on each action still running.
     void removeAction(Action* action);
-    void removeActionByTag(int tag, const Node* target);
-    void removeAllActionsByTag(int tag, const Node* target);
+    void removeActionByTag(int tag, const Node* target) { removeByTag(tag, target, false); }
+    void removeAllActionsByTag(int tag, const Node* target) { removeByTag(tag, target, true); }
     void removeAllActionsFromTarget(const Node* target);
     void removeAllActions();
     // For a node being destroyed: drops its actions without calling into it.
@@ -58,6 +58,7 @@ private:
     };
 
     Element* find(const Node* target) const;
+    void removeByTag(int tag, const Node* target, bool all);
     void removeSlot(Slot& slot, bool callStop);
     void compact();
 

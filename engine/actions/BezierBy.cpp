@@ -1,7 +1,5 @@
 #include "engine/actions/BezierBy.h"
 
-#include "engine/scene/Node.h"
-
 namespace eng {
 namespace {
 
@@ -23,7 +21,7 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config)
 bool BezierBy::initWithDuration(float duration, const BezierConfig& config)
 {
     mConfig = config;
-    return ActionInterval::initWithDuration(duration);
+    return MoveBy::initWithDuration(duration, config.endPosition);
 }
 
 BezierBy* BezierBy::clone() const { return create(mDuration, mConfig); }
@@ -35,21 +33,10 @@ BezierBy* BezierBy::reverse() const
     return create(mDuration, {back, mConfig.controlPoint2 + back, mConfig.controlPoint1 + back});
 }
 
-void BezierBy::startWithTarget(Node* target)
+Vec2 BezierBy::offsetAt(float t) const
 {
-    ActionInterval::startWithTarget(target);
-    mPreviousPosition = mStartPosition = target->getPosition();
-}
-
-void BezierBy::update(float t)
-{
-    if (!mTarget) return;
-    Vec2 offset(bezier(mConfig.controlPoint1.x, mConfig.controlPoint2.x, mConfig.endPosition.x, t),
-                bezier(mConfig.controlPoint1.y, mConfig.controlPoint2.y, mConfig.endPosition.y, t));
-    mStartPosition += mTarget->getPosition() - mPreviousPosition;
-    Vec2 position = mStartPosition + offset;
-    mTarget->setPosition(position);
-    mPreviousPosition = position;
+    return {bezier(mConfig.controlPoint1.x, mConfig.controlPoint2.x, mConfig.endPosition.x, t),
+            bezier(mConfig.controlPoint1.y, mConfig.controlPoint2.y, mConfig.endPosition.y, t)};
 }
 
 }  // namespace eng

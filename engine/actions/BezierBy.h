@@ -2,8 +2,7 @@
 // other moves like MoveBy).
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/base/Vec2.h"
+#include "engine/actions/MoveBy.h"
 
 namespace eng {
 
@@ -14,20 +13,18 @@ struct BezierConfig
     Vec2 controlPoint2;
 };
 
-class BezierBy : public ActionInterval
+class BezierBy : public MoveBy
 {
 public:
     static BezierBy* create(float duration, const BezierConfig& config);
     BezierBy* clone() const override;
     BezierBy* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
 
 protected:
     bool initWithDuration(float duration, const BezierConfig& config);
+    Vec2 offsetAt(float t) const override;
+
     BezierConfig mConfig;  // relative to the start
-    Vec2 mStartPosition;
-    Vec2 mPreviousPosition;
 };
 
 }  // namespace eng

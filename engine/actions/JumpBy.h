@@ -2,26 +2,23 @@
 // other moves like MoveBy).
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/base/Vec2.h"
+#include "engine/actions/MoveBy.h"
 
 namespace eng {
 
-class JumpBy : public ActionInterval
+class JumpBy : public MoveBy
 {
 public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
     JumpBy* clone() const override;
     JumpBy* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
+
+protected:
+    Vec2 offsetAt(float t) const override;
 
 private:
-    Vec2 mDelta;
     float mHeight = 0.0f;
     int mJumps = 1;
-    Vec2 mStartPosition;
-    Vec2 mPreviousPosition;
 };
 
 }  // namespace eng

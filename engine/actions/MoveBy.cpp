@@ -29,7 +29,7 @@ void MoveBy::update(float t)
 {
     if (!mTarget) return;
     mStartPosition += mTarget->getPosition() - mPreviousPosition;
-    Vec2 position = mStartPosition + mDelta * t;
+    Vec2 position = mStartPosition + offsetAt(t);
     mTarget->setPosition(position);
     mPreviousPosition = position;
 }

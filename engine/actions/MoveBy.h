@@ -1,5 +1,6 @@
 // Moves the target by a distance. Moves stack: a change made to the position by anything else
-// while it runs is kept.
+// while it runs is kept. Also the base of the moves along a path (jumps, curves), which give
+// their offset from the start for each point of progress.
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
@@ -18,6 +19,9 @@ public:
 
 protected:
     bool initWithDuration(float duration, const Vec2& delta);
+    // Where the target stands relative to its start at progress t.
+    virtual Vec2 offsetAt(float t) const { return mDelta * t; }
+
     Vec2 mDelta;
     Vec2 mStartPosition;
     Vec2 mPreviousPosition;

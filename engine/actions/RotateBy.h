@@ -14,7 +14,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+protected:
     float mDelta = 0.0f;
     float mStart = 0.0f;
 };

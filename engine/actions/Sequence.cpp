@@ -1,6 +1,6 @@
 #include "engine/actions/Sequence.h"
 
-#include <algorithm>
+#include "engine/actions/ActionList.h"
 
 namespace eng {
 
@@ -20,23 +20,10 @@ Sequence* Sequence::createFromList(const std::vector<FiniteTimeAction*>& actions
     return autoreleaseIfInitialized(s, ok);
 }
 
-Sequence* Sequence::clone() const
-{
-    std::vector<FiniteTimeAction*> copies;
-    for (auto& a : mActions) copies.push_back(a->clone());
-    return createFromList(copies);
-}
+Sequence* Sequence::clone() const { return createFromList(actionlist::clones(mActions)); }
 
-Sequence* Sequence::reverse() const
-{
-    std::vector<FiniteTimeAction*> reversed;
-    for (auto it = mActions.rbegin(); it != mActions.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
-        if (!r) return nullptr;
-        reversed.push_back(r);
-    }
-    return createFromList(reversed);
-}
+// The reversed actions, last first; null when one of them has no reverse.
+Sequence* Sequence::reverse() const { return createFromList(actionlist::reverses(mActions, true)); }
 
 void Sequence::startWithTarget(Node* target)
 {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/actions/ActionList.h"
+
 namespace eng {
 
 Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) { return createFromList(actions.data()); }
@@ -20,23 +22,10 @@ Spawn* Spawn::createFromList(const std::vector<FiniteTimeAction*>& actions)
     return autoreleaseIfInitialized(s, ok);
 }
 
-Spawn* Spawn::clone() const
-{
-    std::vector<FiniteTimeAction*> copies;
-    for (auto& a : mActions) copies.push_back(a->clone());
-    return createFromList(copies);
-}
+Spawn* Spawn::clone() const { return createFromList(actionlist::clones(mActions)); }
 
-Spawn* Spawn::reverse() const
-{
-    std::vector<FiniteTimeAction*> reversed;
-    for (auto& a : mActions) {
-        FiniteTimeAction* r = a->reverse();
-        if (!r) return nullptr;
-        reversed.push_back(r);
-    }
-    return createFromList(reversed);
-}
+// Null when one of the actions has no reverse.
+Spawn* Spawn::reverse() const { return createFromList(actionlist::reverses(mActions, false)); }
 
 void Spawn::startWithTarget(Node* target)
 {

@@ -66,23 +66,19 @@ Value readValue(const pugi::xml_node& node, int depth)
     return Value();
 }
 
-// The top element: inside <plist>, or the document element itself.
-pugi::xml_node topElement(const pugi::xml_document& doc)
+// Parses the text and gives its top element (inside <plist>, or the document element itself)
+// when it is of the wanted kind; an empty node otherwise.
+pugi::xml_node topElement(pugi::xml_document& doc, const char* data, size_t size, const char* kind)
 {
-    pugi::xml_node root = doc.document_element();
-    if (root && std::strcmp(root.name(), "plist") == 0) {
-        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-            if (child.type() == pugi::node_element) return child;
-        return {};
-    }
-    return root;
-}
-
-bool load(pugi::xml_document& doc, const char* data, size_t size)
-{
-    if (!data || size == 0) return false;
     // pugixml expands only XML's own entities and never fetches what a DOCTYPE names.
-    return static_cast<bool>(doc.load_buffer(data, size, pugi::parse_default));
+    if (!data || size == 0 || !doc.load_buffer(data, size, pugi::parse_default)) return {};
+    pugi::xml_node top = doc.document_element();
+    if (top && std::strcmp(top.name(), "plist") == 0) {
+        top = top.first_child();
+        while (top && top.type() != pugi::node_element) top = top.next_sibling();
+    }
+    if (!top || std::strcmp(top.name(), kind) != 0) return {};
+    return top;
 }
 
 void writeValue(pugi::xml_node parent, const Value& v);
@@ -144,22 +140,18 @@ bool Plist::parseValueMap(const char* data, size_t size, ValueMap& out)
 {
     out.clear();
     pugi::xml_document doc;
-    if (!load(doc, data, size)) return false;
-    pugi::xml_node top = topElement(doc);
-    if (!top || std::strcmp(top.name(), "dict") != 0) return false;
-    out = readDict(top, 0);
-    return true;
+    pugi::xml_node top = topElement(doc, data, size, "dict");
+    if (top) out = readDict(top, 0);
+    return static_cast<bool>(top);
 }
 
 bool Plist::parseValueVector(const char* data, size_t size, ValueVector& out)
 {
     out.clear();
     pugi::xml_document doc;
-    if (!load(doc, data, size)) return false;
-    pugi::xml_node top = topElement(doc);
-    if (!top || std::strcmp(top.name(), "array") != 0) return false;
-    out = readArray(top, 0);
-    return true;
+    pugi::xml_node top = topElement(doc, data, size, "array");
+    if (top) out = readArray(top, 0);
+    return static_cast<bool>(top);
 }
 
 std::string Plist::serialize(const ValueMap& map)

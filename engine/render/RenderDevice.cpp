@@ -231,16 +231,27 @@ void RenderDevice::endOffscreen()
 SDL_Texture* RenderDevice::createTexture(const Image& image)
 {
     if (image.empty()) return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    // The surface's own layout: SDL's software blitters then copy pixels without converting them.
+    SDL_Texture* texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                              image.getWidth(), image.getHeight());
     if (!texture) {
         log("RenderDevice: cannot create a %dx%d texture: %s", image.getWidth(), image.getHeight(),
             SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, image.getData().data(), image.getWidth() * 4);
+    updateTexture(texture, image);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
+}
+
+void RenderDevice::updateTexture(SDL_Texture* texture, const Image& image)
+{
+    if (!texture || image.empty()) return;
+    flush();  // the batch may still draw the old pixels
+    mUpload.resize(image.getData().size());
+    SDL_ConvertPixels(image.getWidth(), image.getHeight(), SDL_PIXELFORMAT_RGBA32, image.getData().data(),
+                      image.getWidth() * 4, SDL_PIXELFORMAT_ARGB8888, mUpload.data(), image.getWidth() * 4);
+    SDL_UpdateTexture(texture, nullptr, mUpload.data(), image.getWidth() * 4);
 }
 
 void RenderDevice::destroyTexture(uint64_t deviceId, SDL_Texture* texture)

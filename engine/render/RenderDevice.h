@@ -78,6 +78,8 @@ public:
 
     // Uploads a picture as a texture of this device.
     SDL_Texture* createTexture(const Image& image);
+    // Replaces a texture's pixels with a picture of the same size.
+    void updateTexture(SDL_Texture* texture, const Image& image);
     // Destroys a texture made by the device `deviceId`, unless that device is already gone (its
     // textures went with it).
     static void destroyTexture(uint64_t deviceId, SDL_Texture* texture);
@@ -100,6 +102,7 @@ private:
     BlendMode mBatchBlend = BlendMode::Normal;
     std::vector<DeviceVertex> mVertices;
     std::vector<int> mIndices;
+    std::vector<uint8_t> mUpload;
     int mDrawCalls = 0;
     int mDrawCallsLastFrame = 0;
 

@@ -20,13 +20,15 @@ constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
 Node* Node::create()
 {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    auto* node = new Node();
+    return autoreleaseIfInitialized(node, node->init());
+}
+
+void Node::coverVisibleArea()
+{
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Director::getInstance()->getVisibleSize());
 }
 
 Node::Node()

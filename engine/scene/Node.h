@@ -188,6 +188,8 @@ protected:
     // Called when the displayed colour or opacity changed (drawing nodes refresh their vertices).
     virtual void updateColor() {}
     void markTransformDirty() { mTransformDirty = true; mTransformUpdated = true; }
+    // Screen-sized, positioned by the bottom-left corner: what scenes and layers start as.
+    void coverVisibleArea();
 
 private:
     void insertChild(Node* child, int localZOrder);

@@ -123,19 +123,16 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
     if (e->update) mGraveyard.push_back(std::move(e->update));
     e->update = std::make_unique<Callback>(std::move(update));
     e->updateTick = mTick;
-    if (e->inUpdateList && e->priority != priority) {
-        // Leaves the list at compaction and comes back at its new place.
-        e->hasUpdate = false;
-        markDirty();
-        compact();
-        if (e->inUpdateList) {  // still updating: take it out now, it is not called this frame
-            mUpdates.erase(std::find(mUpdates.begin(), mUpdates.end(), e));
-            e->inUpdateList = false;
-        }
-    }
-    e->priority = priority;
     e->hasUpdate = true;
-    if (!e->inUpdateList) {
+    if (e->inUpdateList) {
+        if (e->priority != priority) {
+            // Re-sorted when no update loop is walking the list.
+            e->priority = priority;
+            mResortUpdates = true;
+            markDirty();
+        }
+    } else {
+        e->priority = priority;
         if (mBusy > 0) {
             if (std::find(mPendingUpdates.begin(), mPendingUpdates.end(), e) == mPendingUpdates.end())
                 mPendingUpdates.push_back(e);
@@ -143,6 +140,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
             insertUpdate(e);
         }
     }
+    compact();
 }
 
 void Scheduler::insertUpdate(Entry* e)
@@ -275,6 +273,11 @@ void Scheduler::compact()
     mGraveyard.clear();
     if (!mDirty) return;
     mDirty = false;
+    if (mResortUpdates) {
+        mResortUpdates = false;
+        std::stable_sort(mUpdates.begin(), mUpdates.end(),
+                         [](const Entry* a, const Entry* b) { return a->priority < b->priority; });
+    }
     std::erase_if(mUpdates, [](Entry* e) {
         if (e->hasUpdate) return false;
         e->inUpdateList = false;

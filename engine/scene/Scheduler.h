@@ -76,6 +76,7 @@ private:
     std::vector<std::unique_ptr<Callback>> mGraveyard;  // call-backs replaced while they may be running
     int mBusy = 0;
     bool mDirty = false;
+    bool mResortUpdates = false;
     uint64_t mTick = 0;
 };
 

@@ -2,8 +2,6 @@
 
 #include "engine/render/RenderDevice.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <utility>
 
@@ -63,8 +61,7 @@ SDL_Texture* Texture2D::deviceTexture(RenderDevice& device)
         mDeviceId = mDeviceTexture ? device.id() : 0;
         mDeviceDirty = false;
     } else if (mDeviceDirty) {
-        device.flush();  // the batch may still draw the old pixels
-        SDL_UpdateTexture(mDeviceTexture, nullptr, mImage.getData().data(), mImage.getWidth() * 4);
+        device.updateTexture(mDeviceTexture, mImage);
         mDeviceDirty = false;
     }
     return mDeviceTexture;

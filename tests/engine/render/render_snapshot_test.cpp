@@ -211,3 +211,32 @@ TEST_F(Snapshot, CaptureSavesTheFrameAndCallsBackOnALaterFrame)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SnapshotLarge, FullScreenPictureIsDrawnWholeWithoutSeams)
+{
+    eng::TestHarness harness;
+    HeadlessCanvas canvas(1334, 750);
+    // Left to right a ramp, so that a misplaced piece of the picture would show.
+    auto* texture = makeTexture(1334, 750, [](int x, int y) {
+        return (uint32_t(x * 255 / 1333) << 24) | (uint32_t(y * 255 / 749) << 16) | 0x80FFu;
+    });
+    eng::RefPtr<eng::Node> root = eng::Node::create();
+    auto* background = eng::Sprite::createWithTexture(texture);
+    background->setPosition(667, 375);
+    root->addChild(background);
+    canvas.draw(root);
+    const auto box = canvas.inkBox();
+    EXPECT_EQ(box.w, 1334);
+    EXPECT_EQ(box.h, 750);
+    // Across the places where big quads are cut into pieces.
+    for (int x : {0, 444, 445, 666, 667, 889, 890, 1333}) {
+        for (int yUp : {0, 374, 375, 749}) {
+            const int yDown = 749 - yUp;
+            EXPECT_TRUE(near(canvas.at(x, yUp), x * 255 / 1333, yDown * 255 / 749, 128, 3)) << x << "," << yUp;
+        }
+    }
+}
+
+}  // namespace

@@ -141,6 +141,15 @@ TEST(NodeChildren, DrawOrderIsZThenArrivalAndHiddenSubtreesAreSkipped)
     e->setVisible(false);
     root->visit(nullptr, eng::AffineTransform::IDENTITY, 0);
     EXPECT_EQ(journal.back(), "draw a");
+
+    // A node has one parent: a second addChild is refused (logged), the tree stays as it was.
+    Node* other = Node::create();
+    other->addChild(e);
+    EXPECT_EQ(e->getParent(), root);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
+    EXPECT_TRUE(h.logContains("child already has a parent"));
+    root->addChild(root);
+    EXPECT_EQ(root->getChildrenCount(), 5u);
 }
 
 TEST(NodeColour, OpacityAndColourCascadeOnlyWhereEnabled)

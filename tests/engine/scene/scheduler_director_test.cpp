@@ -144,6 +144,14 @@ TEST(Scheduler, UpdatesRunByPriorityAndPausedTargetsWait)
     order.clear();
     h.runFrames(1);
     EXPECT_EQ(order, (std::vector<int>{-1, 50}));
+    // A new priority moves an update, also when asked from inside an update.
+    scheduler->scheduleUpdate(&a, 7, false, [&](float) {
+        order.push_back(7);
+        scheduler->scheduleUpdate(&c, -10, false, [&](float) { order.push_back(-10); });
+    });
+    order.clear();
+    h.runFrames(2);
+    EXPECT_EQ(order, (std::vector<int>{-1, 50, 7, -10, -1, 7}));
 }
 
 TEST(Scheduler, FunctionPostedFromAnotherThreadRunsAtTheNextFrame)
@@ -188,6 +196,7 @@ TEST(Director, ReplaceSceneSwitchesAtTheNextFrameOldExitBeforeNewEnter)
     EXPECT_EQ(journal, (std::vector<std::string>{"enter first", "exit first", "cleanup first", "enter second"}));
     EXPECT_EQ(renderer.rendered, (std::vector<eng::Scene*>{first, second}));
 
+
     // A pushed scene covers the running one, which only exits; popping cleans the top up.
     journal.clear();
     auto* third = JournalScene::create(&journal, "third");
@@ -197,6 +206,13 @@ TEST(Director, ReplaceSceneSwitchesAtTheNextFrameOldExitBeforeNewEnter)
     h.runFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"exit second", "enter third", "exit third", "cleanup third",
                                                  "enter second"}));
+
+    // Two replacements before a frame: only the last one ever enters.
+    journal.clear();
+    h.director()->replaceScene(JournalScene::create(&journal, "skipped"));
+    h.director()->replaceScene(JournalScene::create(&journal, "last"));
+    h.runFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"exit second", "cleanup second", "enter last"}));
     h.director()->setRenderer(nullptr);
 }
 

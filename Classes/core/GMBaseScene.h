@@ -1,0 +1,124 @@
+// The base of every screen: its map from command code to handler fed one queued message per frame,
+// the list of open dialogs with the two dim layers behind them, the master views hidden while a
+// modal dialog shows, the slots of the wait layers, and the hooks derived screens override.
+#pragma once
+
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMEvent.h"
+#include "Classes/core/GMJsonMessage.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vector.h"
+#include "engine/scene/Scene.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace eng {
+class Event;
+class Layer;
+class Touch;
+}  // namespace eng
+
+class GMBaseScene : public eng::Scene
+{
+public:
+    // Class-wide values of the invitations.
+    static bool mBlockAllInvite;
+    static int pTimeShowDialogInvite;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    ~GMBaseScene() override;
+
+    // Handler map. The first handler registered for a code wins: a derived screen that registers
+    // a code its base already handles leaves the base handler in place.
+    void addGMEvent(const std::string& command, const GMEvent::Callback& handler);
+    void removeGMEvent(const std::string& command);
+    void removeAllGMEvent();
+    // Hands the message to the handler of its command; without one it is dropped silently.
+    void callGMEvent(const std::string& command, const GMJsonMessage& message);
+    bool hasGMEvent(const std::string& command) const { return mGMEvents.count(command) != 0; }
+    size_t getGMEventCount() const { return mGMEvents.size(); }
+
+    // Dialogs and dim layers.
+    void callBackDialogOnOpen(eng::Node* dialog);
+    void callBackDialogOnClose();
+    void callBackDialogExtendOnOpen();
+    void callBackDialogExtendOnClose();
+    void closeAllDialog();
+    void forceCloseAllDialog();
+    bool IsDisPlayingDialog() const;
+    void shadow_appearance();
+    void shadow_disappearance();
+    void shadow_appearanceExtend();
+    void shadow_disappearanceExtend();
+    const eng::Vector<eng::Node*>& getOpenDialogs() const { return mDialogs; }
+    eng::Node* getShadowLayer() const { return mShadow.get(); }
+    eng::Node* getShadowLayerExtend() const { return mShadowExtend.get(); }
+
+    // Master views: hidden while the dim layer of a message box shows.
+    void push_backMasterView(eng::Node* node);
+    void pop_backMasterView(eng::Node* node);
+    const eng::Vector<eng::Node*>& getMasterViews() const { return mMasterViews; }
+
+    // Hooks every screen may override.
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+    virtual void onBackButtonKey() {}
+    virtual void runServerMess_Slide() {}
+    virtual void onChangeMoneySuccess() {}
+    virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event) { return true; }
+    virtual void onTouchEnded(eng::Touch* touch, eng::Event* event) {}
+    virtual void onTouchMoved(eng::Touch* touch, eng::Event* event) {}
+    // Registers this screen's handlers; derived screens call their base's version first.
+    virtual void registerGMEvent() {}
+
+    // The dialogs the reconnection policy asks for. Each takes its dialog from the registry's panel
+    // slot of the same name ("GMDialogWaitReconnect", "GMDialogDisconnect", "GMDialogSocketExpire"),
+    // which the dialog subsystem fills; an empty slot shows nothing. Screens may override.
+    virtual void showDialogWaitingReconnect();
+    virtual void showDialogDisconnect();
+    virtual void showDialogSocketExpire();
+
+    virtual bool getApplicationWillEnterForeground() const { return mApplicationWillEnterForeground; }
+    virtual void setApplicationWillEnterForeground(bool value) { mApplicationWillEnterForeground = value; }
+    virtual std::function<void()> getCallBackOnEnter() const { return mCallBackOnEnter; }
+    virtual void setCallBackOnEnter(const std::function<void()>& callback) { mCallBackOnEnter = callback; }
+    virtual bool getEnableMiniGame() const { return mEnableMiniGame; }
+    virtual void setEnableMiniGame(bool enable) { mEnableMiniGame = enable; }
+    virtual std::function<void()> getCallBackLoginSuccess() const { return mCallBackLoginSuccess; }
+    virtual void setCallBackLoginSuccess(const std::function<void()>& callback) { mCallBackLoginSuccess = callback; }
+    virtual bool getSocketEXPIRE() const { return mSocketEXPIRE; }
+    virtual void setSocketEXPIRE(bool expired) { mSocketEXPIRE = expired; }
+    virtual bool getEditBoxEnable() const { return mEditBoxEnable; }
+    virtual void setEditBoxEnable(bool enable) { mEditBoxEnable = enable; }
+
+    const eng::Size& getVisibleSize() const { return mVisibleSize; }
+
+protected:
+    GMBaseScene() = default;
+
+private:
+    void wireInput();
+    eng::Layer* makeShadowLayer(const char* name, int z);
+
+    // The wait layers (login and reconnect) go here once the wait dialogs exist.
+    eng::RefPtr<eng::Node> mDialogWaitLogin;
+    eng::Vector<eng::Node*> mDialogs;
+    eng::Size mVisibleSize;
+    eng::RefPtr<eng::Node> mShadow;
+    eng::RefPtr<eng::Node> mShadowExtend;
+    std::map<std::string, eng::RefPtr<GMEvent>> mGMEvents;
+    bool mApplicationWillEnterForeground = false;
+    std::function<void()> mCallBackOnEnter;
+    bool mEnableMiniGame = false;
+    std::function<void()> mCallBackLoginSuccess;
+    bool mSocketEXPIRE = false;
+    bool mEditBoxEnable = false;
+    eng::RefPtr<eng::Node> mDialogWaitReconnect;
+    eng::Vector<eng::Node*> mMasterViews;
+};

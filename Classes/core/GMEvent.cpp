@@ -1,0 +1,3 @@
+#include "Classes/core/GMEvent.h"
+
+GMEvent* GMEvent::create() { return eng::autoreleaseIfInitialized(new GMEvent(), true); }

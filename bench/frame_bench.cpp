@@ -1,0 +1,48 @@
+// Cost of one frame (scheduler, per-node updates and actions, no drawing) for a tree of 1000
+// nodes that each run a looping move and a looping fade.
+#include <benchmark/benchmark.h>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+void buildTree(eng::Scene* scene, int groups, int perGroup)
+{
+    for (int g = 0; g < groups; ++g) {
+        eng::Node* group = eng::Node::create();
+        scene->addChild(group, g % 3);
+        for (int i = 0; i < perGroup; ++i) {
+            eng::Node* n = eng::Node::create();
+            n->setPosition(static_cast<float>(i), static_cast<float>(g));
+            group->addChild(n, i % 5);
+            auto* move = eng::Sequence::create(eng::MoveBy::create(1.0f, {40, 10}), eng::MoveBy::create(1.0f, {-40, -10}));
+            auto* fade = eng::Sequence::create(eng::FadeTo::create(0.7f, 60), eng::FadeTo::create(0.7f, 255));
+            n->runAction(eng::RepeatForever::create(move));
+            n->runAction(eng::RepeatForever::create(fade));
+        }
+    }
+}
+
+}  // namespace
+
+static void BM_FrameOf1000MovingFadingNodes(benchmark::State& state)
+{
+    eng::Log::setConsoleEnabled(false);
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    eng::Scene* scene = eng::Scene::create();
+    director->runWithScene(scene);
+    director->mainLoop(0.0f);
+    buildTree(scene, 10, 100);  // 1000 acting nodes in 10 groups
+    director->mainLoop(0.0f);
+    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
+    state.counters["actions"] = static_cast<double>(2 * 10 * 100);
+    director->reset();
+    eng::Log::setConsoleEnabled(true);
+}
+BENCHMARK(BM_FrameOf1000MovingFadingNodes)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

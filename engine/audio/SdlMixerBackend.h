@@ -1,0 +1,33 @@
+// Audio backend on SDL2_mixer: short sounds (the game's ".mp3" files) decoded once, kept, and
+// played on free mixer channels. The play id is the channel.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace eng::audio {
+
+class SdlMixerBackend : public AudioBackend
+{
+public:
+    // Null when SDL's audio or the mixer cannot open a device.
+    static std::unique_ptr<SdlMixerBackend> open();
+    ~SdlMixerBackend() override;
+
+    int play(const std::string& path, bool loop, float volume) override;
+    void pauseAll() override;
+    void resumeAll() override;
+    void stopAll() override;
+    const char* name() const override { return "sdl_mixer"; }
+
+private:
+    SdlMixerBackend() = default;
+    std::map<std::string, Mix_Chunk*> mChunks;
+};
+
+}  // namespace eng::audio

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/HasText.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/testing/TestHarness.h"
+
+using namespace eng;
+
+namespace {
+
+class Caption : public Node, public HasText
+{
+public:
+    static Caption* create(const std::string& text)
+    {
+        auto* c = new Caption();
+        c->mText = text;
+        return autoreleaseIfInitialized(c, true);
+    }
+    std::string getShownText() const override { return mText; }
+
+private:
+    std::string mText;
+};
+
+}  // namespace
+
+TEST(TestHarness, FramesMoveTheClockByTheSameWholeMilliseconds)
+{
+    TestHarness h;
+    int64_t wall = Clock::wallMillis(), mono = Clock::monotonicMillis();
+    h.runFrames(1);
+    EXPECT_EQ(Clock::monotonicMillis() - mono, 17);
+    h.runFrames(2);
+    EXPECT_EQ(Clock::monotonicMillis() - mono, 50);
+    h.advance(1.0 - 3.0 / 60.0);
+    EXPECT_EQ(h.framesRun(), 60u);
+    EXPECT_EQ(Clock::monotonicMillis() - mono, 1000);
+    EXPECT_EQ(Clock::wallMillis() - wall, 1000);
+    h.advance(480.0);
+    EXPECT_EQ(Clock::monotonicMillis() - mono, 481000);
+    EXPECT_EQ(h.director()->getTotalFrames(), h.framesRun());
+}
+
+TEST(TestHarness, RunUntilWaitsInRealTimeWithTheClockHeld)
+{
+    TestHarness h;
+    std::atomic<bool> replied{false};
+    bool seenOnMainThread = false;
+    std::thread peer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Scheduler::performFunctionInMainThread([&] { seenOnMainThread = true; });
+        replied = true;
+    });
+    int64_t before = Clock::monotonicMillis();
+    EXPECT_TRUE(h.runUntil([&] { return seenOnMainThread; }, 5.0));
+    peer.join();
+    EXPECT_EQ(Clock::monotonicMillis(), before);
+    EXPECT_FALSE(h.runUntil([] { return false; }, 0.05));  // gives up at the deadline
+}
+
+TEST(TestHarness, CapturesTheLogAndFindsNodesByNameTypeAndText)
+{
+    TestHarness h;
+    eng::log("GMBaseScene::push_backMasterView::%d", 1);
+    eng::log("GMBaseScene::push_backMasterView::%d", 2);
+    EXPECT_TRUE(h.logContains("push_backMasterView::2"));
+    EXPECT_EQ(h.countLogLines("push_backMasterView"), 2);
+    h.clearLog();
+    EXPECT_TRUE(h.lines().empty());
+
+    Scene* scene = Scene::create();
+    Layer* panel = Layer::create();
+    panel->setName("panel");
+    Node* deep = Node::create();
+    deep->setName("gm_toast");
+    panel->addChild(deep);
+    deep->addChild(Caption::create("Đăng nhập"));
+    scene->addChild(panel);
+    h.enterScene(scene);
+
+    EXPECT_EQ(h.findByName("gm_toast"), deep);
+    EXPECT_EQ(h.findByName("nothing"), nullptr);
+    EXPECT_EQ(h.findByType<Layer>(), panel);
+    ASSERT_NE(h.findByText("Đăng nhập"), nullptr);
+    EXPECT_EQ(h.findByText("Đăng nhập")->getParent(), deep);
+    EXPECT_EQ(h.findAllByType<Node>().size(), 4u);
+    EXPECT_EQ(h.findByText("Đăng"), nullptr);
+}
+
+TEST(TestHarness, EachHarnessStartsFromAFreshEngine)
+{
+    std::string firstFolder;
+    {
+        TestHarness h;
+        firstFolder = h.writablePath();
+        h.enterScene(Scene::create());
+        h.director()->getScheduler()->schedule([](float) {}, &firstFolder, 1.0f, false, "left over");
+        FileUtils::getInstance()->addSearchPath("/tmp/somewhere", true);
+        h.runFrames(3);
+    }
+    EXPECT_FALSE(std::filesystem::exists(firstFolder));
+    TestHarness h;
+    EXPECT_NE(h.writablePath(), firstFolder);
+    EXPECT_EQ(h.director()->getRunningScene(), nullptr);
+    EXPECT_EQ(h.director()->getTotalFrames(), 0u);
+    EXPECT_FALSE(h.director()->getScheduler()->isScheduled("left over", &firstFolder));
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().size(), 1u);
+}
+
+TEST(TestHarness, TapAndBackReachListeners)
+{
+    TestHarness h;
+    Scene* scene = Scene::create();
+    h.enterScene(scene);
+    std::vector<Vec2> ends;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [](Touch*, Event*) { return true; };
+    l->onTouchEnded = [&](Touch* t, Event*) { ends.push_back(t->getLocation()); };
+    h.director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
+    h.tap({667, 375});
+    h.touchDown({1, 2}, 1);
+    h.touchMove({3, 4}, 1);
+    h.touchCancel({3, 4}, 1);
+    EXPECT_EQ(ends, (std::vector<Vec2>{{667, 375}}));
+}
