@@ -1,5 +1,7 @@
 #include "app/DemoApplication.h"
 
+#include "app/DemoDrawing2.h"
+
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/base/Log.h"
@@ -74,6 +76,8 @@ eng::Scene* makeDemoScene()
         hint->setPosition(centre.x, 50);
         scene->addChild(hint);
     }
+
+    DemoDrawing2::addTo(scene);
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {
