@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "engine/actions/CallFunc.h"
@@ -11,8 +12,6 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventKeyboard.h"
-#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -36,26 +35,12 @@ bool GMBaseScene::init()
     pTimeShowDialogInvite = static_cast<int>(eng::Clock::wallMillis());
     setEnableMiniGame(false);
     mVisibleSize = eng::Director::getInstance()->getVisibleSize();
-    wireInput();
+    // The back key and single touches go to this screen's virtual hooks.
+    GMSupport::setTouchOneByOne(this);
+    GMSupport::setKeyDispatcherBackButton(this);
     mShadow = makeShadowLayer("gm_shadow", kZoderShadow);
     mShadowExtend = makeShadowLayer("gm_shadow_extend", kZoderShadowExtend);
     return true;
-}
-
-void GMBaseScene::wireInput()
-{
-    // The back key and single touches go to this screen's virtual hooks.
-    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
-    auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](eng::EventKeyboard::KeyCode key, eng::Event*) {
-        if (key == eng::EventKeyboard::KeyCode::KEY_BACK) onBackButtonKey();
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
-    auto* touches = eng::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) { return onTouchBegan(touch, event); };
-    touches->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) { onTouchMoved(touch, event); };
-    touches->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) { onTouchEnded(touch, event); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
 }
 
 eng::Layer* GMBaseScene::makeShadowLayer(const char* name, int z)

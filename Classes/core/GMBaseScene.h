@@ -70,6 +70,8 @@ public:
     virtual void applicationWillEnterForeground() {}
     virtual void onBackButtonKey() {}
     virtual void runServerMess_Slide() {}
+    // An invitation to a table ("1101"); screens that show none override it with an empty one.
+    virtual void onGMEventInviteMe(const GMJsonMessage& message) {}
     virtual void onChangeMoneySuccess() {}
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event) { return true; }
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event) {}
@@ -103,7 +105,6 @@ protected:
     GMBaseScene() = default;
 
 private:
-    void wireInput();
     eng::Layer* makeShadowLayer(const char* name, int z);
 
     // The wait layers (login and reconnect) go here once the wait dialogs exist.
