@@ -49,6 +49,22 @@ std::string LocalServerHarness::freshKey()
     return key;
 }
 
+std::string LocalServerHarness::loginBody(const std::string& user, const std::string& pass, const std::string& otp)
+{
+    return GMSupport::buildFormBody({{"username", user},
+                                     {"password", pass},
+                                     {"device_id", "test-device-1"},
+                                     {"device_type", "1"},
+                                     {"otp", otp}});
+}
+
+rapidjson::Document LocalServerHarness::parse(const std::string& text)
+{
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    return doc;
+}
+
 LocalServerHarness::Reply LocalServerHarness::post(const std::string& endpoint, const std::string& key,
                                                    const std::string& body, const std::string& extraQuery,
                                                    int timeoutMs)

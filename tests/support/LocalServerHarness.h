@@ -6,6 +6,8 @@
 #include "support/TempFolder.h"
 #include "tools/localserver/LocalServer.h"
 
+#include <rapidjson/document.h>
+
 #include <memory>
 #include <string>
 
@@ -32,6 +34,10 @@ public:
     std::string baseUrl() const;
     // A fresh ten-digit request key, different for every call.
     std::string freshKey();
+    // The body of the account login "login", as the client writes it.
+    static std::string loginBody(const std::string& user, const std::string& pass, const std::string& otp = "");
+    // A reply text read as JSON (HasParseError() when it is not JSON).
+    static rapidjson::Document parse(const std::string& text);
 
     struct Reply
     {

@@ -368,28 +368,30 @@ AccountApi::Answer AccountApi::smsGetOtp(const Call& call)
     return resultMsg(1, kCodeSent);
 }
 
-AccountApi::Answer AccountApi::smsForgotPassword(const Call& call)
+std::optional<AccountStore::Account> AccountApi::accountWithPhone(const Call& call)
 {
     auto account = mStore.findByName(call.field("username"));
-    const std::string phone = call.field("phone");
     if (!account || account->kind != AccountStore::Kind::Password || account->phone.empty() ||
-        account->phone != phone) {
-        return resultMsg(0, kBadNamePhone);
+        account->phone != call.field("phone")) {
+        return std::nullopt;
     }
+    return account;
+}
+
+AccountApi::Answer AccountApi::smsForgotPassword(const Call& call)
+{
+    auto account = accountWithPhone(call);
+    if (!account) return resultMsg(0, kBadNamePhone);
     std::string code = mSessions.startReset(account->userId);
     if (code.empty()) return resultMsg(0, kServerError);
-    mSessions.send({account->userId, phone, code, "reset"});
+    mSessions.send({account->userId, account->phone, code, "reset"});
     return resultMsg(1, kCodeSent);
 }
 
 AccountApi::Answer AccountApi::smsResetPassword(const Call& call)
 {
-    auto account = mStore.findByName(call.field("username"));
-    const std::string phone = call.field("phone");
-    if (!account || account->kind != AccountStore::Kind::Password || account->phone.empty() ||
-        account->phone != phone) {
-        return resultMsg(0, kBadNamePhone);
-    }
+    auto account = accountWithPhone(call);
+    if (!account) return resultMsg(0, kBadNamePhone);
     // The new password is checked before the code is spent, so a refused password can be retyped.
     const std::string newPassword = call.field("newpass");
     std::string problem = checkPassword(newPassword);

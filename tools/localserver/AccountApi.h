@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,8 @@ private:
     Answer smsGetOtp(const Call& call);
     Answer smsForgotPassword(const Call& call);
     Answer smsResetPassword(const Call& call);
+    // The password account the call's "username" names when its "phone" is the account's own.
+    std::optional<AccountStore::Account> accountWithPhone(const Call& call);
     // The success reply of every login call; starts the login-security challenge when needed.
     Answer loginSucceeded(const AccountStore::Account& account);
 

@@ -8,6 +8,7 @@
 #include <boost/beast/http.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
@@ -25,6 +26,21 @@ namespace {
 constexpr char kNotJsonBody[] = "<html><body><h1>503 Service Temporarily Unavailable</h1></body></html>";
 
 class Session;
+
+// Splits "a=1&b&c=3" at each '&' and then at the first '=' of each piece, in order.
+void forEachPair(const std::string& text, const std::function<void(std::string, std::string, bool)>& onPair)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        std::string piece = text.substr(start, end - start);
+        size_t equals = piece.find('=');
+        bool hasEquals = equals != std::string::npos;
+        onPair(piece.substr(0, equals), hasEquals ? piece.substr(equals + 1) : std::string(), hasEquals);
+        start = end + 1;
+    }
+}
 
 }  // namespace
 
@@ -270,44 +286,25 @@ void HttpServer::setFailure(Failure failure, const std::string& path)
 std::map<std::string, std::string> HttpServer::parseForm(const std::string& text)
 {
     std::map<std::string, std::string> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos) end = text.size();
-        std::string pair = text.substr(start, end - start);
-        size_t equals = pair.find('=');
-        std::string name = pair.substr(0, equals);
-        std::string value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
+    forEachPair(text, [&out](std::string name, std::string value, bool) {
         if (!name.empty()) out.emplace(std::move(name), std::move(value));
-        start = end + 1;
-    }
+    });
     return out;
 }
-
-}  // namespace localserver
-
-namespace localserver {
 
 std::map<std::string, std::string> HttpServer::parseForm(const std::string& text, const std::vector<std::string>& names)
 {
     std::map<std::string, std::string> out;
     std::string* current = nullptr;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos) end = text.size();
-        std::string piece = text.substr(start, end - start);
-        size_t equals = piece.find('=');
-        std::string name = piece.substr(0, equals);
-        bool known = equals != std::string::npos && std::find(names.begin(), names.end(), name) != names.end();
+    forEachPair(text, [&](std::string name, std::string value, bool hasEquals) {
+        bool known = hasEquals && std::find(names.begin(), names.end(), name) != names.end();
         if (known && !out.count(name)) {
             current = &out[name];
-            *current = piece.substr(equals + 1);
+            *current = std::move(value);
         } else if (current) {
-            *current += "&" + piece;
+            *current += "&" + (hasEquals ? name + "=" + value : name);
         }
-        start = end + 1;
-    }
+    });
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,11 +99,16 @@ bool LocalServer::loadKeys()
 
 bool LocalServer::start()
 {
-    if (mOptions.dataDir.empty()) {
-        eng::log("localserver: no data folder given");
-        return false;
-    }
     std::error_code ec;
+    if (mOptions.dataDir.empty()) {
+        // In-process use without a folder of its own: a private one, removed again by stop().
+        std::string pattern = (fs::temp_directory_path(ec) / "localserver-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            eng::log("localserver: cannot make a data folder");
+            return false;
+        }
+        mOptions.dataDir = mOwnedDataDir = pattern;
+    }
     fs::create_directories(mOptions.dataDir, ec);
     if (!fs::is_directory(mOptions.dataDir, ec)) {
         eng::log("localserver: cannot create the data folder %s", mOptions.dataDir.c_str());
@@ -158,6 +164,13 @@ void LocalServer::stop()
     mMini.stop();
     mSecond.stop();
     mMain.stop();
+    if (!mOwnedDataDir.empty()) {
+        mStore.close();
+        std::error_code ec;
+        fs::remove_all(mOwnedDataDir, ec);
+        mOptions.dataDir.clear();
+        mOwnedDataDir.clear();
+    }
 }
 
 std::string LocalServer::statusLine() const

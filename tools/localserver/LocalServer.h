@@ -27,7 +27,8 @@ public:
         uint16_t miniPort = 0;
         uint16_t httpPort = 0;
         // Created on first start: the accounts database, the SMS outbox, the zipped update pack
-        // and, unless the keys below are given, the deployment keys file.
+        // and, unless the keys below are given, the deployment keys file. Empty: a private
+        // temporary folder that stop() removes.
         std::string dataDir;
         std::string seedFile;  // test accounts added on start (default: the fixture beside the sources)
         std::string packDir;   // the resource builder's update-pack folder (default: the build's)
@@ -69,6 +70,7 @@ private:
     HttpServer::Reply route(const HttpServer::Request& request);
 
     Options mOptions;
+    std::string mOwnedDataDir;
     AccountStore mStore;
     AccountSessions mSessions;
     AccountApi mApi;

@@ -8,7 +8,10 @@
 #include "tools/localserver/GameServer.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace localserver {
 namespace {
@@ -32,48 +35,49 @@ std::optional<AccountStore::Account> accountOf(const ReceivedPacket& request, Ac
     return store.findById(*userId);
 }
 
+// Installs the handler of one token-login code: the reply's fields come from `fieldsOf` for a
+// known token; any other token gets the refusal.
+void install(GameServer& server, const char* command, AccountStore& store, AccountSessions& sessions,
+             std::function<std::vector<std::string>(const AccountStore::Account&)> fieldsOf)
+{
+    server.setHandler(command, [command, &store, &sessions, fieldsOf](GameSession& session,
+                                                                     const ReceivedPacket& request) {
+        auto account = accountOf(request, store, sessions);
+        session.sendMessages({account ? GameFrame::reply(command, 1, fieldsOf(*account))
+                                      : GameFrame::reply(command, 0, {TokenLogin::kRefused})});
+    });
+}
+
 }  // namespace
 
 void TokenLogin::installMain(GameServer& server, AccountStore& store, AccountSessions& sessions)
 {
-    server.setHandler(CMD_LOGIN_TOKEN, [&store, &sessions](GameSession& session, const ReceivedPacket& request) {
-        auto account = accountOf(request, store, sessions);
-        if (!account) {
-            session.sendMessages({GameFrame::reply(CMD_LOGIN_TOKEN, 0, {kRefused})});
-            return;
-        }
-        session.sendMessages({GameFrame::reply(CMD_LOGIN_TOKEN, 1,
-                                               {
-                                                   std::to_string(account->userId),
-                                                   whole(account->money1),
-                                                   whole(account->money2),
-                                                   "1",  // money type: the first currency in play
-                                                   account->displayName,
-                                                   account->avatar,
-                                                   account->activated ? "1" : "0",
-                                                   "0", "0", "0",  // record fields 12, 11 and 13
-                                                   "0",            // current zone: none
-                                                   "0",            // table id: not seated
-                                                   "0",            // record field 27
-                                                   account->phone,
-                                                   "0",      // transfer fee
-                                                   "1",      // exchange scale
-                                                   "10000",  // least transfer
-                                                   "0",      // mini reconnect index
-                                               })});
+    install(server, CMD_LOGIN_TOKEN, store, sessions, [](const AccountStore::Account& account) {
+        return std::vector<std::string>{
+            std::to_string(account.userId),
+            whole(account.money1),
+            whole(account.money2),
+            "1",  // money type: the first currency in play
+            account.displayName,
+            account.avatar,
+            account.activated ? "1" : "0",
+            "0", "0", "0",  // record fields 12, 11 and 13
+            "0",            // current zone: none
+            "0",            // table id: not seated
+            "0",            // record field 27
+            account.phone,
+            "0",      // transfer fee
+            "1",      // exchange scale
+            "10000",  // least transfer
+            "0",      // mini reconnect index
+        };
     });
 }
 
 void TokenLogin::installMini(GameServer& server, AccountStore& store, AccountSessions& sessions)
 {
-    server.setHandler(CMD_MINI_LOGIN_TOKEN, [&store, &sessions](GameSession& session, const ReceivedPacket& request) {
-        auto account = accountOf(request, store, sessions);
-        if (!account) {
-            session.sendMessages({GameFrame::reply(CMD_MINI_LOGIN_TOKEN, 0, {kRefused})});
-            return;
-        }
-        session.sendMessages({GameFrame::reply(CMD_MINI_LOGIN_TOKEN, 1,
-                                               {whole(account->money1), whole(account->money2)})});
+    install(server, CMD_MINI_LOGIN_TOKEN, store, sessions, [](const AccountStore::Account& account) {
+        return std::vector<std::string>{whole(account.money1), whole(account.money2)};
     });
 }
 

@@ -17,12 +17,7 @@ using localserver::AccountApi;
 using testsupport::LocalServerHarness;
 using Text = AccountApi::RegisterText;
 
-rapidjson::Document parse(const std::string& text)
-{
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    return doc;
-}
+rapidjson::Document parse(const std::string& text) { return LocalServerHarness::parse(text); }
 
 int intOf(const rapidjson::Document& doc, const char* name)
 {
@@ -32,15 +27,6 @@ int intOf(const rapidjson::Document& doc, const char* name)
 std::string textOf(const rapidjson::Document& doc, const char* name)
 {
     return doc.IsObject() && doc.HasMember(name) && doc[name].IsString() ? doc[name].GetString() : "<absent>";
-}
-
-std::string loginBody(const std::string& user, const std::string& pass, const std::string& otp = "")
-{
-    return GMSupport::buildFormBody({{"username", user},
-                                     {"password", pass},
-                                     {"device_id", "test-device-1"},
-                                     {"device_type", "1"},
-                                     {"otp", otp}});
 }
 
 class AccountApiTest : public ::testing::Test
@@ -59,7 +45,7 @@ protected:
     }
     rapidjson::Document login(const std::string& user, const std::string& pass, const std::string& otp = "")
     {
-        return call("login", loginBody(user, pass, otp), "", "&listgame=0&apk=1");
+        return call("login", LocalServerHarness::loginBody(user, pass, otp), "", "&listgame=0&apk=1");
     }
     rapidjson::Document registerAccount(const std::string& user, const std::string& pass)
     {
