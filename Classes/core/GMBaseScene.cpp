@@ -1,6 +1,7 @@
 #include "Classes/core/GMBaseScene.h"
 
 #include "Classes/core/GMExtensionResponse.h"
+#include "Classes/core/GMCommon.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
@@ -59,6 +60,17 @@ eng::Layer* GMBaseScene::makeShadowLayer(const char* name, int z)
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     addChild(layer, z);
     return layer;
+}
+
+void GMBaseScene::addSignalPing(const eng::Vec2& position)
+{
+    GMSignalPing* indicator = GMSignalPing::create();
+    if (!indicator) return;
+    indicator->setPosition(position);
+    GMCommon::autoScaleNode(indicator);
+    if (position == eng::Vec2::ZERO) indicator->setVisible(false);
+    addChild(indicator, kZoderShadowExtend - 10);
+    mSignalPing = indicator;
 }
 
 void GMBaseScene::onEnter()
