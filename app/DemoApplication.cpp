@@ -1,6 +1,7 @@
 #include "app/DemoApplication.h"
 
 #include "app/DemoDrawing2.h"
+#include "app/DemoWidgets.h"
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
@@ -78,6 +79,7 @@ eng::Scene* makeDemoScene()
     }
 
     DemoDrawing2::addTo(scene);
+    scene->addChild(DemoWidgets::create());
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {

@@ -1,11 +1,13 @@
 #include "Classes/core/GMBaseScene.h"
 
+#include "Classes/core/GMAudio.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/ui/GMToast.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/Hide.h"
@@ -87,6 +89,17 @@ void GMBaseScene::onExit()
 {
     eng::Scene::onExit();
     removeAllGMEvent();
+}
+
+void GMBaseScene::showGMToast(const std::string& text)
+{
+    removeChildByName(kToastName);
+    GMToast* toast = GMToast::create();
+    if (!toast) return;
+    addChild(toast, kZoderToast, kToastName);
+    toast->setPosition(mVisibleSize.width * 0.5f, mVisibleSize.height * 0.15f);
+    toast->show(text, 3.5f, true);
+    Singleton<GMAudio>::getInstance()->showToast();
 }
 
 void GMBaseScene::showDialogWaitingReconnect()

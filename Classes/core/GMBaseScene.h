@@ -67,6 +67,12 @@ public:
     void pop_backMasterView(eng::Node* node);
     const eng::Vector<eng::Node*>& getMasterViews() const { return mMasterViews; }
 
+    static constexpr char kToastName[] = "gm_toast";
+    static constexpr int kZoderToast = 9999;
+    // The screen's one toast: replaces the one it shows (named "gm_toast", z 9999) with the text
+    // for 3.5 s, with the toast sound.
+    void showGMToast(const std::string& text);
+
     // Hooks every screen may override.
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
