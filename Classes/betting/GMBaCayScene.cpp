@@ -1,0 +1,3 @@
+#include "Classes/betting/GMBaCayScene.h"
+
+double GMBaCayScene::lmoneyTable = 0;

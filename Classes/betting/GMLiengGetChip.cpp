@@ -1,0 +1,3 @@
+#include "Classes/betting/GMLiengGetChip.h"
+
+double GMLiengGetChip::lminMoney = 0;

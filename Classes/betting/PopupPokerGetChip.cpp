@@ -1,0 +1,3 @@
+#include "Classes/betting/PopupPokerGetChip.h"
+
+double PopupPokerGetChip::lMinMoney = 0;

@@ -1,0 +1,332 @@
+// The lobby: reading the enter-zone reply, the order and filtering of its tiles, and what it sends
+// (or refuses to send) when the player plays now, enters a table or picks a room.
+#include "Classes/betting/GMBaCayScene.h"
+#include "Classes/betting/GMLiengGetChip.h"
+#include "Classes/betting/PopupPokerGetChip.h"
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSendData.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/screens/GMItemTable.h"
+#include "Classes/screens/GMLobbyScene.h"
+#include "Classes/tables/GMBaseGameScene.h"
+#include "Classes/ui/GMDialogWait.h"
+#include "Classes/ui/GMToast.h"
+#include "engine/testing/TestHarness.h"
+#include "engine/text/Label.h"
+#include "engine/ui/ListView.h"
+#include "support/DialogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string E(std::initializer_list<std::string> fields)
+{
+    std::string out;
+    for (const std::string& f : fields) out += (out.empty() ? "" : SEPERATOR_ELEMENT) + f;
+    return out;
+}
+std::string room(std::initializer_list<std::string> items)
+{
+    std::string out;
+    for (const std::string& i : items) out += (out.empty() ? "" : SEPERATOR_ARRAY) + i;
+    return out;
+}
+// tableNumber, playerCount, bet, tableId, maxPlayers, info, isPlaying, players
+std::string table(int number, int players, double bet, double id, int seats, bool playing = false)
+{
+    return E({std::to_string(number), std::to_string(players), std::to_string(static_cast<long long>(bet)),
+              std::to_string(static_cast<long long>(id)), std::to_string(seats), "x", playing ? "1" : "0",
+              "ann,100"});
+}
+
+TEST(LobbyReply, ParsesRoomsDropsEmptyTablesAndReadsTheZoneItem)
+{
+    const std::string payload = room({E({"1", "500"}), table(3, 2, 0, 41, 4), table(4, 0, 500, 42, 4),
+                                      table(5, 1, 500, 0, 4), E({"37"})}) +
+                                SEPERATOR_DIFF_ARRAY + room({E({"2", "100"})}) + SEPERATOR_DIFF_ARRAY +
+                                room({E({"3", "1000"}), E({"7", "1"})});
+    GMLobbyScene::EnterZoneReply reply = GMLobbyScene::parseEnterZone(payload);
+    ASSERT_EQ(reply.rooms.size(), 3u);
+    EXPECT_EQ(reply.rooms[0].roomType, 1);
+    EXPECT_EQ(reply.rooms[0].bet, 500);
+    ASSERT_EQ(reply.rooms[0].tables.size(), 1u) << "no players or table id 0: dropped";
+    EXPECT_EQ(reply.rooms[0].tables[0].tableId, 41);
+    EXPECT_EQ(reply.rooms[0].tables[0].players, "ann,100");
+    EXPECT_TRUE(reply.rooms[1].tables.empty());
+    // A last item of two fields is a table record (here one with table id 0, so dropped), not a zone.
+    EXPECT_TRUE(reply.rooms[2].tables.empty());
+    ASSERT_TRUE(reply.zone.has_value());
+    EXPECT_EQ(*reply.zone, 37);
+
+    EXPECT_TRUE(GMLobbyScene::parseEnterZone("").rooms.empty() ||
+                GMLobbyScene::parseEnterZone("").rooms[0].tables.empty());
+    EXPECT_FALSE(GMLobbyScene::parseEnterZone("garbage\x02\x01\x01").zone.has_value());
+}
+
+TEST(LobbyReply, RoomsBecomeSortedEntriesWithTheRoomsBetAndTheZonesFactors)
+{
+    GMItemRoomData cheap{2, 100, {}};
+    GMItemTableData emptyish;  // 1 of 4 seats taken
+    emptyish.tableNumber = 1, emptyish.playerCount = 1, emptyish.tableId = 11, emptyish.bet = 0;
+    GMItemTableData fuller;  // 3 of 4
+    fuller.tableNumber = 2, fuller.playerCount = 3, fuller.tableId = 12, fuller.bet = 100;
+    GMItemRoomData dear{5, 300000, {}};
+    GMItemTableData bigA, bigB;  // bets of 3·10^5: the seat share must still decide
+    bigA.tableNumber = 3, bigA.playerCount = 1, bigA.tableId = 13, bigA.bet = 300000, bigA.maxPlayers = 9;
+    bigB.tableNumber = 4, bigB.playerCount = 8, bigB.tableId = 14, bigB.bet = 300000, bigB.maxPlayers = 9;
+    cheap.tables = {emptyish, fuller};
+    dear.tables = {bigA, bigB};
+    std::vector<double> bets;
+    std::vector<GMItemTableData> entries = GMLobbyScene::tablesOfRooms({dear, cheap}, 5, &bets);
+    EXPECT_EQ(bets, (std::vector<double>{300000, 100}));
+    std::vector<int> order;
+    for (const GMItemTableData& e : entries) order.push_back(e.tableNumber);
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 0, 4, 3, 0}));
+    EXPECT_EQ(entries[1].bet, 100) << "bet 0 takes the room's bet";
+    EXPECT_EQ(entries[1].roomType, 2);
+    EXPECT_EQ(entries[1].maxPlayers, 4) << "seats 0 take the zone's table size";
+    EXPECT_EQ(entries[2].playerCount, 0);
+    EXPECT_EQ(entries[2].receivedBet, 100.0);
+    EXPECT_EQ(entries[5].roomType, 5);
+    for (const GMItemTableData& e : entries) {
+        EXPECT_EQ(e.minMultiplier, 20);
+        EXPECT_EQ(e.maxMultiplier, 999999);
+    }
+    // A zone missing from the table gives a size of 0: the order stays defined (no NaN).
+    std::vector<GMItemTableData> unknown = GMLobbyScene::tablesOfRooms({cheap}, 12, nullptr);
+    ASSERT_EQ(unknown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(unknown.begin(), unknown.end(), GMLobbyScene::tableOrder));
+}
+
+class TestTable : public GMBaseGameScene
+{
+public:
+    static TestTable* create()
+    {
+        auto* t = new TestTable();
+        return eng::autoreleaseIfInitialized(t, t->init());
+    }
+    GMBaseUser* GetmUserMe() override { return nullptr; }
+};
+
+class LobbyScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(servers.start());
+        ASSERT_TRUE(servers.connectBoth(harness));
+        sent();  // whatever connecting sent
+        GM_ME_Data& me = GMCommon::getInstance()->mMe;
+        me.mZoneID = 5;
+        me.mMoneyType = 1;
+        me.mMoney1 = 1000;
+        me.mMoney2 = 0;
+        for (int zone : {5, 9, 10, 15}) GMRegistry::getInstance()->setZoneSceneFactory(zone, [] { return TestTable::create(); });
+    }
+    void TearDown() override
+    {
+        GMRegistry::getInstance()->clear();
+        servers.stop();
+    }
+    void enterLobby(int zone)
+    {
+        GMCommon::getInstance()->mMe.mZoneID = zone;
+        lobby = GMLobbyScene::create();
+        ASSERT_TRUE(lobby);
+        harness.enterScene(lobby.get());
+        harness.runFrames(2);
+    }
+    void reply(const std::string& payload, bool success = true)
+    {
+        GMJsonMessage message(CMD_ENTER_ZONE);
+        message.setSuccess(success);
+        message.setDataReceiver(payload);
+        lobby->callGMEvent(CMD_ENTER_ZONE, message);
+    }
+    // The requests the lobby sent, in order: a ping after them marks the end, so an empty list
+    // means nothing was sent.
+    std::vector<std::string> sent()
+    {
+        size_t before = servers.main.received().size();
+        GMSendData::getInstance()->ping();
+        EXPECT_TRUE(servers.main.waitForPackets(before + 1, 3s));
+        std::vector<localserver::ReceivedPacket> all = servers.main.received();
+        std::vector<std::string> out;
+        for (size_t i = mSeen; i < all.size(); ++i)
+            if (all[i].command != "1" && all[i].command != "1000") out.push_back(all[i].command + (all[i].fields.empty() ? "" : " " + all[i].fields));
+        mSeen = all.size();
+        return out;
+    }
+    std::string toast()
+    {
+        auto* t = dynamic_cast<GMToast*>(harness.findByName(GMBaseScene::kToastName));
+        return t && t->getLabel() ? t->getLabel()->getString() : "";
+    }
+    std::string field(std::initializer_list<std::string> f) { return E(f); }
+
+    eng::TestHarness harness;
+    testsupport::LoopbackGameServers servers;
+    eng::RefPtr<GMLobbyScene> lobby;
+    size_t mSeen = 0;
+};
+
+TEST_F(LobbyScreen, FullTablesHideWhenTheSwitchIsOffAndTilesPairIntoColumns)
+{
+    enterLobby(5);
+    reply(room({E({"1", "100"}), table(1, 4, 100, 11, 4), table(2, 1, 100, 12, 4), table(3, 2, 100, 13, 4)}));
+    ASSERT_EQ(lobby->getTiles().size(), 4u);
+    lobby->setIsDisPlayFull(true);
+    lobby->refreshDisplay();
+    EXPECT_EQ(lobby->getTableList()->getItems().size(), 2u);
+    GMJsonMessage off(kKeyDisPlayTAbleFull);
+    off.setSuccess(true);
+    off.setDataReceiver("0");
+    lobby->callGMEvent(kKeyDisPlayTAbleFull, off);
+    // Three tiles left: two columns, the last with one tile at the upper place.
+    ASSERT_EQ(lobby->getTableList()->getItems().size(), 2u);
+    eng::Node* last = lobby->getTableList()->getItems().at(1);
+    ASSERT_EQ(last->getChildrenCount(), 1u);
+    EXPECT_FLOAT_EQ(last->getChildren().at(0)->getPosition().y, 450 * 0.75f);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(LobbyScreen, ThresholdsLetAnEqualBalancePass)
+{
+    // Zone 5: minimum multiplier 20, so play-now needs 1000 and a new table of bet 50 needs 1000.
+    struct Case { double balance; bool passes; };
+    for (Case c : {Case{999, false}, Case{1000, true}}) {
+        SCOPED_TRACE(c.balance);
+        enterLobby(5);
+        GMCommon::getInstance()->mMe.mMoney1 = c.balance;
+        lobby->doQuickPlay();
+        harness.runFrames(2);
+        EXPECT_EQ(sent(), c.passes ? std::vector<std::string>{"1246 5"} : std::vector<std::string>{});
+        if (!c.passes) { EXPECT_FALSE(toast().empty()); }
+        EXPECT_EQ(harness.runningScene() != lobby.get(), c.passes);
+    }
+}
+
+TEST_F(LobbyScreen, EnteringSendsTheRequestOfTheZone)
+{
+    struct Case { int zone; int players; std::vector<std::string> expected; };
+    // table number, 0, bet, room type
+    const std::string newTable = std::string(CMD_ENTER_NEW_TABLE) + " " + E({"0", "0", "50", "3"});
+    const Case cases[] = {
+        {10, 2, {std::string("1105 77")}},
+        {5, 2, {std::string("121007 77")}},
+        {9, 0, {}},
+        {15, 0, {}},
+        {5, 0, {}},  // filled in below: the new-table request
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        enterLobby(c.zone);
+        GMCommon::getInstance()->mMe.mMoney1 = 1e9;
+        reply(room({E({"3", "50"}), table(1, 2, 50, 77, 4)}));
+        GMItemTable* chosen = nullptr;
+        for (GMItemTable* tile : lobby->getTiles())
+            if (tile->getTableData().playerCount == c.players) chosen = tile;
+        ASSERT_TRUE(chosen);
+        lobby->callBackEnterTable(chosen);
+        harness.runFrames(2);
+        std::vector<std::string> got = sent();
+        if (c.zone == 5 && c.players == 0) {
+            EXPECT_EQ(got, std::vector<std::string>{newTable});
+        } else {
+            EXPECT_EQ(got, c.expected);
+        }
+        EXPECT_NE(harness.runningScene(), lobby.get());
+        EXPECT_EQ(GMBaCayScene::lmoneyTable, 50);
+        EXPECT_EQ(PopupPokerGetChip::lMinMoney, 50);
+        EXPECT_EQ(GMLiengGetChip::lminMoney, 50);
+        if (c.zone == 9 || c.zone == 15) { EXPECT_EQ(GMCommon::getInstance()->mMe.mRoomType, 3); }
+    }
+}
+
+TEST_F(LobbyScreen, WithoutATableSceneNothingIsSent)
+{
+    GMRegistry::getInstance()->clear();
+    enterLobby(5);
+    GMCommon::getInstance()->mMe.mMoney1 = 1e9;
+    reply(room({E({"3", "50"}), table(1, 2, 50, 77, 4)}));
+    for (GMItemTable* tile : lobby->getTiles()) lobby->callBackEnterTable(tile);
+    lobby->doQuickPlay();
+    lobby->doCreateTable();
+    harness.runFrames(2);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(harness.runningScene(), lobby.get());
+    EXPECT_EQ(toast(), GMCommon::getInstance()->getStringforKey("game_comingsoon"));
+}
+
+TEST_F(LobbyScreen, CreateTableEntersTheFirstNewTableTileOrNothing)
+{
+    enterLobby(5);
+    lobby->doCreateTable();
+    harness.runFrames(1);
+    EXPECT_TRUE(sent().empty());
+    reply(room({E({"4", "20"}), table(1, 2, 20, 77, 4)}) + SEPERATOR_DIFF_ARRAY + room({E({"6", "10"})}));
+    lobby->doCreateTable();
+    harness.runFrames(2);
+    std::vector<std::string> got = sent();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], std::string("1100 ") + E({"0", "0", "10", "6"}));
+}
+
+TEST_F(LobbyScreen, TabsSeedOnceAndSendTheChosenRoom)
+{
+    enterLobby(5);
+    reply(room({E({"1", "500"})}) + SEPERATOR_DIFF_ARRAY + room({E({"1", "100"})}));
+    EXPECT_EQ(lobby->getBets(true), (std::vector<double>{0, 100, 500}));
+    EXPECT_EQ(lobby->getSelectedBet(true), 0);
+    ASSERT_TRUE(lobby->getTabStrip(true));
+    EXPECT_EQ(lobby->getTabStrip(true)->getItems().size(), 5u) << "two spacers around three tabs";
+    reply(room({E({"1", "2000"})}));
+    EXPECT_EQ(lobby->getBets(true), (std::vector<double>{0, 100, 500})) << "later replies keep the tabs";
+
+    lobby->cbBtnKeyReal(0);  // already selected
+    lobby->cbArrowLeft();    // on the first tab
+    EXPECT_TRUE(sent().empty());
+    lobby->cbBtnKeyReal(2);
+    lobby->cbArrowRight();  // on the last tab
+    lobby->cbArrowLeft();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"110701 " + field({"5", "1", "500"}), "110701 " + field({"5", "1", "100"})}));
+    EXPECT_EQ(lobby->getSelectedBet(true), 100);
+}
+
+TEST_F(LobbyScreen, ARefusedReplyClosesTheWaitAndSaysWhy)
+{
+    enterLobby(5);
+    lobby->doRefreshRoom();
+    ASSERT_TRUE(lobby->IsDisPlayingDialog() || !lobby->getOpenDialogs().empty() ||
+                harness.findByType<GMDialogWait>() != nullptr);
+    reply("Phòng đã đóng", false);
+    harness.runFrames(1);
+    EXPECT_EQ(toast(), "Phòng đã đóng");
+    EXPECT_TRUE(lobby->getOpenDialogs().empty());
+    GMDialogWait* wait = harness.findByType<GMDialogWait>();
+    EXPECT_TRUE(!wait || !wait->isVisible());
+}
+
+TEST_F(LobbyScreen, BackGoesToGameSelection)
+{
+    bool built = false;
+    GMRegistry::getInstance()->setScreenFactory(GMRegistry::Screen::GameSelection, [&built] {
+        built = true;
+        return testsupport::PlainScreen::create();
+    });
+    enterLobby(5);
+    harness.pressBack();
+    harness.runFrames(2);
+    EXPECT_TRUE(built);
+    EXPECT_NE(harness.runningScene(), lobby.get());
+}
+
+}  // namespace
