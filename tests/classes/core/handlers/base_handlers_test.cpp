@@ -605,7 +605,8 @@ TEST_F(BaseHandlers, EnteringAGameFromAnEventPanel)
     ASSERT_TRUE(other.start("127.0.0.1", 0, true));
     auto answerLogins = [](GameServer& s) {
         s.setHandler(CMD_LOGIN_TOKEN, [](localserver::GameSession& session, const localserver::ReceivedPacket&) {
-            session.sendMessages({GameFrame::reply(CMD_LOGIN_TOKEN, 1, loginReply(0, "0", false))});
+            session.sendMessages(
+                {GameFrame::reply(CMD_LOGIN_TOKEN, 1, loginReply(0, "0", false)), GameFrame::reply(kSentinel, 1, {})});
         });
     };
     answerLogins(server);
@@ -619,7 +620,8 @@ TEST_F(BaseHandlers, EnteringAGameFromAnEventPanel)
     // "localhost" reaches the local servers without the loopback address that marks a closed zone.
     common->mServerGameHost = "localhost";
     SFSConnection::getInstance()->connectToServer("localhost", server.getPort());
-    ASSERT_TRUE(harness.runUntil([] { return SFSConnection::getInstance()->isConnected(); }));
+    // The first token login answered, so that its reply cannot overtake what follows.
+    ASSERT_TRUE(harness.runUntil([&] { return screen->sentinels == 1; }));
 
     // Zones that go nowhere: zone 0, a closed zone's loopback address, a zone with no server.
     GMSelectGame::VecIDZone = {{"127.0.0.1", server.getPort(), 9}, {"localhost", server.getPort(), kTableZone}};
