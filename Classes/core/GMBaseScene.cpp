@@ -169,7 +169,9 @@ void GMBaseScene::callBackDialogOnClose()
 
 void GMBaseScene::callBackDialogExtendOnOpen()
 {
-    closeAllDialog();
+    // The closed boxes take their dim layer with them; left up, it would cover the panel and take
+    // its touches.
+    forceCloseAllDialog();
     shadow_appearanceExtend();
 }
 
