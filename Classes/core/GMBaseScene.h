@@ -163,6 +163,9 @@ private:
     // second confirm.
     void showSystemBox(const std::string& text, const std::function<void()>& onConfirm);
     void closeWaitLayers();
+    // Stores the zone as the player's and changes to its game; without a scene for it, tells the
+    // player the game is coming and returns false, so the caller sends nothing.
+    bool goToZoneGame(int zone);
     void goToLoginScreen();
     // A message box of the login-ending kind: title, content, close button off, confirm "ok".
     void showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);

@@ -150,15 +150,8 @@ void GMBaseScene::onGMEventInviteMe(const GMJsonMessage& message)
     box->setPosition(getVisibleSize().width / 2, getVisibleSize().height / 2);
     addChild(box, kZoderShadow + 1);
     box->setCallBackOnConfirm([this, zone, firstId, secondId] {
-        GMBaseScene* game = GMSelectGame::GetGameByID(zone);
-        if (!game) {
-            showGMToast(text("game_comingsoon"));
-            return;
-        }
-        me().mZoneID = zone;
-        GMCommon::replaceScene(this, game);
         // The server reads the invitation's second id first.
-        GMSendData::getInstance()->acceptInvite(secondId, firstId);
+        if (goToZoneGame(zone)) GMSendData::getInstance()->acceptInvite(secondId, firstId);
     });
     box->setCallBackOnDeline([box] {
         if (!box->getDecline()) return;
@@ -250,15 +243,12 @@ void GMBaseScene::onGMEventLogin(const GMJsonMessage& message)
 
     const bool exchangeOpen = GMSupport::getInstance()->IsEnalbeDThuong();
     if (record.mTableID > 0 && (exchangeOpen || record.mMoneyType == 0)) {
-        // Still seated after a reconnect: straight back to that table.
-        if (GMBaseScene* game = GMSelectGame::GetGameByID(record.mZoneID)) {
-            GMCommon::replaceScene(this, game);
+        // Still seated after a reconnect: straight back to that table. Without a table scene for
+        // that zone, carry on as after any login, so the player is not left behind a wait layer.
+        if (goToZoneGame(record.mZoneID)) {
             GMSendData::getInstance()->enterTable(record.mTableID);
             return;
         }
-        // No table scene for that zone in this build: say so and carry on as after any login,
-        // so the player is not left behind a wait layer.
-        showGMToast(text("game_comingsoon"));
     }
     // The first currency is in play only where the exchange features are open.
     if (!exchangeOpen && record.mMoneyType != 0) GMSendData::getInstance()->changeMoneyType();
@@ -270,6 +260,18 @@ void GMBaseScene::onGMEventClippingText(const GMJsonMessage& message)
     if (!message.getSuccess() || !GMCommon::getInstance()->getEnableChangeRevedoz()) return;
     GMClippingText::mVecData = GMClippingTextData::readList(message.readDataReceiver());
     MiniGameManager::getInstance()->onGMEventClippingText();
+}
+
+bool GMBaseScene::goToZoneGame(int zone)
+{
+    GMBaseScene* game = GMSelectGame::GetGameByID(zone);
+    if (!game) {
+        showGMToast(text("game_comingsoon"));
+        return false;
+    }
+    me().mZoneID = zone;
+    GMCommon::replaceScene(this, game);
+    return true;
 }
 
 void GMBaseScene::onGMEventEventADD_MONEY(const GMJsonMessage& message)
@@ -307,14 +309,7 @@ void GMBaseScene::callbackEventEnterTable(int zone)
     if (server.address.empty() || server.address.find("127.0.0.1") != std::string::npos) return;
 
     setCallBackLoginSuccess([this, zone] {
-        GMBaseScene* game = GMSelectGame::GetGameByID(zone);
-        if (!game) {
-            showGMToast(text("game_comingsoon"));
-            return;
-        }
-        me().mZoneID = zone;
-        GMCommon::replaceScene(this, game);
-        GMSendData::getInstance()->quickPlay(zone);
+        if (goToZoneGame(zone)) GMSendData::getInstance()->quickPlay(zone);
     });
 
     GMCommon* common = GMCommon::getInstance();
