@@ -297,6 +297,11 @@ void GMBaseScene::showDialogServer(const std::string& text, const std::function<
     // again at the end of its fade-out, under the open box.
     mShadow->stopAllActions();
     mShadow->setVisible(false);
+    showSystemBox(text, onConfirm);
+}
+
+void GMBaseScene::showSystemBox(const std::string& text, const std::function<void()>& onConfirm)
+{
     GMDialogSystem* box = GMDialogSystem::create(this, text);
     if (!box) return;
     box->disableCloseButton();

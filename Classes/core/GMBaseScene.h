@@ -83,14 +83,33 @@ public:
     virtual void applicationWillEnterForeground() {}
     virtual void onBackButtonKey() {}
     virtual void runServerMess_Slide() {}
-    // An invitation to a table ("1101"); screens that show none override it with an empty one.
-    virtual void onGMEventInviteMe(const GMJsonMessage& message) {}
     virtual void onChangeMoneySuccess() {}
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event) { return true; }
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event) {}
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event) {}
-    // Registers this screen's handlers; derived screens call their base's version first.
-    virtual void registerGMEvent() {}
+    // Registers the handlers every screen has (GMBaseSceneHandlers.cpp); derived screens call it
+    // first and then add their own. A base handler is replaced only by overriding its virtual.
+    virtual void registerGMEvent();
+
+    // ---- the handlers every screen has ----
+    virtual void onGMEventConnectionLost(const GMJsonMessage& message);
+    void onGMEventPING(const GMJsonMessage& message);
+    virtual void onGMEventEXPIRE(const GMJsonMessage& message);
+    // An invitation to a table ("1101"); screens that show none override it with an empty one.
+    virtual void onGMEventInviteMe(const GMJsonMessage& message);
+    void onGMEventChangeMoney(const GMJsonMessage& message);
+    void onGMEventChangePassword(const GMJsonMessage& message);
+    void onGMEventUpdateMoneyFromServer(const GMJsonMessage& message);
+    void onGMEventServerMessage(const GMJsonMessage& message);
+    virtual void onGMEventLogin(const GMJsonMessage& message);
+    virtual void onGMEventClippingText(const GMJsonMessage& message);
+    void onGMEventEventADD_MONEY(const GMJsonMessage& message);
+    void onGMEventKHoatSuccess(const GMJsonMessage& message);
+    // Takes the player to a zone's game from an event or mission panel: quick play there, on the
+    // zone's own game server when it is not the connected one.
+    void callbackEventEnterTable(int zone);
+    // The burst of sparks of a jackpot or event win, when the exchange features are on.
+    void showEffectBurnPots(const eng::Vec2& position);
 
     // Waits.
     GMDialogWait* showDialogWaiting(bool withTimeout);
@@ -140,7 +159,13 @@ private:
     eng::Node* makeShadowLayer(const char* name, int z);
 
     void setMasterViewsVisible(bool visible);
+    // A system box without close button in front of the panels, the master views hidden until its
+    // second confirm.
+    void showSystemBox(const std::string& text, const std::function<void()>& onConfirm);
     void closeWaitLayers();
+    // Stores the zone as the player's and changes to its game; without a scene for it, tells the
+    // player the game is coming and returns false, so the caller sends nothing.
+    bool goToZoneGame(int zone);
     void goToLoginScreen();
     // A message box of the login-ending kind: title, content, close button off, confirm "ok".
     void showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);

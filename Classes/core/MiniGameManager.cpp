@@ -30,6 +30,16 @@ bool MiniGameManager::IsVisibleTaiXiu() const { return find(kNameMiniTaiXiu) != 
 
 bool MiniGameManager::IsVisibleBauCua() const { return find(kNameMiniBauCua) != nullptr; }
 
+void MiniGameManager::runServerMess_Slide()
+{
+    if (BaseMiniGame* taiXiu = getTaiXiuGame()) taiXiu->runServerMess_Slide();
+}
+
+void MiniGameManager::onGMEventClippingText()
+{
+    if (BaseMiniGame* taiXiu = getTaiXiuGame()) taiXiu->onGMEventClippingText();
+}
+
 void MiniGameManager::subscribeReconnect()
 {
     eng::Vector<BaseMiniGame*> windows = mWindows;  // a window may leave the list while subscribing

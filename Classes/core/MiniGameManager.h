@@ -36,6 +36,9 @@ public:
     BaseMiniGame* getThanQuayKimCuongGame() const { return find(kNameMiniThanQuay); }
     void subscribeReconnect();
     void updateMoneyFromGs(double money1, double money2);
+    // A new news-bar message and a new news list: the Tai Xiu window shows both, when it is open.
+    void runServerMess_Slide();
+    void onGMEventClippingText();
 
     // Carries the visible windows from the old screen to the new one, or closes them when the new
     // screen allows no mini games (Tai Xiu stays when it is kept on top).

@@ -15,6 +15,9 @@ public:
     virtual void Close();
     virtual void subscribeRequest() = 0;
     virtual void updateMoneyFromGs(double money1, double money2) {}
+    // The news-bar message and the news list changed; only the Tai Xiu window shows them.
+    virtual void runServerMess_Slide() {}
+    virtual void onGMEventClippingText() {}
     virtual int getMiniZoder() const { return mMiniZoder; }
     virtual GMBaseScene* getGMSceneTarget() const { return mSceneTarget; }
     virtual void setGMSceneTarget(GMBaseScene* scene) { mSceneTarget = scene; }
