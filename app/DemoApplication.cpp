@@ -1,6 +1,7 @@
 #include "app/DemoApplication.h"
 
 #include "Classes/core/GMBaseScene.h"
+#include "app/DemoDrawing2.h"
 #include "app/DialogDemo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
@@ -76,6 +77,8 @@ eng::Scene* makeDemoScene()
         hint->setPosition(centre.x, 50);
         scene->addChild(hint);
     }
+
+    DemoDrawing2::addTo(scene);
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {
