@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMBaseScene.h"
 #include "app/DemoDrawing2.h"
+#include "app/DemoWidgets.h"
 #include "app/DialogDemo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
@@ -79,6 +80,7 @@ eng::Scene* makeDemoScene()
     }
 
     DemoDrawing2::addTo(scene);
+    scene->addChild(DemoWidgets::create());
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {
