@@ -1,11 +1,13 @@
 // The desktop program: the game in a window of the design size scaled to fit the screen (or
 // --window WxH), or --headless with no display; --screenshot FILE --after SECONDS saves the frame
-// drawn after that much game time and exits; --data-dir DIR moves the writable folder;
+// drawn after that much game time and exits (without --after: one second after the loading screen
+// has handed over, at most kScreenshotLimit seconds in); --data-dir DIR moves the writable folder;
 // --http-host HOST / --http-port PORT (or GC_HTTP_HOST / GC_HTTP_PORT in the environment) point the
 // account calls at another server than res_config/host_config.plist names; --demo shows the engine
 // demo scene and --demo-dialog NAME one of the game's dialogs over a plain screen.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -34,12 +36,16 @@ namespace {
 
 std::atomic<bool> gStopRequested{false};
 
+// A screenshot without --after waits for the screen after the loading screen, but not for ever.
+constexpr double kScreenshotLimit = 30.0;
+constexpr double kScreenshotSettle = 1.0;
+
 struct Options
 {
     bool headless = false;
     int windowWidth = 0, windowHeight = 0;
     std::string screenshot;
-    double after = 0.0;
+    double after = -1.0;  // -1: not given
     std::string dataDir;
     std::string demoDialog;
     bool demo = false;
@@ -179,6 +185,7 @@ int main(int argc, char** argv)
     // A screenshot run headless needs no real-time pacing: game time moves by whole frames.
     const bool paced = !(options.headless && !options.screenshot.empty());
     double gameTime = 0.0;
+    double handedOverAt = -1.0;  // game time at which the loading screen was left
     bool captureRequested = false, captureDone = false, captureOk = false;
     auto last = std::chrono::steady_clock::now();
     int exitCode = 0;
@@ -190,7 +197,13 @@ int main(int argc, char** argv)
             dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        if (!options.screenshot.empty() && !captureRequested && gameTime >= options.after) {
+        if (options.after < 0 && handedOverAt < 0 && director->getRunningScene() &&
+            !dynamic_cast<GMLoadingScene*>(director->getRunningScene()))
+            handedOverAt = gameTime;
+        const double shotTime = options.after >= 0 ? options.after
+                                : handedOverAt >= 0 ? std::min(kScreenshotLimit, handedOverAt + kScreenshotSettle)
+                                                    : kScreenshotLimit;
+        if (!options.screenshot.empty() && !captureRequested && gameTime >= shotTime) {
             captureRequested = true;
             const std::string path = std::filesystem::absolute(options.screenshot).string();
             renderer->captureScreen(
