@@ -1,5 +1,7 @@
 #include "app/DemoApplication.h"
 
+#include "Classes/core/GMBaseScene.h"
+#include "app/DialogDemo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/base/Log.h"
@@ -90,6 +92,10 @@ eng::Scene* makeDemoScene()
 
 bool DemoApplication::applicationDidFinishLaunching()
 {
+    if (!mDemoDialog.empty()) {
+        eng::Director::getInstance()->runWithScene(DialogDemo::createScene(mDemoDialog));
+        return true;
+    }
     eng::Director::getInstance()->runWithScene(makeDemoScene());
     return true;
 }

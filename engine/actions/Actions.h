@@ -22,6 +22,8 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/OrbitCamera.h"
 #include "engine/actions/Place.h"
+#include "engine/actions/ProgressFromTo.h"
+#include "engine/actions/ProgressTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/RepeatForever.h"

@@ -82,6 +82,7 @@ bool RenderDevice::initRenderer(SDL_Renderer* renderer)
 RenderDevice::~RenderDevice()
 {
     if (mId) liveDevices().erase(mId);
+    if (mOffscreen) SDL_DestroyTexture(mOffscreen);
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
     if (mWindow) SDL_DestroyWindow(mWindow);
@@ -175,6 +176,56 @@ void RenderDevice::present()
     flush();
     mDrawCallsLastFrame = mDrawCalls;
     SDL_RenderPresent(mRenderer);
+}
+
+bool RenderDevice::beginOffscreen(int width, int height)
+{
+    if (width <= 0 || height <= 0) return false;
+    flush();
+    if (!mOffscreen || width > mOffscreenCapacityW || height > mOffscreenCapacityH) {
+        const int w = std::max(width, mOffscreenCapacityW), h = std::max(height, mOffscreenCapacityH);
+        SDL_Texture* target = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!target) {
+            log("RenderDevice: no off-screen target of %dx%d: %s", w, h, SDL_GetError());
+            return false;
+        }
+        if (mOffscreen) SDL_DestroyTexture(mOffscreen);
+        mOffscreen = target;
+        mOffscreenCapacityW = w;
+        mOffscreenCapacityH = h;
+    }
+    if (SDL_SetRenderTarget(mRenderer, mOffscreen) != 0) {
+        log("RenderDevice: cannot draw off screen: %s", SDL_GetError());
+        return false;
+    }
+    mOffscreenW = width;
+    mOffscreenH = height;
+    const SDL_Rect area{0, 0, width, height};
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(mRenderer, &area);
+    return true;
+}
+
+bool RenderDevice::readOffscreen(Image& out)
+{
+    flush();
+    Image image(mOffscreenW, mOffscreenH);
+    const SDL_Rect area{0, 0, mOffscreenW, mOffscreenH};
+    if (image.empty() ||
+        SDL_RenderReadPixels(mRenderer, &area, SDL_PIXELFORMAT_RGBA32, image.getData().data(), mOffscreenW * 4) != 0) {
+        log("RenderDevice: cannot read the off-screen picture: %s", SDL_GetError());
+        return false;
+    }
+    out = std::move(image);
+    return true;
+}
+
+void RenderDevice::endOffscreen()
+{
+    flush();
+    SDL_SetRenderTarget(mRenderer, nullptr);
 }
 
 SDL_Texture* RenderDevice::createTexture(const Image& image)

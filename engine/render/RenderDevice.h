@@ -67,6 +67,15 @@ public:
     bool readPixels(Image& out);
     void present();
 
+    // Off-screen drawing on the same SDL renderer, so every texture of this device works there:
+    // from beginOffscreen until endOffscreen, drawing lands in a transparent picture of the given
+    // size instead of the output. The clip is the caller's to set again afterwards.
+    bool beginOffscreen(int width, int height);
+    // The off-screen picture; SDL's blending onto a transparent target leaves its colours
+    // premultiplied by their alpha.
+    bool readOffscreen(Image& out);
+    void endOffscreen();
+
     // Uploads a picture as a texture of this device.
     SDL_Texture* createTexture(const Image& image);
     // Replaces a texture's pixels with a picture of the same size.
@@ -96,6 +105,11 @@ private:
     std::vector<uint8_t> mUpload;
     int mDrawCalls = 0;
     int mDrawCallsLastFrame = 0;
+
+    // One reusable target, grown to the largest size asked for.
+    SDL_Texture* mOffscreen = nullptr;
+    int mOffscreenCapacityW = 0, mOffscreenCapacityH = 0;
+    int mOffscreenW = 0, mOffscreenH = 0;
 };
 
 }  // namespace eng

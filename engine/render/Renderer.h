@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class DrawList;
+class Image;
 class Scene;
 class Texture2D;
 
@@ -40,6 +42,16 @@ public:
     // (world design coordinates) until it is popped.
     virtual void pushScissor(const Rect& worldRect) {}
     virtual void popScissor() {}
+
+    // Device pixels per design unit along x and y (masks are composited at the output's resolution).
+    virtual Vec2 pixelScale() const { return Vec2(1.0f, 1.0f); }
+    // Off-screen drawing for masks: draws `list` into a transparent picture of `width` x `height`
+    // pixels that shows the design-space rectangle `area` (its top-left corner at pixel 0, 0),
+    // straight alpha. False when this renderer draws nothing.
+    virtual bool renderToImage(const DrawList& list, const Rect& area, int width, int height, Image& out)
+    {
+        return false;
+    }
 };
 
 }  // namespace eng

@@ -35,6 +35,8 @@ public:
                        const int* indices, int indexCount) override;
     void pushScissor(const Rect& worldRect) override;
     void popScissor() override;
+    Vec2 pixelScale() const override { return Vec2(mScaleX, mScaleY); }
+    bool renderToImage(const DrawList& list, const Rect& area, int width, int height, Image& out) override;
 
     // The frame drawn last. Headless, any time; with a window, use captureScreen (a shown window's
     // back buffer is gone after presenting).
@@ -67,6 +69,9 @@ private:
     Color4B mClearColor{0, 0, 0, 255};
     float mScaleX = 1.0f, mScaleY = 1.0f;
     float mOutputHeight = 0.0f;
+    // Design point to device pixel: x * mMapAX + mMapBX, y * mMapAY + mMapBY (the output, or an
+    // off-screen picture while one is drawn).
+    float mMapAX = 1.0f, mMapBX = 0.0f, mMapAY = -1.0f, mMapBY = 0.0f;
     std::vector<DeviceVertex> mScratch;  // reused every call: no allocation per frame
     std::vector<DeviceRect> mScissors;
     std::vector<Capture> mCaptures;

@@ -2,12 +2,14 @@
 
 #include "engine/render/RenderDevice.h"
 
+#include <atomic>
 #include <utility>
 
 namespace eng {
 
 namespace {
 Texture2D::PixelFormat gDefaultFormat = Texture2D::PixelFormat::RGBA8888;
+std::atomic<uint64_t> gNextRevision{1};
 }
 
 void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { gDefaultFormat = format; }
@@ -27,6 +29,7 @@ bool Texture2D::initWithImage(Image image)
     mImage = std::move(image);
     mPixelFormat = gDefaultFormat;
     mDeviceDirty = true;
+    mRevision = gNextRevision++;
     return true;
 }
 
@@ -36,6 +39,7 @@ void Texture2D::updateWithImage(Image image)
     mImage = std::move(image);
     if (!sameSize) releaseDeviceTexture();
     mDeviceDirty = true;
+    mRevision = gNextRevision++;
 }
 
 void Texture2D::releaseDeviceTexture()

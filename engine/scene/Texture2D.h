@@ -42,6 +42,9 @@ public:
     Size getContentSize() const { return Size(float(getPixelsWide()), float(getPixelsHigh())); }
     PixelFormat getPixelFormat() const { return mPixelFormat; }
     const Image& getImage() const { return mImage; }
+    // Changes with every new picture and is never shared by two textures, so a cached drawing can
+    // tell whether a texture still shows what it was made from.
+    uint64_t getRevision() const { return mRevision; }
 
     // The texture of that device, uploaded when missing or out of date (main thread).
     SDL_Texture* deviceTexture(RenderDevice& device);
@@ -57,6 +60,7 @@ private:
     SDL_Texture* mDeviceTexture = nullptr;
     uint64_t mDeviceId = 0;
     bool mDeviceDirty = true;
+    uint64_t mRevision = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,32 @@
+// What the dialog and wait tests share: a plain screen, the dialog sheets loaded once, and taps
+// aimed at a node's centre.
+#pragma once
+
+#include "Classes/core/GMBaseScene.h"
+#include "engine/base/Vec2.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class Node;
+class TestHarness;
+}  // namespace eng
+
+namespace testsupport {
+
+// A screen with nothing of its own.
+class PlainScreen : public GMBaseScene
+{
+public:
+    static PlainScreen* create();
+};
+
+// Loads the sheets the dialogs draw from (system dialog, common, Phom buttons) through the image
+// manager, running frames until each has completed. True when all three loaded.
+bool loadDialogSheets(eng::TestHarness& harness);
+// The node's anchor point in world space.
+eng::Vec2 worldCentre(eng::Node* node);
+void tapNode(eng::TestHarness& harness, eng::Node* node);
+
+}  // namespace testsupport
