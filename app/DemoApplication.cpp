@@ -1,6 +1,7 @@
 #include "app/DemoApplication.h"
 
 #include "Classes/core/GMBaseScene.h"
+#include "app/DemoWidgets.h"
 #include "app/DialogDemo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
@@ -76,6 +77,8 @@ eng::Scene* makeDemoScene()
         hint->setPosition(centre.x, 50);
         scene->addChild(hint);
     }
+
+    scene->addChild(DemoWidgets::create());
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {
