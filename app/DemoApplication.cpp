@@ -1,6 +1,7 @@
 #include "app/DemoApplication.h"
 
 #include "Classes/core/GMBaseScene.h"
+#include "app/DemoDrawing2.h"
 #include "app/DemoWidgets.h"
 #include "app/DialogDemo.h"
 #include "engine/actions/RepeatForever.h"
@@ -79,6 +80,7 @@ eng::Scene* makeDemoScene()
     }
 
     scene->addChild(DemoWidgets::create());
+    DemoDrawing2::addTo(scene);
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {
