@@ -8,6 +8,7 @@
 #include "Classes/screens/GMDialogBaoMatDangNhap.h"
 #include "engine/platform/UnavailableSecureStore.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/CheckBox.h"
 #include "tools/localserver/AccountApi.h"
 
 #include <fstream>
@@ -72,6 +73,13 @@ TEST_F(Login, RememberOffForgetsBothAndWithoutAProtectedStoreThePasswordIsNotKep
     eng::UserDefault::getInstance()->setBoolForKey(GMLoginScene::kKeyRememberPass, false);
     eng::UserDefault::getInstance()->setStringForKey(GMLoginScene::kKeyUsername, "someone");
     GMLoginScene* scene = enterLogin();
+    auto* check = dynamic_cast<eng::ui::CheckBox*>(harness.findByName("remember_check", scene));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->isSelected());
+    testsupport::tapNode(harness, check);
+    EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey(GMLoginScene::kKeyRememberPass, false));
+    testsupport::tapNode(harness, check);
+    EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey(GMLoginScene::kKeyRememberPass, true));
     EXPECT_EQ(scene->getEditAccount()->getText(), "") << "remember off: the boxes start empty";
     EXPECT_EQ(scene->getEditPassword()->getText(), "");
     scene->getEditAccount()->setText("demo01");
@@ -134,6 +142,8 @@ TEST_F(Login, ASecondFactorChallengeIsKeptApartAndTheCodeGoesWithTheNextLoginOnc
     // An empty code sends nothing.
     dialog->onConfirm();
     EXPECT_EQ(toastText(scene), text("k9x_update_info_err1"));
+    harness.runFrames(10);
+    EXPECT_EQ(recorded("login").size(), 1u);
 
     dialog->khoatGetOTP(dialog->getBtnRequest());
     ASSERT_TRUE(harness.runUntil([&] { return !dialog->getBtnRequest()->isEnabled(); }, 10));
@@ -228,6 +238,34 @@ TEST_F(Login, FailedRepliesShowABoxOrAToast)
     ASSERT_TRUE(harness.runUntil([&] { return lastBox(scene) != nullptr; }, 10));
     EXPECT_EQ(lastBoxContent(scene), text("server_off_content"));
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::None);
+}
+
+TEST_F(Login, TheLoginReplyFillsZonesOnlyFromAUsableListAndAlwaysWritesTheSecurityFlag)
+{
+    GMLoginScene* scene = enterLogin();
+    auto apply = [scene](const char* json) {
+        GMAccountHttp::Reply reply;
+        reply.answered = true;
+        reply.doc.Parse(json);
+        reply.json = reply.doc.IsObject();
+        scene->readServerConfigResponse(reply);
+    };
+    auto zones = [] {
+        std::vector<int> out;
+        for (const auto& entry : GMSelectGame::VecIDZone) out.push_back(entry.idGame);
+        return out;
+    };
+    apply(R"({"secure_otp":1,"listgame":[{"address":"a","port":1,"idGame":4},{"address":"b","port":2},)"
+          R"({"address":"c","port":3,"idGame":"5"},{"address":"d","port":4,"idGame":9}]})");
+    EXPECT_EQ(zones(), (std::vector<int>{4, 9})) << "incomplete entries are skipped, the rest keep their order";
+    EXPECT_TRUE(GMSupport::getInstance()->getSudungBaoMatDangNhap());
+    for (const char* json : {R"({"secure_otp":0})", R"({"secure_otp":-1,"listgame":[]})", R"({"listgame":{}})",
+                             R"({"secure_otp":"1","listgame":"x"})"}) {
+        GMSupport::getInstance()->setSudungBaoMatDangNhap(true);
+        apply(json);
+        EXPECT_EQ(zones(), (std::vector<int>{4, 9})) << json;
+        EXPECT_FALSE(GMSupport::getInstance()->getSudungBaoMatDangNhap()) << json;
+    }
 }
 
 TEST_F(Login, EmptyFieldsShowTheirOwnTextAndSendNothing)
