@@ -87,6 +87,17 @@ eng::Layer* GMBaseScene::makeShadowLayer(const char* name, int z)
     return layer;
 }
 
+void GMBaseScene::addSignalPing(const eng::Vec2& position)
+{
+    GMSignalPing* indicator = GMSignalPing::create();
+    if (!indicator) return;
+    indicator->setPosition(position);
+    GMCommon::autoScaleNode(indicator);
+    if (position == eng::Vec2::ZERO) indicator->setVisible(false);
+    addChild(indicator, kZoderShadowExtend - 10);
+    mSignalPing = indicator;
+}
+
 void GMBaseScene::onEnter()
 {
     eng::Scene::onEnter();

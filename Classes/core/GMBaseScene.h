@@ -7,8 +7,10 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMEvent.h"
 #include "Classes/core/GMJsonMessage.h"
+#include "Classes/core/GMSignalPing.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Scene.h"
 
@@ -127,6 +129,12 @@ public:
 
     const eng::Size& getVisibleSize() const { return mVisibleSize; }
 
+    // The signal indicator at the point, in front of the floating windows and behind the panels;
+    // scaled to the device and hidden when the point is (0, 0). Its ping reply goes to
+    // getSignalPing()->resetSignal().
+    void addSignalPing(const eng::Vec2& position);
+    GMSignalPing* getSignalPing() const { return mSignalPing.get(); }
+
 protected:
     GMBaseScene();
 
@@ -155,4 +163,5 @@ private:
     bool mEditBoxEnable = false;
     eng::RefPtr<GMDialogWaitReconnect> mDialogWaitReconnect;
     eng::Vector<eng::Node*> mMasterViews;
+    eng::RefPtr<GMSignalPing> mSignalPing;
 };

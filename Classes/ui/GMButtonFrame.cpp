@@ -4,34 +4,17 @@
 #include "Classes/core/GMImageManager.h"
 #include "Classes/ui/GMImageViewFrame.h"
 
-namespace {
-
-eng::SpriteFrame* kitFrame(const std::string& sheetKey, const std::string& frameName)
-{
-    return Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, frameName);
-}
-
-}  // namespace
-
-GMButtonFrame* GMButtonFrame::create()
-{
-    auto* button = new GMButtonFrame();
-    return eng::autoreleaseIfInitialized(button, button->init());
-}
+GMButtonFrame* GMButtonFrame::create() { return createButton<GMButtonFrame>(); }
 
 GMButtonFrame* GMButtonFrame::create(const std::string& sheetKey, const std::string& frameName)
 {
-    GMButtonFrame* button = create();
-    if (button) button->loadFrameTextureNormal(sheetKey, frameName);
-    return button;
+    return createButton<GMButtonFrame>(sheetKey, frameName);
 }
 
 GMButtonFrame* GMButtonFrame::create(const std::string& normalKey, const std::string& normalFrame,
                                      const std::string& pressedKey, const std::string& pressedFrame)
 {
-    GMButtonFrame* button = create();
-    if (button) button->loadFrames(normalKey, normalFrame, pressedKey, pressedFrame);
-    return button;
+    return createButton<GMButtonFrame>(normalKey, normalFrame, pressedKey, pressedFrame);
 }
 
 GMButtonFrame* GMButtonFrame::createTransparent()
@@ -40,26 +23,22 @@ GMButtonFrame* GMButtonFrame::createTransparent()
                   GMImageViewFrame::kTransparentKey, GMImageViewFrame::kTransparentFrame);
 }
 
-void GMButtonFrame::loadFrames(const std::string& normalKey, const std::string& normalFrame,
-                               const std::string& pressedKey, const std::string& pressedFrame)
-{
-    loadFrameTextureNormal(normalKey, normalFrame);
-    loadFrameTexturePressed(pressedKey, pressedFrame);
-}
-
 void GMButtonFrame::loadFrameTextureNormal(const std::string& sheetKey, const std::string& frameName)
 {
-    if (eng::SpriteFrame* frame = kitFrame(sheetKey, frameName)) loadTextureNormal(frame);
+    if (eng::SpriteFrame* frame = Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, frameName))
+        loadTextureNormal(frame);
 }
 
 void GMButtonFrame::loadFrameTexturePressed(const std::string& sheetKey, const std::string& frameName)
 {
-    if (eng::SpriteFrame* frame = kitFrame(sheetKey, frameName)) loadTexturePressed(frame);
+    if (eng::SpriteFrame* frame = Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, frameName))
+        loadTexturePressed(frame);
 }
 
 void GMButtonFrame::loadFrameTextureDisabled(const std::string& sheetKey, const std::string& frameName)
 {
-    if (eng::SpriteFrame* frame = kitFrame(sheetKey, frameName)) loadTextureDisabled(frame);
+    if (eng::SpriteFrame* frame = Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, frameName))
+        loadTextureDisabled(frame);
 }
 
 bool GMButtonFrame::onTouchBegan(eng::Touch* touch, eng::Event* event)

@@ -30,9 +30,19 @@ public:
 
 protected:
     GMButtonFrame() = default;
-    // The pictures of the three-argument forms, shared with the titled button.
-    void loadFrames(const std::string& normalKey, const std::string& normalFrame, const std::string& pressedKey,
-                    const std::string& pressedFrame);
+
+    // Every create form of this class and the titled one: the engine's initialisation, then the
+    // pictures named (an empty frame name loads nothing). T befriends GMButtonFrame.
+    template <class T>
+    static T* createButton(const std::string& normalKey = "", const std::string& normalFrame = "",
+                           const std::string& pressedKey = "", const std::string& pressedFrame = "")
+    {
+        T* button = new T();
+        if (!eng::autoreleaseIfInitialized(button, button->init())) return nullptr;
+        if (!normalFrame.empty()) button->loadFrameTextureNormal(normalKey, normalFrame);
+        if (!pressedFrame.empty()) button->loadFrameTexturePressed(pressedKey, pressedFrame);
+        return button;
+    }
 
     bool enableSound = true;
 };

@@ -2,25 +2,17 @@
 
 #include "engine/text/Label.h"
 
-GMButtonFrameWithLabel* GMButtonFrameWithLabel::create()
-{
-    auto* button = new GMButtonFrameWithLabel();
-    return eng::autoreleaseIfInitialized(button, button->init());
-}
+GMButtonFrameWithLabel* GMButtonFrameWithLabel::create() { return createButton<GMButtonFrameWithLabel>(); }
 
 GMButtonFrameWithLabel* GMButtonFrameWithLabel::create(const std::string& sheetKey, const std::string& frameName)
 {
-    GMButtonFrameWithLabel* button = create();
-    if (button) button->loadFrameTextureNormal(sheetKey, frameName);
-    return button;
+    return createButton<GMButtonFrameWithLabel>(sheetKey, frameName);
 }
 
 GMButtonFrameWithLabel* GMButtonFrameWithLabel::create(const std::string& normalKey, const std::string& normalFrame,
                                                        const std::string& pressedKey, const std::string& pressedFrame)
 {
-    GMButtonFrameWithLabel* button = create();
-    if (button) button->loadFrames(normalKey, normalFrame, pressedKey, pressedFrame);
-    return button;
+    return createButton<GMButtonFrameWithLabel>(normalKey, normalFrame, pressedKey, pressedFrame);
 }
 
 bool GMButtonFrameWithLabel::init()

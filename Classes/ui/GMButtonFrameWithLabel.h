@@ -36,6 +36,7 @@ public:
     eng::Label* getTitleLabel() const { return mTitleLabel; }
 
 protected:
+    friend class GMButtonFrame;
     GMButtonFrameWithLabel() = default;
 
 private:

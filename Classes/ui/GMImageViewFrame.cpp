@@ -22,5 +22,6 @@ GMImageViewFrame* GMImageViewFrame::createTransparent()
 
 void GMImageViewFrame::loadFrameTexture(const std::string& sheetKey, const std::string& frameName)
 {
-    if (eng::SpriteFrame* frame = Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, frameName)) loadTexture(frame);
+    if (eng::SpriteFrame* frame = Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, frameName))
+        loadTexture(frame);
 }

@@ -2,15 +2,6 @@
 
 #include "Classes/core/GMImageManager.h"
 
-namespace {
-
-eng::SpriteFrame* kitFrame(const std::string& sheetKey, const std::string& frameName)
-{
-    return Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, frameName);
-}
-
-}  // namespace
-
 GMSliderFrame* GMSliderFrame::create()
 {
     auto* slider = new GMSliderFrame();
@@ -19,17 +10,21 @@ GMSliderFrame* GMSliderFrame::create()
 
 void GMSliderFrame::GMloadBarTexture(const std::string& sheetKey, const std::string& frameName)
 {
-    if (eng::SpriteFrame* frame = kitFrame(sheetKey, frameName)) loadBarTexture(frame);
+    if (eng::SpriteFrame* frame = Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, frameName))
+        loadBarTexture(frame);
 }
 
 void GMSliderFrame::GMloadProgressBarTexture(const std::string& sheetKey, const std::string& frameName)
 {
-    if (eng::SpriteFrame* frame = kitFrame(sheetKey, frameName)) loadProgressBarTexture(frame);
+    if (eng::SpriteFrame* frame = Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, frameName))
+        loadProgressBarTexture(frame);
 }
 
 void GMSliderFrame::GMloadSlidBallTextures(const std::string& sheetKey, const std::string& normalFrame,
                                            const std::string& pressedFrame)
 {
-    if (eng::SpriteFrame* frame = kitFrame(sheetKey, normalFrame)) loadSlidBallTextureNormal(frame);
-    if (eng::SpriteFrame* frame = kitFrame(sheetKey, pressedFrame)) loadSlidBallTexturePressed(frame);
+    if (eng::SpriteFrame* frame = Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, normalFrame))
+        loadSlidBallTextureNormal(frame);
+    if (eng::SpriteFrame* frame = Singleton<GMImageManager>::getInstance()->spriteFrame(sheetKey, pressedFrame))
+        loadSlidBallTexturePressed(frame);
 }

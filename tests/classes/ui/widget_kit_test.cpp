@@ -16,6 +16,8 @@ namespace {
 
 using kittest::KitFixture;
 
+GMButtonUtils* utils() { return Singleton<GMButtonUtils>::getInstance(); }
+
 struct WidgetKitTest : KitFixture
 {
     GMButtonUtils* buttons = Singleton<GMButtonUtils>::getInstance();
@@ -87,12 +89,12 @@ TEST_F(WidgetKitTest, StandardButtonsPairPicturesWithTheirTexts)
         eng::Color4B outline;
     };
     const Case cases[] = {
-        {"confirm", [] { return Singleton<GMButtonUtils>::getInstance()->createConfirm(); }, kKeyPhom, "phom_btn_x4.png", "btnAgree", {54, 90, 48, 100}},
-        {"cancel", [] { return Singleton<GMButtonUtils>::getInstance()->createCancel(); }, kKeyPhom, "phom_btn_x2.png", "btnClose", {120, 77, 61, 100}},
-        {"decline", [] { return Singleton<GMButtonUtils>::getInstance()->createDecline(); }, kKeyPhom, "phom_btn_x2.png", "btnCancel", {120, 77, 61, 100}},
-        {"confirm2", [] { return Singleton<GMButtonUtils>::getInstance()->createConfirm2(); }, kKeyRes, "res_btn_2.png", "btnAgree", {54, 90, 48, 150}},
-        {"cancel2", [] { return Singleton<GMButtonUtils>::getInstance()->createCancel2(); }, kKeyRes, "res_btn_1.png", "btnClose", {120, 77, 61, 150}},
-        {"decline2", [] { return Singleton<GMButtonUtils>::getInstance()->createDecline2(); }, kKeyRes, "res_btn_1.png", "btnCancel", {120, 77, 61, 150}},
+        {"confirm", [] { return utils()->createConfirm(); }, kKeyPhom, "phom_btn_x4.png", "btnAgree", {54, 90, 48, 100}},
+        {"cancel", [] { return utils()->createCancel(); }, kKeyPhom, "phom_btn_x2.png", "btnClose", {120, 77, 61, 100}},
+        {"decline", [] { return utils()->createDecline(); }, kKeyPhom, "phom_btn_x2.png", "btnCancel", {120, 77, 61, 100}},
+        {"confirm2", [] { return utils()->createConfirm2(); }, kKeyRes, "res_btn_2.png", "btnAgree", {54, 90, 48, 150}},
+        {"cancel2", [] { return utils()->createCancel2(); }, kKeyRes, "res_btn_1.png", "btnClose", {120, 77, 61, 150}},
+        {"decline2", [] { return utils()->createDecline2(); }, kKeyRes, "res_btn_1.png", "btnCancel", {120, 77, 61, 150}},
     };
     for (const Case& c : cases)
     {
@@ -140,9 +142,10 @@ TEST_F(WidgetKitTest, PicturesComeFromTheSheetsByKeyAndFrame)
     ASSERT_NE(slider, nullptr);
     slider->GMloadBarTexture(kKeyPhom, "phom_user_bg.png");
     EXPECT_EQ(slider->getContentSize(), eng::Size(130, 130));
-    for (auto* empty : {static_cast<eng::Node*>(GMImageViewFrame::create()), static_cast<eng::Node*>(GMButtonFrame::create()),
-                        static_cast<eng::Node*>(GMCheckBoxFrame::create()), static_cast<eng::Node*>(GMSliderFrame::create())})
-        EXPECT_NE(empty, nullptr);
+    EXPECT_NE(GMImageViewFrame::create(), nullptr);
+    EXPECT_NE(GMButtonFrame::create(), nullptr);
+    EXPECT_NE(GMCheckBoxFrame::create(), nullptr);
+    EXPECT_NE(GMSliderFrame::create(), nullptr);
 }
 
 TEST_F(WidgetKitTest, ClickOnlyForAcceptedTouchesWithSoundOn)
