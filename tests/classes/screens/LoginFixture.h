@@ -122,6 +122,14 @@ protected:
         return scene;
     }
 
+    // Types the account and password into the login form and presses login.
+    static void logIn(GMLoginScene* scene, const std::string& user, const std::string& pass)
+    {
+        scene->getEditAccount()->setText(user);
+        scene->getEditPassword()->setText(pass);
+        scene->doLogin();
+    }
+
     // Replaces an endpoint with one that records the call and answers `json` (scrambled).
     void script(const std::string& endpoint, AccountApi::KeyKind kind, std::vector<std::string> fields,
                 std::function<std::string(const AccountApi::Call&)> json, bool plain = false)

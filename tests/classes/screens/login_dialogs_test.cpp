@@ -55,9 +55,7 @@ TEST_F(Dialogs, APasswordResetByCodeWithTheFiftyNineSecondLock)
     GMCommon::getInstance()->setEnableChangeRevedoz(false);
 
     // The new password logs in.
-    scene->getEditAccount()->setText("demo01");
-    scene->getEditPassword()->setText("fresh456");
-    scene->doLogin();
+    logIn(scene, "demo01", "fresh456");
     ASSERT_TRUE(harness.runUntil([&] { return !GMCommon::getInstance()->mMe.mAccessToken.empty(); }, 10));
 }
 
@@ -151,9 +149,7 @@ TEST_F(Dialogs, TheSecurityCodeRequestFailsVisiblyAndTheAppLinkFallsBackToTheDow
 {
     scriptLogin([](const AccountApi::Call&) { return R"({"result":-101,"user_id":"5","token":"c-5"})"; });
     GMLoginScene* scene = enterLogin();
-    scene->getEditAccount()->setText("secure01");
-    scene->getEditPassword()->setText("secure123");
-    scene->doLogin();
+    logIn(scene, "secure01", "secure123");
     ASSERT_TRUE(harness.runUntil([&] { return scene->getDialogBaoMat() != nullptr; }, 10));
     GMDialogBaoMatDangNhap* dialog = scene->getDialogBaoMat();
 

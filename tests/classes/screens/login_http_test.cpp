@@ -82,9 +82,7 @@ TEST_F(Login, RememberOffForgetsBothAndWithoutAProtectedStoreThePasswordIsNotKep
     EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey(GMLoginScene::kKeyRememberPass, true));
     EXPECT_EQ(scene->getEditAccount()->getText(), "") << "remember off: the boxes start empty";
     EXPECT_EQ(scene->getEditPassword()->getText(), "");
-    scene->getEditAccount()->setText("demo01");
-    scene->getEditPassword()->setText("demo123");
-    scene->doLogin();
+    logIn(scene, "demo01", "demo123");
     ASSERT_TRUE(harness.runUntil([&] { return !GMCommon::getInstance()->mMe.mAccessToken.empty(); }, 10));
     EXPECT_EQ(eng::UserDefault::getInstance()->getStringForKey(GMLoginScene::kKeyUsername, "x"), "");
     EXPECT_FALSE(secrets->get(GMLoginScene::kSecretPassword).has_value());
@@ -130,9 +128,7 @@ TEST_F(Login, ASecondFactorChallengeIsKeptApartAndTheCodeGoesWithTheNextLoginOnc
     script("smsgetotp", AccountApi::KeyKind::Otp, {"access_token", "user_id", "device_id", "device_type"},
            [](const AccountApi::Call&) { return R"({"result":1})"; });
     GMLoginScene* scene = enterLogin();
-    scene->getEditAccount()->setText("secure01");
-    scene->getEditPassword()->setText("secure123");
-    scene->doLogin();
+    logIn(scene, "secure01", "secure123");
     ASSERT_TRUE(harness.runUntil([&] { return scene->getDialogBaoMat() != nullptr; }, 10));
     GMDialogBaoMatDangNhap* dialog = scene->getDialogBaoMat();
     EXPECT_EQ(scene->getChallengeToken(), "challenge-1");
@@ -176,9 +172,7 @@ TEST_F(Login, ASecondFactorChallengeIsKeptApartAndTheCodeGoesWithTheNextLoginOnc
 TEST_F(Login, TheSecureDemoAccountLogsInWithTheCodeFromTheSmsOutbox)
 {
     GMLoginScene* scene = enterLogin();
-    scene->getEditAccount()->setText("secure01");
-    scene->getEditPassword()->setText("secure123");
-    scene->doLogin();
+    logIn(scene, "secure01", "secure123");
     ASSERT_TRUE(harness.runUntil([&] { return scene->getDialogBaoMat() && scene->getDialogBaoMat()->isVisible(); }, 10));
     GMDialogBaoMatDangNhap* dialog = scene->getDialogBaoMat();
     dialog->khoatGetOTP(dialog->getBtnRequest());
@@ -216,9 +210,7 @@ TEST_F(Login, FailedRepliesShowABoxOrAToast)
         server.server().httpServer().setFailure(
             c.reply ? localserver::HttpServer::Failure::None : localserver::HttpServer::Failure::NotJson, "/login");
         GMLoginScene* scene = enterLogin();
-        scene->getEditAccount()->setText("demo01");
-        scene->getEditPassword()->setText("demo123");
-        scene->doLogin();
+        logIn(scene, "demo01", "demo123");
         ASSERT_TRUE(harness.runUntil([&] { return recorded("login").size() == 1 || !c.reply; }, 10));
         harness.runUntil([&] { return c.toast ? scene->getChildByName(GMBaseScene::kToastName) != nullptr
                                               : lastBox(scene) != nullptr; },
@@ -232,9 +224,7 @@ TEST_F(Login, FailedRepliesShowABoxOrAToast)
     // No server at all: the server-off box.
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::Refuse);
     GMLoginScene* scene = enterLogin();
-    scene->getEditAccount()->setText("demo01");
-    scene->getEditPassword()->setText("demo123");
-    scene->doLogin();
+    logIn(scene, "demo01", "demo123");
     ASSERT_TRUE(harness.runUntil([&] { return lastBox(scene) != nullptr; }, 10));
     EXPECT_EQ(lastBoxContent(scene), text("server_off_content"));
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::None);
