@@ -79,8 +79,8 @@ eng::Scene* makeDemoScene()
         scene->addChild(hint);
     }
 
-    DemoDrawing2::addTo(scene);
     scene->addChild(DemoWidgets::create());
+    DemoDrawing2::addTo(scene);
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {

@@ -14,6 +14,7 @@
 #include "Classes/ui/GMInviteMe.h"
 #include "Classes/ui/GMPopupUpdateClient.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
@@ -39,15 +40,15 @@ public:
             background->setPosition(size.width / 2, size.height / 2);
             addChild(background, -1);
         }
-        // Sheets one after the other: each load registers the frames seen so far under its key.
-        GMImageManager::getInstance()->load_plist(kPathSysDialog, kKeySysDialog, [this](auto&&, auto&&, bool) {
-            GMImageManager::getInstance()->load_plist(kPathRes, kKeyRes, [this](auto&&, auto&&, bool) {
-                GMImageManager::getInstance()->load_plist(kPathPhom, kKeyPhom, [this](auto&&, auto&&, bool) {
-                    showDemo();
-                });
-            });
-        });
         return true;
+    }
+
+    void onEnter() override
+    {
+        GMBaseScene::onEnter();
+        if (mShown) return;
+        mShown = true;
+        showDemo();
     }
 
     void place(eng::Node* node, int z)
@@ -71,6 +72,7 @@ public:
 
 private:
     std::string mDemo;
+    bool mShown = false;
 };
 
 GMDialogExtend* showPanel(DemoScreen& s)
@@ -163,4 +165,18 @@ bool DialogDemo::isKnown(const std::string& name)
     return std::any_of(demos().begin(), demos().end(), [&name](const auto& entry) { return entry.first == name; });
 }
 
-GMBaseScene* DialogDemo::createScene(const std::string& name) { return DemoScreen::create(name); }
+eng::Scene* DialogDemo::createScene(const std::string& name)
+{
+    // The sheets load first (one after the other: each load registers the frames seen so far under
+    // its key), so the screen's own waits are built with their pictures.
+    eng::Scene* loader = eng::Scene::create();
+    GMImageManager* images = GMImageManager::getInstance();
+    images->load_plist(kPathSysDialog, kKeySysDialog, [name, images](auto&&, auto&&, bool) {
+        images->load_plist(kPathRes, kKeyRes, [name, images](auto&&, auto&&, bool) {
+            images->load_plist(kPathPhom, kKeyPhom, [name](auto&&, auto&&, bool) {
+                eng::Director::getInstance()->replaceScene(DemoScreen::create(name));
+            });
+        });
+    });
+    return loader;
+}

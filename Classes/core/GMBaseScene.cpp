@@ -9,6 +9,7 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/ui/GMDialog.h"
+#include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMDialogWait.h"
 #include "Classes/ui/GMDialogWaitLogin.h"
@@ -21,10 +22,8 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
+#include "engine/ui/Layout.h"
 
 bool GMBaseScene::mBlockAllInvite = false;
 int GMBaseScene::pTimeShowDialogInvite = 0;
@@ -69,20 +68,14 @@ bool GMBaseScene::init()
     return true;
 }
 
-eng::Layer* GMBaseScene::makeShadowLayer(const char* name, int z)
+eng::Node* GMBaseScene::makeShadowLayer(const char* name, int z)
 {
-    eng::Layer* layer = eng::Layer::create();
+    // Solid black at opacity 200; while it shows it takes every touch, so nothing behind the
+    // dialog reacts.
+    eng::ui::Layout* layer = eng::ui::Layout::create();
     layer->setName(name);
-    layer->setContentSize(mVisibleSize);
-    layer->setPosition(0, 0);
-    layer->setColor(eng::Color3B::BLACK);
-    layer->setOpacity(kShadowOpacity);
+    GMDialogParts::makeBackdrop(layer, kShadowOpacity);
     layer->setVisible(false);
-    // While it shows, it takes every touch so nothing behind the dialog reacts.
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [layer](eng::Touch*, eng::Event*) { return layer->isVisible(); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     addChild(layer, z);
     return layer;
 }
@@ -176,7 +169,9 @@ void GMBaseScene::callBackDialogOnClose()
 
 void GMBaseScene::callBackDialogExtendOnOpen()
 {
-    closeAllDialog();
+    // The closed boxes take their dim layer with them; left up, it would cover the panel and take
+    // its touches.
+    forceCloseAllDialog();
     shadow_appearanceExtend();
 }
 
@@ -317,11 +312,11 @@ void GMBaseScene::closeWaitLayers()
     if (mDialogWaitLogin) mDialogWaitLogin->Close();
 }
 
-void GMBaseScene::showLoginEndDialog(const std::string& title, const std::string& content,
-                                     std::function<void()> onConfirm)
+GMDialog* GMBaseScene::showLoginEndDialog(const std::string& title, const std::string& content,
+                                          std::function<void()> onConfirm)
 {
     GMDialog* dialog = GMDialog::create(this);
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     dialog->setGMTitle(title);
     dialog->setGMContent(content);
     dialog->setEnableCloseButton(false);
@@ -330,6 +325,7 @@ void GMBaseScene::showLoginEndDialog(const std::string& title, const std::string
     dialog->setPosition(mVisibleSize.width / 2, mVisibleSize.height / 2);
     addChild(dialog, kZoderShadow + 1);
     dialog->show();
+    return dialog;
 }
 
 void GMBaseScene::showDialogConnectServerFail()

@@ -19,13 +19,13 @@
 #include <string>
 
 class GMBaseDialog;
+class GMDialog;
 class GMDialogWait;
 class GMDialogWaitLogin;
 class GMDialogWaitReconnect;
 
 namespace eng {
 class Event;
-class Layer;
 class Touch;
 }  // namespace eng
 
@@ -137,14 +137,15 @@ public:
 protected:
     GMBaseScene();
 
+    // A centred message box at kZoderShadow + 1: title, content, close button off, confirm "ok".
+    GMDialog* showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);
+
 private:
-    eng::Layer* makeShadowLayer(const char* name, int z);
+    eng::Node* makeShadowLayer(const char* name, int z);
 
     void setMasterViewsVisible(bool visible);
     void closeWaitLayers();
     void goToLoginScreen();
-    // A message box of the login-ending kind: title, content, close button off, confirm "ok".
-    void showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);
 
     eng::RefPtr<GMDialogWaitLogin> mDialogWaitLogin;
     // Retained: a dialog that removes itself while listed leaves a live entry, never a dangling one.

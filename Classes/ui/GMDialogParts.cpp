@@ -55,6 +55,18 @@ void GMDialogParts::makeBackdrop(eng::ui::Layout* layout, uint8_t opacity)
     layout->setTouchEnabled(true);
 }
 
+eng::Node* GMDialogParts::addCentredSpinner(eng::ui::Layout* wait, eng::RefPtr<eng::Sprite>& spinner)
+{
+    makeBackdrop(wait, 150);
+    const eng::Size size = wait->getContentSize();
+    eng::Node* holder = eng::Node::create();
+    holder->setPosition(size.width / 2, size.height / 2);
+    wait->addChild(holder);
+    spinner = createSpinner();
+    holder->addChild(spinner.get());
+    return holder;
+}
+
 eng::Sprite* GMDialogParts::createSpinner()
 {
     return sprite(kKeyRes, "waiting.png");

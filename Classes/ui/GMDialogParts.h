@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 
@@ -30,6 +32,9 @@ public:
     // The frame "waiting.png" of the common sheet; an empty sprite when the sheet is not loaded,
     // so a wait always has its spinner node.
     static eng::Sprite* createSpinner();
+    // The full-screen waits: `wait` becomes a backdrop at opacity 150 with a holder at the centre of
+    // the visible area carrying `spinner` (created here); returns the holder.
+    static eng::Node* addCentredSpinner(eng::ui::Layout* wait, eng::RefPtr<eng::Sprite>& spinner);
     // Stops whatever the spinner runs and turns it at 180 degrees a second without end.
     static void spin(eng::Node* spinner);
     // The nine-slice "toast.png" panel at opacity 220 with the text of `textKey` on it, both at

@@ -20,13 +20,7 @@ GMDialogWaitLogin* GMDialogWaitLogin::create(GMBaseScene* scene)
 bool GMDialogWaitLogin::init(GMBaseScene*)
 {
     if (!eng::ui::Layout::init()) return false;
-    GMDialogParts::makeBackdrop(this, 150);
-    const eng::Size size = getContentSize();
-    eng::Node* holder = eng::Node::create();
-    holder->setPosition(size.width / 2, size.height / 2);
-    addChild(holder);
-    mSpinner = GMDialogParts::createSpinner();
-    holder->addChild(mSpinner.get());
+    eng::Node* holder = GMDialogParts::addCentredSpinner(this, mSpinner);
     GMDialogParts::spin(mSpinner.get());
     GMCommon::autoScaleNode(holder);
     return true;

@@ -24,13 +24,7 @@ GMDialogWaitReconnect* GMDialogWaitReconnect::create()
 bool GMDialogWaitReconnect::init()
 {
     if (!eng::ui::Layout::init()) return false;
-    GMDialogParts::makeBackdrop(this, 150);
-    const eng::Size size = getContentSize();
-    eng::Node* holder = eng::Node::create();
-    holder->setPosition(size.width / 2, size.height / 2);
-    addChild(holder);
-    mSpinner = GMDialogParts::createSpinner();
-    holder->addChild(mSpinner.get());
+    eng::Node* holder = GMDialogParts::addCentredSpinner(this, mSpinner);
     GMDialogParts::addMessagePanel(holder, "reconnect_base_mess");
     GMCommon::autoScaleNode(holder);
     return true;

@@ -1,7 +1,10 @@
 #include "DialogTestSupport.h"
 
+#include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
+#include "Classes/core/SFSConnection.h"
+#include "Classes/core/SFSConnectionMiniGame.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/TestHarness.h"
 
@@ -11,6 +14,36 @@ PlainScreen* PlainScreen::create()
 {
     auto* screen = new PlainScreen();
     return eng::autoreleaseIfInitialized(screen, screen->init());
+}
+
+bool LoopbackGameServers::start()
+{
+    if (!main.start("127.0.0.1", 0, false) || !mini.start("127.0.0.1", 0, false)) return false;
+    GMCommon* common = GMCommon::getInstance();
+    savedMe = common->mMe;
+    common->mServerGameHost = "127.0.0.1";
+    common->mServerGamePort = main.getPort();
+    common->mServerMiniHost = "127.0.0.1";
+    common->mServerMiniPort = mini.getPort();
+    return true;
+}
+
+void LoopbackGameServers::stop()
+{
+    SFSConnection::getInstance()->disconnectToServer();
+    SFSConnectionMiniGame::getInstance()->disconnectToServer();
+    main.stop();
+    mini.stop();
+    GMCommon::getInstance()->mMe = savedMe;
+}
+
+bool LoopbackGameServers::connectBoth(eng::TestHarness& harness)
+{
+    SFSConnection::getInstance()->connectToServer("127.0.0.1", main.getPort());
+    SFSConnectionMiniGame::getInstance()->connectToServer("127.0.0.1", mini.getPort());
+    return harness.runUntil([] {
+        return SFSConnection::getInstance()->isConnected() && SFSConnectionMiniGame::getInstance()->isConnected();
+    });
 }
 
 bool loadDialogSheets(eng::TestHarness& harness)

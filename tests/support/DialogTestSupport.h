@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Classes/core/GMBaseScene.h"
+#include "Classes/core/GM_ME_Data.h"
 #include "engine/base/Vec2.h"
+#include "tools/localserver/GameServer.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +22,21 @@ class PlainScreen : public GMBaseScene
 {
 public:
     static PlainScreen* create();
+};
+
+// A main and a mini-game server on loopback with the client's hosts and ports pointed at them;
+// the player's record is kept and given back by stop.
+struct LoopbackGameServers
+{
+    bool start();
+    // Drops both connections, stops both servers and restores the player's record.
+    void stop();
+    // Connects both connections and runs frames until both are up.
+    bool connectBoth(eng::TestHarness& harness);
+
+    localserver::GameServer main{"main"};
+    localserver::GameServer mini{"mini"};
+    GM_ME_Data savedMe;
 };
 
 // Loads the sheets the dialogs draw from (system dialog, common, Phom buttons) through the image

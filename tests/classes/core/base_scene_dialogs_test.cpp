@@ -18,7 +18,6 @@
 #include "engine/scene/Director.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
-#include "tools/localserver/GameServer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +36,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::loadDialogSheets(harness));
-        ASSERT_TRUE(mainServer.start("127.0.0.1", 0, false));
-        ASSERT_TRUE(miniServer.start("127.0.0.1", 0, false));
+        ASSERT_TRUE(servers.start());
         GMExtensionResponse::getInstance()->clear();
-        savedMe = GMCommon::getInstance()->mMe;
         GMRegistry::getInstance()->setScreenFactory(GMRegistry::Screen::Login, [this] {
             ++loginScreens;
             return PlainScreen::create();
@@ -50,27 +47,14 @@ protected:
     }
     void TearDown() override
     {
-        SFSConnection::getInstance()->disconnectToServer();
-        SFSConnectionMiniGame::getInstance()->disconnectToServer();
-        mainServer.stop();
-        miniServer.stop();
-        GMCommon::getInstance()->mMe = savedMe;
+        servers.stop();
         GMRegistry::getInstance()->clear();
         GMExtensionResponse::getInstance()->clear();
     }
-    void connectBoth()
-    {
-        SFSConnection::getInstance()->connectToServer("127.0.0.1", mainServer.getPort());
-        SFSConnectionMiniGame::getInstance()->connectToServer("127.0.0.1", miniServer.getPort());
-        ASSERT_TRUE(harness.runUntil([] {
-            return SFSConnection::getInstance()->isConnected() && SFSConnectionMiniGame::getInstance()->isConnected();
-        }));
-    }
+    void connectBoth() { ASSERT_TRUE(servers.connectBoth(harness)); }
 
     eng::TestHarness harness;
-    localserver::GameServer mainServer{"main"};
-    localserver::GameServer miniServer{"mini"};
-    GM_ME_Data savedMe;
+    testsupport::LoopbackGameServers servers;
     PlainScreen* screen = nullptr;
     int loginScreens = 0;
 };

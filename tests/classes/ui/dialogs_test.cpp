@@ -153,10 +153,12 @@ TEST_F(Dialogs, APanelReopenedJustAfterClosingComesBackWholeAndKeepsItsDimLayer)
     panel->show();
     EXPECT_EQ(box->getParent(), nullptr) << "a panel closes the open message box";
     harness.advance(0.3);
+    EXPECT_FALSE(screen->getShadowLayer()->isVisible()) << "and the box's dim layer with it";
     EXPECT_TRUE(screen->getShadowLayerExtend()->isVisible());
     EXPECT_TRUE(screen->getOpenDialogs().empty()) << "panels are not listed";
 
     tapNode(harness, panel->getBtnClose());
+    ASSERT_TRUE(panel->isClosing());
     harness.advance(0.05);
     panel->show();  // within the 0.15 s of the close
     harness.advance(0.6);

@@ -18,7 +18,6 @@
 #include "support/DialogTestSupport.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
-#include "tools/localserver/GameServer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,40 +36,24 @@ class Waits : public ::testing::Test
 public:  // the time-out table's call-backs reach in through a reference
     void SetUp() override
     {
-        ASSERT_TRUE(mainServer.start("127.0.0.1", 0, false));
-        ASSERT_TRUE(miniServer.start("127.0.0.1", 0, false));
+        ASSERT_TRUE(servers.start());
         GMExtensionResponse::getInstance()->clear();
-        GMCommon* common = GMCommon::getInstance();
-        savedMe = common->mMe;
-        common->mMe.mUserName = "alice";
-        common->mMe.mAccessToken = "tok-7";
-        common->mServerGameHost = "127.0.0.1";
-        common->mServerGamePort = mainServer.getPort();
-        common->mServerMiniHost = "127.0.0.1";
-        common->mServerMiniPort = miniServer.getPort();
+        GMCommon::getInstance()->mMe.mUserName = "alice";
+        GMCommon::getInstance()->mMe.mAccessToken = "tok-7";
         GMReconnectBase::getInstance()->reset();
         screen = PlainScreen::create();
         harness.enterScene(screen);
     }
     void TearDown() override
     {
-        main()->disconnectToServer();
-        mini()->disconnectToServer();
-        mainServer.stop();
-        miniServer.stop();
-        GMCommon::getInstance()->mMe = savedMe;
+        servers.stop();
         GMExtensionResponse::getInstance()->clear();
         GMReconnectBase::getInstance()->connectSuccess();
         GMReconnectBase::getInstance()->reset();
     }
     static SFSConnection* main() { return SFSConnection::getInstance(); }
     static SFSConnectionMiniGame* mini() { return SFSConnectionMiniGame::getInstance(); }
-    void connectBoth()
-    {
-        main()->connectToServer("127.0.0.1", mainServer.getPort());
-        mini()->connectToServer("127.0.0.1", miniServer.getPort());
-        ASSERT_TRUE(harness.runUntil([] { return main()->isConnected() && mini()->isConnected(); }));
-    }
+    void connectBoth() { ASSERT_TRUE(servers.connectBoth(harness)); }
     std::vector<GMDialog*> boxesTitled(const std::string& title)
     {
         std::vector<GMDialog*> out;
@@ -85,9 +68,7 @@ public:  // the time-out table's call-backs reach in through a reference
     }
 
     eng::TestHarness harness;
-    localserver::GameServer mainServer{"main"};
-    localserver::GameServer miniServer{"mini"};
-    GM_ME_Data savedMe;
+    testsupport::LoopbackGameServers servers;
     PlainScreen* screen = nullptr;
 };
 
@@ -268,7 +249,7 @@ TEST_F(Waits, EveryMiniGameReconnectShowStartsAnAttempt)
     wait->Show();
     harness.runFrames(1);  // the attempt is the first step of the wait's sequence
     EXPECT_EQ(harness.countLogLines(kAttempt), 1);
-    ASSERT_TRUE(miniServer.waitForSessions(1, 5s));
+    ASSERT_TRUE(servers.mini.waitForSessions(1, 5s));
     wait->Close();
     EXPECT_FALSE(wait->isVisible());
     harness.advance(13);
