@@ -22,6 +22,7 @@
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/screens/GMLoadingScene.h"
+#include "Classes/screens/GMLoginScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -120,7 +121,11 @@ void fitWindow(const eng::Size& design, int& width, int& height)
 }
 
 // Every screen that exists fills its slot of the registry; the others stay empty.
-void registerScreens() { GMLoadingScene::registerInRegistry(); }
+void registerScreens()
+{
+    GMLoadingScene::registerInRegistry();
+    GMLoginScene::registerInRegistry();
+}
 
 }  // namespace
 
