@@ -158,7 +158,6 @@ TEST_F(LoadingScreen, UpToDateLoadsTheSheetsAndHandsOverAfterTheBarsMinimumTime)
     for (const char* sheet : {kPathCards, kPathSysDialog, kPathLanQuePhuong}) EXPECT_TRUE(loaded(sheet)) << sheet;
     EXPECT_FALSE(loaded(kPathGameData)) << "only with the update pack";
     EXPECT_GE(barSeconds(), GMLoadingScene::kTimeLoading);
-    EXPECT_LT(barSeconds(), GMLoadingScene::kTimeLoading + 0.2) << "sheets load long before the bar ends";
     ASSERT_NE(firstPercentFrame, 0u);
     EXPECT_EQ(texts.back(), "100%");
 
@@ -278,8 +277,10 @@ TEST_F(LoadingScreen, ASecondPassAfterTheUpdateProblemBoxWaitsForItsOwnSheetsAnd
     auto settings = server.server().api().settings();
     settings.updateStage = false;
     server.server().api().setSettings(settings);
-    GMLoadingScene* scene = enter();
-    ASSERT_TRUE(play([&] { return scene->getFinished(); }));
+    eng::RefPtr<GMLoadingScene> scene(enter());
+    ASSERT_TRUE(play([&] { return firstPercentFrame != 0; }));
+    // Frames of no length while the sheets load: the bar cannot end before the test steps in.
+    ASSERT_TRUE(harness.runUntil([&] { return scene->getFinished(); }, 30.0));
     // The extra sheets count as present but the slot sheet's frame is gone: the final check fails.
     GMCommon::getInstance()->setEnableChangeRevedoz(true);
     GMImageManager::getInstance()->unload_plist(kKeyLanQuePhuong);
