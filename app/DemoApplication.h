@@ -1,6 +1,5 @@
-// What the desktop program shows until the game's loading screen exists: a scene with sprites
-// from a generated sheet, a plain picture and an outlined Vietnamese label. Drop this file pair
-// when the game's application class takes over.
+// What the desktop program shows with --demo: a scene with sprites from a generated sheet, a plain
+// picture and an outlined Vietnamese label, a check of the engine layer without any server.
 #pragma once
 
 #include "engine/platform/Application.h"

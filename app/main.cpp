@@ -1,9 +1,13 @@
-// The desktop program: a window of the design size scaled to fit the screen (or --window WxH), or
-// --headless with no display; --screenshot FILE --after SECONDS saves the frame drawn after that
-// much game time and exits; --data-dir DIR moves the writable folder; --demo-dialog NAME shows one of
-// the game's dialogs over a plain screen.
+// The desktop program: the game in a window of the design size scaled to fit the screen (or
+// --window WxH), or --headless with no display; --screenshot FILE --after SECONDS saves the frame
+// drawn after that much game time and exits (without --after: one second after the loading screen
+// has handed over, at most kScreenshotLimit seconds in); --data-dir DIR moves the writable folder;
+// --http-host HOST / --http-port PORT (or GC_HTTP_HOST / GC_HTTP_PORT in the environment) point the
+// account calls at another server than res_config/host_config.plist names; --demo shows the engine
+// demo scene and --demo-dialog NAME one of the game's dialogs over a plain screen.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -15,6 +19,10 @@
 #include <string>
 #include <thread>
 
+#include "Classes/core/GMApplication.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/screens/GMLoadingScene.h"
+#include "Classes/screens/GMLoginScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -29,24 +37,44 @@ namespace {
 
 std::atomic<bool> gStopRequested{false};
 
+// A screenshot without --after waits for the screen after the loading screen, but not for ever.
+constexpr double kScreenshotLimit = 30.0;
+constexpr double kScreenshotSettle = 1.0;
+
 struct Options
 {
     bool headless = false;
     int windowWidth = 0, windowHeight = 0;
     std::string screenshot;
-    double after = 0.0;
+    double after = -1.0;  // -1: not given
     std::string dataDir;
     std::string demoDialog;
+    bool demo = false;
+    std::string httpHost;
+    int httpPort = -1;  // -1: as configured
 };
 
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: gameclient [--headless] [--window WxH] [--screenshot FILE [--after SECONDS]] [--data-dir DIR] [--demo-dialog NAME]\n");
+                 "usage: gameclient [--headless] [--window WxH] [--screenshot FILE [--after SECONDS]] [--data-dir DIR]\n"
+                 "                  [--http-host HOST] [--http-port PORT] [--demo | --demo-dialog NAME]\n");
+}
+
+bool parsePort(const char* text, int& out)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!end || end == text || *end || value < 0 || value > 65535) return false;
+    out = int(value);
+    return true;
 }
 
 bool parse(int argc, char** argv, Options& out)
 {
+    // The environment first, so that an option on the command line wins.
+    if (const char* host = std::getenv("GC_HTTP_HOST"); host && *host) out.httpHost = host;
+    if (const char* port = std::getenv("GC_HTTP_PORT"); port && *port && !parsePort(port, out.httpPort)) return false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -64,6 +92,12 @@ bool parse(int argc, char** argv, Options& out)
             if (!end || *end || out.after < 0 || out.after > 3600) return false;
         } else if (arg == "--data-dir" && hasValue) {
             out.dataDir = argv[++i];
+        } else if (arg == "--demo") {
+            out.demo = true;
+        } else if (arg == "--http-host" && hasValue) {
+            out.httpHost = argv[++i];
+        } else if (arg == "--http-port" && hasValue) {
+            if (!parsePort(argv[++i], out.httpPort)) return false;
         } else if (arg == "--demo-dialog" && hasValue) {
             out.demoDialog = argv[++i];
             if (!DialogDemo::isKnown(out.demoDialog)) return false;
@@ -84,6 +118,13 @@ void fitWindow(const eng::Size& design, int& width, int& height)
     const float scale = std::min({1.0f, 0.92f * float(usable.w) / design.width, 0.92f * float(usable.h) / design.height});
     width = int(design.width * scale);
     height = int(design.height * scale);
+}
+
+// Every screen that exists fills its slot of the registry; the others stay empty.
+void registerScreens()
+{
+    GMLoadingScene::registerInRegistry();
+    GMLoginScene::registerInRegistry();
 }
 
 }  // namespace
@@ -111,7 +152,8 @@ int main(int argc, char** argv)
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
             int width = options.windowWidth, height = options.windowHeight;
             if (width == 0) fitWindow(design, width, height);
-            renderer = eng::SdlRenderer::createWindow("gameclient", width, height);
+            const bool game = !options.demo && options.demoDialog.empty();
+            renderer = eng::SdlRenderer::createWindow(game ? GMApplication::kWindowTitle : "gameclient", width, height);
             if (renderer) director->setFrameSize(float(width), float(height));
         }
         if (!renderer) {
@@ -129,15 +171,26 @@ int main(int argc, char** argv)
     }
     director->setRenderer(renderer.get());
 
-    DemoApplication application;
-    application.setDemoDialog(options.demoDialog);
-    if (!application.applicationDidFinishLaunching()) return 1;
-    eng::SdlEventPump events(&application);
+    std::unique_ptr<eng::Application> application;
+    if (options.demo || !options.demoDialog.empty()) {
+        auto demo = std::make_unique<DemoApplication>();
+        demo->setDemoDialog(options.demoDialog);
+        application = std::move(demo);
+    } else {
+        registerScreens();
+        GMCommon* common = GMCommon::getInstance();
+        if (!options.httpHost.empty()) common->mHttpHost = options.httpHost;
+        if (options.httpPort >= 0) common->mHttpPort = options.httpPort;
+        application = std::make_unique<GMApplication>();
+    }
+    if (!application->applicationDidFinishLaunching()) return 1;
+    eng::SdlEventPump events(application.get());
 
     const double step = director->getAnimationInterval();
     // A screenshot run headless needs no real-time pacing: game time moves by whole frames.
     const bool paced = !(options.headless && !options.screenshot.empty());
     double gameTime = 0.0;
+    double handedOverAt = -1.0;  // game time at which the loading screen was left
     bool captureRequested = false, captureDone = false, captureOk = false;
     auto last = std::chrono::steady_clock::now();
     int exitCode = 0;
@@ -149,7 +202,13 @@ int main(int argc, char** argv)
             dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        if (!options.screenshot.empty() && !captureRequested && gameTime >= options.after) {
+        if (options.after < 0 && handedOverAt < 0 && director->getRunningScene() &&
+            !dynamic_cast<GMLoadingScene*>(director->getRunningScene()))
+            handedOverAt = gameTime;
+        const double shotTime = options.after >= 0 ? options.after
+                                : handedOverAt >= 0 ? std::min(kScreenshotLimit, handedOverAt + kScreenshotSettle)
+                                                    : kScreenshotLimit;
+        if (!options.screenshot.empty() && !captureRequested && gameTime >= shotTime) {
             captureRequested = true;
             const std::string path = std::filesystem::absolute(options.screenshot).string();
             renderer->captureScreen(

@@ -1,5 +1,6 @@
-// The desktop program itself: a headless screenshot of the demo scene, and the window mode under
-// a virtual X server (skipped where xvfb-run is missing).
+// The desktop program itself: the game against the local server (both reading the same deployment
+// keys), a headless screenshot of the demo scene, and the window mode under a virtual X server
+// (skipped where xvfb-run is missing).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "engine/scene/Image.h"
+#include "support/TempFolder.h"
+#include "tools/localserver/LocalServer.h"
 
 namespace {
 
@@ -30,11 +33,37 @@ size_t colourVariety(const eng::Image& image)
     return colours.size();
 }
 
+TEST(GameClient, RunsTheGameAgainstTheLocalServerWithTheSharedKeys)
+{
+    // Default options: the server reads the deployment settings file the client reads.
+    localserver::LocalServer server(localserver::LocalServer::Options{});
+    ASSERT_TRUE(server.start());
+    const std::string dir = scratchDir("game");
+    const std::string shot = dir + "/loading.png";
+    const std::string log = dir + "/log.txt";
+    const std::string command = "SDL_VIDEODRIVER=dummy '" + kProgram + "' --headless --data-dir '" + dir +
+                                "/data' --http-host 127.0.0.1 --http-port " + std::to_string(server.httpPort()) +
+                                " --screenshot '" + shot + "' --after 6 > '" + log + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << log;
+    server.stop();
+    const std::string output = testsupport::readFile(log);
+    // The configuration reply unscrambled (same keys), the update pack installed, sheets loaded.
+    EXPECT_NE(output.find("httpLoadConfig::status 200"), std::string::npos) << output;
+    EXPECT_EQ(output.find("response not json"), std::string::npos) << output;
+    EXPECT_NE(output.find("Update finished."), std::string::npos) << output;
+    EXPECT_NE(output.find("load res success :: zentor_data.plist"), std::string::npos) << output;
+    eng::Image image;
+    ASSERT_TRUE(image.initWithImageFile(shot));
+    EXPECT_EQ(image.getWidth(), 1334);
+    EXPECT_GT(colourVariety(image), 20u) << "background, logo and bar";
+    std::filesystem::remove_all(dir);
+}
+
 TEST(GameClient, HeadlessScreenshotShowsTheDemoScene)
 {
     const std::string dir = scratchDir("headless");
     const std::string shot = dir + "/out.png";
-    const std::string command = "SDL_VIDEODRIVER=dummy '" + kProgram + "' --headless --data-dir '" + dir +
+    const std::string command = "SDL_VIDEODRIVER=dummy '" + kProgram + "' --demo --headless --data-dir '" + dir +
                                 "/data' --screenshot '" + shot + "' --after 0.5 > '" + dir + "/log.txt' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << dir << "/log.txt";
     eng::Image image;
@@ -52,7 +81,7 @@ TEST(GameClient, WindowModeRunsUnderXvfb)
     const std::string shot = dir + "/window.png";
     // The X server's GL driver is loaded and dropped by SDL; its leftovers are not ours to chase.
     const std::string command = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + kProgram +
-                                "' --window 800x450 --data-dir '" + dir + "/data' --screenshot '" + shot +
+                                "' --demo --window 800x450 --data-dir '" + dir + "/data' --screenshot '" + shot +
                                 "' --after 0.3 > '" + dir + "/log.txt' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << dir << "/log.txt";
     eng::Image image;

@@ -1,6 +1,7 @@
 #include "tools/localserver/LocalServer.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/Plist.h"
 #include "tools/localserver/GameReplies.h"
 #include "tools/localserver/PasswordHash.h"
 #include "tools/localserver/TokenLogin.h"
@@ -44,6 +45,7 @@ LocalServer::LocalServer(Options options)
 {
     if (mOptions.seedFile.empty()) mOptions.seedFile = GC_LOCALSERVER_SEED;
     if (mOptions.packDir.empty()) mOptions.packDir = GC_UPDATE_PACK_DIR;
+    if (mOptions.deploySettingsFile.empty()) mOptions.deploySettingsFile = GC_DEPLOY_SETTINGS;
 }
 
 LocalServer::~LocalServer() { stop(); }
@@ -51,6 +53,37 @@ LocalServer::~LocalServer() { stop(); }
 bool LocalServer::loadKeys()
 {
     if (!mOptions.keySuffix.empty() && !mOptions.otpKey.empty() && !mOptions.receiptKey.empty()) return true;
+    return mOptions.keysFromDataDir ? loadKeysFromDataDir() : loadKeysFromSettings();
+}
+
+bool LocalServer::loadKeysFromSettings()
+{
+    std::ifstream in(mOptions.deploySettingsFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string data = text.str();
+    eng::ValueMap values;
+    if (!in || !eng::Plist::parseValueMap(data.data(), data.size(), values)) {
+        eng::log("localserver: cannot read the deployment settings %s", mOptions.deploySettingsFile.c_str());
+        return false;
+    }
+    auto get = [&values](const char* key) {
+        auto it = values.find(key);
+        return it == values.end() ? std::string() : it->second.asString();
+    };
+    // The client's key names (Classes/core/GMDeploySettings.h); the values are never logged.
+    mOptions.keySuffix = get("key_suffix");
+    mOptions.otpKey = get("otp_key");
+    mOptions.receiptKey = get("receipt_key");
+    if (mOptions.keySuffix.empty() || mOptions.otpKey.empty() || mOptions.receiptKey.empty()) {
+        eng::log("localserver: %s lacks key_suffix, otp_key or receipt_key", mOptions.deploySettingsFile.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LocalServer::loadKeysFromDataDir()
+{
     const fs::path path = fs::path(mOptions.dataDir) / kKeysFile;
     std::ifstream in(path, std::ios::binary);
     if (in) {

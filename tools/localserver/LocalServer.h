@@ -32,11 +32,16 @@ public:
         std::string dataDir;
         std::string seedFile;  // test accounts added on start (default: the fixture beside the sources)
         std::string packDir;   // the resource builder's update-pack folder (default: the build's)
-        // Deployment settings shared with the client. Left empty, they are read from
-        // dataDir/deployment_keys.json, which is created with fresh random values when missing.
+        // Deployment settings shared with the client. Left empty, they are read from the
+        // deployment settings file below (by default the very file the client reads,
+        // res_config/deploy_settings.plist of the runtime resources), so both sides agree.
         std::string keySuffix;
         std::string otpKey;
         std::string receiptKey;
+        std::string deploySettingsFile;  // empty: the client's file
+        // Instead of the settings file: dataDir/deployment_keys.json, created with fresh random
+        // values when missing (a client must then be given the same keys).
+        bool keysFromDataDir = false;
     };
 
     static constexpr char kKeysFile[] = "deployment_keys.json";
@@ -67,6 +72,8 @@ public:
 
 private:
     bool loadKeys();
+    bool loadKeysFromSettings();
+    bool loadKeysFromDataDir();
     HttpServer::Reply route(const HttpServer::Request& request);
 
     Options mOptions;

@@ -20,9 +20,12 @@ void usage()
     std::fprintf(stderr,
                  "usage: localserver [--data-dir DIR] [--http-port P] [--game-port P] [--game2-port P]\n"
                  "                   [--mini-port P] [--host ADDRESS] [--seed FILE] [--pack-dir DIR]\n"
+                 "                   [--deploy-settings FILE | --keys-in-data-dir]\n"
                  "  Port 0 (the default) picks a free port; --port is the same as --game-port.\n"
-                 "  DIR (default ./localserver-data) is created on first start and keeps the accounts,\n"
-                 "  the SMS outbox and deployment_keys.json, the keys the client must be given.\n"
+                 "  DIR (default ./localserver-data) is created on first start and keeps the accounts\n"
+                 "  and the SMS outbox. The body-scrambling keys come from FILE (default: the client's\n"
+                 "  res_config/deploy_settings.plist), or with --keys-in-data-dir from DIR's\n"
+                 "  deployment_keys.json, made with fresh random values on first start.\n"
                  "  Prints one line once listening: localserver http=P game=P game2=P mini=P\n");
 }
 
@@ -48,6 +51,10 @@ int main(int argc, char** argv)
             usage();
             return 0;
         }
+        if (arg == "--keys-in-data-dir") {
+            options.keysFromDataDir = true;
+            continue;
+        }
         if (!value) {
             usage();
             return 2;
@@ -67,6 +74,8 @@ int main(int argc, char** argv)
             options.dataDir = value;
         } else if (arg == "--seed") {
             options.seedFile = value;
+        } else if (arg == "--deploy-settings") {
+            options.deploySettingsFile = value;
         } else if (arg == "--pack-dir") {
             options.packDir = value;
         } else {
