@@ -23,6 +23,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
+#include "Classes/screens/GMSelectGame.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -125,6 +126,7 @@ void registerScreens()
 {
     GMLoadingScene::registerInRegistry();
     GMLoginScene::registerInRegistry();
+    GMSelectGame::registerInRegistry();
 }
 
 }  // namespace

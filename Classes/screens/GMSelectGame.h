@@ -6,11 +6,49 @@
 #include "Classes/screens/GMSerVerLoginHttp.h"
 #include "Classes/screens/ZoneInfo.h"
 
+#include <map>
+#include <string>
 #include <vector>
+
+class GMClippingText;
+class GMHukVang;
+namespace eng {
+class Node;
+namespace ui {
+class ListView;
+}
+}  // namespace eng
 
 class GMSelectGame : public GMBaseScene
 {
 public:
+    static GMSelectGame* create();
+    // Fills the registry's game-selection and lobby slots.
+    static void registerInRegistry();
+
+    bool init() override;
+    void onEnter() override;
+    void registerGMEvent() override;
+    void onBackButtonKey() override;
+    void onChangeMoneySuccess() override;
+    void runServerMess_Slide() override;
+    void disPlaySystemMessage(const std::string& text);
+
+    // The tile call-back: a row of the zone table.
+    void callbackGoGame(int row);
+    void add2Game(int first, int second);
+    void add2Slot(int first, int second);
+
+    // The advertising banners from "160", kept for the whole process.
+    static std::string urlBanner1, urlBanner2, urlBanner3;
+    static std::string likBanner1, likBanner2, likBanner3;
+    // Whether the money-type choice of the first entry is still to be made (tests reset it).
+    static bool sFirstEntry;
+
+    eng::ui::ListView* getGamesList() const { return mGamesList; }
+    eng::ui::ListView* getSlotList() const { return mSlotList; }
+    const std::map<int, GMHukVang*>& getBadges() const { return mBadges; }
+
     // The game servers per zone from the last HTTP login that listed them, in reply order.
     static std::vector<GMSerVerLoginHttp> VecIDZone;
     // Whether the account-activation prompt has been shown since the last login.
@@ -35,7 +73,20 @@ public:
 
 protected:
     GMSelectGame() = default;
+    // Opens a mini game that "mn_data" allows; the launcher takes this over once it exists.
+    virtual void openMiniGame(int zone) {}
 
 private:
+    void onGMEventAllJackPost(const GMJsonMessage& message);
+    void onGMEventDAILY_ADD_MONEY(const GMJsonMessage& message);
+    void onGMEventListBanner(const GMJsonMessage& message);
+    void onGMEventAdvertiment(const GMJsonMessage& message);
+    void buildButtons();
+    void chooseMoneyTypeOnFirstEntry();
+
+    eng::ui::ListView* mGamesList = nullptr;  // children of the content node
+    eng::ui::ListView* mSlotList = nullptr;
+    GMClippingText* mNews = nullptr;
+    std::map<int, GMHukVang*> mBadges;  // children of their tiles' buttons
     static const ZoneInfo* findZone(int zone);
 };
