@@ -42,7 +42,9 @@ bool GMHukVang::init()
 {
     GMImageManager* images = Singleton<GMImageManager>::getInstance();
     eng::SpriteFrame* frame = images->spriteFrame(kKeyGameData, "data_hukvang.png");
-    if (!(frame ? eng::Sprite::initWithSpriteFrame(frame) : eng::Sprite::init())) return false;
+    // The sprite's own init, then the frame: initWithSpriteFrame would call this init again.
+    if (!eng::Sprite::init()) return false;
+    if (frame) setSpriteFrame(frame);
 
     eng::Sprite* plate = images->sprite(kKeyGameData, "res_time_hukvang.png");
     if (!plate) plate = eng::Sprite::create();

@@ -198,16 +198,17 @@ void GMSelectGame::callbackGoGame(int row)
         setCallBackLoginSuccess(nullptr);
         return;
     }
-    if (!running) return;
-    GMBaseScene* next = zone.openScene();
+    GMBaseScene* next = running ? zone.openScene() : nullptr;
     if (!next) return;
     // The call-back owns the new screen: replacing the call-back or a failed connection frees it.
+    // The screen it leaves is the one running when the login succeeds (this screen, which owns the
+    // call-back; holding it here would keep it alive through itself).
     eng::RefPtr<GMBaseScene> held(next);
-    eng::RefPtr<GMBaseScene> from(running);
     int zoneId = zone.id;
-    setCallBackLoginSuccess([held, from, zoneId] {
+    setCallBackLoginSuccess([held, zoneId] {
         GMCommon::getInstance()->mMe.mZoneID = zoneId;
-        GMCommon::replaceScene(from.get(), held.get());
+        auto* from = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene());
+        GMCommon::replaceScene(from, held.get());
         GMSendData::getInstance()->enterZone(zoneId, 0);
     });
     SFSConnection* connection = SFSConnection::getInstance();
