@@ -1,6 +1,7 @@
 #include "app/DemoApplication.h"
 
 #include "app/DemoWidgets.h"
+#include "app/DialogDemo.h"
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
@@ -94,6 +95,10 @@ eng::Scene* makeDemoScene()
 
 bool DemoApplication::applicationDidFinishLaunching()
 {
+    if (!mDemoDialog.empty()) {
+        eng::Director::getInstance()->runWithScene(DialogDemo::createScene(mDemoDialog));
+        return true;
+    }
     eng::Director::getInstance()->runWithScene(makeDemoScene());
     return true;
 }
