@@ -2,6 +2,7 @@
 
 #include "app/DemoWidgets.h"
 #include "app/DialogDemo.h"
+#include "Classes/ui/GMDialogSetting.h"
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
@@ -95,6 +96,7 @@ eng::Scene* makeDemoScene()
 
 bool DemoApplication::applicationDidFinishLaunching()
 {
+    GMDialogSetting::registerInRegistry();
     if (!mDemoDialog.empty()) {
         eng::Director::getInstance()->runWithScene(DialogDemo::createScene(mDemoDialog));
         return true;
