@@ -8,6 +8,7 @@
 #include "Classes/core/GMRegistry.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMPanelFrame.h"
 #include "Classes/ui/GMImageViewFrame.h"
 #include "Classes/ui/GMSwitchFrame.h"
 #include "engine/platform/UserDefault.h"
@@ -86,11 +87,8 @@ void GMDialogSetting::placeCloseButton(const eng::Vec2& position)
 {
     // The message box's cancel button gives way to the corner close button, which takes its member.
     if (mBtnNo) mBtnNo->removeFromParent();
-    mBtnNo = GMButtonFrameWithLabel::create(kKeySysDialog, "sys_close2.png", kKeySysDialog, "sys_close2.png");
-    if (!mBtnNo) return;
-    mBtnNo->setPosition(position);
-    addChild(mBtnNo.get());
-    GMDialogParts::onPress(mBtnNo.get(), [this] { forceCloseWithCallBack(); });
+    mBtnNo = GMPanelFrame::createCloseButton(position, [this] { forceCloseWithCallBack(); });
+    if (mBtnNo) addChild(mBtnNo.get());
 }
 
 GMSwitchFrame* GMDialogSetting::makeSwitch(bool value, const eng::Vec2& position, const SwitchCallback& onSwitch)
@@ -140,23 +138,9 @@ bool GMDialogSetting::initGameUI(GMBaseScene* scene)
 {
     if (!GMDialog::init(scene)) return false;
     removeWhenClosed();
-    loadTexture("loading/load_sys_dialog4.png");
-    ignoreContentAdaptWithSize(false);
-    setContentSize(kGameSize);
-    setEnableCloseButton(false);
-    setGMTitle(GMCommon::getInstance()->getStringforKey("setting_title"));
-    if (mTitleStrip) mTitleStrip->setPosition(kGameTitleStrip);
-    setPositionBtnYes(eng::Vec2(kGameSize.width / 2, kButtonY));
+    GMPanelFrame::framePanel(this, kGameSize, GMCommon::getInstance()->getStringforKey("setting_title"), kGameTitleStrip);
     setPosition(667, 360);
-
-    if (GMImageViewFrame* inner = GMImageViewFrame::create()) {
-        inner->loadTexture("loading/load_sys_dialog4c.png");
-        inner->ignoreContentAdaptWithSize(false);
-        inner->setContentSize(eng::Size(840, 395));
-        inner->setAnchorPoint(eng::Vec2(0, 0));
-        inner->setPosition(33.81f, 105.27f);
-        addChild(inner);
-    }
+    GMPanelFrame::addInnerBackground(this, eng::Vec2(33.81f, 105.27f), eng::Size(840, 395));
     placeCloseButton(kGameClose);
     mSoundOn = GMAudio::getInstance()->getEnableAudio();
     mVibrateOn = stored(kVibrate);
