@@ -1,5 +1,6 @@
 #include "app/DemoApplication.h"
 
+#include "app/DemoDrawing2.h"
 #include "app/DemoWidgets.h"
 #include "app/DialogDemo.h"
 #include "Classes/ui/GMDialogSetting.h"
@@ -79,6 +80,7 @@ eng::Scene* makeDemoScene()
         scene->addChild(hint);
     }
 
+    DemoDrawing2::addTo(scene);
     scene->addChild(DemoWidgets::create());
 
     auto* keys = eng::EventListenerKeyboard::create();
