@@ -54,9 +54,6 @@ private:
     void beginFrame();
     void finishFrame();
     void applyClip();
-    void drawSplitQuad(SDL_Texture* texture, BlendMode blend, float spanX, float spanY);
-
-    static constexpr float kMaxQuadSpan = 512.0f;
 
     struct Capture
     {
