@@ -1,5 +1,6 @@
 #include "engine/render/SoftwareRasterizer.h"
 
+#include "engine/render/BandWorkers.h"
 #include "engine/scene/Image.h"
 
 #include <algorithm>
@@ -16,6 +17,11 @@ namespace {
 // large, and the clamp keeps the arithmetic inside 64 bits.
 constexpr float kMaxCoordinate = float(1 << 20);
 constexpr int64_t kSub = 256;
+// Bands are interleaved strips of this many rows, so that threads share uneven scenes fairly.
+constexpr int kBandRows = 16;
+// Batches covering fewer pixels than this are drawn on the calling thread: waking the others
+// would cost more than it saves.
+constexpr double kParallelPixels = 40000.0;
 
 bool snap(float v, int64_t& out)
 {
@@ -94,6 +100,26 @@ inline uint32_t modulate(uint32_t texel, uint32_t r, uint32_t g, uint32_t b, uin
            (mul8((texel >> 8) & 0xFFu, g) << 8) | mul8(texel & 0xFFu, b);
 }
 
+// Four pixels as bytes, and as 16-bit lanes for arithmetic (GCC and Clang vector extensions: SSE2
+// on x86-64, NEON on ARM).
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Bytes8 = uint8_t __attribute__((vector_size(8)));
+using Lanes8 = uint16_t __attribute__((vector_size(16)));
+
+inline Lanes8 lowHalf(Bytes16 v)
+{
+    return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Lanes8);
+}
+inline Lanes8 highHalf(Bytes16 v)
+{
+    return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Lanes8);
+}
+inline Bytes16 join(Lanes8 low, Lanes8 high)
+{
+    const Bytes8 a = __builtin_convertvector(low, Bytes8), b = __builtin_convertvector(high, Bytes8);
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
 // Everything a span needs, already at the span's first pixel.
 struct Span
 {
@@ -101,41 +127,104 @@ struct Span
     int count;
     const SoftwareRasterizer::Texture* texture;
     int64_t u, v, du, dv;            // texels, 16.16
-    int32_t r, g, b, a;              // colour, 8.16 (varying colours only)
-    int32_t dr, dg, db, da;
+    int64_t r, g, b, a;              // colour, 8.16 (varying colours only)
+    int64_t dr, dg, db, da;
     uint32_t mr, mg, mb, ma;         // constant colour
+    // The constant colour as factors (weight + 1) for the bytes of two pixels in memory order;
+    // when fading, the alpha byte's factor is 256 (kept as it is): alpha weighs the blend instead.
+    Lanes8 factors;
 };
 
-// A textured span with one colour for the whole primitive: the sprite case, kept tight.
-// kAxis: the texture row does not change along the span. kClamp: the span reaches past the
-// texture's border (by rounding at the primitive's edge). kOpaque: every result has alpha 255.
-template <bool kAxis, bool kClamp, bool kModulate, bool kOpaque, BlendMode kBlend>
-void texturedSpan(const Span& s)
+// Tinted texels from `src` onto `dst`, four pixels at a time in 16-bit vector lanes. kFade: an
+// opaque picture at a constant opacity, blended the way SDL blends it: every byte, alpha bytes
+// included (their source is 255), becomes tinted * alpha + dst * (1 - alpha).
+template <bool kFade>
+void tintOnto(uint32_t* dst, const uint32_t* src, int count, const Span& s)
 {
-    const auto& t = *s.texture;
+    const Lanes8 a = Lanes8{} + uint16_t(s.ma), ia = Lanes8{} + uint16_t(255 - s.ma);
+    auto group = [&](Bytes16 texels, Bytes16 under) {
+        Lanes8 low = (lowHalf(texels) * s.factors) >> 8, high = (highHalf(texels) * s.factors) >> 8;
+        if constexpr (kFade) {
+            low = low * a + lowHalf(under) * ia + 128;
+            high = high * a + highHalf(under) * ia + 128;
+            low = (low + (low >> 8)) >> 8;
+            high = (high + (high >> 8)) >> 8;
+        }
+        return join(low, high);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Bytes16 texels, under{};
+        std::memcpy(&texels, src + i, 16);
+        if constexpr (kFade) std::memcpy(&under, dst + i, 16);
+        const Bytes16 out = group(texels, under);
+        std::memcpy(dst + i, &out, 16);
+    }
+    if (i < count) {
+        const size_t rest = size_t(count - i) * 4;
+        Bytes16 texels{}, under{};
+        std::memcpy(&texels, src + i, rest);
+        if constexpr (kFade) std::memcpy(&under, dst + i, rest);
+        const Bytes16 out = group(texels, under);
+        std::memcpy(dst + i, &out, rest);
+    }
+}
+
+enum class Mix : uint8_t
+{
+    Copy,      // opaque picture, no tint: texels as they are
+    Tint,      // opaque picture, opaque tint: texels scaled
+    Fade,      // opaque picture at a constant opacity below 255 (normal blend)
+    Blend,     // anything else: per-pixel alpha, additive blending
+};
+
+// Texels along a span into `out`, stepping u and v.
+template <bool kAxis, bool kClamp>
+void gather(uint32_t* out, int count, const SoftwareRasterizer::Texture& t, int64_t& u, int64_t& v, int64_t du,
+            int64_t dv)
+{
     const int64_t maxX = t.width - 1, maxY = t.height - 1;
-    uint32_t* out = s.dst;
-    int64_t u = s.u, v = s.v;
-    const uint32_t* row = nullptr;
+    const uint32_t* texels = t.pixels.data();
     if constexpr (kAxis) {
         int64_t ty = v >> 16;
         if constexpr (kClamp) ty = std::clamp<int64_t>(ty, 0, maxY);
-        row = t.pixels.data() + ty * t.width;
+        texels += ty * t.width;
     }
-    for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv) {
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
         int64_t tx = u >> 16;
         if constexpr (kClamp) tx = std::clamp<int64_t>(tx, 0, maxX);
-        uint32_t texel;
         if constexpr (kAxis) {
-            texel = row[tx];
+            out[i] = texels[tx];
         } else {
             int64_t ty = v >> 16;
             if constexpr (kClamp) ty = std::clamp<int64_t>(ty, 0, maxY);
-            texel = t.pixels[size_t(ty * t.width + tx)];
+            out[i] = texels[ty * t.width + tx];
         }
-        if constexpr (kModulate) texel = modulate(texel, s.mr, s.mg, s.mb, s.ma);
-        if constexpr (kOpaque && kBlend == BlendMode::Normal) out[i] = texel;
-        else put<kBlend>(out[i], texel);
+    }
+}
+
+// A textured span with one colour for the whole primitive: the sprite case, kept tight.
+// kAxis: the texture row does not change along the span. kClamp: the span reaches past the
+// texture's border (by rounding at the primitive's edge).
+template <bool kAxis, bool kClamp, Mix kMix, BlendMode kBlend>
+void texturedSpan(const Span& s)
+{
+    constexpr int kChunk = 128;
+    uint32_t buffer[kChunk];
+    int64_t u = s.u, v = s.v;
+    for (int done = 0; done < s.count; done += kChunk) {
+        const int n = std::min(kChunk, s.count - done);
+        uint32_t* out = s.dst + done;
+        if constexpr (kMix == Mix::Copy) {
+            gather<kAxis, kClamp>(out, n, *s.texture, u, v, s.du, s.dv);
+        } else {
+            gather<kAxis, kClamp>(buffer, n, *s.texture, u, v, s.du, s.dv);
+            if constexpr (kMix == Mix::Tint || kMix == Mix::Fade) {
+                tintOnto<kMix == Mix::Fade>(out, buffer, n, s);
+            } else {
+                for (int i = 0; i < n; ++i) put<kBlend>(out[i], modulate(buffer[i], s.mr, s.mg, s.mb, s.ma));
+            }
+        }
     }
 }
 
@@ -145,8 +234,8 @@ void varyingSpan(const Span& s)
 {
     const auto* t = s.texture;
     int64_t u = s.u, v = s.v;
-    int32_t r = s.r, g = s.g, b = s.b, a = s.a;
-    auto channel = [](int32_t c) { return uint32_t(std::clamp(c >> 16, 0, 255)); };
+    int64_t r = s.r, g = s.g, b = s.b, a = s.a;
+    auto channel = [](int64_t c) { return uint32_t(std::clamp<int64_t>(c >> 16, 0, 255)); };
     for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv, r += s.dr, g += s.dg, b += s.db, a += s.da) {
         uint32_t texel = 0xFFFFFFFFu;
         if (t) {
@@ -171,18 +260,17 @@ void solidSpan(const Span& s)
 
 using SpanFn = void (*)(const Span&);
 
-template <bool kAxis, bool kClamp, bool kModulate, bool kOpaque>
-SpanFn pickBlend(BlendMode blend)
-{
-    return blend == BlendMode::Additive ? texturedSpan<kAxis, kClamp, kModulate, kOpaque, BlendMode::Additive>
-                                        : texturedSpan<kAxis, kClamp, kModulate, kOpaque, BlendMode::Normal>;
-}
-
 template <bool kAxis, bool kClamp>
-SpanFn pickTextured(bool modulate, bool opaque, BlendMode blend)
+SpanFn pickTextured(Mix mix, BlendMode blend)
 {
-    if (modulate) return opaque ? pickBlend<kAxis, kClamp, true, true>(blend) : pickBlend<kAxis, kClamp, true, false>(blend);
-    return opaque ? pickBlend<kAxis, kClamp, false, true>(blend) : pickBlend<kAxis, kClamp, false, false>(blend);
+    switch (mix) {
+    case Mix::Copy: return texturedSpan<kAxis, kClamp, Mix::Copy, BlendMode::Normal>;
+    case Mix::Tint: return texturedSpan<kAxis, kClamp, Mix::Tint, BlendMode::Normal>;
+    case Mix::Fade: return texturedSpan<kAxis, kClamp, Mix::Fade, BlendMode::Normal>;
+    case Mix::Blend: break;
+    }
+    return blend == BlendMode::Additive ? texturedSpan<kAxis, kClamp, Mix::Blend, BlendMode::Additive>
+                                        : texturedSpan<kAxis, kClamp, Mix::Blend, BlendMode::Normal>;
 }
 
 // An attribute as a plane over the target: value = at + dx * (x - x0) + dy * (y - y0).
@@ -244,6 +332,8 @@ void SoftwareRasterizer::toImage(const uint32_t* argb, int width, int height, Im
     out = std::move(image);
 }
 
+SoftwareRasterizer::SoftwareRasterizer() : mWorkers(&BandWorkers::shared()) {}
+
 void SoftwareRasterizer::setTarget(uint32_t* pixels, int width, int height)
 {
     mPixels = pixels;
@@ -273,6 +363,38 @@ void SoftwareRasterizer::drawTriangles(const Texture* texture, BlendMode blend, 
 {
     if (!mPixels || mClipX0 >= mClipX1 || mClipY0 >= mClipY1 || !vertices || !indices) return;
     if (texture && (texture->width <= 0 || texture->height <= 0)) return;
+    const Region whole{mClipX0, mClipY0, mClipX1, mClipY1, 0, 1};
+    if (!mWorkers || mWorkers->bands() < 2) {
+        drawRegion(whole, texture, blend, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    double area = 0.0;
+    for (int i = 0; i + 3 <= indexCount && area < kParallelPixels; i += 3) {
+        const int* tri = indices + i;
+        if (tri[0] < 0 || tri[0] >= vertexCount || tri[1] < 0 || tri[1] >= vertexCount || tri[2] < 0 ||
+            tri[2] >= vertexCount)
+            continue;
+        const DeviceVertex &a = vertices[tri[0]], &b = vertices[tri[1]], &c = vertices[tri[2]];
+        const double cross = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+        if (std::isfinite(cross)) area += std::fabs(cross) * 0.5;
+    }
+    if (area < kParallelPixels) {
+        drawRegion(whole, texture, blend, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    const int bands = mWorkers->bands();
+    mWorkers->run([&](int band) {
+        Region region = whole;
+        region.band = band;
+        region.bands = bands;
+        drawRegion(region, texture, blend, vertices, vertexCount, indices, indexCount);
+    });
+}
+
+void SoftwareRasterizer::drawRegion(const Region& region, const Texture* texture, BlendMode blend,
+                                    const DeviceVertex* vertices, int vertexCount, const int* indices,
+                                    int indexCount) const
+{
     auto valid = [vertexCount](const int* tri) {
         return tri[0] >= 0 && tri[0] < vertexCount && tri[1] >= 0 && tri[1] < vertexCount && tri[2] >= 0 &&
                tri[2] < vertexCount;
@@ -280,27 +402,27 @@ void SoftwareRasterizer::drawTriangles(const Texture* texture, BlendMode blend, 
     int i = 0;
     while (i + 3 <= indexCount) {
         const int* tri = indices + i;
-        if (i + 6 <= indexCount && valid(tri) && valid(tri + 3) && tryQuad(tri, vertices, texture, blend)) {
+        if (i + 6 <= indexCount && valid(tri) && valid(tri + 3) && tryQuad(region, tri, vertices, texture, blend)) {
             i += 6;
             continue;
         }
-        if (valid(tri)) fillTriangle(vertices[tri[0]], vertices[tri[1]], vertices[tri[2]], texture, blend);
+        if (valid(tri)) fillTriangle(region, vertices[tri[0]], vertices[tri[1]], vertices[tri[2]], texture, blend);
         i += 3;
     }
 }
 
-void SoftwareRasterizer::fillTriangle(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c,
-                                      const Texture* texture, BlendMode blend)
+void SoftwareRasterizer::fillTriangle(const Region& region, const DeviceVertex& a, const DeviceVertex& b,
+                                      const DeviceVertex& c, const Texture* texture, BlendMode blend) const
 {
     Corner corners[3];
     if (!snap(a.x, corners[0].x) || !snap(a.y, corners[0].y) || !snap(b.x, corners[1].x) ||
         !snap(b.y, corners[1].y) || !snap(c.x, corners[2].x) || !snap(c.y, corners[2].y))
         return;
-    fillConvex(corners, 3, a, b, c, texture, blend);
+    fillConvex(region, corners, 3, a, b, c, texture, blend);
 }
 
-bool SoftwareRasterizer::tryQuad(const int* tri, const DeviceVertex* vertices, const Texture* texture,
-                                 BlendMode blend)
+bool SoftwareRasterizer::tryQuad(const Region& region, const int* tri, const DeviceVertex* vertices,
+                                 const Texture* texture, BlendMode blend) const
 {
     // Two triangles sharing an edge make one quad when their union is convex and the second
     // triangle's far corner lies on the first one's attribute plane (a sprite is a parallelogram
@@ -361,12 +483,13 @@ bool SoftwareRasterizer::tryQuad(const int* tri, const DeviceVertex* vertices, c
             std::fabs(predicted(A.b, B.b, C.b) - D.b) > tolerance || std::fabs(predicted(A.a, B.a, C.a) - D.a) > tolerance)
             return false;
     }
-    fillConvex(corners, 4, A, B, C, texture, blend);
+    fillConvex(region, corners, 4, A, B, C, texture, blend);
     return true;
 }
 
-void SoftwareRasterizer::fillConvex(const Corner* input, int count, const DeviceVertex& a, const DeviceVertex& b,
-                                    const DeviceVertex& c, const Texture* texture, BlendMode blend)
+void SoftwareRasterizer::fillConvex(const Region& region, const Corner* input, int count, const DeviceVertex& a,
+                                    const DeviceVertex& b, const DeviceVertex& c, const Texture* texture,
+                                    BlendMode blend) const
 {
     // Clockwise on screen (y down), so that edges running down bound a row on the right.
     Corner corners[4];
@@ -382,8 +505,8 @@ void SoftwareRasterizer::fillConvex(const Corner* input, int count, const Device
     int64_t minY = corners[0].y, maxY = corners[0].y;
     for (int k = 1; k < count; ++k) minY = std::min(minY, corners[k].y), maxY = std::max(maxY, corners[k].y);
     // Rows whose centres lie in [minY, maxY): the top edge is in, the bottom one out.
-    const int rowBegin = int(std::max<int64_t>(ceilDiv(minY - kSub / 2, kSub), mClipY0));
-    const int rowEnd = int(std::min<int64_t>(ceilDiv(maxY - kSub / 2, kSub), mClipY1));
+    const int rowBegin = int(std::max<int64_t>(ceilDiv(minY - kSub / 2, kSub), region.y0));
+    const int rowEnd = int(std::min<int64_t>(ceilDiv(maxY - kSub / 2, kSub), region.y1));
     if (rowBegin >= rowEnd) return;
 
     // Each edge bounds a row at ceil((x - 1/2) / 1), x where the edge crosses the row's centre.
@@ -438,8 +561,7 @@ void SoftwareRasterizer::fillConvex(const Corner* input, int count, const Device
     span.du = toFixed(pu.dx);
     span.dv = toFixed(pv.dx);
     if (varying) {
-        span.dr = int32_t(toFixed(pr.dx)), span.dg = int32_t(toFixed(pg.dx));
-        span.db = int32_t(toFixed(pb.dx)), span.da = int32_t(toFixed(pa.dx));
+        span.dr = toFixed(pr.dx), span.dg = toFixed(pg.dx), span.db = toFixed(pb.dx), span.da = toFixed(pa.dx);
     }
 
     SpanFn unclamped = nullptr, clamped = nullptr;
@@ -450,36 +572,64 @@ void SoftwareRasterizer::fillConvex(const Corner* input, int count, const Device
         unclamped = clamped = blend == BlendMode::Additive ? solidSpan<BlendMode::Additive> : solidSpan<BlendMode::Normal>;
     } else {
         const bool white = a.r == 255 && a.g == 255 && a.b == 255 && a.a == 255;
-        const bool opaque = texture->opaque && a.a == 255;
+        const bool normal = blend == BlendMode::Normal;
+        Mix mix = Mix::Blend;
+        if (normal && texture->opaque) mix = a.a == 255 ? (white ? Mix::Copy : Mix::Tint) : a.a > 0 ? Mix::Fade : Mix::Blend;
+        uint8_t bytes[4];
+        const uint32_t colour = (uint32_t(mix == Mix::Fade ? 255 : a.a) << 24) | (uint32_t(a.r) << 16) |
+                                (uint32_t(a.g) << 8) | a.b;
+        std::memcpy(bytes, &colour, 4);  // the channels in the order pixels have in memory
+        for (int k = 0; k < 8; ++k) span.factors[k] = uint16_t(bytes[k & 3] + 1);
         const bool axis = span.dv == 0;
-        unclamped = axis ? pickTextured<true, false>(!white, opaque, blend) : pickTextured<false, false>(!white, opaque, blend);
-        clamped = axis ? pickTextured<true, true>(!white, opaque, blend) : pickTextured<false, true>(!white, opaque, blend);
-        // An unturned, unscaled opaque picture: its rows are copied as they are.
-        copyRows = axis && white && opaque && blend == BlendMode::Normal && span.du == 65536;
+        unclamped = axis ? pickTextured<true, false>(mix, blend) : pickTextured<false, false>(mix, blend);
+        clamped = axis ? pickTextured<true, true>(mix, blend) : pickTextured<false, true>(mix, blend);
+        copyRows = axis && mix == Mix::Copy && span.du == 65536;
     }
+
+    // Attribute values at the centre of the row's pixel 0, stepped down the rows in fixed point.
+    struct Walk
+    {
+        int64_t row = 0, perRow = 0;
+        void init(const Plane& p, const Setup& setup, int firstRow)
+        {
+            row = toFixed(p.valueAt(0.5, double(firstRow) + 0.5, setup.x0, setup.y0));
+            perRow = toFixed(p.dy);
+        }
+    };
+    Walk wu, wv, wr, wg, wb, wa;
+    wu.init(pu, setup, rowBegin);
+    wv.init(pv, setup, rowBegin);
+    if (varying) wr.init(pr, setup, rowBegin), wg.init(pg, setup, rowBegin), wb.init(pb, setup, rowBegin), wa.init(pa, setup, rowBegin);
+
+    Edge lefts[4], rights[4];
+    int leftCount = 0, rightCount = 0;
+    for (int k = 0; k < edgeCount; ++k) {
+        if (edges[k].right) rights[rightCount++] = edges[k];
+        else lefts[leftCount++] = edges[k];
+    }
+    auto advance = [](Edge& e) {
+        e.q += e.stepQ;
+        e.rem -= e.stepRem;
+        if (e.rem < 0) e.q += 1, e.rem += e.den;
+    };
 
     const int64_t maxU = int64_t(tw) << 16, maxV = int64_t(th) << 16;
     for (int row = rowBegin; row < rowEnd; ++row) {
-        int64_t lo = mClipX0, hi = mClipX1;
-        for (int k = 0; k < edgeCount; ++k) {
-            Edge& e = edges[k];
-            if (e.right) hi = std::min(hi, e.q);
-            else lo = std::max(lo, e.q);
-            e.q += e.stepQ;
-            e.rem -= e.stepRem;
-            if (e.rem < 0) e.q += 1, e.rem += e.den;
-        }
-        if (lo >= hi) continue;
-        const double cx = double(lo) + 0.5, cy = double(row) + 0.5;
+        int64_t lo = region.x0, hi = region.x1;
+        for (int k = 0; k < leftCount; ++k) lo = std::max(lo, lefts[k].q), advance(lefts[k]);
+        for (int k = 0; k < rightCount; ++k) hi = std::min(hi, rights[k].q), advance(rights[k]);
+        const int64_t uRow = wu.row, vRow = wv.row;
+        wu.row += wu.perRow, wv.row += wv.perRow;
+        if (varying) wr.row += wr.perRow, wg.row += wg.perRow, wb.row += wb.perRow, wa.row += wa.perRow;
+        if (lo >= hi || (region.bands > 1 && (row / kBandRows) % region.bands != region.band)) continue;
         span.dst = mPixels + size_t(row) * size_t(mWidth) + size_t(lo);
         span.count = int(hi - lo);
-        span.u = toFixed(pu.valueAt(cx, cy, setup.x0, setup.y0));
-        span.v = toFixed(pv.valueAt(cx, cy, setup.x0, setup.y0));
+        span.u = uRow + lo * span.du;
+        span.v = vRow + lo * span.dv;
         if (varying) {
-            span.r = int32_t(toFixed(pr.valueAt(cx, cy, setup.x0, setup.y0)));
-            span.g = int32_t(toFixed(pg.valueAt(cx, cy, setup.x0, setup.y0)));
-            span.b = int32_t(toFixed(pb.valueAt(cx, cy, setup.x0, setup.y0)));
-            span.a = int32_t(toFixed(pa.valueAt(cx, cy, setup.x0, setup.y0)));
+            // The walks have moved on to the next row already.
+            span.r = wr.row - wr.perRow + lo * span.dr, span.g = wg.row - wg.perRow + lo * span.dg;
+            span.b = wb.row - wb.perRow + lo * span.db, span.a = wa.row - wa.perRow + lo * span.da;
             clamped(span);
             continue;
         }
