@@ -1,5 +1,5 @@
 // One 1334 x 750 headless frame with 400 sprites of mixed rotations and tints over a full-screen
-// background, on SDL's software renderer. Goal: median under 8 ms.
+// background, drawn headless by the software rasterizer. Goal: median under 8 ms.
 #include <benchmark/benchmark.h>
 
 #include "engine/base/AutoreleasePool.h"

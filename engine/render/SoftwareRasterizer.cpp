@@ -1,6 +1,5 @@
 #include "engine/render/SoftwareRasterizer.h"
 
-#include "engine/render/BandWorkers.h"
 #include "engine/scene/Image.h"
 
 #include <algorithm>
@@ -17,11 +16,6 @@ namespace {
 // large, and the clamp keeps the arithmetic inside 64 bits.
 constexpr float kMaxCoordinate = float(1 << 20);
 constexpr int64_t kSub = 256;
-// Bands are interleaved strips of this many rows, so that threads share uneven scenes fairly.
-constexpr int kBandRows = 16;
-// Batches covering fewer pixels than this are drawn on the calling thread: waking the others
-// would cost more than it saves.
-constexpr double kParallelPixels = 40000.0;
 
 bool snap(float v, int64_t& out)
 {
@@ -332,8 +326,6 @@ void SoftwareRasterizer::toImage(const uint32_t* argb, int width, int height, Im
     out = std::move(image);
 }
 
-SoftwareRasterizer::SoftwareRasterizer() : mWorkers(&BandWorkers::shared()) {}
-
 void SoftwareRasterizer::setTarget(uint32_t* pixels, int width, int height)
 {
     mPixels = pixels;
@@ -363,38 +355,7 @@ void SoftwareRasterizer::drawTriangles(const Texture* texture, BlendMode blend, 
 {
     if (!mPixels || mClipX0 >= mClipX1 || mClipY0 >= mClipY1 || !vertices || !indices) return;
     if (texture && (texture->width <= 0 || texture->height <= 0)) return;
-    const Region whole{mClipX0, mClipY0, mClipX1, mClipY1, 0, 1};
-    if (!mWorkers || mWorkers->bands() < 2) {
-        drawRegion(whole, texture, blend, vertices, vertexCount, indices, indexCount);
-        return;
-    }
-    double area = 0.0;
-    for (int i = 0; i + 3 <= indexCount && area < kParallelPixels; i += 3) {
-        const int* tri = indices + i;
-        if (tri[0] < 0 || tri[0] >= vertexCount || tri[1] < 0 || tri[1] >= vertexCount || tri[2] < 0 ||
-            tri[2] >= vertexCount)
-            continue;
-        const DeviceVertex &a = vertices[tri[0]], &b = vertices[tri[1]], &c = vertices[tri[2]];
-        const double cross = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
-        if (std::isfinite(cross)) area += std::fabs(cross) * 0.5;
-    }
-    if (area < kParallelPixels) {
-        drawRegion(whole, texture, blend, vertices, vertexCount, indices, indexCount);
-        return;
-    }
-    const int bands = mWorkers->bands();
-    mWorkers->run([&](int band) {
-        Region region = whole;
-        region.band = band;
-        region.bands = bands;
-        drawRegion(region, texture, blend, vertices, vertexCount, indices, indexCount);
-    });
-}
-
-void SoftwareRasterizer::drawRegion(const Region& region, const Texture* texture, BlendMode blend,
-                                    const DeviceVertex* vertices, int vertexCount, const int* indices,
-                                    int indexCount) const
-{
+    const Region region{mClipX0, mClipY0, mClipX1, mClipY1};
     auto valid = [vertexCount](const int* tri) {
         return tri[0] >= 0 && tri[0] < vertexCount && tri[1] >= 0 && tri[1] < vertexCount && tri[2] >= 0 &&
                tri[2] < vertexCount;
@@ -621,7 +582,7 @@ void SoftwareRasterizer::fillConvex(const Region& region, const Corner* input, i
         const int64_t uRow = wu.row, vRow = wv.row;
         wu.row += wu.perRow, wv.row += wv.perRow;
         if (varying) wr.row += wr.perRow, wg.row += wg.perRow, wb.row += wb.perRow, wa.row += wa.perRow;
-        if (lo >= hi || (region.bands > 1 && (row / kBandRows) % region.bands != region.band)) continue;
+        if (lo >= hi) continue;
         span.dst = mPixels + size_t(row) * size_t(mWidth) + size_t(lo);
         span.count = int(hi - lo);
         span.u = uRow + lo * span.du;

@@ -10,7 +10,6 @@
 
 namespace eng {
 
-class BandWorkers;
 class Image;
 
 class SoftwareRasterizer
@@ -26,8 +25,6 @@ public:
     };
 
     // Where drawing lands: `width` x `height` pixels, `pixels` row after row (not owned).
-    SoftwareRasterizer();
-
     void setTarget(uint32_t* pixels, int width, int height);
     // Restricts drawing to a rectangle; null draws on the whole target.
     void setClip(const DeviceRect* rect);
@@ -40,11 +37,6 @@ public:
     void drawTriangles(const Texture* texture, BlendMode blend, const DeviceVertex* vertices, int vertexCount,
                        const int* indices, int indexCount);
 
-    // Large batches are shared among these threads by bands of rows (each pixel is drawn by one
-    // thread, in the batch's order, so the picture is the same). Null draws on the calling thread
-    // only; by default the shared workers.
-    void setWorkers(BandWorkers* workers) { mWorkers = workers; }
-
     // Target pixels to the RGBA bytes of an Image.
     static void toImage(const uint32_t* argb, int width, int height, Image& out);
 
@@ -53,14 +45,11 @@ private:
     {
         int64_t x, y;  // pixels in 1/256 units
     };
-    // The pixels one thread may draw: the clip, and of its rows those of one band.
+    // The clip, half-open.
     struct Region
     {
         int x0, y0, x1, y1;
-        int band, bands;
     };
-    void drawRegion(const Region& region, const Texture* texture, BlendMode blend, const DeviceVertex* vertices,
-                    int vertexCount, const int* indices, int indexCount) const;
     // Draws the convex polygon `corners` (3 or 4, in order round it) with its attributes taken from
     // the plane through vertices a, b, c.
     void fillConvex(const Region& region, const Corner* corners, int count, const DeviceVertex& a,
@@ -73,7 +62,6 @@ private:
     uint32_t* mPixels = nullptr;
     int mWidth = 0, mHeight = 0;
     int mClipX0 = 0, mClipY0 = 0, mClipX1 = 0, mClipY1 = 0;  // half-open
-    BandWorkers* mWorkers;
 };
 
 }  // namespace eng

@@ -7,7 +7,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/render/BandWorkers.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/scene/Image.h"
 
@@ -24,7 +23,6 @@ struct Target
 {
     Target(int w, int h, uint32_t fill = 0xFF000000) : width(w), height(h), pixels(size_t(w * h), fill)
     {
-        raster.setWorkers(nullptr);
         raster.setTarget(pixels.data(), w, h);
     }
     uint32_t at(int x, int y) const { return pixels[size_t(y * width + x)]; }
@@ -242,39 +240,6 @@ TEST(SoftwareRasterizer, CornerColoursBlendAcrossTheQuad)
         EXPECT_NEAR(int(t.at(x, 0) & 0xFF), expected, 2) << x;
         EXPECT_EQ(t.at(x, 0), t.at(x, 1)) << x;
     }
-}
-
-TEST(SoftwareRasterizer, BandsOfRowsOnSeveralThreadsDrawTheSamePicture)
-{
-    // Many turned, translucent, tinted quads: drawn by bands on three threads and on one.
-    const auto tex = texture(3, 3, {kRed, 0x80FFFFFF, kBlue, kGreen, 0, kWhite, 0xC0102030, kRed, kGreen});
-    std::vector<DeviceVertex> v;
-    std::vector<int> idx;
-    uint32_t seed = 12345;
-    auto next = [&seed](float range) {
-        seed = seed * 1664525u + 1013904223u;
-        return float(seed >> 8) / float(1 << 24) * range;
-    };
-    for (int i = 0; i < 300; ++i) {
-        const float cx = next(320) - 10, cy = next(220) - 10, size = 5 + next(40), turn = next(6.3f);
-        const float dx = std::cos(turn) * size, dy = std::sin(turn) * size;
-        const uint32_t tint = 0x40000000u * (1 + i % 4) - 1 - (seed & 0x3F3F3F);
-        const int base = int(v.size());
-        v.push_back(vertex(cx - dx + dy, cy - dy - dx, 0, 0, tint));
-        v.push_back(vertex(cx + dx + dy, cy + dy - dx, 1, 0, tint));
-        v.push_back(vertex(cx - dx - dy, cy - dy + dx, 0, 1, tint));
-        v.push_back(vertex(cx + dx - dy, cy + dy + dx, 1, 1, tint));
-        for (int k : kQuad) idx.push_back(base + k);
-    }
-    eng::BandWorkers workers(3);
-    Target banded(300, 200), single(300, 200);
-    banded.raster.setWorkers(&workers);
-    for (Target* t : {&banded, &single}) {
-        t->raster.drawTriangles(&tex, BlendMode::Normal, v.data(), int(v.size()), idx.data(), int(idx.size()));
-        t->raster.drawTriangles(&tex, BlendMode::Additive, v.data(), 400, idx.data(), 600);
-    }
-    EXPECT_EQ(banded.pixels, single.pixels);
-    EXPECT_LT(single.count(0xFF000000), 300 * 200 / 2) << "the scene covers most of the target";
 }
 
 TEST(SoftwareRasterizer, BadVerticesAndIndicesAreSkippedAndHugeOnesClamped)
