@@ -1,5 +1,5 @@
-// The drawing surface behind the renderer: an SDL2 window (accelerated where available) or a
-// headless memory picture filled by our own SoftwareRasterizer. Draws batched textured triangles.
+// The drawing surface behind the renderer: a picture in memory filled by our own
+// SoftwareRasterizer, shown in an SDL2 window or kept headless. Draws batched textured triangles.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,7 @@ class RenderDevice
 public:
     // No display needed: a picture of this size in memory, drawn by SoftwareRasterizer.
     static std::unique_ptr<RenderDevice> createHeadless(int width, int height);
-    // A window; null (with a log line) when no display can be opened.
+    // A window showing each presented frame; null (with a log line) when no display can be opened.
     static std::unique_ptr<RenderDevice> createWindow(const std::string& title, int width, int height);
 
     ~RenderDevice();
@@ -44,7 +44,7 @@ public:
 
     bool isHeadless() const { return mWindow == nullptr; }
     SDL_Window* window() const { return mWindow; }
-    SDL_Renderer* sdlRenderer() const { return mRenderer; }
+    SDL_Renderer* sdlRenderer() const { return mRenderer; }  // null headless
     // Each device has its own id, so textures made for one device are never used with another.
     uint64_t id() const { return mId; }
     // The drawable size in pixels (follows the window when it is resized).
@@ -53,7 +53,7 @@ public:
 
     void beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // Queues triangles; consecutive calls with the same texture, blend mode and clip are drawn in
-    // one call (one SDL call with a window). A null texture draws plain colour.
+    // one batch. A null texture draws plain colour.
     void drawTriangles(SDL_Texture* texture, BlendMode blend, const DeviceVertex* vertices, int vertexCount,
                        const int* indices, int indexCount);
     // Shorthand for one quad (corners in order top-left, top-right, bottom-left, bottom-right).
@@ -62,7 +62,7 @@ public:
     void setClip(const DeviceRect* rect);
     // Draws the queued triangles.
     void flush();
-    // Reads the current frame (call before present) as an RGBA picture.
+    // Reads the current frame as an RGBA picture.
     bool readPixels(Image& out);
     void present();
 
@@ -70,8 +70,8 @@ public:
     // from beginOffscreen until endOffscreen, drawing lands in a transparent picture of the given
     // size instead of the output. The clip is the caller's to set again afterwards.
     bool beginOffscreen(int width, int height);
-    // The off-screen picture; blending onto a transparent target (SDL's formula, on both kinds of
-    // device) leaves its colours premultiplied by their alpha.
+    // The off-screen picture; blending onto a transparent target (SDL's formula) leaves its
+    // colours premultiplied by their alpha.
     bool readOffscreen(Image& out);
     void endOffscreen();
 
@@ -91,16 +91,10 @@ private:
     struct Software;
 
     RenderDevice();
-    bool initRenderer(SDL_Renderer* renderer);
-    void registerDevice();
-    void queue(SDL_Texture* texture, BlendMode blend, const DeviceVertex* vertices, int vertexCount,
-               const int* indices, int indexCount);
-    void queueSplitQuad(SDL_Texture* texture, BlendMode blend, const DeviceVertex (&corners)[4], float spanX,
-                        float spanY);
 
     SDL_Window* mWindow = nullptr;
-    SDL_Renderer* mRenderer = nullptr;
-    std::unique_ptr<Software> mSoftware;  // headless only
+    SDL_Renderer* mRenderer = nullptr;  // shows the frames in the window
+    std::unique_ptr<Software> mSoftware;
     uint64_t mId = 0;
 
     // The pending batch.
@@ -108,13 +102,9 @@ private:
     BlendMode mBatchBlend = BlendMode::Normal;
     std::vector<DeviceVertex> mVertices;
     std::vector<int> mIndices;
-    std::vector<uint8_t> mUpload;
     int mDrawCalls = 0;
     int mDrawCallsLastFrame = 0;
 
-    // One reusable target, grown to the largest size asked for.
-    SDL_Texture* mOffscreen = nullptr;
-    int mOffscreenCapacityW = 0, mOffscreenCapacityH = 0;
     int mOffscreenW = 0, mOffscreenH = 0;
 };
 
