@@ -59,7 +59,7 @@ void addTimer(eng::Scene* scene, eng::Texture2D* disc)
     timer->setReverseDirection(true);
     timer->setPercentage(100);
     timer->setScale(1.4f);
-    timer->setPosition(120, 420);
+    timer->setPosition(1000, 670);
     timer->runAction(eng::RepeatForever::create(eng::ProgressFromTo::create(5.0f, 100, 0)));
     scene->addChild(timer);
 }
@@ -74,7 +74,7 @@ void addBurst(eng::Scene* scene)
     auto fire = [scene, description, sparks] {
         if (auto* burst = eng::ParticleSystem::createWithDictionary(description, sparks)) {
             burst->setAutoRemoveOnFinish(true);
-            burst->setPosition(1210, 420);
+            burst->setPosition(1200, 660);
             scene->addChild(burst, 666);
         }
     };
@@ -85,15 +85,15 @@ void addBurst(eng::Scene* scene)
 void addCardsAndMoney(eng::Scene* scene)
 {
     if (auto* face = eng::Sprite::createWithSpriteFrameName("poker40.png")) {
-        face->setPosition(1150, 200);
+        face->setPosition(1150, 110);
         scene->addChild(face);
     }
     if (auto* back = eng::Sprite::createWithSpriteFrameName("poker0a.png")) {
-        back->setPosition(1255, 200);
+        back->setPosition(1255, 110);
         scene->addChild(back);
     }
     if (auto* money = eng::LabelBMFont::create("+1,250,000", "fonts/font_vang.fnt")) {
-        money->setPosition(1200, 300);
+        money->setPosition(1100, 585);
         scene->addChild(money);
     }
 }

@@ -1,8 +1,11 @@
 #include "Classes/core/GMEngine.h"
 
+#include "Classes/ui/GMToast.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -59,3 +62,14 @@ void GMEngine::logError(int code)
 }
 
 void GMEngine::vibrate(float seconds) { eng::Device::vibrate(seconds); }
+
+void GMEngine::displayMessage(const std::string& text)
+{
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    GMToast* toast = GMToast::create();
+    if (!toast) return;
+    scene->addChild(toast, kZoderToast);
+    toast->setPosition(667.0f, 140.0f);
+    toast->show(text, 3.5f, true);
+}

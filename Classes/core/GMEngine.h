@@ -29,6 +29,11 @@ public:
 
     // The device type of the HTTP requests and token logins.
     std::string getDeviceType() const { return "1"; }
+    // A toast over the running scene (z 999999 at (667, 140), 3.5 s) for code with no screen at
+    // hand; it replaces nothing, so several overlap. Nothing without a running scene.
+    static constexpr int kZoderToast = 999999;
+    void displayMessage(const std::string& text);
+
     // Does not read the vibration setting: the callers check it.
     void vibrate(float seconds);
 

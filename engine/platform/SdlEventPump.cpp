@@ -4,6 +4,7 @@
 #include "engine/events/EventKeyboard.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TextInput.h"
 
 #include <SDL.h>
 
@@ -20,6 +21,8 @@ Vec2 designPoint(int x, int y)
 
 bool SdlEventPump::handle(const SDL_Event& event)
 {
+    // Typing into a focused edit box comes first: its Backspace and Return are not game keys.
+    if (ui::TextInput::instance().handleSdlEvent(event)) return true;
     Director* director = Director::getInstance();
     EventDispatcher* dispatcher = director->getEventDispatcher();
     switch (event.type) {

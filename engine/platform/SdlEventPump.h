@@ -1,6 +1,7 @@
 // Turns the window's SDL events into engine input: the left mouse button is one touch in design
-// coordinates (y up, stretched to the window), Escape is the back key, minimising and restoring
-// are the application's background and foreground, a resize changes the frame size.
+// coordinates (y up, stretched to the window), typing goes to a focused edit box, Escape is the
+// back key, minimising and restoring are the application's background and foreground, a resize
+// changes the frame size.
 #pragma once
 
 #include "engine/base/Vec2.h"

@@ -2,6 +2,8 @@
 
 #include "engine/render/RenderDevice.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <utility>
 

@@ -14,6 +14,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/HasText.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/TextInput.h"
 
 namespace eng {
 
@@ -45,6 +47,7 @@ TestHarness::~TestHarness()
 
 void TestHarness::resetEngineState()
 {
+    ui::TextInput::instance().reset();
     Director::getInstance()->reset();
     MainThreadQueue::instance().clear();
     UserDefault::destroyInstance();
@@ -129,6 +132,17 @@ void TestHarness::pressBack()
     director()->getEventDispatcher()->handleKey(EventKeyboard::KeyCode::KEY_BACK, true);
     director()->getEventDispatcher()->handleKey(EventKeyboard::KeyCode::KEY_BACK, false);
 }
+
+void TestHarness::focus(ui::EditBox* box)
+{
+    if (box) box->openKeyboard();
+}
+
+void TestHarness::typeText(const std::string& text) { ui::TextInput::instance().insertText(text); }
+
+void TestHarness::pressBackspace() { ui::TextInput::instance().deleteBackward(); }
+
+void TestHarness::pressReturn() { ui::TextInput::instance().pressReturn(); }
 
 std::vector<std::string> TestHarness::lines() const
 {

@@ -19,6 +19,9 @@
 namespace eng {
 
 class Director;
+namespace ui {
+class EditBox;
+}
 
 
 class TestHarness
@@ -55,6 +58,12 @@ public:
     void tap(const Vec2& point, int id = 0);
     // The back key pressed and released.
     void pressBack();
+    // Typing, as the window delivers it: focus an edit box (as a tap on it does), type UTF-8
+    // text into the focused box, Backspace, and Return (which ends the editing).
+    void focus(ui::EditBox* box);
+    void typeText(const std::string& text);
+    void pressBackspace();
+    void pressReturn();
 
     // Captured log lines (since construction or the last clearLog).
     std::vector<std::string> lines() const;

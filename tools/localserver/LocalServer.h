@@ -1,8 +1,15 @@
-// Everything scripts/run.sh starts on loopback: the main game server and the mini-game server (and,
-// when it is added, the HTTP account API beside them, configured through the same options).
+// Everything scripts/run.sh starts on loopback, usable in-process by tests: the HTTP account API
+// with the update stage's files, the main game server, a second game server (some zones of the
+// login reply's "listgame" live there, so a test can move the main connection) and the mini-game
+// server, sharing one account database and the tokens the API issues.
 #pragma once
 
+#include "tools/localserver/AccountApi.h"
+#include "tools/localserver/AccountSessions.h"
+#include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameServer.h"
+#include "tools/localserver/HttpServer.h"
+#include "tools/localserver/UpdateFiles.h"
 
 #include <cstdint>
 #include <string>
@@ -14,23 +21,63 @@ class LocalServer
 public:
     struct Options
     {
-        std::string host = "127.0.0.1";
-        uint16_t mainPort = 0;  // 0: any free port
+        std::string host = "127.0.0.1";  // the game servers listen here and on [::1]
+        uint16_t mainPort = 0;            // 0: any free port
+        uint16_t secondPort = 0;
         uint16_t miniPort = 0;
-        std::string dataDir;    // scenario data and the accounts database live here
+        uint16_t httpPort = 0;
+        // Created on first start: the accounts database, the SMS outbox, the zipped update pack
+        // and, unless the keys below are given, the deployment keys file. Empty: a private
+        // temporary folder that stop() removes.
+        std::string dataDir;
+        std::string seedFile;  // test accounts added on start (default: the fixture beside the sources)
+        std::string packDir;   // the resource builder's update-pack folder (default: the build's)
+        // Deployment settings shared with the client. Left empty, they are read from
+        // dataDir/deployment_keys.json, which is created with fresh random values when missing.
+        std::string keySuffix;
+        std::string otpKey;
+        std::string receiptKey;
     };
 
+    static constexpr char kKeysFile[] = "deployment_keys.json";
+    static constexpr char kDatabaseFile[] = "accounts.db";
+    static constexpr char kOutboxFile[] = "sms_outbox.txt";
+
     explicit LocalServer(Options options);
+    ~LocalServer();
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+
     bool start();
     void stop();
 
+    // "localserver http=P game=P game2=P mini=P": the one line the program prints for scripts.
+    std::string statusLine() const;
+
     GameServer& mainServer() { return mMain; }
+    GameServer& secondServer() { return mSecond; }
     GameServer& miniServer() { return mMini; }
+    HttpServer& httpServer() { return mHttp; }
+    uint16_t httpPort() const { return mHttp.getPort(); }
+    AccountStore& accounts() { return mStore; }
+    AccountSessions& sessions() { return mSessions; }
+    AccountApi& api() { return mApi; }
+    UpdateFiles& updateFiles() { return mUpdate; }
     const Options& options() const { return mOptions; }
 
 private:
+    bool loadKeys();
+    HttpServer::Reply route(const HttpServer::Request& request);
+
     Options mOptions;
+    std::string mOwnedDataDir;
+    AccountStore mStore;
+    AccountSessions mSessions;
+    AccountApi mApi;
+    UpdateFiles mUpdate;
+    HttpServer mHttp;
     GameServer mMain;
+    GameServer mSecond;
     GameServer mMini;
 };
 

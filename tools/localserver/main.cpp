@@ -18,8 +18,12 @@ void onSignal(int) { gStop = 1; }
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: localserver [--host ADDRESS] [--port MAIN_PORT] [--mini-port PORT] [--data-dir DIR]\n"
-                 "  --port 0 picks a free port; the mini-game server takes MAIN_PORT + 1 unless given.\n");
+                 "usage: localserver [--data-dir DIR] [--http-port P] [--game-port P] [--game2-port P]\n"
+                 "                   [--mini-port P] [--host ADDRESS] [--seed FILE] [--pack-dir DIR]\n"
+                 "  Port 0 (the default) picks a free port; --port is the same as --game-port.\n"
+                 "  DIR (default ./localserver-data) is created on first start and keeps the accounts,\n"
+                 "  the SMS outbox and deployment_keys.json, the keys the client must be given.\n"
+                 "  Prints one line once listening: localserver http=P game=P game2=P mini=P\n");
 }
 
 bool parsePort(const char* text, uint16_t& out)
@@ -36,7 +40,7 @@ bool parsePort(const char* text, uint16_t& out)
 int main(int argc, char** argv)
 {
     localserver::LocalServer::Options options;
-    bool miniGiven = false;
+    options.dataDir = "localserver-data";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -48,26 +52,36 @@ int main(int argc, char** argv)
             usage();
             return 2;
         }
+        bool ok = true;
         if (arg == "--host") {
             options.host = value;
-        } else if (arg == "--port") {
-            if (!parsePort(value, options.mainPort)) return usage(), 2;
+        } else if (arg == "--port" || arg == "--game-port") {
+            ok = parsePort(value, options.mainPort);
+        } else if (arg == "--game2-port") {
+            ok = parsePort(value, options.secondPort);
         } else if (arg == "--mini-port") {
-            if (!parsePort(value, options.miniPort)) return usage(), 2;
-            miniGiven = true;
+            ok = parsePort(value, options.miniPort);
+        } else if (arg == "--http-port") {
+            ok = parsePort(value, options.httpPort);
         } else if (arg == "--data-dir") {
             options.dataDir = value;
+        } else if (arg == "--seed") {
+            options.seedFile = value;
+        } else if (arg == "--pack-dir") {
+            options.packDir = value;
         } else {
+            ok = false;
+        }
+        if (!ok) {
             usage();
             return 2;
         }
         ++i;
     }
-    if (!miniGiven && options.mainPort != 0 && options.mainPort < 65535) options.miniPort = options.mainPort + 1;
 
     localserver::LocalServer server(options);
     if (!server.start()) return 1;
-    std::printf("main %u\nmini %u\n", server.mainServer().getPort(), server.miniServer().getPort());
+    std::printf("%s\n", server.statusLine().c_str());
     std::fflush(stdout);
 
     std::signal(SIGINT, onSignal);

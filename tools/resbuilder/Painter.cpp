@@ -11,7 +11,7 @@ namespace resbuilder {
 
 namespace {
 constexpr std::array kStyles = {"button", "panel", "bg",   "icon",  "avatar", "chip",   "banner",
-                                "bar",    "fill",  "card", "back", "overlay", "glow"};
+                                "bar",    "fill",  "card", "back", "overlay", "glow", "clear"};
 constexpr Colour kWhite{255, 255, 255, 255};
 constexpr Colour kInk{30, 30, 36, 255};
 constexpr float kPi = 3.14159265f;
@@ -55,6 +55,7 @@ Canvas Painter::paint(const ArtSpec& s) {
     else if (st == "back") cardBack(c, s, base);
     else if (st == "overlay") overlay(c, s, base);
     else if (st == "glow") glow(c, s, base);
+    else if (st == "clear") {}  // left fully transparent: an invisible panel or touch area
     else throw BuildError(s.mName + ": unknown style '" + st + "'");
     return c;
 }

@@ -9,6 +9,7 @@
 #include "engine/socket/ByteArray.h"
 #include "engine/socket/SocketClient.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LocalServer.h"
@@ -309,7 +310,10 @@ TEST_F(SocketLink, AListenerMayReplaceOrDropItsClientWhileEventsAreDelivered)
 TEST(LocalServerReplies, TheReplyTableAnswersARequestUnderItsCode)
 {
     GMExtensionResponse::getInstance()->clear();
-    localserver::LocalServer local({});
+    testsupport::TempFolder data;  // the server keeps its accounts and keys in a data folder
+    localserver::LocalServer::Options options;
+    options.dataDir = data.path();
+    localserver::LocalServer local(options);
     ASSERT_TRUE(local.start());
     // A test adds its own reply beside the built-in ones.
     local.mainServer().setHandler("121002", [](localserver::GameSession& session, const localserver::ReceivedPacket&) {

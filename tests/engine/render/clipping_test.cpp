@@ -122,11 +122,7 @@ TEST_F(Clipping, RectangleStencilClipsExactlyThroughTheScissor)
     root->addChild(clip);
     canvas.draw(root);
 
-    const auto box = canvas.inkBox();
-    EXPECT_EQ(box.x, 60);
-    EXPECT_EQ(box.y, 30);
-    EXPECT_EQ(box.w, 80);
-    EXPECT_EQ(box.h, 40);
+    EXPECT_EQ(canvas.inkBox(), (HeadlessCanvas::Box{60, 30, 80, 40}));
     EXPECT_EQ(clip->getCompositeCount(), 0) << "a rectangle needs no mask picture";
 
     // Inverted, the same rectangle cuts a hole instead.

@@ -69,11 +69,7 @@ TEST_F(Progress, RadialAt25PercentCoversExactlyOneQuadrant)
 {
     timer(eng::ProgressTimer::Type::RADIAL)->setPercentage(25);
     canvas.draw(root);
-    const auto box = canvas.inkBox();
-    EXPECT_EQ(box.x, 100);
-    EXPECT_EQ(box.y, 50);
-    EXPECT_EQ(box.w, 20);
-    EXPECT_EQ(box.h, 20);
+    EXPECT_EQ(canvas.inkBox(), (HeadlessCanvas::Box{100, 50, 20, 20}));
 }
 
 TEST_F(Progress, BarGrowsFromItsMidpointAlongItsChangeRate)
@@ -97,11 +93,7 @@ TEST_F(Progress, BarGrowsFromItsMidpointAlongItsChangeRate)
         t->setBarChangeRate(c.rate);
         t->setPercentage(c.percentage);
         canvas.draw(root);
-        const auto box = canvas.inkBox();
-        EXPECT_EQ(box.x, c.x);
-        EXPECT_EQ(box.y, c.y);
-        EXPECT_EQ(box.w, c.w);
-        EXPECT_EQ(box.h, c.h);
+        EXPECT_EQ(canvas.inkBox(), (HeadlessCanvas::Box{c.x, c.y, c.w, c.h}));
         root->removeAllChildren();
     }
 }

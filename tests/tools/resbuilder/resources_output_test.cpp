@@ -112,12 +112,14 @@ TEST(ResourcesOutput, EverySheetHoldsItsListedFramesInsideThePictureWithoutOverl
             EXPECT_EQ(r.h, frame.mHeight) << frame.mName;
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= loaded.mPicture->w && r.y + r.h <= loaded.mPicture->h)
                 << frame.mName << " lies outside the sheet";
-            // A placeholder always draws something.
+            // A placeholder always draws something, except the invisible touch areas, which draw
+            // nothing at all.
             int opaque = 0;
             for (int y = r.y; y < r.y + r.h; ++y) {
                 for (int x = r.x; x < r.x + r.w; ++x) opaque += pixelAt(loaded.mPicture.get(), x, y).a > 0;
             }
-            EXPECT_GT(opaque, 0) << frame.mName << " is blank";
+            if (frame.mStyle == "clear") EXPECT_EQ(opaque, 0) << frame.mName << " must stay transparent";
+            else EXPECT_GT(opaque, 0) << frame.mName << " is blank";
         }
         for (auto a = loaded.mFrames.begin(); a != loaded.mFrames.end(); ++a) {
             for (auto b = std::next(a); b != loaded.mFrames.end(); ++b) {

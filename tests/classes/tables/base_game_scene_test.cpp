@@ -1,0 +1,96 @@
+// The table scene base: the hidden set-cards tool exists only while the set-cards mode is on.
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMDeploySettings.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSupport.h"
+#include "Classes/tables/GMBaseGameScene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/testing/TestHarness.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestTable : public GMBaseGameScene
+{
+public:
+    static TestTable* create()
+    {
+        auto* t = new TestTable();
+        return eng::autoreleaseIfInitialized(t, t->init());
+    }
+    GMBaseUser* GetmUserMe() override { return nullptr; }
+};
+
+class BaseGameScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Every screen reads texts, and the first text lookup loads the shipped deployment
+        // settings (developer mode allowed): do that now, then start from no settings at all.
+        GMCommon::getInstance();
+        useNoDeploySettings();
+    }
+    void TearDown() override
+    {
+        GMSupport::getInstance()->setDebugSetBai(false);
+        GMRegistry::getInstance()->clear();
+        useNoDeploySettings();
+    }
+    static void useNoDeploySettings()
+    {
+        testsupport::TempFolder empty;
+        eng::FileUtils::getInstance()->setDefaultResourceRootPath(empty.path());
+        GMDeploySettings::getInstance()->load();
+        eng::FileUtils::getInstance()->reset();
+    }
+    void allowDeveloperMode()
+    {
+        testsupport::writeFile(resources / "res_config/deploy_settings.plist",
+                               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                               "<key>developer_mode</key><true/></dict></plist>");
+        eng::FileUtils::getInstance()->setDefaultResourceRootPath(resources.path());
+        ASSERT_TRUE(GMDeploySettings::getInstance()->load());
+    }
+    eng::TestHarness harness;
+    testsupport::TempFolder resources;
+};
+
+TEST_F(BaseGameScene, SetCardsToolOnlyWhileItsModeIsOn)
+{
+    int built = 0;
+    GMRegistry::getInstance()->setPanelFactory(GMBaseGameScene::kPanelDebugSetBai, [&built] {
+        ++built;
+        return eng::Node::create();
+    });
+    TestTable* table = TestTable::create();
+    harness.enterScene(table);
+
+    // Mode off (the deployment setting does not allow it): nothing is built.
+    GMSupport::getInstance()->setDebugSetBai(true);
+    EXPECT_FALSE(table->setEnableDebugSetCards(7));
+    EXPECT_EQ(built, 0);
+
+    allowDeveloperMode();
+    GMSupport::getInstance()->setDebugSetBai(true);
+    ASSERT_TRUE(table->setEnableDebugSetCards(7));
+    eng::Node* tool = table->getDebugSetBai();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->getParent(), table);
+    EXPECT_EQ(tool->getLocalZOrder(), kZoderShadow + 10);
+    EXPECT_FALSE(tool->isVisible());
+    // A second table message keeps the one tool.
+    EXPECT_TRUE(table->setEnableDebugSetCards(7));
+    EXPECT_EQ(built, 1);
+
+    // Without a registered tool the mode finds nothing to add.
+    GMRegistry::getInstance()->clear();
+    TestTable* other = TestTable::create();
+    EXPECT_FALSE(other->setEnableDebugSetCards(8));
+    EXPECT_EQ(other->getDebugSetBai(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "support/LocalServerHarness.h"
+
+#include "Classes/core/GMSupport.h"
+#include "engine/network/HttpClient.h"
+#include "support/MainThreadPump.h"
+
+#include <cstdio>
+
+namespace testsupport {
+
+using eng::network::HttpClient;
+using eng::network::HttpRequest;
+using eng::network::HttpResponse;
+
+LocalServerHarness::LocalServerHarness()
+{
+    localserver::LocalServer::Options options;
+    options.dataDir = mData / "server";
+    options.keySuffix = kKeySuffix;
+    options.otpKey = kOtpKey;
+    options.receiptKey = kReceiptKey;
+    mServer = std::make_unique<localserver::LocalServer>(options);
+    mStarted = mServer->start();
+    GMSupport::setKeySuffix(kKeySuffix);
+    GMSupport::setOtpKey(kOtpKey);
+    GMSupport::setReceiptKey(kReceiptKey);
+    HttpClient::getInstance()->setTimeoutForConnect(5);
+    HttpClient::getInstance()->setTimeoutForRead(10);
+}
+
+LocalServerHarness::~LocalServerHarness()
+{
+    HttpClient::destroyInstance();
+    mServer->stop();
+    GMSupport::setKeySuffix("");
+    GMSupport::setOtpKey("");
+    GMSupport::setReceiptKey("");
+}
+
+std::string LocalServerHarness::baseUrl() const
+{
+    return "http://localhost:" + std::to_string(mServer->httpPort());
+}
+
+std::string LocalServerHarness::freshKey()
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "%010u", 1234500000u + ++mKeyCounter * 7919u);
+    return key;
+}
+
+std::string LocalServerHarness::loginBody(const std::string& user, const std::string& pass, const std::string& otp)
+{
+    return GMSupport::buildFormBody({{"username", user},
+                                     {"password", pass},
+                                     {"device_id", "test-device-1"},
+                                     {"device_type", "1"},
+                                     {"otp", otp}});
+}
+
+rapidjson::Document LocalServerHarness::parse(const std::string& text)
+{
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    return doc;
+}
+
+LocalServerHarness::Reply LocalServerHarness::post(const std::string& endpoint, const std::string& key,
+                                                   const std::string& body, const std::string& extraQuery,
+                                                   int timeoutMs)
+{
+    GMSupport::Bytes scrambled = GMSupport::encode(key, body);
+    std::string url = GMSupport::buildRequestUrl(baseUrl(), 0, endpoint, key, scrambled.size()) + extraQuery;
+    return send(url, true, std::string(scrambled.begin(), scrambled.end()), key, timeoutMs);
+}
+
+LocalServerHarness::Reply LocalServerHarness::get(const std::string& path, int timeoutMs)
+{
+    return send(baseUrl() + path, false, "", "", timeoutMs);
+}
+
+LocalServerHarness::Reply LocalServerHarness::send(const std::string& url, bool isPost, const std::string& data,
+                                                   const std::string& key, int timeoutMs)
+{
+    auto reply = std::make_shared<Reply>();
+    auto request = std::make_shared<HttpRequest>();
+    request->setUrl(url);
+    request->setRequestType(isPost ? HttpRequest::Type::POST : HttpRequest::Type::GET);
+    if (isPost) {
+        request->setHeaders({GMSupport::kHttpContentType});
+        request->setRequestData(data.data(), data.size());
+    }
+    request->setResponseCallback([reply, key](HttpClient*, HttpResponse* response) {
+        reply->answered = true;
+        reply->succeed = response->isSucceed();
+        reply->status = response->getResponseCode();
+        reply->error = response->getErrorBuffer();
+        reply->body = response->getResponseDataString();
+        if (!key.empty()) reply->decoded = GMSupport::vecCharToString(GMSupport::decode(key, *response->getResponseData()));
+    });
+    HttpClient::getInstance()->send(request);
+    pumpUntil([&] { return reply->answered; }, timeoutMs);
+    return *reply;
+}
+
+}  // namespace testsupport

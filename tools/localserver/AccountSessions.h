@@ -1,0 +1,64 @@
+// What the local account server remembers between calls, in memory: the access tokens it issued
+// (which the game servers accept for the token login), the login-security challenges with their
+// one-time codes, the password-reset codes, and the outbox that stands in for an SMS gateway.
+// Thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace localserver {
+
+class AccountSessions
+{
+public:
+    // A text "sent" to a phone or an account: a person reads it in the outbox file, a test here.
+    struct OutboxEntry
+    {
+        int64_t userId = 0;
+        std::string phone;
+        std::string code;
+        std::string purpose;  // "login" or "reset"
+    };
+
+    // A fresh access token for the account; the game servers accept it from then on.
+    std::string issueToken(int64_t userId);
+    std::optional<int64_t> userForToken(const std::string& token) const;
+
+    // Login security. Starting a challenge replaces any earlier one of the account; its provisional
+    // token is good only for asking for the code to be sent, never for the game servers.
+    struct Challenge
+    {
+        std::string token;
+        std::string code;
+    };
+    Challenge startChallenge(int64_t userId);
+    std::optional<Challenge> challengeOf(int64_t userId) const;
+    // True when the code is the challenge's; the challenge ends then.
+    bool passChallenge(int64_t userId, const std::string& code);
+    // True when the provisional token belongs to this account's open challenge.
+    bool isChallengeToken(int64_t userId, const std::string& token) const;
+
+    // Password reset: a new code per request, replacing the earlier one.
+    std::string startReset(int64_t userId);
+    bool passReset(int64_t userId, const std::string& code);
+
+    // Where sent codes go; `outboxPath` (optional) gets one line per message as well.
+    void setOutboxFile(std::string path);
+    void send(OutboxEntry entry);
+    std::vector<OutboxEntry> outbox() const;
+
+private:
+    mutable std::mutex mMutex;
+    std::map<std::string, int64_t> mTokens;
+    std::map<int64_t, Challenge> mChallenges;
+    std::map<int64_t, std::string> mResetCodes;
+    std::vector<OutboxEntry> mOutbox;
+    std::string mOutboxPath;
+};
+
+}  // namespace localserver

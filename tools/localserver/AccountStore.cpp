@@ -1,0 +1,336 @@
+#include "tools/localserver/AccountStore.h"
+
+#include "engine/base/Log.h"
+#include "tools/localserver/PasswordHash.h"
+
+#include <rapidjson/document.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace localserver {
+namespace {
+
+// What a new account starts with, so that a freshly registered player can sit at a table.
+constexpr double kStartMoney1 = 1000000;
+constexpr double kStartMoney2 = 50000;
+
+constexpr char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS accounts ("
+    " user_id INTEGER PRIMARY KEY,"
+    " kind INTEGER NOT NULL,"
+    " username TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+    " password_hash TEXT NOT NULL DEFAULT '',"
+    " link_id TEXT NOT NULL DEFAULT '',"  // device id or social id of linked accounts
+    " display_name TEXT NOT NULL DEFAULT '',"
+    " phone TEXT NOT NULL DEFAULT '',"
+    " avatar TEXT NOT NULL DEFAULT '',"
+    " full_name TEXT NOT NULL DEFAULT '',"
+    " email TEXT NOT NULL DEFAULT '',"
+    " birthday TEXT NOT NULL DEFAULT '',"
+    " id_card TEXT NOT NULL DEFAULT '',"
+    " money1 REAL NOT NULL DEFAULT 0,"
+    " money2 REAL NOT NULL DEFAULT 0,"
+    " activated INTEGER NOT NULL DEFAULT 0,"
+    " requires_code INTEGER NOT NULL DEFAULT 0,"
+    " plays INTEGER NOT NULL DEFAULT 0);"
+    "CREATE UNIQUE INDEX IF NOT EXISTS accounts_link ON accounts(kind, link_id) WHERE kind <> 0;";
+
+constexpr char kColumns[] =
+    "user_id, kind, username, display_name, phone, avatar, full_name, email, birthday, id_card, money1, money2,"
+    " activated, requires_code, plays";
+
+// One prepared statement, finalised on every path.
+class Statement
+{
+public:
+    Statement(sqlite3* db, const std::string& sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &mStmt, nullptr) != SQLITE_OK) {
+            eng::log("localserver accounts: cannot prepare a statement: %s", sqlite3_errmsg(db));
+            mStmt = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(mStmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return mStmt != nullptr; }
+    Statement& text(int index, const std::string& value)
+    {
+        if (mStmt) sqlite3_bind_text(mStmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& integer(int index, int64_t value)
+    {
+        if (mStmt) sqlite3_bind_int64(mStmt, index, value);
+        return *this;
+    }
+    Statement& real(int index, double value)
+    {
+        if (mStmt) sqlite3_bind_double(mStmt, index, value);
+        return *this;
+    }
+    int step() { return mStmt ? sqlite3_step(mStmt) : SQLITE_ERROR; }
+    std::string columnText(int i) const
+    {
+        const unsigned char* t = sqlite3_column_text(mStmt, i);
+        return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(mStmt, i)) : std::string();
+    }
+    int64_t columnInt(int i) const { return sqlite3_column_int64(mStmt, i); }
+    double columnReal(int i) const { return sqlite3_column_double(mStmt, i); }
+
+private:
+    sqlite3_stmt* mStmt = nullptr;
+};
+
+AccountStore::Account readAccount(const Statement& s)
+{
+    AccountStore::Account a;
+    a.userId = s.columnInt(0);
+    a.kind = static_cast<AccountStore::Kind>(s.columnInt(1));
+    a.username = s.columnText(2);
+    a.displayName = s.columnText(3);
+    a.phone = s.columnText(4);
+    a.avatar = s.columnText(5);
+    a.fullName = s.columnText(6);
+    a.email = s.columnText(7);
+    a.birthday = s.columnText(8);
+    a.idCard = s.columnText(9);
+    a.money1 = s.columnReal(10);
+    a.money2 = s.columnReal(11);
+    a.activated = s.columnInt(12) != 0;
+    a.requiresCode = s.columnInt(13) != 0;
+    a.playsNumber = static_cast<int>(s.columnInt(14));
+    return a;
+}
+
+std::string textMember(const rapidjson::Value& v, const char* name)
+{
+    auto it = v.FindMember(name);
+    return it != v.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength())
+                                                       : std::string();
+}
+
+double numberMember(const rapidjson::Value& v, const char* name, double fallback)
+{
+    auto it = v.FindMember(name);
+    return it != v.MemberEnd() && it->value.IsNumber() ? it->value.GetDouble() : fallback;
+}
+
+bool boolMember(const rapidjson::Value& v, const char* name)
+{
+    auto it = v.FindMember(name);
+    return it != v.MemberEnd() && it->value.IsBool() && it->value.GetBool();
+}
+
+}  // namespace
+
+AccountStore::~AccountStore() { close(); }
+
+bool AccountStore::open(const std::string& path, std::string* error)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    close();
+    if (sqlite3_open_v2(path.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        if (error) *error = mDb ? sqlite3_errmsg(mDb) : "out of memory";
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(mDb, 2000);
+    char* message = nullptr;
+    if (sqlite3_exec(mDb, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+        if (error) *error = message ? message : "cannot create the accounts table";
+        sqlite3_free(message);
+        close();
+        return false;
+    }
+    return true;
+}
+
+void AccountStore::close()
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (mDb) sqlite3_close(mDb);
+    mDb = nullptr;
+}
+
+int AccountStore::seedFromFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -1;
+    std::stringstream text;
+    text << in.rdbuf();
+    return seed(text.str());
+}
+
+int AccountStore::seed(const std::string& json)
+{
+    rapidjson::Document doc;
+    doc.Parse(json.c_str(), json.size());
+    if (doc.HasParseError() || !doc.IsObject()) return -1;
+    auto list = doc.FindMember("accounts");
+    if (list == doc.MemberEnd() || !list->value.IsArray()) return -1;
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    int added = 0;
+    for (const auto& entry : list->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        Account a;
+        a.username = textMember(entry, "username");
+        std::string password = textMember(entry, "password");
+        if (a.username.empty() || password.empty() || findByName(a.username)) continue;
+        a.displayName = textMember(entry, "display_name");
+        a.phone = textMember(entry, "phone");
+        a.avatar = textMember(entry, "avatar");
+        a.fullName = textMember(entry, "full_name");
+        a.email = textMember(entry, "email");
+        a.birthday = textMember(entry, "birthday");
+        a.idCard = textMember(entry, "id_card");
+        a.money1 = numberMember(entry, "money1", kStartMoney1);
+        a.money2 = numberMember(entry, "money2", kStartMoney2);
+        a.activated = boolMember(entry, "activated");
+        a.requiresCode = boolMember(entry, "requires_code");
+        a.playsNumber = static_cast<int>(numberMember(entry, "plays", 0));
+        if (create(a, password) == CreateResult::Created) ++added;
+    }
+    return added;
+}
+
+std::optional<AccountStore::Account> AccountStore::findWhere(const char* column, const std::string& value)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb) return std::nullopt;
+    // `column` is one of this file's own names, never outside input.
+    Statement s(mDb, std::string("SELECT ") + kColumns + " FROM accounts WHERE " + column + " = ?1");
+    s.text(1, value);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return readAccount(s);
+}
+
+std::optional<AccountStore::Account> AccountStore::findByName(const std::string& username)
+{
+    return findWhere("username", username);
+}
+
+std::optional<AccountStore::Account> AccountStore::findById(int64_t userId)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb) return std::nullopt;
+    Statement s(mDb, std::string("SELECT ") + kColumns + " FROM accounts WHERE user_id = ?1");
+    s.integer(1, userId);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return readAccount(s);
+}
+
+std::optional<AccountStore::Account> AccountStore::checkPassword(const std::string& username,
+                                                                 const std::string& password)
+{
+    std::string hash;
+    std::optional<Account> account;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        if (!mDb) return std::nullopt;
+        Statement s(mDb, std::string("SELECT ") + kColumns + ", password_hash FROM accounts WHERE username = ?1 AND kind = 0");
+        s.text(1, username);
+        if (s.step() != SQLITE_ROW) return std::nullopt;
+        account = readAccount(s);
+        hash = s.columnText(15);
+    }
+    if (!PasswordHash::verify(password, hash)) return std::nullopt;
+    return account;
+}
+
+AccountStore::CreateResult AccountStore::insert(const Account& a, const std::string& passwordHash,
+                                                const std::string& linkId)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb) return CreateResult::Failed;
+    Statement s(mDb,
+                "INSERT INTO accounts (user_id, kind, username, password_hash, link_id, display_name, phone, avatar,"
+                " full_name, email, birthday, id_card, money1, money2, activated, requires_code, plays)"
+                " VALUES (COALESCE((SELECT MAX(user_id) + 1 FROM accounts), ?1), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
+                " ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+    s.integer(1, kFirstUserId)
+        .integer(2, static_cast<int64_t>(a.kind))
+        .text(3, a.username)
+        .text(4, passwordHash)
+        .text(5, linkId)
+        .text(6, a.displayName.empty() ? a.username : a.displayName)
+        .text(7, a.phone)
+        .text(8, a.avatar.empty() ? std::string("1") : a.avatar)
+        .text(9, a.fullName)
+        .text(10, a.email)
+        .text(11, a.birthday)
+        .text(12, a.idCard)
+        .real(13, a.money1)
+        .real(14, a.money2)
+        .integer(15, a.activated ? 1 : 0)
+        .integer(16, a.requiresCode ? 1 : 0)
+        .integer(17, a.playsNumber);
+    int rc = s.step();
+    if (rc == SQLITE_DONE) return CreateResult::Created;
+    if (rc == SQLITE_CONSTRAINT) return CreateResult::Taken;
+    eng::log("localserver accounts: insert failed: %s", sqlite3_errmsg(mDb));
+    return CreateResult::Failed;
+}
+
+AccountStore::CreateResult AccountStore::create(const Account& account, const std::string& password)
+{
+    std::string hash = PasswordHash::make(password);
+    if (hash.empty()) return CreateResult::Failed;
+    Account a = account;
+    a.kind = Kind::Password;
+    return insert(a, hash, "");
+}
+
+std::optional<AccountStore::Account> AccountStore::findOrCreateLinked(Kind kind, const std::string& linkId,
+                                                                      const std::string& username,
+                                                                      const std::string& displayName,
+                                                                      const std::string& avatar)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb || linkId.empty()) return std::nullopt;
+    auto find = [&]() -> std::optional<Account> {
+        Statement s(mDb, std::string("SELECT ") + kColumns + " FROM accounts WHERE kind = ?1 AND link_id = ?2");
+        s.integer(1, static_cast<int64_t>(kind)).text(2, linkId);
+        if (s.step() != SQLITE_ROW) return std::nullopt;
+        return readAccount(s);
+    };
+    if (auto found = find()) return found;
+    Account a;
+    a.kind = kind;
+    a.username = username;
+    a.displayName = displayName;
+    a.avatar = avatar;
+    a.money1 = kStartMoney1;
+    a.money2 = kStartMoney2;
+    if (insert(a, "", linkId) != CreateResult::Created) return std::nullopt;
+    return find();
+}
+
+std::optional<AccountStore::Account> AccountStore::findOrCreateDevice(const std::string& deviceId)
+{
+    // A guest name that no registration can take (registered names have no ':').
+    std::string tag = PasswordHash::randomHex(3);
+    return findOrCreateLinked(Kind::Device, deviceId, "guest:" + tag, "Guest " + tag, "");
+}
+
+std::optional<AccountStore::Account> AccountStore::findOrCreateSocial(const std::string& socialId,
+                                                                      const std::string& avatar)
+{
+    return findOrCreateLinked(Kind::Social, socialId, socialId, socialId, avatar);
+}
+
+bool AccountStore::setPassword(int64_t userId, const std::string& password)
+{
+    std::string hash = PasswordHash::make(password);
+    if (hash.empty()) return false;
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb) return false;
+    Statement s(mDb, "UPDATE accounts SET password_hash = ?1 WHERE user_id = ?2 AND kind = 0");
+    s.text(1, hash).integer(2, userId);
+    return s.step() == SQLITE_DONE && sqlite3_changes(mDb) == 1;
+}
+
+}  // namespace localserver

@@ -1,0 +1,83 @@
+// The local account server's accounts, kept in SQLite under its data folder: created on first
+// start, seeded from a fixture of test accounts, read and written with parameterised statements
+// only. Thread-safe (the HTTP server and the game servers use it from their own threads).
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace localserver {
+
+class AccountStore
+{
+public:
+    // User ids start here so that they look like a real server's and never read as 0.
+    static constexpr int64_t kFirstUserId = 100001;
+
+    enum class Kind { Password = 0, Device = 1, Social = 2 };
+
+    struct Account
+    {
+        int64_t userId = 0;
+        Kind kind = Kind::Password;
+        std::string username;
+        std::string displayName;
+        std::string phone;
+        std::string avatar;
+        std::string fullName;
+        std::string email;
+        std::string birthday;
+        std::string idCard;
+        double money1 = 0;
+        double money2 = 0;
+        bool activated = false;
+        bool requiresCode = false;  // login security: a one-time code after the password
+        int playsNumber = 0;
+    };
+
+    AccountStore() = default;
+    ~AccountStore();
+    AccountStore(const AccountStore&) = delete;
+    AccountStore& operator=(const AccountStore&) = delete;
+
+    // Opens (creating when missing) the database file and its table.
+    bool open(const std::string& path, std::string* error = nullptr);
+    void close();
+
+    // Adds the fixture's accounts whose names are not taken yet; returns how many were added, or -1
+    // when the file cannot be read or is not the expected JSON. Fixture form:
+    //   {"accounts": [{"username": "...", "password": "...", "display_name": "...", "phone": "...",
+    //                  "money1": 0, "money2": 0, "avatar": "1", "activated": true,
+    //                  "requires_code": false, "full_name": "", "email": "", "birthday": "",
+    //                  "id_card": "", "plays": 0}]}
+    int seedFromFile(const std::string& path);
+    int seed(const std::string& json);
+
+    std::optional<Account> findByName(const std::string& username);
+    std::optional<Account> findById(int64_t userId);
+    // The account when the password matches its stored hash (password accounts only).
+    std::optional<Account> checkPassword(const std::string& username, const std::string& password);
+
+    enum class CreateResult { Created, Taken, Failed };
+    // A password account; names compare without regard to ASCII case.
+    CreateResult create(const Account& account, const std::string& password);
+    // Device and social accounts are made on their first login.
+    std::optional<Account> findOrCreateDevice(const std::string& deviceId);
+    std::optional<Account> findOrCreateSocial(const std::string& socialId, const std::string& avatar);
+    bool setPassword(int64_t userId, const std::string& password);
+
+private:
+    std::optional<Account> findWhere(const char* column, const std::string& value);
+    std::optional<Account> findOrCreateLinked(Kind kind, const std::string& linkId, const std::string& username,
+                                              const std::string& displayName, const std::string& avatar);
+    CreateResult insert(const Account& account, const std::string& passwordHash, const std::string& linkId);
+
+    std::recursive_mutex mMutex;
+    sqlite3* mDb = nullptr;
+};
+
+}  // namespace localserver

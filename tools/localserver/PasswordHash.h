@@ -1,0 +1,24 @@
+// Salted password hashes for the local account server's database (PBKDF2-HMAC-SHA256 through
+// OpenSSL). Passwords are never stored or logged in the clear; one-time codes use the same form.
+#pragma once
+
+#include <string>
+
+namespace localserver {
+
+class PasswordHash
+{
+public:
+    // "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" with a fresh random salt; "" when the
+    // random source fails.
+    static std::string make(const std::string& password);
+    // Recomputes with the stored salt and compares in constant time; false for any malformed form.
+    static bool verify(const std::string& password, const std::string& stored);
+    // Lowercase hex of `count` bytes from OpenSSL's random source ("" when it fails): tokens and
+    // salts.
+    static std::string randomHex(size_t count);
+    // `digits` decimal digits from the same source ("" when it fails): one-time codes.
+    static std::string randomDigits(size_t digits);
+};
+
+}  // namespace localserver

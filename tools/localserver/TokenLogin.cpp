@@ -1,0 +1,84 @@
+#include "tools/localserver/TokenLogin.h"
+
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "tools/localserver/AccountSessions.h"
+#include "tools/localserver/AccountStore.h"
+#include "tools/localserver/GameFrame.h"
+#include "tools/localserver/GameServer.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace localserver {
+namespace {
+
+std::string whole(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+// The account behind the request's token: the first two fields are the account name and the
+// token. The name is not compared: a device login leaves the client's stored name as it was.
+std::optional<AccountStore::Account> accountOf(const ReceivedPacket& request, AccountStore& store,
+                                               AccountSessions& sessions)
+{
+    GMJsonMessageData fields(request.fields);
+    fields.readUTF();
+    auto userId = sessions.userForToken(fields.readUTF());
+    if (!userId) return std::nullopt;
+    return store.findById(*userId);
+}
+
+// Installs the handler of one token-login code: the reply's fields come from `fieldsOf` for a
+// known token; any other token gets the refusal.
+void install(GameServer& server, const char* command, AccountStore& store, AccountSessions& sessions,
+             std::function<std::vector<std::string>(const AccountStore::Account&)> fieldsOf)
+{
+    server.setHandler(command, [command, &store, &sessions, fieldsOf](GameSession& session,
+                                                                     const ReceivedPacket& request) {
+        auto account = accountOf(request, store, sessions);
+        session.sendMessages({account ? GameFrame::reply(command, 1, fieldsOf(*account))
+                                      : GameFrame::reply(command, 0, {TokenLogin::kRefused})});
+    });
+}
+
+}  // namespace
+
+void TokenLogin::installMain(GameServer& server, AccountStore& store, AccountSessions& sessions)
+{
+    install(server, CMD_LOGIN_TOKEN, store, sessions, [](const AccountStore::Account& account) {
+        return std::vector<std::string>{
+            std::to_string(account.userId),
+            whole(account.money1),
+            whole(account.money2),
+            "1",  // money type: the first currency in play
+            account.displayName,
+            account.avatar,
+            account.activated ? "1" : "0",
+            "0", "0", "0",  // record fields 12, 11 and 13
+            "0",            // current zone: none
+            "0",            // table id: not seated
+            "0",            // record field 27
+            account.phone,
+            "0",      // transfer fee
+            "1",      // exchange scale
+            "10000",  // least transfer
+            "0",      // mini reconnect index
+        };
+    });
+}
+
+void TokenLogin::installMini(GameServer& server, AccountStore& store, AccountSessions& sessions)
+{
+    install(server, CMD_MINI_LOGIN_TOKEN, store, sessions, [](const AccountStore::Account& account) {
+        return std::vector<std::string>{whole(account.money1), whole(account.money2)};
+    });
+}
+
+}  // namespace localserver

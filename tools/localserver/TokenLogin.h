@@ -1,0 +1,22 @@
+// The token logins of the local game servers: "1000" on a main game server and "2016008" on the
+// mini-game server accept a token the account API issued (a login-security challenge's
+// provisional token is not one) and answer with the player's record; any other token is refused.
+#pragma once
+
+namespace localserver {
+
+class AccountSessions;
+class AccountStore;
+class GameServer;
+
+class TokenLogin
+{
+public:
+    // Text of a refused token login (its only field).
+    static constexpr char kRefused[] = "Phiên đăng nhập đã hết hạn, vui lòng đăng nhập lại";
+
+    static void installMain(GameServer& server, AccountStore& store, AccountSessions& sessions);
+    static void installMini(GameServer& server, AccountStore& store, AccountSessions& sessions);
+};
+
+}  // namespace localserver
