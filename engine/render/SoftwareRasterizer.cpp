@@ -293,6 +293,18 @@ struct Setup
     }
 };
 
+// Which corner (0..2) of triangle `tri` is not one of `other`'s; -1 unless exactly one is.
+int loneCorner(const int* tri, const int* other)
+{
+    int lone = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (tri[k] == other[0] || tri[k] == other[1] || tri[k] == other[2]) continue;
+        if (lone >= 0) return -1;
+        lone = k;
+    }
+    return lone;
+}
+
 bool sameColour(const DeviceVertex& a, const DeviceVertex& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -388,28 +400,12 @@ bool SoftwareRasterizer::tryQuad(const Region& region, const int* tri, const Dev
     // Two triangles sharing an edge make one quad when their union is convex and the second
     // triangle's far corner lies on the first one's attribute plane (a sprite is a parallelogram
     // with its picture mapped affinely). Filled as one polygon, each row is one span, not two.
-    int far1 = -1;
-    for (int k = 0; k < 3; ++k) {
-        const int idx = tri[k];
-        if (idx != tri[3] && idx != tri[4] && idx != tri[5]) {
-            if (far1 >= 0) return false;
-            far1 = k;
-        }
-    }
-    if (far1 < 0) return false;
-    int far2 = -1;
-    for (int k = 3; k < 6; ++k) {
-        const int idx = tri[k];
-        if (idx != tri[0] && idx != tri[1] && idx != tri[2]) {
-            if (far2 >= 0) return false;
-            far2 = k;
-        }
-    }
-    if (far2 < 0) return false;
+    const int far1 = loneCorner(tri, tri + 3), far2 = loneCorner(tri + 3, tri);
+    if (far1 < 0 || far2 < 0) return false;
     const DeviceVertex& A = vertices[tri[far1]];
     const DeviceVertex& B = vertices[tri[(far1 + 1) % 3]];
     const DeviceVertex& C = vertices[tri[(far1 + 2) % 3]];
-    const DeviceVertex& D = vertices[tri[far2]];
+    const DeviceVertex& D = vertices[tri[3 + far2]];
 
     Corner corners[4];
     if (!snap(A.x, corners[0].x) || !snap(A.y, corners[0].y) || !snap(B.x, corners[1].x) ||
