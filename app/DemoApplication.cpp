@@ -1,9 +1,9 @@
 #include "app/DemoApplication.h"
 
+#include "Classes/core/GMBaseScene.h"
 #include "app/DemoDrawing2.h"
 #include "app/DemoWidgets.h"
 #include "app/DialogDemo.h"
-
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/base/Log.h"
@@ -79,8 +79,8 @@ eng::Scene* makeDemoScene()
         scene->addChild(hint);
     }
 
-    DemoDrawing2::addTo(scene);
     scene->addChild(DemoWidgets::create());
+    DemoDrawing2::addTo(scene);
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {

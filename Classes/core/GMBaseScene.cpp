@@ -312,11 +312,11 @@ void GMBaseScene::closeWaitLayers()
     if (mDialogWaitLogin) mDialogWaitLogin->Close();
 }
 
-void GMBaseScene::showLoginEndDialog(const std::string& title, const std::string& content,
-                                     std::function<void()> onConfirm)
+GMDialog* GMBaseScene::showLoginEndDialog(const std::string& title, const std::string& content,
+                                          std::function<void()> onConfirm)
 {
     GMDialog* dialog = GMDialog::create(this);
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     dialog->setGMTitle(title);
     dialog->setGMContent(content);
     dialog->setEnableCloseButton(false);
@@ -325,6 +325,7 @@ void GMBaseScene::showLoginEndDialog(const std::string& title, const std::string
     dialog->setPosition(mVisibleSize.width / 2, mVisibleSize.height / 2);
     addChild(dialog, kZoderShadow + 1);
     dialog->show();
+    return dialog;
 }
 
 void GMBaseScene::showDialogConnectServerFail()

@@ -19,6 +19,7 @@
 #include <string>
 
 class GMBaseDialog;
+class GMDialog;
 class GMDialogWait;
 class GMDialogWaitLogin;
 class GMDialogWaitReconnect;
@@ -136,14 +137,15 @@ public:
 protected:
     GMBaseScene();
 
+    // A centred message box at kZoderShadow + 1: title, content, close button off, confirm "ok".
+    GMDialog* showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);
+
 private:
     eng::Node* makeShadowLayer(const char* name, int z);
 
     void setMasterViewsVisible(bool visible);
     void closeWaitLayers();
     void goToLoginScreen();
-    // A message box of the login-ending kind: title, content, close button off, confirm "ok".
-    void showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);
 
     eng::RefPtr<GMDialogWaitLogin> mDialogWaitLogin;
     // Retained: a dialog that removes itself while listed leaves a live entry, never a dangling one.
