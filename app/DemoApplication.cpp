@@ -1,7 +1,9 @@
 #include "app/DemoApplication.h"
 
+#include "Classes/core/GMBaseScene.h"
+#include "app/DemoDrawing2.h"
 #include "app/DemoWidgets.h"
-
+#include "app/DialogDemo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/base/Log.h"
@@ -78,6 +80,7 @@ eng::Scene* makeDemoScene()
     }
 
     scene->addChild(DemoWidgets::create());
+    DemoDrawing2::addTo(scene);
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {
@@ -94,6 +97,10 @@ eng::Scene* makeDemoScene()
 
 bool DemoApplication::applicationDidFinishLaunching()
 {
+    if (!mDemoDialog.empty()) {
+        eng::Director::getInstance()->runWithScene(DialogDemo::createScene(mDemoDialog));
+        return true;
+    }
     eng::Director::getInstance()->runWithScene(makeDemoScene());
     return true;
 }

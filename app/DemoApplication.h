@@ -5,10 +5,17 @@
 
 #include "engine/platform/Application.h"
 
+#include <string>
+
 class DemoApplication : public eng::Application
 {
 public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // When set, the program shows this dialog demo (app/DialogDemo) instead of the demo scene.
+    void setDemoDialog(const std::string& name) { mDemoDialog = name; }
+
+private:
+    std::string mDemoDialog;
 };

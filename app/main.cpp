@@ -1,6 +1,7 @@
 // The desktop program: a window of the design size scaled to fit the screen (or --window WxH), or
 // --headless with no display; --screenshot FILE --after SECONDS saves the frame drawn after that
-// much game time and exits; --data-dir DIR moves the writable folder.
+// much game time and exits; --data-dir DIR moves the writable folder; --demo-dialog NAME shows one of
+// the game's dialogs over a plain screen.
 #include <SDL.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "app/DemoApplication.h"
+#include "app/DialogDemo.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SdlEventPump.h"
@@ -34,12 +36,13 @@ struct Options
     std::string screenshot;
     double after = 0.0;
     std::string dataDir;
+    std::string demoDialog;
 };
 
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: gameclient [--headless] [--window WxH] [--screenshot FILE [--after SECONDS]] [--data-dir DIR]\n");
+                 "usage: gameclient [--headless] [--window WxH] [--screenshot FILE [--after SECONDS]] [--data-dir DIR] [--demo-dialog NAME]\n");
 }
 
 bool parse(int argc, char** argv, Options& out)
@@ -61,6 +64,9 @@ bool parse(int argc, char** argv, Options& out)
             if (!end || *end || out.after < 0 || out.after > 3600) return false;
         } else if (arg == "--data-dir" && hasValue) {
             out.dataDir = argv[++i];
+        } else if (arg == "--demo-dialog" && hasValue) {
+            out.demoDialog = argv[++i];
+            if (!DialogDemo::isKnown(out.demoDialog)) return false;
         } else {
             return false;
         }
@@ -124,6 +130,7 @@ int main(int argc, char** argv)
     director->setRenderer(renderer.get());
 
     DemoApplication application;
+    application.setDemoDialog(options.demoDialog);
     if (!application.applicationDidFinishLaunching()) return 1;
     eng::SdlEventPump events(&application);
 

@@ -1,10 +1,15 @@
 // One 1334 x 750 headless frame with 400 sprites of mixed rotations and tints over a full-screen
-// background, on SDL's software renderer. Goal: median under 8 ms.
+// background, on SDL's software renderer. Goal: median under 8 ms. The same frame with twelve
+// round avatars (pictures clipped by a disc stencil) in view should cost under 1 ms more, as the
+// clipping nodes keep their masked pictures while nothing in them changes.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
@@ -19,13 +24,21 @@ eng::Texture2D* solid(int w, int h, uint32_t rgba)
     return eng::Texture2D::createWithImage(std::move(image));
 }
 
-void BM_Frame400Sprites(benchmark::State& state)
+// A 130 x 130 disc: the round avatar mask.
+eng::Texture2D* disc()
 {
-    const bool withBackground = state.range(0) & 1, rotated = state.range(0) & 2;
-    eng::Log::setConsoleEnabled(false);
-    auto renderer = eng::SdlRenderer::createHeadless(1334, 750);
-    renderer->setDesignSize(eng::Size(1334, 750));
-    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    eng::Image image(130, 130);
+    for (int y = 0; y < 130; ++y)
+        for (int x = 0; x < 130; ++x) {
+            const float dx = x - 64.5f, dy = y - 64.5f;
+            image.setPixel(x, y, dx * dx + dy * dy <= 65.0f * 65.0f ? 0xFFFFFFFF : 0xFFFFFF00);
+        }
+    return eng::Texture2D::createWithImage(std::move(image));
+}
+
+eng::Scene* frameScene(bool withBackground, bool rotated)
+{
+    eng::Scene* scene = eng::Scene::create();
     // One sheet-like texture shared by the sprites, as cards from one sheet are.
     eng::RefPtr<eng::Texture2D> cards = solid(96, 130, 0xE0E0F0FF);
     auto* background = eng::Sprite::createWithTexture(solid(1334, 750, 0x204830FF));
@@ -40,6 +53,17 @@ void BM_Frame400Sprites(benchmark::State& state)
         if (i % 5 == 0) sprite->setOpacity(180);
         scene->addChild(sprite);
     }
+    return scene;
+}
+
+void BM_Frame400Sprites(benchmark::State& state)
+{
+    const bool withBackground = state.range(0) & 1, rotated = state.range(0) & 2, empty = state.range(0) & 4;
+    eng::Log::setConsoleEnabled(false);
+    auto renderer = eng::SdlRenderer::createHeadless(1334, 750);
+    renderer->setDesignSize(eng::Size(1334, 750));
+    // Argument 4: an empty frame, the base line of the avatars-alone variant below.
+    eng::RefPtr<eng::Scene> scene = empty ? eng::Scene::create() : frameScene(withBackground, rotated);
     for (auto _ : state) {
         renderer->renderNode(scene);
     }
@@ -47,7 +71,41 @@ void BM_Frame400Sprites(benchmark::State& state)
     scene = nullptr;
     eng::AutoreleasePool::getInstance().clear();
 }
-BENCHMARK(BM_Frame400Sprites)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame400Sprites)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The full frame (background, turned sprites) plus twelve avatars in a row across the screen
+// (argument 1); the avatars alone on an empty frame (0); the same twelve pictures unclipped (2).
+// The last two side by side show what the masks themselves cost, even on a busy machine.
+void BM_Frame400SpritesTwelveAvatars(benchmark::State& state)
+{
+    eng::Log::setConsoleEnabled(false);
+    auto renderer = eng::SdlRenderer::createHeadless(1334, 750);
+    renderer->setDesignSize(eng::Size(1334, 750));
+    const bool full = state.range(0) == 1, unclipped = state.range(0) == 2;
+    eng::RefPtr<eng::Scene> scene = full ? frameScene(true, true) : eng::Scene::create();
+    eng::RefPtr<eng::Texture2D> mask = disc();
+    eng::RefPtr<eng::Texture2D> face = solid(130, 130, 0xC08040FF);
+    std::vector<eng::RefPtr<eng::ClippingNode>> avatars;
+    for (int i = 0; i < 12; ++i) {
+        auto* avatar = eng::ClippingNode::create(unclipped ? nullptr : eng::Sprite::createWithTexture(mask));
+        avatar->setAlphaThreshold(0.005f);
+        avatar->setPosition(float(70 + i * 108), 375.0f);
+        avatar->setScale(0.7f);
+        avatar->addChild(eng::Sprite::createWithTexture(face));
+        scene->addChild(avatar);
+        avatars.emplace_back(avatar);
+    }
+    for (auto _ : state) {
+        renderer->renderNode(scene);
+    }
+    state.counters["draw_calls"] = renderer->drawCallsLastFrame();
+    int composites = 0;
+    for (const auto& avatar : avatars) composites += avatar->getCompositeCount();
+    state.counters["masks_made"] = composites;  // 12 when every mask was kept after the first frame
+    scene = nullptr;
+    eng::AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_Frame400SpritesTwelveAvatars)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,12 +1,20 @@
 #include "Classes/core/GMBaseScene.h"
 
 #include "Classes/core/GMAudio.h"
-#include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMExtensionResponse.h"
+#include "Classes/core/MiniGameManager.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/ui/GMDialog.h"
+#include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMDialogSystem.h"
+#include "Classes/ui/GMDialogWait.h"
+#include "Classes/ui/GMDialogWaitLogin.h"
+#include "Classes/ui/GMDialogWaitMiniGame.h"
+#include "Classes/ui/GMDialogWaitReconnect.h"
 #include "Classes/ui/GMToast.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
@@ -14,10 +22,8 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
+#include "engine/ui/Layout.h"
 
 bool GMBaseScene::mBlockAllInvite = false;
 int GMBaseScene::pTimeShowDialogInvite = 0;
@@ -26,8 +32,11 @@ namespace {
 
 constexpr uint8_t kShadowOpacity = 200;
 constexpr float kShadowFade = 0.2f;
+constexpr char kNameWaitMiniGame[] = "dialog_wait_mini";
 
 }  // namespace
+
+GMBaseScene::GMBaseScene() = default;
 
 GMBaseScene::~GMBaseScene() = default;
 
@@ -43,23 +52,30 @@ bool GMBaseScene::init()
     GMSupport::setKeyDispatcherBackButton(this);
     mShadow = makeShadowLayer("gm_shadow", kZoderShadow);
     mShadowExtend = makeShadowLayer("gm_shadow_extend", kZoderShadowExtend);
+
+    mDialogWaitReconnect = GMDialogWaitReconnect::create();
+    if (mDialogWaitReconnect) {
+        mDialogWaitReconnect->setVisible(false);
+        addChild(mDialogWaitReconnect.get(), kZoderShadow + 10);
+    }
+    mDialogWaitLogin = GMDialogWaitLogin::create(this);
+    if (mDialogWaitLogin) {
+        mDialogWaitLogin->setVisible(false);
+        addChild(mDialogWaitLogin.get(), kZoderShadow + 1);
+        // Through the virtual slot, so a screen's own connect-failed dialog runs.
+        mDialogWaitLogin->setCallbackExpire([this] { showDialogConnectServerFail(); });
+    }
     return true;
 }
 
-eng::Layer* GMBaseScene::makeShadowLayer(const char* name, int z)
+eng::Node* GMBaseScene::makeShadowLayer(const char* name, int z)
 {
-    eng::Layer* layer = eng::Layer::create();
+    // Solid black at opacity 200; while it shows it takes every touch, so nothing behind the
+    // dialog reacts.
+    eng::ui::Layout* layer = eng::ui::Layout::create();
     layer->setName(name);
-    layer->setContentSize(mVisibleSize);
-    layer->setPosition(0, 0);
-    layer->setColor(eng::Color3B::BLACK);
-    layer->setOpacity(kShadowOpacity);
+    GMDialogParts::makeBackdrop(layer, kShadowOpacity);
     layer->setVisible(false);
-    // While it shows, it takes every touch so nothing behind the dialog reacts.
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [layer](eng::Touch*, eng::Event*) { return layer->isVisible(); };
-    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     addChild(layer, z);
     return layer;
 }
@@ -83,6 +99,10 @@ void GMBaseScene::onEnter()
     if (mCallBackOnEnter) mCallBackOnEnter();
     mSocketEXPIRE = false;
     scheduleUpdate();
+    // Every entry opens the mini-game connection anew when the login reply asked for one.
+    GMCommon* common = GMCommon::getInstance();
+    if (common->mConnectMiniServer)
+        SFSConnectionMiniGame::getInstance()->connectToServer(common->mServerMiniHost, common->mServerMiniPort);
 }
 
 void GMBaseScene::onExit()
@@ -100,35 +120,6 @@ void GMBaseScene::showGMToast(const std::string& text)
     toast->setPosition(mVisibleSize.width * 0.5f, mVisibleSize.height * 0.15f);
     toast->show(text, 3.5f, true);
     Singleton<GMAudio>::getInstance()->showToast();
-}
-
-void GMBaseScene::showDialogWaitingReconnect()
-{
-    if (!mDialogWaitReconnect) {
-        eng::Node* layer = GMRegistry::getInstance()->createPanel("GMDialogWaitReconnect");
-        if (!layer) return;
-        mDialogWaitReconnect = layer;
-        addChild(layer, kZoderShadow + 10);
-    }
-    mDialogWaitReconnect->setVisible(true);
-}
-
-void GMBaseScene::showDialogDisconnect()
-{
-    if (mDialogWaitReconnect) mDialogWaitReconnect->setVisible(false);
-    if (mSocketEXPIRE) return;
-    eng::log("GMBaseScene::showDialogDisconnect()");
-    if (eng::Node* dialog = GMRegistry::getInstance()->createPanel("GMDialogDisconnect"))
-        addChild(dialog, kZoderShadow + 1);
-}
-
-void GMBaseScene::showDialogSocketExpire()
-{
-    if (mDialogWaitReconnect) mDialogWaitReconnect->setVisible(false);
-    if (mSocketEXPIRE) return;
-    mSocketEXPIRE = true;
-    if (eng::Node* dialog = GMRegistry::getInstance()->createPanel("GMDialogSocketExpire"))
-        addChild(dialog, kZoderShadow + 1);
 }
 
 void GMBaseScene::update(float dt)
@@ -159,8 +150,12 @@ void GMBaseScene::callGMEvent(const std::string& command, const GMJsonMessage& m
     if (auto callback = event->getCallback()) callback(message);
 }
 
-void GMBaseScene::callBackDialogOnOpen(eng::Node* dialog)
+void GMBaseScene::callBackDialogOnOpen(GMBaseDialog* dialog)
 {
+    // A dialog shown again while it is open stays: only the others close.
+    eng::RefPtr<GMBaseDialog> keep(dialog);
+    const bool listed = mDialogs.contains(dialog);
+    if (listed) mDialogs.eraseObject(dialog, true);
     closeAllDialog();
     mDialogs.pushBack(dialog);
     shadow_appearance();
@@ -174,7 +169,9 @@ void GMBaseScene::callBackDialogOnClose()
 
 void GMBaseScene::callBackDialogExtendOnOpen()
 {
-    closeAllDialog();
+    // The closed boxes take their dim layer with them; left up, it would cover the panel and take
+    // its touches.
+    forceCloseAllDialog();
     shadow_appearanceExtend();
 }
 
@@ -183,9 +180,9 @@ void GMBaseScene::callBackDialogExtendOnClose() { shadow_disappearanceExtend(); 
 void GMBaseScene::closeAllDialog()
 {
     // A copy: closing a dialog may call back into this list.
-    eng::Vector<eng::Node*> dialogs = mDialogs;
+    eng::Vector<GMBaseDialog*> dialogs = mDialogs;
     mDialogs.clear();
-    for (eng::Node* dialog : dialogs) dialog->removeFromParent();
+    for (GMBaseDialog* dialog : dialogs) dialog->forceClose();
 }
 
 void GMBaseScene::forceCloseAllDialog()
@@ -205,16 +202,14 @@ void GMBaseScene::shadow_appearance()
     mShadow->setOpacity(0);
     mShadow->setVisible(true);
     mShadow->runAction(eng::FadeTo::create(kShadowFade, kShadowOpacity));
-    for (eng::Node* view : mMasterViews) view->setVisible(false);
+    setMasterViewsVisible(false);
 }
 
 void GMBaseScene::shadow_disappearance()
 {
     if (!mShadow->isVisible()) return;
     mShadow->runAction(eng::Sequence::create(eng::FadeTo::create(kShadowFade, 0), eng::Hide::create(),
-                                             eng::CallFunc::create([this] {
-                                                 for (eng::Node* view : mMasterViews) view->setVisible(true);
-                                             })));
+                                             eng::CallFunc::create([this] { setMasterViewsVisible(true); })));
 }
 
 void GMBaseScene::shadow_appearanceExtend()
@@ -231,6 +226,11 @@ void GMBaseScene::shadow_disappearanceExtend()
     mShadowExtend->runAction(eng::Sequence::create(eng::FadeTo::create(kShadowFade, 0), eng::Hide::create()));
 }
 
+void GMBaseScene::setMasterViewsVisible(bool visible)
+{
+    for (eng::Node* view : mMasterViews) view->setVisible(visible);
+}
+
 void GMBaseScene::push_backMasterView(eng::Node* node)
 {
     mMasterViews.pushBack(node);
@@ -241,4 +241,132 @@ void GMBaseScene::pop_backMasterView(eng::Node* node)
 {
     mMasterViews.eraseObject(node, true);
     eng::log("GMBaseScene::pop_backMasterView::%d", static_cast<int>(mMasterViews.size()));
+}
+
+// ---- waits ----
+
+GMDialogWait* GMBaseScene::showDialogWaiting(bool withTimeout)
+{
+    GMDialogWait* wait = GMDialogWait::create(this, withTimeout);
+    if (!wait) return nullptr;
+    wait->setPosition(mVisibleSize.width / 2, mVisibleSize.height / 2);
+    addChild(wait, kZoderShadow + 1);
+    wait->show();
+    return wait;
+}
+
+void GMBaseScene::showDialogWaitingReconnect()
+{
+    if (mDialogWaitReconnect && !mDialogWaitReconnect->isVisible()) mDialogWaitReconnect->Show();
+}
+
+void GMBaseScene::showDialogWaitingMiniGame()
+{
+    removeChildByName(kNameWaitMiniGame);
+    GMDialogWaitMiniGame* wait = GMDialogWaitMiniGame::create(this);
+    if (!wait) return;
+    wait->setName(kNameWaitMiniGame);
+    wait->setPosition(mVisibleSize.width / 2, mVisibleSize.height / 2);
+    addChild(wait, kZoderShadowExtend + 3);
+    wait->show();
+}
+
+void GMBaseScene::hidenDialogWaitingMiniGame() { removeChildByName(kNameWaitMiniGame); }
+
+bool GMBaseScene::IsShowDialogWaitingMiniGame() const { return getChildByName(kNameWaitMiniGame) != nullptr; }
+
+// ---- dialogs ----
+
+void GMBaseScene::onSetting()
+{
+    eng::Node* panel = GMRegistry::getInstance()->createPanel("GMDialogSetting");
+    if (!panel) return;
+    panel->setPosition(667, 380);
+    addChild(panel, kZoderShadowExtend + 1);
+    if (auto* dialog = dynamic_cast<GMBaseDialog*>(panel)) {
+        if (!dialog->getGMSceneTarget()) dialog->setGMSceneTarget(this);
+        dialog->show();
+    }
+}
+
+void GMBaseScene::showDialogServer(const std::string& text, const std::function<void()>& onConfirm)
+{
+    if (mSocketEXPIRE) return;
+    forceCloseAllDialog();
+    // The box brings its own backdrop. Left to fade, the dim layer would show the master views
+    // again at the end of its fade-out, under the open box.
+    mShadow->stopAllActions();
+    mShadow->setVisible(false);
+    GMDialogSystem* box = GMDialogSystem::create(this, text);
+    if (!box) return;
+    box->disableCloseButton();
+    addChild(box, kZoderShadowExtend + 2);
+    box->setcbConfirm(onConfirm);
+    setMasterViewsVisible(false);
+    box->setcbConfirm2([this] { setMasterViewsVisible(true); });
+}
+
+void GMBaseScene::closeWaitLayers()
+{
+    if (mDialogWaitReconnect) mDialogWaitReconnect->Close();
+    if (mDialogWaitLogin) mDialogWaitLogin->Close();
+}
+
+GMDialog* GMBaseScene::showLoginEndDialog(const std::string& title, const std::string& content,
+                                          std::function<void()> onConfirm)
+{
+    GMDialog* dialog = GMDialog::create(this);
+    if (!dialog) return nullptr;
+    dialog->setGMTitle(title);
+    dialog->setGMContent(content);
+    dialog->setEnableCloseButton(false);
+    dialog->setGMConfirm(GMCommon::getInstance()->getStringforKey("ok"));
+    dialog->setCallBackOnConfirm(std::move(onConfirm));
+    dialog->setPosition(mVisibleSize.width / 2, mVisibleSize.height / 2);
+    addChild(dialog, kZoderShadow + 1);
+    dialog->show();
+    return dialog;
+}
+
+void GMBaseScene::showDialogConnectServerFail()
+{
+    closeWaitLayers();
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    me.mUserName.clear();
+    me.mPassword.clear();
+    me.mAccessToken.clear();
+    eng::log("GMBaseScene::showDialogConnectServerFail");
+    SFSConnection::getInstance()->disconnectToServer();
+    GMCommon* common = GMCommon::getInstance();
+    showLoginEndDialog("ADMIN", common->getStringforKey("connect_fail_content"), nullptr);
+}
+
+void GMBaseScene::showDialogDisconnect()
+{
+    closeWaitLayers();
+    if (mSocketEXPIRE) return;
+    eng::log("GMBaseScene::showDialogDisconnect()");
+    GMCommon* common = GMCommon::getInstance();
+    showLoginEndDialog(common->getStringforKey("disconnect_title"), common->getStringforKey("disconnect_content"),
+                       [this] {
+                           MiniGameManager::getInstance()->ClearAllMiniWithUnsubscribe();
+                           goToLoginScreen();
+                           SFSConnection::getInstance()->disconnectToServer();
+                           SFSConnectionMiniGame::getInstance()->disconnectToServer();
+                       });
+}
+
+void GMBaseScene::showDialogSocketExpire()
+{
+    if (mDialogWaitReconnect) mDialogWaitReconnect->Close();
+    if (mSocketEXPIRE) return;
+    mSocketEXPIRE = true;
+    GMCommon* common = GMCommon::getInstance();
+    showLoginEndDialog(common->getStringforKey("disconnect_title"), common->getStringforKey("expire_socket_content"),
+                       [this] { goToLoginScreen(); });
+}
+
+void GMBaseScene::goToLoginScreen()
+{
+    GMCommon::replaceScene(this, GMRegistry::getInstance()->createScreen(GMRegistry::Screen::Login));
 }

@@ -1,6 +1,7 @@
 // The base of every screen: its map from command code to handler fed one queued message per frame,
-// the list of open dialogs with the two dim layers behind them, the master views hidden while a
-// modal dialog shows, the slots of the wait layers, and the hooks derived screens override.
+// the list of open dialogs with the two dim layers behind them, the login and reconnect waits, the
+// master views hidden while a modal dialog shows, the dialogs that end a login, and the hooks
+// derived screens override.
 #pragma once
 
 #include "Classes/core/GMConstants.h"
@@ -17,9 +18,14 @@
 #include <map>
 #include <string>
 
+class GMBaseDialog;
+class GMDialog;
+class GMDialogWait;
+class GMDialogWaitLogin;
+class GMDialogWaitReconnect;
+
 namespace eng {
 class Event;
-class Layer;
 class Touch;
 }  // namespace eng
 
@@ -47,7 +53,7 @@ public:
     size_t getGMEventCount() const { return mGMEvents.size(); }
 
     // Dialogs and dim layers.
-    void callBackDialogOnOpen(eng::Node* dialog);
+    void callBackDialogOnOpen(GMBaseDialog* dialog);
     void callBackDialogOnClose();
     void callBackDialogExtendOnOpen();
     void callBackDialogExtendOnClose();
@@ -58,7 +64,7 @@ public:
     void shadow_disappearance();
     void shadow_appearanceExtend();
     void shadow_disappearanceExtend();
-    const eng::Vector<eng::Node*>& getOpenDialogs() const { return mDialogs; }
+    const eng::Vector<GMBaseDialog*>& getOpenDialogs() const { return mDialogs; }
     eng::Node* getShadowLayer() const { return mShadow.get(); }
     eng::Node* getShadowLayerExtend() const { return mShadowExtend.get(); }
 
@@ -87,10 +93,23 @@ public:
     // Registers this screen's handlers; derived screens call their base's version first.
     virtual void registerGMEvent() {}
 
-    // The dialogs the reconnection policy asks for. Each takes its dialog from the registry's panel
-    // slot of the same name ("GMDialogWaitReconnect", "GMDialogDisconnect", "GMDialogSocketExpire"),
-    // which the dialog subsystem fills; an empty slot shows nothing. Screens may override.
+    // Waits.
+    GMDialogWait* showDialogWaiting(bool withTimeout);
+    // Shows the reconnect wait unless it already shows (a second call does not restart its count).
     virtual void showDialogWaitingReconnect();
+    void showDialogWaitingMiniGame();
+    void hidenDialogWaitingMiniGame();
+    bool IsShowDialogWaitingMiniGame() const;
+    GMDialogWaitLogin* getDialogWaitLogin() const { return mDialogWaitLogin.get(); }
+    GMDialogWaitReconnect* getDialogWaitReconnect() const { return mDialogWaitReconnect.get(); }
+
+    // Opens the general settings dialog from the registry's "GMDialogSetting" slot; nothing while
+    // that slot is empty.
+    void onSetting();
+    // A server message in a system box; the master views stay hidden until it is confirmed.
+    void showDialogServer(const std::string& text, const std::function<void()>& onConfirm);
+    // The dialogs that end a login.
+    virtual void showDialogConnectServerFail();
     virtual void showDialogDisconnect();
     virtual void showDialogSocketExpire();
 
@@ -116,14 +135,21 @@ public:
     GMSignalPing* getSignalPing() const { return mSignalPing.get(); }
 
 protected:
-    GMBaseScene() = default;
+    GMBaseScene();
+
+    // A centred message box at kZoderShadow + 1: title, content, close button off, confirm "ok".
+    GMDialog* showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);
 
 private:
-    eng::Layer* makeShadowLayer(const char* name, int z);
+    eng::Node* makeShadowLayer(const char* name, int z);
 
-    // The wait layers (login and reconnect) go here once the wait dialogs exist.
-    eng::RefPtr<eng::Node> mDialogWaitLogin;
-    eng::Vector<eng::Node*> mDialogs;
+    void setMasterViewsVisible(bool visible);
+    void closeWaitLayers();
+    void goToLoginScreen();
+
+    eng::RefPtr<GMDialogWaitLogin> mDialogWaitLogin;
+    // Retained: a dialog that removes itself while listed leaves a live entry, never a dangling one.
+    eng::Vector<GMBaseDialog*> mDialogs;
     eng::Size mVisibleSize;
     eng::RefPtr<eng::Node> mShadow;
     eng::RefPtr<eng::Node> mShadowExtend;
@@ -134,7 +160,7 @@ private:
     std::function<void()> mCallBackLoginSuccess;
     bool mSocketEXPIRE = false;
     bool mEditBoxEnable = false;
-    eng::RefPtr<eng::Node> mDialogWaitReconnect;
+    eng::RefPtr<GMDialogWaitReconnect> mDialogWaitReconnect;
     eng::Vector<eng::Node*> mMasterViews;
     eng::RefPtr<GMSignalPing> mSignalPing;
 };

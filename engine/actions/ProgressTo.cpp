@@ -7,27 +7,16 @@ namespace eng {
 ProgressTo* ProgressTo::create(float duration, float percentage)
 {
     auto* a = new ProgressTo();
-    return autoreleaseIfInitialized(a, a->initWithDuration(duration, percentage));
-}
-
-bool ProgressTo::initWithDuration(float duration, float percentage)
-{
-    mTo = percentage;
-    return ActionInterval::initWithDuration(duration);
+    return autoreleaseIfInitialized(a, a->initWithDuration(duration, 0.0f, percentage));
 }
 
 ProgressTo* ProgressTo::clone() const { return create(mDuration, mTo); }
 
 void ProgressTo::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    ProgressFromTo::startWithTarget(target);
     auto* timer = dynamic_cast<ProgressTimer*>(target);
     mFrom = timer ? timer->getPercentage() : 0.0f;
-}
-
-void ProgressTo::update(float t)
-{
-    if (auto* timer = dynamic_cast<ProgressTimer*>(mTarget)) timer->setPercentage(mFrom + (mTo - mFrom) * t);
 }
 
 }  // namespace eng

@@ -108,11 +108,4 @@ bool DrawList::sameAs(const DrawList& other) const
     return mIndices == other.mIndices;
 }
 
-void DrawList::translate(const Vec2& offset)
-{
-    for (DrawVertex& v : mVertices) v.position += offset;
-    for (Command& c : mCommands)
-        if (c.kind == Command::Kind::PushScissor) c.scissor.origin += offset;
-}
-
 }  // namespace eng

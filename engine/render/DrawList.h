@@ -46,8 +46,6 @@ public:
     bool isSingleRectangle(Rect& rect) const;
     // Same triangles, textures showing the same pixels, same scissors.
     bool sameAs(const DrawList& other) const;
-    // Every recorded vertex moved by `offset`.
-    void translate(const Vec2& offset);
 
 private:
     std::vector<Command> mCommands;

@@ -157,13 +157,15 @@ void RenderDevice::flush()
     mIndices.clear();
 }
 
-bool RenderDevice::readPixels(Image& out)
+bool RenderDevice::readPixels(Image& out) { return readArea(outputWidth(), outputHeight(), out); }
+
+bool RenderDevice::readArea(int width, int height, Image& out)
 {
     flush();
-    const int w = outputWidth();
-    const int h = outputHeight();
-    Image image(w, h);
-    if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.getData().data(), w * 4) != 0) {
+    Image image(width, height);
+    const SDL_Rect area{0, 0, width, height};
+    if (image.empty() ||
+        SDL_RenderReadPixels(mRenderer, &area, SDL_PIXELFORMAT_RGBA32, image.getData().data(), width * 4) != 0) {
         log("RenderDevice: cannot read pixels: %s", SDL_GetError());
         return false;
     }
@@ -208,19 +210,7 @@ bool RenderDevice::beginOffscreen(int width, int height)
     return true;
 }
 
-bool RenderDevice::readOffscreen(Image& out)
-{
-    flush();
-    Image image(mOffscreenW, mOffscreenH);
-    const SDL_Rect area{0, 0, mOffscreenW, mOffscreenH};
-    if (image.empty() ||
-        SDL_RenderReadPixels(mRenderer, &area, SDL_PIXELFORMAT_RGBA32, image.getData().data(), mOffscreenW * 4) != 0) {
-        log("RenderDevice: cannot read the off-screen picture: %s", SDL_GetError());
-        return false;
-    }
-    out = std::move(image);
-    return true;
-}
+bool RenderDevice::readOffscreen(Image& out) { return readArea(mOffscreenW, mOffscreenH, out); }
 
 void RenderDevice::endOffscreen()
 {

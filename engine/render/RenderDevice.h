@@ -91,6 +91,8 @@ public:
 private:
     RenderDevice() = default;
     bool initRenderer(SDL_Renderer* renderer);
+    // The top-left width x height pixels of what is drawn to (output or off-screen picture).
+    bool readArea(int width, int height, Image& out);
 
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mSurface = nullptr;

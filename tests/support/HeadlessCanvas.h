@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Image.h"
@@ -34,6 +35,11 @@ public:
     struct Box
     {
         int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Box&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Box& b)
+        {
+            return out << "(" << b.x << ", " << b.y << ") " << b.w << " x " << b.h;
+        }
     };
     Box inkBox() const;
 

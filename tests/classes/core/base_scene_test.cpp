@@ -7,6 +7,7 @@
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/SFSConnection.h"
+#include "Classes/ui/GMDialog.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/TestHarness.h"
 #include "tools/localserver/GameFrame.h"
@@ -147,7 +148,7 @@ TEST_F(BaseSceneTest, TheDimLayerHidesMasterViewsWhileADialogShows)
     screen->pop_backMasterView(other);
     EXPECT_EQ(screen->getMasterViews().size(), 2u);
 
-    eng::RefPtr<eng::Node> dialog(eng::Node::create());  // kept to look at it once closed
+    eng::RefPtr<GMDialog> dialog(GMDialog::create(screen));  // kept to look at it once closed
     screen->addChild(dialog.get(), kZoderShadow + 1);
     screen->callBackDialogOnOpen(dialog.get());
     EXPECT_TRUE(screen->IsDisPlayingDialog());
@@ -157,7 +158,7 @@ TEST_F(BaseSceneTest, TheDimLayerHidesMasterViewsWhileADialogShows)
     EXPECT_EQ(screen->getShadowLayer()->getOpacity(), 200);
 
     // A second dialog closes the first.
-    eng::Node* next = eng::Node::create();
+    GMDialog* next = GMDialog::create(screen);
     screen->addChild(next, kZoderShadow + 1);
     screen->callBackDialogOnOpen(next);
     EXPECT_EQ(dialog->getParent(), nullptr);

@@ -1,5 +1,6 @@
 // The table scene base: the hidden set-cards tool exists only while the set-cards mode is on.
 #include "Classes/core/GMConstants.h"
+#include "Classes/core/GMCommon.h"
 #include "Classes/core/GMDeploySettings.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSupport.h"
@@ -26,10 +27,21 @@ public:
 class BaseGameScene : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        // Every screen reads texts, and the first text lookup loads the shipped deployment
+        // settings (developer mode allowed): do that now, then start from no settings at all.
+        GMCommon::getInstance();
+        useNoDeploySettings();
+    }
     void TearDown() override
     {
         GMSupport::getInstance()->setDebugSetBai(false);
         GMRegistry::getInstance()->clear();
+        useNoDeploySettings();
+    }
+    static void useNoDeploySettings()
+    {
         testsupport::TempFolder empty;
         eng::FileUtils::getInstance()->setDefaultResourceRootPath(empty.path());
         GMDeploySettings::getInstance()->load();

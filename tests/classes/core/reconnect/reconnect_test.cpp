@@ -206,45 +206,4 @@ TEST_F(Reconnect, TheLoginAfterAReconnectReturnsToGameSelection)
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), selection);
 }
 
-TEST(DialogSlots, TheBaseScreenTakesItsReconnectionDialogsFromTheRegistry)
-{
-    eng::TestHarness harness;
-    class Plain : public GMBaseScene
-    {
-    public:
-        static Plain* create()
-        {
-            auto* s = new Plain();
-            return eng::autoreleaseIfInitialized(s, s->init());
-        }
-    };
-    Plain* screen = Plain::create();
-    harness.enterScene(screen);
-    // Empty slots: nothing is shown and nothing fails.
-    screen->showDialogWaitingReconnect();
-    screen->showDialogDisconnect();
-    EXPECT_EQ(harness.findByName("GMDialogDisconnect"), nullptr);
-
-    for (const char* name : {"GMDialogWaitReconnect", "GMDialogDisconnect", "GMDialogSocketExpire"}) {
-        std::string n = name;
-        GMRegistry::getInstance()->setPanelFactory(n, [n] {
-            eng::Node* node = eng::Node::create();
-            node->setName(n);
-            return node;
-        });
-    }
-    screen->showDialogWaitingReconnect();
-    eng::Node* wait = harness.findByName("GMDialogWaitReconnect");
-    ASSERT_NE(wait, nullptr);
-    EXPECT_EQ(wait->getLocalZOrder(), kZoderShadow + 10);
-    EXPECT_TRUE(wait->isVisible());
-    screen->showDialogDisconnect();
-    ASSERT_NE(harness.findByName("GMDialogDisconnect"), nullptr);
-    EXPECT_FALSE(wait->isVisible());
-    screen->showDialogSocketExpire();
-    EXPECT_NE(harness.findByName("GMDialogSocketExpire"), nullptr);
-    EXPECT_TRUE(screen->getSocketEXPIRE());
-    GMRegistry::getInstance()->clear();
-}
-
 }  // namespace
