@@ -6,27 +6,16 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PlatformEvents.h"
-#include "engine/scene/Image.h"
+#include "support/HeadlessCanvas.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/TempFolder.h"
 
 namespace {
 
 using testsupport::LoopbackHttpServer;
 
-std::string bannerPng()
-{
-    testsupport::TempFolder folder;
-    eng::Image image(60, 20);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 60; ++x) image.setPixel(x, y, 0xcc3366ff);
-    EXPECT_TRUE(image.saveToFile(folder / "b.png"));
-    return testsupport::readFile(folder / "b.png");
-}
-
 struct Banner : kittest::KitFixture
 {
-    std::string png = bannerPng();
+    std::string png = testsupport::solidPngBytes(60, 20, 0xcc3366ff);
     int status = 200;
     LoopbackHttpServer server{[this](const LoopbackHttpServer::Request&) {
         LoopbackHttpServer::Reply reply;
