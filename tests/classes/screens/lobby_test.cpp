@@ -16,6 +16,7 @@
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
+#include "support/TestTableScene.h"
 #include "support/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,16 +106,7 @@ TEST(LobbyReply, RoomsBecomeSortedEntriesWithTheRoomsBetAndTheZonesFactors)
     EXPECT_TRUE(std::is_sorted(unknown.begin(), unknown.end(), GMLobbyScene::tableOrder));
 }
 
-class TestTable : public GMBaseGameScene
-{
-public:
-    static TestTable* create()
-    {
-        auto* t = new TestTable();
-        return eng::autoreleaseIfInitialized(t, t->init());
-    }
-    GMBaseUser* GetmUserMe() override { return nullptr; }
-};
+using TestTable = testsupport::TestTableScene;
 
 class LobbyScreen : public ::testing::Test
 {

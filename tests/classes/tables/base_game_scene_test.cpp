@@ -7,22 +7,14 @@
 #include "Classes/tables/GMBaseGameScene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/testing/TestHarness.h"
+#include "support/TestTableScene.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TestTable : public GMBaseGameScene
-{
-public:
-    static TestTable* create()
-    {
-        auto* t = new TestTable();
-        return eng::autoreleaseIfInitialized(t, t->init());
-    }
-    GMBaseUser* GetmUserMe() override { return nullptr; }
-};
+using TestTable = testsupport::TestTableScene;
 
 class BaseGameScene : public ::testing::Test
 {
