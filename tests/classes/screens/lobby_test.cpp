@@ -143,18 +143,28 @@ protected:
         message.setDataReceiver(payload);
         lobby->callGMEvent(CMD_ENTER_ZONE, message);
     }
-    // The requests the lobby sent, in order: a ping after them marks the end, so an empty list
-    // means nothing was sent.
+    // The requests the lobby sent since the last call, in order. A marker request sent after them
+    // arrives after them (one ordered connection), so an empty list means nothing was sent.
     std::vector<std::string> sent()
     {
-        size_t before = servers.main.received().size();
-        GMSendData::getInstance()->ping();
-        EXPECT_TRUE(servers.main.waitForPackets(before + 1, 3s));
-        std::vector<localserver::ReceivedPacket> all = servers.main.received();
+        const std::string marker = std::to_string(++mMarker);
+        GMSendData::getInstance()->send(GMSendData::oneText(kMarkerCommand, marker));
+        std::vector<localserver::ReceivedPacket> all;
+        size_t end = 0;
+        EXPECT_TRUE(harness.runUntil([&] {
+            all = servers.main.received();
+            for (end = mSeen; end < all.size(); ++end)
+                if (all[end].command == kMarkerCommand && all[end].fields == marker) return true;
+            return false;
+        }, 3.0));
         std::vector<std::string> out;
-        for (size_t i = mSeen; i < all.size(); ++i)
-            if (all[i].command != "1" && all[i].command != "1000") out.push_back(all[i].command + (all[i].fields.empty() ? "" : " " + all[i].fields));
-        mSeen = all.size();
+        for (size_t i = mSeen; i < end && i < all.size(); ++i) {
+            const std::string& c = all[i].command;
+            // Pings of the signal indicator and the token login come on their own schedule.
+            if (c == "1" || c == "1000" || c == kMarkerCommand) continue;
+            out.push_back(c + (all[i].fields.empty() ? "" : " " + all[i].fields));
+        }
+        mSeen = end + 1;
         return out;
     }
     std::string toast()
@@ -168,6 +178,8 @@ protected:
     testsupport::LoopbackGameServers servers;
     eng::RefPtr<GMLobbyScene> lobby;
     size_t mSeen = 0;
+    int mMarker = 0;
+    static constexpr char kMarkerCommand[] = "999999";
 };
 
 TEST_F(LobbyScreen, FullTablesHideWhenTheSwitchIsOffAndTilesPairIntoColumns)
