@@ -19,6 +19,7 @@
 #include <string>
 
 class GMBaseDialog;
+class GMDialog;
 class GMDialogWait;
 class GMDialogWaitLogin;
 class GMDialogWaitReconnect;
@@ -122,7 +123,8 @@ public:
     GMDialogWaitReconnect* getDialogWaitReconnect() const { return mDialogWaitReconnect.get(); }
 
     // Opens the general settings dialog from the registry's "GMDialogSetting" slot; nothing while
-    // that slot is empty.
+    // that slot is empty. The dialog is made once per screen and shown again on later openings.
+    static constexpr char kNameDialogSetting[] = "GMDialogSetting";
     void onSetting();
     // A server message in a system box; the master views stay hidden until it is confirmed.
     void showDialogServer(const std::string& text, const std::function<void()>& onConfirm);
@@ -155,6 +157,9 @@ public:
 protected:
     GMBaseScene();
 
+    // A centred message box at kZoderShadow + 1: title, content, close button off, confirm "ok".
+    GMDialog* showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);
+
 private:
     eng::Node* makeShadowLayer(const char* name, int z);
 
@@ -167,8 +172,6 @@ private:
     // player the game is coming and returns false, so the caller sends nothing.
     bool goToZoneGame(int zone);
     void goToLoginScreen();
-    // A message box of the login-ending kind: title, content, close button off, confirm "ok".
-    void showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);
 
     eng::RefPtr<GMDialogWaitLogin> mDialogWaitLogin;
     // Retained: a dialog that removes itself while listed leaves a live entry, never a dangling one.
