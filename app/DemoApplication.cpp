@@ -1,8 +1,10 @@
 #include "app/DemoApplication.h"
 
+#include "Classes/core/GMBaseScene.h"
 #include "app/DemoDrawing2.h"
 #include "app/DemoWidgets.h"
 #include "app/DialogDemo.h"
+#include "Classes/ui/GMDialogSetting.h"
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
@@ -79,8 +81,8 @@ eng::Scene* makeDemoScene()
         scene->addChild(hint);
     }
 
-    DemoDrawing2::addTo(scene);
     scene->addChild(DemoWidgets::create());
+    DemoDrawing2::addTo(scene);
 
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [](eng::EventKeyboard::KeyCode code, eng::Event*) {
@@ -97,6 +99,7 @@ eng::Scene* makeDemoScene()
 
 bool DemoApplication::applicationDidFinishLaunching()
 {
+    GMDialogSetting::registerInRegistry();
     if (!mDemoDialog.empty()) {
         eng::Director::getInstance()->runWithScene(DialogDemo::createScene(mDemoDialog));
         return true;

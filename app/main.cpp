@@ -135,20 +135,19 @@ int main(int argc, char** argv)
     eng::SdlEventPump events(&application);
 
     const double step = director->getAnimationInterval();
-    // A screenshot run headless needs no real-time pacing: game time moves by whole frames.
-    const bool paced = !(options.headless && !options.screenshot.empty());
+    // A screenshot run headless moves game time by whole frames, so the shot is the same frame
+    // every run; frames are still paced in real time, because textures and replies arrive in
+    // real time on worker threads and must not be outrun.
+    const bool fixedStep = options.headless && !options.screenshot.empty();
     double gameTime = 0.0;
     bool captureRequested = false, captureDone = false, captureOk = false;
     auto last = std::chrono::steady_clock::now();
     int exitCode = 0;
     while (!gStopRequested && !director->isEnded() && !captureDone) {
         if (!options.headless && !events.pumpAll()) break;
-        double dt = step;
-        if (paced) {
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
+        const auto now = std::chrono::steady_clock::now();
+        double dt = fixedStep ? step : std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
         if (!options.screenshot.empty() && !captureRequested && gameTime >= options.after) {
             captureRequested = true;
             const std::string path = std::filesystem::absolute(options.screenshot).string();
@@ -162,10 +161,8 @@ int main(int argc, char** argv)
         }
         director->mainLoop(float(dt));
         gameTime += dt;
-        if (paced) {
-            const auto frameEnd = last + std::chrono::duration<double>(events.isInBackground() ? 0.1 : step);
-            std::this_thread::sleep_until(frameEnd);
-        }
+        const auto frameEnd = last + std::chrono::duration<double>(events.isInBackground() ? 0.1 : step);
+        std::this_thread::sleep_until(frameEnd);
     }
     if (captureRequested && !captureDone) director->mainLoop(0.0f);  // delivers the capture's call-back
     if (!options.screenshot.empty() && !captureOk) exitCode = 1;

@@ -1,6 +1,10 @@
 // The exchange and transfer panel. Its class-wide transfer values are written by the token-login
-// reply and read by the transfer tab.
+// reply and read by the transfer tab; its item lists stay cached across screens until a new login.
 #pragma once
+
+#include "Classes/account/RevedozValue2.h"
+
+#include <vector>
 
 class DebugRevedoz
 {
@@ -8,4 +12,13 @@ public:
     static double kVATStranfer;           // share the server keeps of a transfer
     static int kScaleStranferBOM_TO_MIN;  // rate between the two currencies in a transfer
     static double kMinStranfer;           // smallest amount that may be transferred
+
+    // The last item lists of kinds 1 to 4, kept so that reopening a tab needs no new request.
+    static std::vector<RevedozValue2> mData1;
+    static std::vector<RevedozValue2> mData2;
+    static std::vector<RevedozValue2> mData3_1;
+    static std::vector<RevedozValue2> mData3_2;
+
+    // Empties the four cached lists, so that a new login never sees another account's lists.
+    static void clearAllData();
 };

@@ -291,10 +291,16 @@ bool GMBaseScene::IsShowDialogWaitingMiniGame() const { return getChildByName(kN
 
 void GMBaseScene::onSetting()
 {
-    eng::Node* panel = GMRegistry::getInstance()->createPanel("GMDialogSetting");
-    if (!panel) return;
-    panel->setPosition(667, 380);
-    addChild(panel, kZoderShadowExtend + 1);
+    // One settings dialog per screen: closing only hides it, so a new one per opening would pile
+    // hidden dialogs and their listeners up in the screen.
+    eng::Node* panel = getChildByName(kNameDialogSetting);
+    if (!panel) {
+        panel = GMRegistry::getInstance()->createPanel(kNameDialogSetting);
+        if (!panel) return;
+        panel->setName(kNameDialogSetting);
+        panel->setPosition(667, 380);
+        addChild(panel, kZoderShadowExtend + 1);
+    }
     if (auto* dialog = dynamic_cast<GMBaseDialog*>(panel)) {
         if (!dialog->getGMSceneTarget()) dialog->setGMSceneTarget(this);
         dialog->show();
@@ -324,11 +330,11 @@ void GMBaseScene::closeWaitLayers()
     if (mDialogWaitLogin) mDialogWaitLogin->Close();
 }
 
-void GMBaseScene::showLoginEndDialog(const std::string& title, const std::string& content,
-                                     std::function<void()> onConfirm)
+GMDialog* GMBaseScene::showLoginEndDialog(const std::string& title, const std::string& content,
+                                          std::function<void()> onConfirm)
 {
     GMDialog* dialog = GMDialog::create(this);
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     dialog->setGMTitle(title);
     dialog->setGMContent(content);
     dialog->setEnableCloseButton(false);
@@ -337,6 +343,7 @@ void GMBaseScene::showLoginEndDialog(const std::string& title, const std::string
     dialog->setPosition(mVisibleSize.width / 2, mVisibleSize.height / 2);
     addChild(dialog, kZoderShadow + 1);
     dialog->show();
+    return dialog;
 }
 
 void GMBaseScene::showDialogConnectServerFail()

@@ -19,6 +19,7 @@
 #include <string>
 
 class GMBaseDialog;
+class GMDialog;
 class GMDialogWait;
 class GMDialogWaitLogin;
 class GMDialogWaitReconnect;
@@ -104,7 +105,8 @@ public:
     GMDialogWaitReconnect* getDialogWaitReconnect() const { return mDialogWaitReconnect.get(); }
 
     // Opens the general settings dialog from the registry's "GMDialogSetting" slot; nothing while
-    // that slot is empty.
+    // that slot is empty. The dialog is made once per screen and shown again on later openings.
+    static constexpr char kNameDialogSetting[] = "GMDialogSetting";
     void onSetting();
     // A server message in a system box; the master views stay hidden until it is confirmed.
     void showDialogServer(const std::string& text, const std::function<void()>& onConfirm);
@@ -142,14 +144,15 @@ public:
 protected:
     GMBaseScene();
 
+    // A centred message box at kZoderShadow + 1: title, content, close button off, confirm "ok".
+    GMDialog* showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);
+
 private:
     eng::Node* makeShadowLayer(const char* name, int z);
 
     void setMasterViewsVisible(bool visible);
     void closeWaitLayers();
     void goToLoginScreen();
-    // A message box of the login-ending kind: title, content, close button off, confirm "ok".
-    void showLoginEndDialog(const std::string& title, const std::string& content, std::function<void()> onConfirm);
 
     eng::RefPtr<GMDialogWaitLogin> mDialogWaitLogin;
     // Retained: a dialog that removes itself while listed leaves a live entry, never a dangling one.

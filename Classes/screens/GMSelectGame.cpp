@@ -5,6 +5,7 @@
 #include "Classes/tables/GMBaseGameScene.h"
 
 std::vector<GMSerVerLoginHttp> GMSelectGame::VecIDZone;
+bool GMSelectGame::dialogKHoatShow = false;
 
 const ZoneInfo* GMSelectGame::findZone(int zone)
 {

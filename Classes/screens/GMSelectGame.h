@@ -13,6 +13,8 @@ class GMSelectGame : public GMBaseScene
 public:
     // The game servers per zone from the last HTTP login that listed them, in reply order.
     static std::vector<GMSerVerLoginHttp> VecIDZone;
+    // Whether the account-activation prompt has been shown since the last login.
+    static bool dialogKHoatShow;
 
     // A new autoreleased table scene for the zone, or null (mini-game and slot zones, a zone not in
     // the table, a game not built yet or a scene that failed to build).
