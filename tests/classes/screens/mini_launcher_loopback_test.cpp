@@ -16,6 +16,7 @@
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "support/LocalServerHarness.h"
+#include "support/LauncherTestScreen.h"
 #include "support/MiniWindowDouble.h"
 #include "support/TaiXiuWindowDouble.h"
 #include "tools/localserver/GameServer.h"
@@ -27,20 +28,9 @@
 namespace {
 
 using testsupport::LocalServerHarness;
+using testsupport::LauncherTestScreen;
 using testsupport::MiniWindowDouble;
 using testsupport::TaiXiuWindowDouble;
-
-class CarrierScreen : public GMBaseScene
-{
-public:
-    static CarrierScreen* create()
-    {
-        auto* screen = new CarrierScreen();
-        if (!eng::autoreleaseIfInitialized(screen, screen->init())) return nullptr;
-        screen->addMiniGame(eng::Vec2::ZERO);
-        return screen;
-    }
-};
 
 class LauncherLoopback : public ::testing::Test
 {
@@ -81,12 +71,6 @@ protected:
         GMExtensionResponse::getInstance()->clear();
     }
 
-    static std::string toastText(GMBaseScene* screen)
-    {
-        auto* toast = dynamic_cast<GMToast*>(screen->getChildByName(GMBaseScene::kToastName));
-        return toast && toast->getLabel() ? toast->getLabel()->getString() : "";
-    }
-
     eng::TestHarness harness;
     LocalServerHarness h;
 };
@@ -94,7 +78,7 @@ protected:
 TEST_F(LauncherLoopback, LogsInOpensCarriesAndGivesUpAfterTwoRetries)
 {
     MiniGameManager* manager = MiniGameManager::getInstance();
-    CarrierScreen* first = CarrierScreen::create();
+    LauncherTestScreen* first = LauncherTestScreen::create();
     harness.enterScene(first);
     GMMenuMiniLayer* launcher = first->getGMMenuMiniLayer();
     ASSERT_NE(launcher, nullptr);
@@ -121,7 +105,7 @@ TEST_F(LauncherLoopback, LogsInOpensCarriesAndGivesUpAfterTwoRetries)
     manager->changeZOrderMiniGame(taiXiu);
     ASSERT_EQ(manager->getNumberMiniGameActi(), 2);
 
-    CarrierScreen* second = CarrierScreen::create();
+    LauncherTestScreen* second = LauncherTestScreen::create();
     GMCommon::replaceScene(first, second);
     harness.runFrames(2);
     ASSERT_EQ(harness.runningScene(), second);
@@ -139,7 +123,7 @@ TEST_F(LauncherLoopback, LogsInOpensCarriesAndGivesUpAfterTwoRetries)
     GMCommon::getInstance()->mServerMiniPort = localserver::GameServer::refusedPort();
     second->getGMMenuMiniLayer()->cbBauCua();
     const std::string expected = GMCommon::getInstance()->getStringforKey("gamemini_donotload");
-    ASSERT_TRUE(harness.runUntil([&] { return toastText(second) == expected; }, 10.0));
+    ASSERT_TRUE(harness.runUntil([&] { return second->toastText() == expected; }, 10.0));
     for (const char* line : {"reconnectToServerIpv4Ipv6::0", "reconnectToServerIpv4Ipv6::1",
                              "reconnectToServerIpv4Ipv6::2"})
         EXPECT_TRUE(harness.logContains(line)) << line;

@@ -19,6 +19,7 @@
 #include "Classes/ui/GMToast.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
+#include "support/LauncherTestScreen.h"
 #include "support/MiniWindowDouble.h"
 #include "support/TaiXiuWindowDouble.h"
 #include "tools/localserver/GameServer.h"
@@ -27,20 +28,9 @@
 
 namespace {
 
+using testsupport::LauncherTestScreen;
 using testsupport::MiniWindowDouble;
 using testsupport::TaiXiuWindowDouble;
-
-class LauncherScreen : public GMBaseScene
-{
-public:
-    static LauncherScreen* create()
-    {
-        auto* screen = new LauncherScreen();
-        if (!eng::autoreleaseIfInitialized(screen, screen->init())) return nullptr;
-        screen->addMiniGame(eng::Vec2::ZERO);
-        return screen;
-    }
-};
 
 GMJsonMessage message(const std::string& command, bool success, const std::string& fields)
 {
@@ -92,7 +82,7 @@ protected:
         GMRegistry::getInstance()->setMiniGameFactory(kNameMiniTaiXiu, [] { return TaiXiuWindowDouble::make(); });
         for (const char* name : {kNameMiniBauCua, kNameMiniPoker, kNameMiniVongQuay, kNameMiniNongTrai, kNameMiniThanQuay})
             GMRegistry::getInstance()->setMiniGameFactory(name, [] { return MiniWindowDouble::make(); });
-        screen = LauncherScreen::create();
+        screen = LauncherTestScreen::create();
         harness.enterScene(screen);
         launcher = screen->getGMMenuMiniLayer();
         ASSERT_NE(launcher, nullptr);
@@ -112,11 +102,6 @@ protected:
         GMExtensionResponse::getInstance()->clear();
     }
 
-    std::string toastText() const
-    {
-        auto* toast = dynamic_cast<GMToast*>(screen->getChildByName(GMBaseScene::kToastName));
-        return toast && toast->getLabel() ? toast->getLabel()->getString() : "";
-    }
     static std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
     eng::Vec2 rootCentre() const
     {
@@ -127,14 +112,14 @@ protected:
     void loggedIn() { SFSConnectionMiniGame::getInstance()->setIsLogin(true); }
 
     eng::TestHarness harness;
-    LauncherScreen* screen = nullptr;
+    LauncherTestScreen* screen = nullptr;
     GMMenuMiniLayer* launcher = nullptr;
 };
 
 TEST_F(Launcher, NoLauncherWhileTheExchangeFeaturesAreOff)
 {
     GMCommon::getInstance()->setEnableChangeRevedoz(false);
-    LauncherScreen* plain = LauncherScreen::create();
+    LauncherTestScreen* plain = LauncherTestScreen::create();
     EXPECT_EQ(plain->getGMMenuMiniLayer(), nullptr);
     EXPECT_FALSE(plain->getEnableMiniGame());
     EXPECT_TRUE(screen->getEnableMiniGame());
@@ -231,7 +216,7 @@ TEST_F(Launcher, MenuItemsFollowTheSwitchesAndAWindowThatCannotBeBuiltEndsTheWai
     auto item = [this](int tag) { return launcher->getMenu()->getChildByTag(tag); };
 
     launcher->cbItem(item(1));
-    EXPECT_EQ(toastText(), text("game_comingsoon"));
+    EXPECT_EQ(screen->toastText(), text("game_comingsoon"));
     launcher->cbItem(item(4));
     EXPECT_EQ(MiniGameManager::getInstance()->getNumberMiniGameActi(), 0);
     launcher->cbItem(item(5));  // always opens, added visible
@@ -242,7 +227,7 @@ TEST_F(Launcher, MenuItemsFollowTheSwitchesAndAWindowThatCannotBeBuiltEndsTheWai
     GMRegistry::getInstance()->setMiniGameFactory(kNameMiniBauCua, [] { return MiniWindowDouble::make(false); });
     launcher->cbItem(item(3));
     EXPECT_FALSE(screen->IsShowDialogWaitingMiniGame());
-    EXPECT_EQ(toastText(), text("gamemini_donotload"));
+    EXPECT_EQ(screen->toastText(), text("gamemini_donotload"));
     EXPECT_NE(text("gamemini_donotload"), text("game_comingsoon"));
 
     // An empty slot behaves the same.
@@ -288,12 +273,12 @@ TEST_F(Launcher, ThreeFailedConnectsCloseTheMiniGamesAndASuccessResetsTheCount)
     screen->callGMEvent(EVENT_CONNECT_SUCCESS, failed);
     screen->callGMEvent(EVENT_CONNECT_SUCCESS, failed);
     EXPECT_EQ(MiniGameManager::getInstance()->getNumberMiniGameActi(), 1);
-    EXPECT_EQ(toastText(), "");
+    EXPECT_EQ(screen->toastText(), "");
 
     screen->showDialogWaitingMiniGame();
     screen->callGMEvent(EVENT_CONNECT_SUCCESS, failed);
     EXPECT_EQ(launcher->getRetryCount(), 0);
-    EXPECT_EQ(toastText(), text("gamemini_donotload"));
+    EXPECT_EQ(screen->toastText(), text("gamemini_donotload"));
     EXPECT_FALSE(screen->IsShowDialogWaitingMiniGame());
     EXPECT_EQ(MiniGameManager::getInstance()->getNumberMiniGameActi(), 0);
     EXPECT_EQ(window(kNameMiniBauCua), nullptr);
