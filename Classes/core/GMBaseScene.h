@@ -23,6 +23,7 @@ class GMDialog;
 class GMDialogWait;
 class GMDialogWaitLogin;
 class GMDialogWaitReconnect;
+class GMMenuMiniLayer;
 
 namespace eng {
 class Event;
@@ -148,6 +149,11 @@ public:
 
     const eng::Size& getVisibleSize() const { return mVisibleSize; }
 
+    // The mini-game launcher, only while the exchange features are on: mini games become allowed
+    // on this screen and the launcher's button moves to the point unless it is (0, 0).
+    virtual void addMiniGame(const eng::Vec2& position);
+    GMMenuMiniLayer* getGMMenuMiniLayer() const { return mMenuMiniLayer.get(); }
+
     // The signal indicator at the point, in front of the floating windows and behind the panels;
     // scaled to the device and hidden when the point is (0, 0). Its ping reply goes to
     // getSignalPing()->resetSignal().
@@ -189,4 +195,5 @@ private:
     eng::RefPtr<GMDialogWaitReconnect> mDialogWaitReconnect;
     eng::Vector<eng::Node*> mMasterViews;
     eng::RefPtr<GMSignalPing> mSignalPing;
+    eng::RefPtr<GMMenuMiniLayer> mMenuMiniLayer;
 };
