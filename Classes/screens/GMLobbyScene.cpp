@@ -62,6 +62,7 @@ bool GMLobbyScene::init()
     }
     GMSupport::addEffectLight(this, {{349.2f, 437.23f}, {320.64f, 263.56f}, {179.14f, 128.36f}});
     GMSupport::addEffectLight(this, {{677.32f, 534.79f}, {729.62f, 282.41f}, {933.93f, 112.25f}});
+    addMiniGame(eng::Vec2(1231.18f, 125.2f));
     return true;
 }
 

@@ -17,7 +17,8 @@
 #include "Classes/screens/GMGroup2Game.h"
 #include "Classes/screens/GMHukVang.h"
 #include "Classes/screens/GMLobbyScene.h"
-#include "Classes/screens/GMMiniDataSwitches.h"
+#include "Classes/screens/GMMenuMiniLayer.h"
+#include "Classes/screens/GMMiniDataMapping.h"
 #include "Classes/tables/GMBaseGameScene.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialog.h"
@@ -64,6 +65,7 @@ bool GMSelectGame::init()
         background->setPosition(visible.width / 2, visible.height / 2);
         addChild(background);
     }
+    addMiniGame(GMSupport::getInstance()->IsEnalbeDThuong() ? eng::Vec2(259.39f, 690.05f) : eng::Vec2(237.7f, 694.05f));
     return true;
 }
 
@@ -186,10 +188,16 @@ void GMSelectGame::callbackGoGame(int row)
         port = server.port;
     }
     GMCommon* common = GMCommon::getInstance();
-    if (address == kMiniGameMarker) {
-        if (GMMiniDataSwitches::indexOfZone(zone.id) < 0) return;
-        if (GMMiniDataSwitches::isZoneOn(zone.id)) openMiniGame(zone.id);
-        else showGMToast(common->getStringforKey("game_comingsoon"));
+    GMMenuMiniLayer* launcher = getGMMenuMiniLayer();
+    if (address == kMiniGameMarker && launcher) {
+        const std::array<bool, GMMiniDataMapping::kSwitchCount> on = GMMiniDataMapping::switches();
+        auto open = [&](GMMiniDataMapping::Switch which, void (GMMenuMiniLayer::*cb)()) {
+            if (on[which]) (launcher->*cb)();
+            else showGMToast(common->getStringforKey("game_comingsoon"));
+        };
+        if (zone.id == 101) open(GMMiniDataMapping::kTaiXiu, &GMMenuMiniLayer::cbTaiXiu);
+        else if (zone.id == 102) open(GMMiniDataMapping::kBauCua, &GMMenuMiniLayer::cbBauCua);
+        else if (zone.id == 103) open(GMMiniDataMapping::kMiniPoker, &GMMenuMiniLayer::cbMiniPoker);
         return;
     }
     if (address.empty() || address.find("127.0.0.1") != std::string::npos) {

@@ -73,8 +73,6 @@ public:
 
 protected:
     GMSelectGame() = default;
-    // Opens a mini game that "mn_data" allows; the launcher takes this over once it exists.
-    virtual void openMiniGame(int zone) {}
 
 private:
     void onGMEventAllJackPost(const GMJsonMessage& message);

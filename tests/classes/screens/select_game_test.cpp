@@ -9,7 +9,6 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/screens/GMGroup2Game.h"
 #include "Classes/screens/GMLobbyScene.h"
-#include "Classes/screens/GMMiniDataSwitches.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/ui/GMDialog.h"
 #include "Classes/ui/GMDialogWaitLogin.h"
@@ -26,24 +25,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-TEST(MiniDataSwitches, FourPartsSwitchEachGameAnythingElseLeavesAllOn)
-{
-    using A = std::array<bool, 4>;
-    struct Case { const char* text; A on; };
-    const Case cases[] = {
-        {"", A{true, true, true, true}},
-        {"0,0,0", A{true, true, true, true}},
-        {"0,1,1,1", A{false, true, true, true}},
-        {"2,0,x,-1", A{true, false, false, false}},
-        {"1,1,1,1,0", A{true, true, true, true}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(GMMiniDataSwitches::read(c.text), c.on) << c.text;
-    EXPECT_EQ(GMMiniDataSwitches::indexOfZone(101), 0);
-    EXPECT_EQ(GMMiniDataSwitches::indexOfZone(102), 1);
-    EXPECT_EQ(GMMiniDataSwitches::indexOfZone(103), 2);
-    EXPECT_EQ(GMMiniDataSwitches::indexOfZone(5), -1);
-}
 
 class SelectGameScreen : public ::testing::Test
 {
@@ -154,10 +135,14 @@ TEST_F(SelectGameScreen, AMiniGameSwitchedOffOnlyToasts)
     GMSelectGame::VecIDZone = {{"#minigame#", 0, 101}};
     std::string before = GMSupport::getInstance()->getMiniDataValue();
     GMSupport::getInstance()->setMiniDataValue("0,1,1,1");
+    // The mini games open through the launcher, which exists with the exchange features on.
+    GMCommon::getInstance()->setEnableChangeRevedoz(true);
     enter();
+    ASSERT_TRUE(screen->getGMMenuMiniLayer());
     screen->callbackGoGame(GMSelectGame::getIndexOfZone(101));
     EXPECT_EQ(toast(), GMCommon::getInstance()->getStringforKey("game_comingsoon"));
     EXPECT_EQ(harness.runningScene(), screen.get());
+    GMCommon::getInstance()->setEnableChangeRevedoz(false);
     GMSupport::getInstance()->setMiniDataValue(before);
 }
 
