@@ -4,6 +4,8 @@
 #include "app/DemoDrawing2.h"
 #include "app/DemoWidgets.h"
 #include "app/DialogDemo.h"
+#include "Classes/ui/GMDialogSetting.h"
+
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/base/Log.h"
@@ -97,6 +99,7 @@ eng::Scene* makeDemoScene()
 
 bool DemoApplication::applicationDidFinishLaunching()
 {
+    GMDialogSetting::registerInRegistry();
     if (!mDemoDialog.empty()) {
         eng::Director::getInstance()->runWithScene(DialogDemo::createScene(mDemoDialog));
         return true;

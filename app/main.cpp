@@ -23,6 +23,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
+#include "Classes/ui/GMDialogSetting.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -125,6 +126,7 @@ void registerScreens()
 {
     GMLoadingScene::registerInRegistry();
     GMLoginScene::registerInRegistry();
+    GMDialogSetting::registerInRegistry();
 }
 
 }  // namespace
@@ -187,8 +189,10 @@ int main(int argc, char** argv)
     eng::SdlEventPump events(application.get());
 
     const double step = director->getAnimationInterval();
-    // A screenshot run headless needs no real-time pacing: game time moves by whole frames.
-    const bool paced = !(options.headless && !options.screenshot.empty());
+    // A screenshot run headless moves game time by whole frames, so the shot is the same frame
+    // every run; frames are still paced in real time, because textures and replies arrive in
+    // real time on worker threads and must not be outrun.
+    const bool fixedStep = options.headless && !options.screenshot.empty();
     double gameTime = 0.0;
     double handedOverAt = -1.0;  // game time at which the loading screen was left
     bool captureRequested = false, captureDone = false, captureOk = false;
@@ -196,12 +200,9 @@ int main(int argc, char** argv)
     int exitCode = 0;
     while (!gStopRequested && !director->isEnded() && !captureDone) {
         if (!options.headless && !events.pumpAll()) break;
-        double dt = step;
-        if (paced) {
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
+        const auto now = std::chrono::steady_clock::now();
+        double dt = fixedStep ? step : std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
         if (options.after < 0 && handedOverAt < 0 && director->getRunningScene() &&
             !dynamic_cast<GMLoadingScene*>(director->getRunningScene()))
             handedOverAt = gameTime;
@@ -221,10 +222,8 @@ int main(int argc, char** argv)
         }
         director->mainLoop(float(dt));
         gameTime += dt;
-        if (paced) {
-            const auto frameEnd = last + std::chrono::duration<double>(events.isInBackground() ? 0.1 : step);
-            std::this_thread::sleep_until(frameEnd);
-        }
+        const auto frameEnd = last + std::chrono::duration<double>(events.isInBackground() ? 0.1 : step);
+        std::this_thread::sleep_until(frameEnd);
     }
     if (captureRequested && !captureDone) director->mainLoop(0.0f);  // delivers the capture's call-back
     if (!options.screenshot.empty() && !captureOk) exitCode = 1;

@@ -1,7 +1,7 @@
 // One 1334 x 750 headless frame with 400 sprites of mixed rotations and tints over a full-screen
-// background, on SDL's software renderer. Goal: median under 8 ms. The same frame with twelve
-// round avatars (pictures clipped by a disc stencil) in view should cost under 1 ms more, as the
-// clipping nodes keep their masked pictures while nothing in them changes.
+// background, drawn by the software rasterizer. Goal: median under 8 ms. The same frame with
+// twelve round avatars (pictures clipped by a disc stencil) in view should cost under 1 ms more, as
+// the clipping nodes keep their masked pictures while nothing in them changes.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -279,10 +279,16 @@ bool GMBaseScene::IsShowDialogWaitingMiniGame() const { return getChildByName(kN
 
 void GMBaseScene::onSetting()
 {
-    eng::Node* panel = GMRegistry::getInstance()->createPanel("GMDialogSetting");
-    if (!panel) return;
-    panel->setPosition(667, 380);
-    addChild(panel, kZoderShadowExtend + 1);
+    // One settings dialog per screen: closing only hides it, so a new one per opening would pile
+    // hidden dialogs and their listeners up in the screen.
+    eng::Node* panel = getChildByName(kNameDialogSetting);
+    if (!panel) {
+        panel = GMRegistry::getInstance()->createPanel(kNameDialogSetting);
+        if (!panel) return;
+        panel->setName(kNameDialogSetting);
+        panel->setPosition(667, 380);
+        addChild(panel, kZoderShadowExtend + 1);
+    }
     if (auto* dialog = dynamic_cast<GMBaseDialog*>(panel)) {
         if (!dialog->getGMSceneTarget()) dialog->setGMSceneTarget(this);
         dialog->show();

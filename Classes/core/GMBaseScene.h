@@ -104,7 +104,8 @@ public:
     GMDialogWaitReconnect* getDialogWaitReconnect() const { return mDialogWaitReconnect.get(); }
 
     // Opens the general settings dialog from the registry's "GMDialogSetting" slot; nothing while
-    // that slot is empty.
+    // that slot is empty. The dialog is made once per screen and shown again on later openings.
+    static constexpr char kNameDialogSetting[] = "GMDialogSetting";
     void onSetting();
     // A server message in a system box; the master views stay hidden until it is confirmed.
     void showDialogServer(const std::string& text, const std::function<void()>& onConfirm);

@@ -1,19 +1,15 @@
 #include "engine/render/RenderDevice.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/scene/Image.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 
 namespace eng {
-
-static_assert(sizeof(DeviceVertex) == sizeof(SDL_Vertex), "DeviceVertex must match SDL_Vertex");
-static_assert(offsetof(DeviceVertex, r) == offsetof(SDL_Vertex, color), "colour offset");
-static_assert(offsetof(DeviceVertex, u) == offsetof(SDL_Vertex, tex_coord), "uv offset");
 
 namespace {
 
@@ -25,23 +21,58 @@ std::unordered_map<uint64_t, RenderDevice*>& liveDevices()
     return *devices;
 }
 
-SDL_BlendMode toSdl(BlendMode blend)
-{
-    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
+// Pictures are limited to this many pixels a side: enough for any screen, and a runaway size must
+// not exhaust memory.
+constexpr int kMaxSide = 16384;
 
 }  // namespace
 
+// What the device draws into and with. Textures are our own pixel stores, handed out under the
+// opaque SDL_Texture* handle type Texture2D keeps; a handle is only ever a key into `textures`,
+// never given to SDL.
+struct RenderDevice::Software
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> frame;
+    std::vector<uint32_t> offscreen;
+    bool drawingOffscreen = false;
+    SoftwareRasterizer rasterizer;
+    std::unordered_map<SDL_Texture*, std::unique_ptr<SoftwareRasterizer::Texture>> textures;
+    // With a window: the frame goes to the screen through this texture, re-made when the window's
+    // size changes.
+    SDL_Texture* presented = nullptr;
+    int presentedWidth = 0, presentedHeight = 0;
+
+    const SoftwareRasterizer::Texture* find(SDL_Texture* handle) const
+    {
+        auto it = textures.find(handle);
+        return it == textures.end() ? nullptr : it->second.get();
+    }
+    void resize(int w, int h)
+    {
+        width = std::clamp(w, 1, kMaxSide);
+        height = std::clamp(h, 1, kMaxSide);
+        frame.assign(size_t(width) * size_t(height), 0xFF000000u);
+        if (!drawingOffscreen) rasterizer.setTarget(frame.data(), width, height);
+    }
+};
+
+RenderDevice::RenderDevice() : mSoftware(std::make_unique<Software>())
+{
+    mId = gNextDeviceId++;
+    liveDevices()[mId] = this;
+    mVertices.reserve(4096);
+    mIndices.reserve(6144);
+}
+
 std::unique_ptr<RenderDevice> RenderDevice::createHeadless(int width, int height)
 {
-    std::unique_ptr<RenderDevice> device(new RenderDevice());
-    device->mSurface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
-    if (!device->mSurface) {
-        log("RenderDevice: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
+    if (width > kMaxSide || height > kMaxSide) {
+        log("RenderDevice: cannot create a %dx%d picture", width, height);
         return nullptr;
     }
-    if (!device->initRenderer(SDL_CreateSoftwareRenderer(device->mSurface))) return nullptr;
+    std::unique_ptr<RenderDevice> device(new RenderDevice());
+    device->mSoftware->resize(width, height);
     return device;
 }
 
@@ -59,47 +90,39 @@ std::unique_ptr<RenderDevice> RenderDevice::createWindow(const std::string& titl
         log("RenderDevice: cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(device->mWindow, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(device->mWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (!device->initRenderer(renderer)) return nullptr;
-    return device;
-}
-
-bool RenderDevice::initRenderer(SDL_Renderer* renderer)
-{
-    if (!renderer) {
+    // SDL only shows the finished frame: one texture copy, accelerated where there is a GPU.
+    device->mRenderer = SDL_CreateRenderer(device->mWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (!device->mRenderer) device->mRenderer = SDL_CreateRenderer(device->mWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!device->mRenderer) {
         log("RenderDevice: cannot create a renderer: %s", SDL_GetError());
-        return false;
+        return nullptr;
     }
-    mRenderer = renderer;
-    mId = gNextDeviceId++;
-    liveDevices()[mId] = this;
-    mVertices.reserve(4096);
-    mIndices.reserve(6144);
-    return true;
+    device->mSoftware->resize(device->outputWidth(), device->outputHeight());
+    return device;
 }
 
 RenderDevice::~RenderDevice()
 {
-    if (mId) liveDevices().erase(mId);
-    if (mOffscreen) SDL_DestroyTexture(mOffscreen);
+    liveDevices().erase(mId);
+    if (mSoftware->presented) SDL_DestroyTexture(mSoftware->presented);
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
-    if (mSurface) SDL_FreeSurface(mSurface);
     if (mWindow) SDL_DestroyWindow(mWindow);
 }
 
 int RenderDevice::outputWidth() const
 {
+    if (!mRenderer) return mSoftware->width;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
-    return w;
+    return std::clamp(w, 1, kMaxSide);
 }
 
 int RenderDevice::outputHeight() const
 {
+    if (!mRenderer) return mSoftware->height;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
-    return h;
+    return std::clamp(h, 1, kMaxSide);
 }
 
 void RenderDevice::beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
@@ -108,16 +131,18 @@ void RenderDevice::beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     mIndices.clear();
     mBatchTexture = nullptr;
     mDrawCalls = 0;
-    SDL_RenderSetClipRect(mRenderer, nullptr);
-    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mRenderer, r, g, b, a);
-    SDL_RenderClear(mRenderer);
+    Software& soft = *mSoftware;
+    soft.drawingOffscreen = false;
+    const int w = outputWidth(), h = outputHeight();
+    if (w != soft.width || h != soft.height) soft.resize(w, h);
+    soft.rasterizer.setTarget(soft.frame.data(), soft.width, soft.height);
+    soft.rasterizer.clear((uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b);
 }
 
 void RenderDevice::drawTriangles(SDL_Texture* texture, BlendMode blend, const DeviceVertex* vertices,
                                  int vertexCount, const int* indices, int indexCount)
 {
-    if (vertexCount <= 0 || indexCount <= 0) return;
+    if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices) return;
     if (!mIndices.empty() && (texture != mBatchTexture || blend != mBatchBlend)) flush();
     mBatchTexture = texture;
     mBatchBlend = blend;
@@ -137,39 +162,26 @@ void RenderDevice::drawQuad(SDL_Texture* texture, BlendMode blend, const DeviceV
 void RenderDevice::setClip(const DeviceRect* rect)
 {
     flush();
-    if (!rect) {
-        SDL_RenderSetClipRect(mRenderer, nullptr);
-        return;
-    }
-    SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
-    SDL_RenderSetClipRect(mRenderer, &r);
+    mSoftware->rasterizer.setClip(rect);
 }
 
 void RenderDevice::flush()
 {
     if (mIndices.empty()) return;
-    if (mBatchTexture) SDL_SetTextureBlendMode(mBatchTexture, toSdl(mBatchBlend));
-    else SDL_SetRenderDrawBlendMode(mRenderer, toSdl(mBatchBlend));
-    SDL_RenderGeometry(mRenderer, mBatchTexture, reinterpret_cast<const SDL_Vertex*>(mVertices.data()),
-                       int(mVertices.size()), mIndices.data(), int(mIndices.size()));
+    const SoftwareRasterizer::Texture* texture = mBatchTexture ? mSoftware->find(mBatchTexture) : nullptr;
+    if (texture || !mBatchTexture) {
+        mSoftware->rasterizer.drawTriangles(texture, mBatchBlend, mVertices.data(), int(mVertices.size()),
+                                            mIndices.data(), int(mIndices.size()));
+    }
     ++mDrawCalls;
     mVertices.clear();
     mIndices.clear();
 }
 
-bool RenderDevice::readPixels(Image& out) { return readArea(outputWidth(), outputHeight(), out); }
-
-bool RenderDevice::readArea(int width, int height, Image& out)
+bool RenderDevice::readPixels(Image& out)
 {
     flush();
-    Image image(width, height);
-    const SDL_Rect area{0, 0, width, height};
-    if (image.empty() ||
-        SDL_RenderReadPixels(mRenderer, &area, SDL_PIXELFORMAT_RGBA32, image.getData().data(), width * 4) != 0) {
-        log("RenderDevice: cannot read pixels: %s", SDL_GetError());
-        return false;
-    }
-    out = std::move(image);
+    SoftwareRasterizer::toImage(mSoftware->frame.data(), mSoftware->width, mSoftware->height, out);
     return true;
 }
 
@@ -177,71 +189,71 @@ void RenderDevice::present()
 {
     flush();
     mDrawCallsLastFrame = mDrawCalls;
+    if (!mRenderer) return;
+    Software& soft = *mSoftware;
+    if (!soft.presented || soft.presentedWidth != soft.width || soft.presentedHeight != soft.height) {
+        if (soft.presented) SDL_DestroyTexture(soft.presented);
+        // ARGB8888 is SDL's name for our 0xAARRGGBB pixel values: the frame goes up unconverted.
+        soft.presented = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           soft.width, soft.height);
+        soft.presentedWidth = soft.width;
+        soft.presentedHeight = soft.height;
+        if (!soft.presented) {
+            log("RenderDevice: cannot show a %dx%d frame: %s", soft.width, soft.height, SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(soft.presented, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(soft.presented, nullptr, soft.frame.data(), soft.width * 4);
+    SDL_RenderCopy(mRenderer, soft.presented, nullptr, nullptr);
     SDL_RenderPresent(mRenderer);
 }
 
 bool RenderDevice::beginOffscreen(int width, int height)
 {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
     flush();
-    if (!mOffscreen || width > mOffscreenCapacityW || height > mOffscreenCapacityH) {
-        const int w = std::max(width, mOffscreenCapacityW), h = std::max(height, mOffscreenCapacityH);
-        SDL_Texture* target = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!target) {
-            log("RenderDevice: no off-screen target of %dx%d: %s", w, h, SDL_GetError());
-            return false;
-        }
-        if (mOffscreen) SDL_DestroyTexture(mOffscreen);
-        mOffscreen = target;
-        mOffscreenCapacityW = w;
-        mOffscreenCapacityH = h;
-    }
-    if (SDL_SetRenderTarget(mRenderer, mOffscreen) != 0) {
-        log("RenderDevice: cannot draw off screen: %s", SDL_GetError());
-        return false;
-    }
+    Software& soft = *mSoftware;
+    soft.offscreen.assign(size_t(width) * size_t(height), 0u);
+    soft.rasterizer.setTarget(soft.offscreen.data(), width, height);
+    soft.drawingOffscreen = true;
     mOffscreenW = width;
     mOffscreenH = height;
-    const SDL_Rect area{0, 0, width, height};
-    SDL_RenderSetClipRect(mRenderer, nullptr);
-    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(mRenderer, &area);
     return true;
 }
 
-bool RenderDevice::readOffscreen(Image& out) { return readArea(mOffscreenW, mOffscreenH, out); }
+bool RenderDevice::readOffscreen(Image& out)
+{
+    flush();
+    if (!mSoftware->drawingOffscreen) return false;
+    SoftwareRasterizer::toImage(mSoftware->offscreen.data(), mOffscreenW, mOffscreenH, out);
+    return true;
+}
 
 void RenderDevice::endOffscreen()
 {
     flush();
-    SDL_SetRenderTarget(mRenderer, nullptr);
+    Software& soft = *mSoftware;
+    soft.drawingOffscreen = false;
+    soft.rasterizer.setTarget(soft.frame.data(), soft.width, soft.height);
 }
 
 SDL_Texture* RenderDevice::createTexture(const Image& image)
 {
     if (image.empty()) return nullptr;
-    // The surface's own layout: SDL's software blitters then copy pixels without converting them.
-    SDL_Texture* texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             image.getWidth(), image.getHeight());
-    if (!texture) {
-        log("RenderDevice: cannot create a %dx%d texture: %s", image.getWidth(), image.getHeight(),
-            SDL_GetError());
-        return nullptr;
-    }
-    updateTexture(texture, image);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+    auto texture = std::make_unique<SoftwareRasterizer::Texture>();
+    texture->assign(image);
+    auto* handle = reinterpret_cast<SDL_Texture*>(texture.get());
+    mSoftware->textures[handle] = std::move(texture);
+    return handle;
 }
 
 void RenderDevice::updateTexture(SDL_Texture* texture, const Image& image)
 {
     if (!texture || image.empty()) return;
     flush();  // the batch may still draw the old pixels
-    mUpload.resize(image.getData().size());
-    SDL_ConvertPixels(image.getWidth(), image.getHeight(), SDL_PIXELFORMAT_RGBA32, image.getData().data(),
-                      image.getWidth() * 4, SDL_PIXELFORMAT_ARGB8888, mUpload.data(), image.getWidth() * 4);
-    SDL_UpdateTexture(texture, nullptr, mUpload.data(), image.getWidth() * 4);
+    auto it = mSoftware->textures.find(texture);
+    if (it != mSoftware->textures.end()) it->second->assign(image);
 }
 
 void RenderDevice::destroyTexture(uint64_t deviceId, SDL_Texture* texture)
@@ -251,7 +263,7 @@ void RenderDevice::destroyTexture(uint64_t deviceId, SDL_Texture* texture)
     // A texture still waiting in the batch must be drawn before it goes.
     if (device->mBatchTexture == texture) device->flush();
     if (device->mBatchTexture == texture) device->mBatchTexture = nullptr;
-    SDL_DestroyTexture(texture);
+    device->mSoftware->textures.erase(texture);
 }
 
 bool RenderDevice::isAlive(uint64_t deviceId)

@@ -1,5 +1,5 @@
-// The SDL2 drawing surface behind the renderer: a real window (accelerated where available) or a
-// headless software renderer on a memory surface. Draws batched textured triangles in pixels.
+// The drawing surface behind the renderer: a picture in memory filled by our own
+// SoftwareRasterizer, shown in an SDL2 window or kept headless. Draws batched textured triangles.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -34,9 +33,9 @@ struct DeviceRect
 class RenderDevice
 {
 public:
-    // No display needed: SDL's software renderer drawing into a surface of this size.
+    // No display needed: a picture of this size in memory, drawn by SoftwareRasterizer.
     static std::unique_ptr<RenderDevice> createHeadless(int width, int height);
-    // A window; null (with a log line) when no display can be opened.
+    // A window showing each presented frame; null (with a log line) when no display can be opened.
     static std::unique_ptr<RenderDevice> createWindow(const std::string& title, int width, int height);
 
     ~RenderDevice();
@@ -45,7 +44,7 @@ public:
 
     bool isHeadless() const { return mWindow == nullptr; }
     SDL_Window* window() const { return mWindow; }
-    SDL_Renderer* sdlRenderer() const { return mRenderer; }
+    SDL_Renderer* sdlRenderer() const { return mRenderer; }  // null headless
     // Each device has its own id, so textures made for one device are never used with another.
     uint64_t id() const { return mId; }
     // The drawable size in pixels (follows the window when it is resized).
@@ -54,25 +53,25 @@ public:
 
     void beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // Queues triangles; consecutive calls with the same texture, blend mode and clip are drawn in
-    // one SDL call. A null texture draws plain colour.
+    // one batch. A null texture draws plain colour.
     void drawTriangles(SDL_Texture* texture, BlendMode blend, const DeviceVertex* vertices, int vertexCount,
                        const int* indices, int indexCount);
     // Shorthand for one quad (corners in order top-left, top-right, bottom-left, bottom-right).
     void drawQuad(SDL_Texture* texture, BlendMode blend, const DeviceVertex (&corners)[4]);
     // Restricts drawing to a rectangle in output pixels; null removes the restriction.
     void setClip(const DeviceRect* rect);
-    // Sends the queued triangles to SDL.
+    // Draws the queued triangles.
     void flush();
-    // Reads the current frame (call before present) as an RGBA picture.
+    // Reads the current frame as an RGBA picture.
     bool readPixels(Image& out);
     void present();
 
-    // Off-screen drawing on the same SDL renderer, so every texture of this device works there:
+    // Off-screen drawing on the same device, so every texture of this device works there:
     // from beginOffscreen until endOffscreen, drawing lands in a transparent picture of the given
     // size instead of the output. The clip is the caller's to set again afterwards.
     bool beginOffscreen(int width, int height);
-    // The off-screen picture; SDL's blending onto a transparent target leaves its colours
-    // premultiplied by their alpha.
+    // The off-screen picture; blending onto a transparent target (SDL's formula) leaves its
+    // colours premultiplied by their alpha.
     bool readOffscreen(Image& out);
     void endOffscreen();
 
@@ -85,18 +84,17 @@ public:
     static void destroyTexture(uint64_t deviceId, SDL_Texture* texture);
     static bool isAlive(uint64_t deviceId);
 
-    // How many SDL draw calls the last frame made (the benchmark and tests read it).
+    // How many batches the last frame drew (the benchmark and tests read it).
     int drawCallsLastFrame() const { return mDrawCallsLastFrame; }
 
 private:
-    RenderDevice() = default;
-    bool initRenderer(SDL_Renderer* renderer);
-    // The top-left width x height pixels of what is drawn to (output or off-screen picture).
-    bool readArea(int width, int height, Image& out);
+    struct Software;
+
+    RenderDevice();
 
     SDL_Window* mWindow = nullptr;
-    SDL_Surface* mSurface = nullptr;
-    SDL_Renderer* mRenderer = nullptr;
+    SDL_Renderer* mRenderer = nullptr;  // shows the frames in the window
+    std::unique_ptr<Software> mSoftware;
     uint64_t mId = 0;
 
     // The pending batch.
@@ -104,13 +102,9 @@ private:
     BlendMode mBatchBlend = BlendMode::Normal;
     std::vector<DeviceVertex> mVertices;
     std::vector<int> mIndices;
-    std::vector<uint8_t> mUpload;
     int mDrawCalls = 0;
     int mDrawCallsLastFrame = 0;
 
-    // One reusable target, grown to the largest size asked for.
-    SDL_Texture* mOffscreen = nullptr;
-    int mOffscreenCapacityW = 0, mOffscreenCapacityH = 0;
     int mOffscreenW = 0, mOffscreenH = 0;
 };
 

@@ -87,49 +87,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, BlendMode blend, const DrawV
         mScratch[size_t(i)] = DeviceVertex{v.position.x * mMapAX + mMapBX, v.position.y * mMapAY + mMapBY,
                                            v.color.r, v.color.g, v.color.b, v.color.a, v.texCoords.x, v.texCoords.y};
     }
-    if (vertexCount == 4 && std::fabs(mScratch[1].x - mScratch[0].x) < 0.001f) {
-        // A quad turned by exactly a quarter: SDL's software renderer takes it for a plain
-        // rectangle copy and loses the turn. A hundredth of a pixel keeps it on the triangle path.
-        mScratch[0].x += 0.01f;
-    }
-    if (vertexCount == 4 && indexCount == 6) {
-        float minX = mScratch[0].x, maxX = minX, minY = mScratch[0].y, maxY = minY;
-        for (const DeviceVertex& v : mScratch) {
-            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-        }
-        if (maxX - minX > kMaxQuadSpan || maxY - minY > kMaxQuadSpan) {
-            drawSplitQuad(deviceTexture, blend, maxX - minX, maxY - minY);
-            return;
-        }
-    }
     mDevice->drawTriangles(deviceTexture, blend, mScratch.data(), vertexCount, indices, indexCount);
-}
-
-void SdlRenderer::drawSplitQuad(SDL_Texture* texture, BlendMode blend, float spanX, float spanY)
-{
-    // SDL's software triangle filler overflows on triangles of some 700 000 pixels (a full-screen
-    // background), so large quads are drawn as a grid of smaller ones.
-    const int columns = int(std::ceil(spanX / kMaxQuadSpan)), rows = int(std::ceil(spanY / kMaxQuadSpan));
-    const DeviceVertex corners[4] = {mScratch[0], mScratch[1], mScratch[2], mScratch[3]};
-    auto lerp = [](const DeviceVertex& a, const DeviceVertex& b, float t) {
-        auto mix = [t](float x, float y) { return x + (y - x) * t; };
-        auto mixByte = [t](uint8_t x, uint8_t y) { return uint8_t(std::lround(float(x) + (float(y) - float(x)) * t)); };
-        return DeviceVertex{mix(a.x, b.x), mix(a.y, b.y), mixByte(a.r, b.r), mixByte(a.g, b.g), mixByte(a.b, b.b),
-                            mixByte(a.a, b.a), mix(a.u, b.u), mix(a.v, b.v)};
-    };
-    auto at = [&](int column, int row) {
-        const float s = float(column) / float(columns), t = float(row) / float(rows);
-        return lerp(lerp(corners[0], corners[1], s), lerp(corners[2], corners[3], s), t);
-    };
-    static constexpr int kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const DeviceVertex piece[4] = {at(column, row), at(column + 1, row), at(column, row + 1),
-                                           at(column + 1, row + 1)};
-            mDevice->drawTriangles(texture, blend, piece, 4, kQuadIndices, 6);
-        }
-    }
 }
 
 void SdlRenderer::pushScissor(const Rect& worldRect)

@@ -38,8 +38,7 @@ public:
     Vec2 pixelScale() const override { return Vec2(mScaleX, mScaleY); }
     bool renderToImage(const DrawList& list, const Rect& area, int width, int height, Image& out) override;
 
-    // The frame drawn last. Headless, any time; with a window, use captureScreen (a shown window's
-    // back buffer is gone after presenting).
+    // The frame drawn last, any time (also with a window: frames are drawn in memory and shown).
     bool readFrame(Image& out);
     // Saves the next frame drawn as a PNG named `filename` under the writable path (an absolute
     // name is used as it is) and then, on the main thread at a later frame, calls back with
@@ -54,9 +53,6 @@ private:
     void beginFrame();
     void finishFrame();
     void applyClip();
-    void drawSplitQuad(SDL_Texture* texture, BlendMode blend, float spanX, float spanY);
-
-    static constexpr float kMaxQuadSpan = 512.0f;
 
     struct Capture
     {

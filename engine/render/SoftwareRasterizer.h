@@ -1,0 +1,67 @@
+// Our own triangle filler for headless drawing: textured, tinted triangles and quads into a 32-bit
+// pixel buffer, with the same blend formulas as SDL's renderers, clipped to a rectangle.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/BlendMode.h"
+#include "engine/render/RenderDevice.h"
+
+namespace eng {
+
+class Image;
+
+class SoftwareRasterizer
+{
+public:
+    // Pixels are 0xAARRGGBB values, rows top to bottom, straight alpha.
+    struct Texture
+    {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        bool opaque = false;  // every pixel has alpha 255: drawn without blending
+        void assign(const Image& image);
+    };
+
+    // Where drawing lands: `width` x `height` pixels, `pixels` row after row (not owned).
+    void setTarget(uint32_t* pixels, int width, int height);
+    // Restricts drawing to a rectangle; null draws on the whole target.
+    void setClip(const DeviceRect* rect);
+    // Fills the whole target (the clip does not apply).
+    void clear(uint32_t argb);
+
+    // Triangles in target pixels (y down); texture coordinates 0..1. A null texture draws the
+    // vertex colours alone. Pixels whose centres lie inside a triangle are drawn, with the top-left
+    // rule for centres on an edge, so triangles sharing an edge never draw a pixel twice.
+    void drawTriangles(const Texture* texture, BlendMode blend, const DeviceVertex* vertices, int vertexCount,
+                       const int* indices, int indexCount);
+
+    // Target pixels to the RGBA bytes of an Image.
+    static void toImage(const uint32_t* argb, int width, int height, Image& out);
+
+private:
+    struct Corner
+    {
+        int64_t x, y;  // pixels in 1/256 units
+    };
+    // The clip, half-open.
+    struct Region
+    {
+        int x0, y0, x1, y1;
+    };
+    // Draws the convex polygon `corners` (3 or 4, in order round it) with its attributes taken from
+    // the plane through vertices a, b, c.
+    void fillConvex(const Region& region, const Corner* corners, int count, const DeviceVertex& a,
+                    const DeviceVertex& b, const DeviceVertex& c, const Texture* texture, BlendMode blend) const;
+    bool tryQuad(const Region& region, const int* tri, const DeviceVertex* vertices, const Texture* texture,
+                 BlendMode blend) const;
+    void fillTriangle(const Region& region, const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c,
+                      const Texture* texture, BlendMode blend) const;
+
+    uint32_t* mPixels = nullptr;
+    int mWidth = 0, mHeight = 0;
+    int mClipX0 = 0, mClipY0 = 0, mClipX1 = 0, mClipY1 = 0;  // half-open
+};
+
+}  // namespace eng
