@@ -156,7 +156,7 @@ TEST_F(LoadingScreen, UpToDateLoadsTheSheetsAndHandsOverAfterTheBarsMinimumTime)
     EXPECT_EQ(GMSupport::getInstance()->getDidiziValue(), "1,1,1,1");
     EXPECT_EQ(GMCommon::getInstance()->mHotline, "19000000");
     for (const char* sheet : {kPathCards, kPathSysDialog, kPathLanQuePhuong}) EXPECT_TRUE(loaded(sheet)) << sheet;
-    EXPECT_FALSE(loaded(kPathGameData)) << "only with the update pack";
+    EXPECT_FALSE(eng::FileUtils::getInstance()->isFileExist(harness.writablePath() + "ResourceEx/zentor_data.plist"));
     EXPECT_GE(barSeconds(), GMLoadingScene::kTimeLoading);
     ASSERT_NE(firstPercentFrame, 0u);
     EXPECT_EQ(texts.back(), "100%");
@@ -207,7 +207,7 @@ TEST_F(LoadingScreen, FiveFailedUpdateRoundsEndTheUpdateAndLoadingGoesOn)
     EXPECT_EQ(harness.countLogLines("Reach maximum fail count, exit update process"), 1);
     EXPECT_EQ(GMLoadingScene::getUpdateFailCount(), 0);
     EXPECT_FALSE(GMCommon::getInstance()->getEnableChangeRevedoz());
-    EXPECT_FALSE(loaded(kPathGameData));
+    EXPECT_FALSE(eng::FileUtils::getInstance()->isFileExist(harness.writablePath() + "ResourceEx/zentor_data.plist"));
 }
 
 TEST_F(LoadingScreen, RequestsAlternateBetweenTheConfiguredAndTheFallbackServer)
