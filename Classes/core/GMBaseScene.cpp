@@ -4,6 +4,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/MiniGameManager.h"
+#include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
@@ -89,6 +90,17 @@ void GMBaseScene::addSignalPing(const eng::Vec2& position)
     if (position == eng::Vec2::ZERO) indicator->setVisible(false);
     addChild(indicator, kZoderShadowExtend - 10);
     mSignalPing = indicator;
+}
+
+void GMBaseScene::addMiniGame(const eng::Vec2& position)
+{
+    if (!GMCommon::getInstance()->getEnableChangeRevedoz()) return;
+    setEnableMiniGame(true);
+    GMMenuMiniLayer* launcher = GMMenuMiniLayer::create(this);
+    if (!launcher) return;
+    addChild(launcher, kZoderShadowExtend - 1);
+    mMenuMiniLayer = launcher;
+    if (position != eng::Vec2::ZERO) launcher->setDisplayPosition(position);
 }
 
 void GMBaseScene::onEnter()
@@ -303,6 +315,11 @@ void GMBaseScene::showDialogServer(const std::string& text, const std::function<
     // again at the end of its fade-out, under the open box.
     mShadow->stopAllActions();
     mShadow->setVisible(false);
+    showSystemBox(text, onConfirm);
+}
+
+void GMBaseScene::showSystemBox(const std::string& text, const std::function<void()>& onConfirm)
+{
     GMDialogSystem* box = GMDialogSystem::create(this, text);
     if (!box) return;
     box->disableCloseButton();
@@ -350,6 +367,7 @@ void GMBaseScene::showDialogConnectServerFail()
 void GMBaseScene::showDialogDisconnect()
 {
     closeWaitLayers();
+    if (mMenuMiniLayer) mMenuMiniLayer->closeDialogReconnect();
     if (mSocketEXPIRE) return;
     eng::log("GMBaseScene::showDialogDisconnect()");
     GMCommon* common = GMCommon::getInstance();

@@ -23,6 +23,7 @@ class GMDialog;
 class GMDialogWait;
 class GMDialogWaitLogin;
 class GMDialogWaitReconnect;
+class GMMenuMiniLayer;
 
 namespace eng {
 class Event;
@@ -84,14 +85,33 @@ public:
     virtual void applicationWillEnterForeground() {}
     virtual void onBackButtonKey() {}
     virtual void runServerMess_Slide() {}
-    // An invitation to a table ("1101"); screens that show none override it with an empty one.
-    virtual void onGMEventInviteMe(const GMJsonMessage& message) {}
     virtual void onChangeMoneySuccess() {}
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event) { return true; }
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event) {}
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event) {}
-    // Registers this screen's handlers; derived screens call their base's version first.
-    virtual void registerGMEvent() {}
+    // Registers the handlers every screen has (GMBaseSceneHandlers.cpp); derived screens call it
+    // first and then add their own. A base handler is replaced only by overriding its virtual.
+    virtual void registerGMEvent();
+
+    // ---- the handlers every screen has ----
+    virtual void onGMEventConnectionLost(const GMJsonMessage& message);
+    void onGMEventPING(const GMJsonMessage& message);
+    virtual void onGMEventEXPIRE(const GMJsonMessage& message);
+    // An invitation to a table ("1101"); screens that show none override it with an empty one.
+    virtual void onGMEventInviteMe(const GMJsonMessage& message);
+    void onGMEventChangeMoney(const GMJsonMessage& message);
+    void onGMEventChangePassword(const GMJsonMessage& message);
+    void onGMEventUpdateMoneyFromServer(const GMJsonMessage& message);
+    void onGMEventServerMessage(const GMJsonMessage& message);
+    virtual void onGMEventLogin(const GMJsonMessage& message);
+    virtual void onGMEventClippingText(const GMJsonMessage& message);
+    void onGMEventEventADD_MONEY(const GMJsonMessage& message);
+    void onGMEventKHoatSuccess(const GMJsonMessage& message);
+    // Takes the player to a zone's game from an event or mission panel: quick play there, on the
+    // zone's own game server when it is not the connected one.
+    void callbackEventEnterTable(int zone);
+    // The burst of sparks of a jackpot or event win, when the exchange features are on.
+    void showEffectBurnPots(const eng::Vec2& position);
 
     // Waits.
     GMDialogWait* showDialogWaiting(bool withTimeout);
@@ -129,6 +149,11 @@ public:
 
     const eng::Size& getVisibleSize() const { return mVisibleSize; }
 
+    // The mini-game launcher, only while the exchange features are on: mini games become allowed
+    // on this screen and the launcher's button moves to the point unless it is (0, 0).
+    virtual void addMiniGame(const eng::Vec2& position);
+    GMMenuMiniLayer* getGMMenuMiniLayer() const { return mMenuMiniLayer.get(); }
+
     // The signal indicator at the point, in front of the floating windows and behind the panels;
     // scaled to the device and hidden when the point is (0, 0). Its ping reply goes to
     // getSignalPing()->resetSignal().
@@ -145,7 +170,13 @@ private:
     eng::Node* makeShadowLayer(const char* name, int z);
 
     void setMasterViewsVisible(bool visible);
+    // A system box without close button in front of the panels, the master views hidden until its
+    // second confirm.
+    void showSystemBox(const std::string& text, const std::function<void()>& onConfirm);
     void closeWaitLayers();
+    // Stores the zone as the player's and changes to its game; without a scene for it, tells the
+    // player the game is coming and returns false, so the caller sends nothing.
+    bool goToZoneGame(int zone);
     void goToLoginScreen();
 
     eng::RefPtr<GMDialogWaitLogin> mDialogWaitLogin;
@@ -164,4 +195,5 @@ private:
     eng::RefPtr<GMDialogWaitReconnect> mDialogWaitReconnect;
     eng::Vector<eng::Node*> mMasterViews;
     eng::RefPtr<GMSignalPing> mSignalPing;
+    eng::RefPtr<GMMenuMiniLayer> mMenuMiniLayer;
 };

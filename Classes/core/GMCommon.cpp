@@ -7,6 +7,8 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMDeploySettings.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMImageManager.h"
 #include "Classes/core/MiniGameManager.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -224,6 +226,11 @@ std::string GMCommon::getAvartarFrameByID(const std::string& id)
     char name[32];
     std::snprintf(name, sizeof name, "avartar00%02d.png", value);
     return name;
+}
+
+eng::Sprite* GMCommon::getAvartarByID(const std::string& id)
+{
+    return Singleton<GMImageManager>::getInstance()->sprite(kKeySysDialog, getAvartarFrameByID(id));
 }
 
 // ---- money ----

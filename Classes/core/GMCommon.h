@@ -18,6 +18,7 @@
 class GMJsonMessage;
 class GMBaseScene;
 namespace eng {
+class Sprite;
 class Node;
 }
 
@@ -75,6 +76,8 @@ public:
     static std::string buildEmailFacebook(const std::string& text);
     // The avatar frame name for an id text: "avartar00NN.png" for 1 to 9, else "avartar0001.png".
     static std::string getAvartarFrameByID(const std::string& id);
+    // A new sprite of that built-in avatar from the dialog sheet, or null when the sheet lacks it.
+    static eng::Sprite* getAvartarByID(const std::string& id);
 
     // ---- money ----
     static void addDot(std::string& digits);

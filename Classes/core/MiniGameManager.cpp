@@ -4,6 +4,8 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/BaseMiniGame.h"
+#include "Classes/minigames/GMTaiXiuWindow.h"
+#include "Classes/screens/GMMenuMiniLayer.h"
 #include "engine/base/RefPtr.h"
 
 void MiniGameManager::addEventTouchMiniGame(BaseMiniGame* window)
@@ -43,12 +45,35 @@ void MiniGameManager::updateMoneyFromGs(double money1, double money2)
     for (BaseMiniGame* window : windows) window->updateMoneyFromGs(money1, money2);
 }
 
+namespace {
+
+GMTaiXiuWindow* taiXiuOf(BaseMiniGame* window) { return dynamic_cast<GMTaiXiuWindow*>(window); }
+
+}  // namespace
+
+void MiniGameManager::runServerMess_Slide()
+{
+    if (GMTaiXiuWindow* taiXiu = taiXiuOf(getTaiXiuGame())) taiXiu->runServerMess_Slide();
+}
+
+void MiniGameManager::onGMEventClippingText()
+{
+    if (GMTaiXiuWindow* taiXiu = taiXiuOf(getTaiXiuGame())) taiXiu->onGMEventClippingText();
+}
+
 void MiniGameManager::ClearAllMiniWithUnsubscribe()
 {
     eng::Vector<BaseMiniGame*> windows = mWindows;
-    for (BaseMiniGame* window : windows) window->Close();
+    for (BaseMiniGame* window : windows) {
+        // Kept on top, Tai Xiu's Close only hides its panel; the login is ending, so it must go.
+        if (GMTaiXiuWindow* taiXiu = taiXiuOf(window))
+            taiXiu->forceClose();
+        else
+            window->Close();
+    }
     mWindows.clear();
     SFSConnectionMiniGame::getInstance()->setIsLogin(false);
+    if (mMenuMiniLayer) mMenuMiniLayer->setTaiXiuTime(0);
 }
 
 void MiniGameManager::ClearAllMini()
@@ -60,6 +85,7 @@ void MiniGameManager::ClearAllMini()
         window->removeFromParent();
     }
     mWindows.clear();
+    if (mMenuMiniLayer) mMenuMiniLayer->setTaiXiuTime(0);
 }
 
 void MiniGameManager::replaceScene(GMBaseScene* oldScene, GMBaseScene* newScene)

@@ -36,11 +36,15 @@ public:
     BaseMiniGame* getThanQuayKimCuongGame() const { return find(kNameMiniThanQuay); }
     void subscribeReconnect();
     void updateMoneyFromGs(double money1, double money2);
+    // Forwarded to the Tai Xiu window when it is open.
+    void runServerMess_Slide();
+    void onGMEventClippingText();
 
     // Carries the visible windows from the old screen to the new one, or closes them when the new
     // screen allows no mini games (Tai Xiu stays when it is kept on top).
     void replaceScene(GMBaseScene* oldScene, GMBaseScene* newScene);
-    // Closes every window (each sends its unsubscribe) and marks the mini-game login as lost.
+    // Closes every window (each sends its unsubscribe; Tai Xiu is closed for real even while it is
+    // kept on top) and marks the mini-game login as lost.
     void ClearAllMiniWithUnsubscribe();
     // Drops every window without any request (the mini-game server cannot be reached).
     void ClearAllMini();

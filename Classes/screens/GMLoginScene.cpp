@@ -360,12 +360,6 @@ void GMLoginScene::showTermsPanel()
 
 // ---- input ----
 
-void GMLoginScene::registerGMEvent()
-{
-    GMBaseScene::registerGMEvent();
-    addGMEvent(EVENT_CONNECTION_LOST, [this](const GMJsonMessage& message) { onGMEventConnectionLost(message); });
-}
-
 void GMLoginScene::onGMEventConnectionLost(const GMJsonMessage&) { SFSConnection::getInstance()->disconnectToServer(); }
 
 void GMLoginScene::onTouchEnded(eng::Touch* touch, eng::Event*)

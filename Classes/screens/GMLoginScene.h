@@ -42,11 +42,10 @@ public:
     void onEnter() override;
     void onBackButtonKey() override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void registerGMEvent() override;
     void onGMEventInviteMe(const GMJsonMessage&) override {}
     // A lost main connection only disconnects: no reconnection from this screen.
-    void onGMEventConnectionLost(const GMJsonMessage& message);
-    void onGMEventEXPIRE(const GMJsonMessage&) {}
+    void onGMEventConnectionLost(const GMJsonMessage& message) override;
+    void onGMEventEXPIRE(const GMJsonMessage&) override {}
     void editBoxReturn(eng::ui::EditBox* editBox) override;
 
     // ---- the forms ----

@@ -100,8 +100,7 @@ void GMAvartarCircles::dwloadAvartarWith_fbID(const std::string& facebookId)
 
 void GMAvartarCircles::dwloadAvartarWith_BaseID(const std::string& text)
 {
-    eng::Sprite* builtIn =
-        Singleton<GMImageManager>::getInstance()->sprite(kKeySysDialog, GMCommon::getAvartarFrameByID(text));
+    eng::Sprite* builtIn = GMCommon::getAvartarByID(text);
     if (builtIn) changeAvartar(builtIn);
 }
 

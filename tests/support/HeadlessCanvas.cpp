@@ -1,5 +1,7 @@
 #include "support/HeadlessCanvas.h"
 
+#include "support/TempFolder.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -47,6 +49,16 @@ HeadlessCanvas::Box HeadlessCanvas::inkBox() const
 bool near(const Rgba& got, int r, int g, int b, int tolerance)
 {
     return std::abs(got.r - r) <= tolerance && std::abs(got.g - g) <= tolerance && std::abs(got.b - b) <= tolerance;
+}
+
+std::string solidPngBytes(int w, int h, uint32_t rgba)
+{
+    TempFolder folder;
+    eng::Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, rgba);
+    if (!image.saveToFile(folder / "solid.png")) return "";
+    return readFile(folder / "solid.png");
 }
 
 }  // namespace testsupport

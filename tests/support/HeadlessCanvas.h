@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <ostream>
 
 #include "engine/render/SdlRenderer.h"
@@ -61,5 +62,8 @@ eng::Texture2D* makeTexture(int w, int h, F colourAt)
 }
 
 bool near(const Rgba& got, int r, int g, int b, int tolerance = 3);
+
+// The bytes of a PNG file of one colour (0xRRGGBBAA), as a picture server would send them.
+std::string solidPngBytes(int w, int h, uint32_t rgba);
 
 }  // namespace testsupport

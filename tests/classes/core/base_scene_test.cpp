@@ -19,7 +19,7 @@ namespace {
 
 using localserver::GameFrame;
 
-// A screen whose base registers "1000" and whose derived screen registers "1000" again.
+// A screen whose base registers "1105" and whose derived screen registers "1105" again.
 class BaseScreen : public GMBaseScene
 {
 public:
@@ -27,7 +27,7 @@ public:
     void registerGMEvent() override
     {
         GMBaseScene::registerGMEvent();
-        addGMEvent(CMD_LOGIN_TOKEN, [this](GMJsonMessage m) { handled.push_back("base:" + m.getCMD()); });
+        addGMEvent(CMD_TABLE_INFO, [this](GMJsonMessage m) { handled.push_back("base:" + m.getCMD()); });
         addGMEvent(EVENT_UPDATE_MY_MONEY, [this](GMJsonMessage m) { handled.push_back("local:" + m.getCMD()); });
     }
     std::vector<std::string> handled;
@@ -44,7 +44,7 @@ public:
     void registerGMEvent() override
     {
         BaseScreen::registerGMEvent();
-        addGMEvent(CMD_LOGIN_TOKEN, [this](GMJsonMessage m) { handled.push_back("derived:" + m.getCMD()); });
+        addGMEvent(CMD_TABLE_INFO, [this](GMJsonMessage m) { handled.push_back("derived:" + m.getCMD()); });
         addGMEvent(CMD_CHAT, [this](GMJsonMessage m) {
             handled.push_back("chat:" + m.readDataReceiver());
             // A handler that raises a local event: it waits behind what is already queued.
@@ -82,10 +82,10 @@ TEST_F(BaseSceneTest, ADerivedScreenCannotReplaceABaseHandler)
 {
     DerivedScreen* screen = DerivedScreen::create();
     harness.enterScene(screen);
-    queueFromServer({GameFrame::reply(CMD_LOGIN_TOKEN, 1, {"x"})});
+    queueFromServer({GameFrame::reply(CMD_TABLE_INFO, 1, {"x"})});
     harness.runFrames(1);
-    EXPECT_EQ(screen->handled, (std::vector<std::string>{"base:1000"}));
-    EXPECT_EQ(screen->getGMEventCount(), 4u);
+    EXPECT_EQ(screen->handled, (std::vector<std::string>{"base:1105"}));
+    EXPECT_EQ(screen->getGMEventCount(), 12u + 4u);  // the handlers every screen has, then its own
 }
 
 TEST_F(BaseSceneTest, OneMessagePerFrameInQueueOrderWithLocalEventsBehind)
@@ -128,10 +128,10 @@ TEST_F(BaseSceneTest, NoHandlerIsLeftAfterExitAndMessagesBetweenScreensAreDroppe
     harness.enterScene(second);
     EXPECT_EQ(first->getGMEventCount(), 0u);
     // Handled by whichever screen runs when its turn comes: the new one has no chat handler.
-    queueFromServer({GameFrame::reply(CMD_CHAT, 1, {"late"}), GameFrame::reply(CMD_LOGIN_TOKEN, 1, {})});
+    queueFromServer({GameFrame::reply(CMD_CHAT, 1, {"late"}), GameFrame::reply(CMD_TABLE_INFO, 1, {})});
     harness.runFrames(2);
     EXPECT_TRUE(first->handled.empty());
-    EXPECT_EQ(second->handled, (std::vector<std::string>{"base:1000"}));
+    EXPECT_EQ(second->handled, (std::vector<std::string>{"base:1105"}));
 }
 
 TEST_F(BaseSceneTest, TheDimLayerHidesMasterViewsWhileADialogShows)

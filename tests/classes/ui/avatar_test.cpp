@@ -12,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Sprite.h"
+#include "support/HeadlessCanvas.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempFolder.h"
 
@@ -21,15 +22,7 @@ using kittest::KitFixture;
 using testsupport::LoopbackHttpServer;
 
 // A 40 x 20 PNG, so the 130 x 130 scaling shows in both axes.
-std::string picturePng()
-{
-    testsupport::TempFolder folder;
-    eng::Image image(40, 20);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 40; ++x) image.setPixel(x, y, 0x3366ccff);
-    EXPECT_TRUE(image.saveToFile(folder / "p.png"));
-    return testsupport::readFile(folder / "p.png");
-}
+std::string picturePng() { return testsupport::solidPngBytes(40, 20, 0x3366ccff); }
 
 struct AvatarTest : KitFixture
 {

@@ -129,6 +129,10 @@ TEST_F(Waits, EachTimeOutAndWhatItDoesToTheConnections)
              auto* wait = GMDialogWaitReconnectMiniGame::create();
              t.screen->addChild(wait, kZoderShadowExtend + 3);
              wait->Show();
+             // Its first frame connects anew; the clock is held until that attempt has landed,
+             // so a slow loopback connect does not read as a lost connection.
+             t.harness.runFrames(1);
+             EXPECT_TRUE(t.harness.runUntil([] { return SFSConnectionMiniGame::getInstance()->isConnected(); }));
              return wait;
          },
          12.0, true, false,
@@ -160,6 +164,10 @@ TEST_F(Waits, EachTimeOutAndWhatItDoesToTheConnections)
         harness.advance(0.5);
         main()->disconnectToServer();
         mini()->disconnectToServer();
+        // A loss this case left queued would reach the next case's screen, whose base handler
+        // reconnects.
+        harness.advance(0.1);
+        GMExtensionResponse::getInstance()->clear();
     }
 }
 
