@@ -24,6 +24,7 @@
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/ui/GMDialogSetting.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -127,6 +128,7 @@ void registerScreens()
     GMLoadingScene::registerInRegistry();
     GMLoginScene::registerInRegistry();
     GMSelectGame::registerInRegistry();
+    GMDialogSetting::registerInRegistry();
 }
 
 }  // namespace

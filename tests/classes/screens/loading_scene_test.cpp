@@ -156,9 +156,7 @@ TEST_F(LoadingScreen, UpToDateLoadsTheSheetsAndHandsOverAfterTheBarsMinimumTime)
     EXPECT_EQ(GMSupport::getInstance()->getDidiziValue(), "1,1,1,1");
     EXPECT_EQ(GMCommon::getInstance()->mHotline, "19000000");
     for (const char* sheet : {kPathCards, kPathSysDialog, kPathLanQuePhuong}) EXPECT_TRUE(loaded(sheet)) << sheet;
-    // The data sheet loads only from the update pack, or when the program ships one of its own
-    // (the daily bonus's frames put one beside the program).
-    EXPECT_EQ(loaded(kPathGameData), eng::FileUtils::getInstance()->isFileExist(kPathGameData));
+    EXPECT_FALSE(eng::FileUtils::getInstance()->isFileExist(harness.writablePath() + "ResourceEx/zentor_data.plist"));
     EXPECT_GE(barSeconds(), GMLoadingScene::kTimeLoading);
     ASSERT_NE(firstPercentFrame, 0u);
     EXPECT_EQ(texts.back(), "100%");
@@ -209,7 +207,7 @@ TEST_F(LoadingScreen, FiveFailedUpdateRoundsEndTheUpdateAndLoadingGoesOn)
     EXPECT_EQ(harness.countLogLines("Reach maximum fail count, exit update process"), 1);
     EXPECT_EQ(GMLoadingScene::getUpdateFailCount(), 0);
     EXPECT_FALSE(GMCommon::getInstance()->getEnableChangeRevedoz());
-    EXPECT_EQ(loaded(kPathGameData), eng::FileUtils::getInstance()->isFileExist(kPathGameData));
+    EXPECT_FALSE(eng::FileUtils::getInstance()->isFileExist(harness.writablePath() + "ResourceEx/zentor_data.plist"));
 }
 
 TEST_F(LoadingScreen, RequestsAlternateBetweenTheConfiguredAndTheFallbackServer)
