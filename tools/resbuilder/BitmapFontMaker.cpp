@@ -23,31 +23,31 @@ const std::u32string& BitmapFontMaker::characters() {
     return kChars;
 }
 
-void BitmapFontMaker::make(const BitmapFontSpec& spec, const std::string& outputRoot) {
-    TextRenderer text(spec.mTtfPath);
+void BitmapFontMaker::make(const BitmapFontSpec& entry, const std::string& outputRoot) {
+    TextRenderer text(entry.mTtfPath);
     const std::u32string& chars = characters();
     std::vector<GlyphPicture> glyphs;
     std::vector<std::pair<int, int>> sizes;
     for (char32_t c : chars) {
-        glyphs.push_back(text.renderGlyph(c, spec.mSize, spec.mTop, spec.mBottom, spec.mOutlineWidth, spec.mOutline));
+        glyphs.push_back(text.renderGlyph(c, entry.mSize, entry.mTop, entry.mBottom, entry.mOutlineWidth, entry.mOutline));
         // Blank glyphs still take a 1x1 cell so every char line points at a real place on the page.
         sizes.emplace_back(std::max(1, glyphs.back().mPicture.width()), std::max(1, glyphs.back().mPicture.height()));
     }
-    PackResult packed = SheetPacker::pack(sizes, spec.mFntPath, 1024);
+    PackResult packed = SheetPacker::pack(sizes, entry.mFntPath, 1024);
     Canvas page(packed.mWidth, packed.mHeight);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         page.copyFrom(glyphs[i].mPicture, packed.mRects[i].mX, packed.mRects[i].mY);
     }
 
-    std::filesystem::path fnt(spec.mFntPath);
+    std::filesystem::path fnt(entry.mFntPath);
     std::string pageName = fnt.stem().string() + ".png";
-    std::string face = std::filesystem::path(spec.mTtfPath).stem().string();
-    auto [lineHeight, base] = text.lineMetrics(spec.mSize, spec.mOutlineWidth);
+    std::string face = std::filesystem::path(entry.mTtfPath).stem().string();
+    auto [lineHeight, base] = text.lineMetrics(entry.mSize, entry.mOutlineWidth);
 
     std::ostringstream out;
-    out << "info face=\"" << face << "\" size=" << spec.mSize
+    out << "info face=\"" << face << "\" size=" << entry.mSize
         << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline="
-        << spec.mOutlineWidth << "\n";
+        << entry.mOutlineWidth << "\n";
     out << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << page.width()
         << " scaleH=" << page.height() << " pages=1 packed=0\n";
     out << "page id=0 file=\"" << pageName << "\"\n";
@@ -62,8 +62,8 @@ void BitmapFontMaker::make(const BitmapFontSpec& spec, const std::string& output
             << " page=0 chnl=15\n";
     }
     std::string root = outputRoot + "/";
-    FileOutput::writeText(root + spec.mFntPath, out.str());
-    std::string pagePath = (std::filesystem::path(root + spec.mFntPath).parent_path() / pageName).string();
+    FileOutput::writeText(root + entry.mFntPath, out.str());
+    std::string pagePath = (std::filesystem::path(root + entry.mFntPath).parent_path() / pageName).string();
     FileOutput::makeParent(pagePath);
     page.savePng(pagePath);
 }

@@ -21,7 +21,7 @@ public:
     // The characters every money font carries.
     static const std::u32string& characters();
     // Writes the .fnt and its page (same name, ".png") under outputRoot.
-    static void make(const BitmapFontSpec& spec, const std::string& outputRoot);
+    static void make(const BitmapFontSpec& entry, const std::string& outputRoot);
 };
 
 }  // namespace resbuilder

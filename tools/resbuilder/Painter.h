@@ -23,7 +23,7 @@ public:
     explicit Painter(TextRenderer& text) : mText(text) {}
 
     // Throws BuildError for an unknown style (checked up front by isStyle).
-    Canvas paint(const ArtSpec& spec);
+    Canvas paint(const ArtSpec& entry);
     static bool isStyle(const std::string& style);
     static uint32_t hashName(const std::string& name);
     // The stable main colour of a name.

@@ -7,19 +7,19 @@
 
 namespace resbuilder {
 
-void ParticleWriter::write(const ParticleSpec& spec, const std::string& outputRoot) {
+void ParticleWriter::write(const ParticleSpec& entry, const std::string& outputRoot) {
     namespace fs = std::filesystem;
     // The texture is named relative to the plist's folder, as the sheets name theirs.
     std::string texture =
-        fs::path(spec.mTexturePath).lexically_relative(fs::path(spec.mPlistPath).parent_path()).string();
+        fs::path(entry.mTexturePath).lexically_relative(fs::path(entry.mPlistPath).parent_path()).string();
     // Small per-name variations keep two bursts from looking identical.
-    uint32_t h = Painter::hashName(spec.mPlistPath);
+    uint32_t h = Painter::hashName(entry.mPlistPath);
     double spread = 8 + h % 8;
 
     PlistWriter p;
     p.beginDict();
-    p.key("configName").string(fs::path(spec.mPlistPath).stem().string());
-    p.key("maxParticles").integer(spec.mCount);
+    p.key("configName").string(fs::path(entry.mPlistPath).stem().string());
+    p.key("maxParticles").integer(entry.mCount);
     p.key("duration").real(0.25);
     p.key("emitterType").integer(0);
     p.key("particleLifespan").real(0.9);
@@ -44,8 +44,8 @@ void ParticleWriter::write(const ParticleSpec& spec, const std::string& outputRo
         p.key(name + "VarianceBlue").real(variance * 0.5);
         p.key(name + "VarianceAlpha").real(0);
     };
-    colour("startColor", spec.mStart, 0.08);
-    colour("finishColor", spec.mFinish, 0.05);
+    colour("startColor", entry.mStart, 0.08);
+    colour("finishColor", entry.mFinish, 0.05);
     p.key("startParticleSize").real(26);
     p.key("startParticleSizeVariance").real(10);
     p.key("finishParticleSize").real(6);
@@ -67,7 +67,7 @@ void ParticleWriter::write(const ParticleSpec& spec, const std::string& outputRo
     p.key("rotatePerSecondVariance").real(0);
     p.key("textureFileName").string(texture);
     p.endDict();
-    p.save(outputRoot + "/" + spec.mPlistPath);
+    p.save(outputRoot + "/" + entry.mPlistPath);
 }
 
 }  // namespace resbuilder

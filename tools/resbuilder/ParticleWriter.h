@@ -17,7 +17,7 @@ struct ParticleSpec {
 
 class ParticleWriter {
 public:
-    static void write(const ParticleSpec& spec, const std::string& outputRoot);
+    static void write(const ParticleSpec& entry, const std::string& outputRoot);
 };
 
 }  // namespace resbuilder

@@ -129,32 +129,32 @@ ResourceCatalogue ResourceCatalogue::read(const std::string& listsDir, const std
         cat.mFonts.push_back(std::move(font));
     }
     for (const ListRow& row : readList(listsDir + "/bitmap_fonts.txt", 7)) {
-        BitmapFontSpec spec;
-        spec.mFntPath = safePath(row, 0);
-        if (fs::path(spec.mFntPath).extension() != ".fnt") throw BuildError(row.where("a bitmap font ends in .fnt"));
-        spec.mTtfPath = existingFont(row, 1, fontRoot);
-        spec.mSize = row.intAt(2, 8, 256);
-        spec.mTop = colourAt(row, 3);
-        spec.mBottom = colourAt(row, 4);
-        spec.mOutline = colourAt(row, 5);
-        spec.mOutlineWidth = row.intAt(6, 0, 16);
-        claim(row, spec.mFntPath);
-        claim(row, (fs::path(spec.mFntPath).replace_extension(".png")).string());
-        cat.mBitmapFonts.push_back(std::move(spec));
+        BitmapFontSpec entry;
+        entry.mFntPath = safePath(row, 0);
+        if (fs::path(entry.mFntPath).extension() != ".fnt") throw BuildError(row.where("a bitmap font ends in .fnt"));
+        entry.mTtfPath = existingFont(row, 1, fontRoot);
+        entry.mSize = row.intAt(2, 8, 256);
+        entry.mTop = colourAt(row, 3);
+        entry.mBottom = colourAt(row, 4);
+        entry.mOutline = colourAt(row, 5);
+        entry.mOutlineWidth = row.intAt(6, 0, 16);
+        claim(row, entry.mFntPath);
+        claim(row, (fs::path(entry.mFntPath).replace_extension(".png")).string());
+        cat.mBitmapFonts.push_back(std::move(entry));
     }
     for (const ListRow& row : readList(listsDir + "/particles.txt", 5)) {
-        ParticleSpec spec{safePath(row, 0), safePath(row, 1), colourAt(row, 2), colourAt(row, 3), row.intAt(4, 1, 2000)};
-        if (!pictureIndex.count(spec.mTexturePath)) {
-            throw BuildError(row.where("texture '" + spec.mTexturePath + "' is not a listed picture"));
+        ParticleSpec entry{safePath(row, 0), safePath(row, 1), colourAt(row, 2), colourAt(row, 3), row.intAt(4, 1, 2000)};
+        if (!pictureIndex.count(entry.mTexturePath)) {
+            throw BuildError(row.where("texture '" + entry.mTexturePath + "' is not a listed picture"));
         }
-        claim(row, spec.mPlistPath);
-        cat.mParticles.push_back(std::move(spec));
+        claim(row, entry.mPlistPath);
+        cat.mParticles.push_back(std::move(entry));
     }
     for (const ListRow& row : readList(listsDir + "/sounds.txt", 2)) {
-        SoundSpec spec{safePath(row, 0), row.at(1)};
-        if (!SoundMaker::isKind(spec.mKind)) throw BuildError(row.where("unknown sound kind '" + spec.mKind + "'"));
-        claim(row, spec.mPath);
-        cat.mSounds.push_back(std::move(spec));
+        SoundSpec entry{safePath(row, 0), row.at(1)};
+        if (!SoundMaker::isKind(entry.mKind)) throw BuildError(row.where("unknown sound kind '" + entry.mKind + "'"));
+        claim(row, entry.mPath);
+        cat.mSounds.push_back(std::move(entry));
     }
     return cat;
 }

@@ -25,10 +25,10 @@ bool SoundMaker::isKind(const std::string& kind) {
     return std::find(kKinds.begin(), kKinds.end(), kind) != kKinds.end();
 }
 
-std::vector<int16_t> SoundMaker::synthesise(const SoundSpec& spec) {
-    uint32_t h = Painter::hashName(spec.mPath);
+std::vector<int16_t> SoundMaker::synthesise(const SoundSpec& entry) {
+    uint32_t h = Painter::hashName(entry.mPath);
     double baseFreq = 320 + h % 480;  // 320..800 Hz, per name
-    const std::string& k = spec.mKind;
+    const std::string& k = entry.mKind;
     double seconds = k == "click" ? 0.06 : k == "noise" ? 0.45 : k == "fanfare" ? 0.9 : 0.35;
     size_t n = size_t(seconds * kSampleRate);
     std::vector<int16_t> out(n);
@@ -80,11 +80,11 @@ std::vector<uint8_t> SoundMaker::wavBytes(const std::vector<int16_t>& samples) {
     return b;
 }
 
-void SoundMaker::make(const SoundSpec& spec, const std::string& lamePath, const std::string& workDir,
+void SoundMaker::make(const SoundSpec& entry, const std::string& lamePath, const std::string& workDir,
                       const std::string& outputRoot) {
-    std::string wav = workDir + "/" + spec.mPath + ".wav";
-    std::string mp3 = outputRoot + "/" + spec.mPath;
-    std::vector<uint8_t> bytes = wavBytes(synthesise(spec));
+    std::string wav = workDir + "/" + entry.mPath + ".wav";
+    std::string mp3 = outputRoot + "/" + entry.mPath;
+    std::vector<uint8_t> bytes = wavBytes(synthesise(entry));
     FileOutput::writeBytes(wav, bytes.data(), bytes.size());
     FileOutput::makeParent(mp3);
     // Run lame directly (no shell), so names are never interpreted as commands.
@@ -94,11 +94,11 @@ void SoundMaker::make(const SoundSpec& spec, const std::string& lamePath, const 
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, lamePath.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        throw BuildError(spec.mPath + ": cannot start " + lamePath);
+        throw BuildError(entry.mPath + ": cannot start " + lamePath);
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw BuildError(spec.mPath + ": lame failed");
+        throw BuildError(entry.mPath + ": lame failed");
     }
 }
 

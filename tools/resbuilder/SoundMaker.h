@@ -19,10 +19,10 @@ public:
 
     static bool isKind(const std::string& kind);
     // Mono samples of the sound.
-    static std::vector<int16_t> synthesise(const SoundSpec& spec);
+    static std::vector<int16_t> synthesise(const SoundSpec& entry);
     static std::vector<uint8_t> wavBytes(const std::vector<int16_t>& samples);
     // Writes the WAV under workDir and runs lame to make the MP3; throws BuildError on failure.
-    static void make(const SoundSpec& spec, const std::string& lamePath, const std::string& workDir,
+    static void make(const SoundSpec& entry, const std::string& lamePath, const std::string& workDir,
                      const std::string& outputRoot);
 };
 
