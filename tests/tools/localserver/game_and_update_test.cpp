@@ -7,6 +7,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/screens/GMLobbyScene.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
@@ -133,6 +134,32 @@ TEST_F(TokenLoginTest, MainServerAcceptsAnIssuedTokenAndFillsTheRecord)
     auto second = ask(*SFSConnection::getInstance(), h.server().secondServer().getPort(), mainLogin("", token));
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->getSuccess());
+}
+
+// The lobby's own reader takes the served rooms: tables with players under each room's bet, and
+// the zone named by the last item.
+TEST_F(TokenLoginTest, EnteringAZoneListsRoomsAndTablesTheLobbyReads)
+{
+    GMJsonMessage request(CMD_ENTER_ZONE);
+    request.writeInt(15);
+    request.writeInt(1);
+    request.writeDouble(0);
+    auto reply = ask(*SFSConnection::getInstance(), h.server().mainServer().getPort(), request);
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(reply->getSuccess());
+    GMLobbyScene::EnterZoneReply zone = GMLobbyScene::parseEnterZone(reply->readDataReceiver());
+    ASSERT_TRUE(zone.zone.has_value());
+    EXPECT_EQ(*zone.zone, 15);
+    ASSERT_EQ(zone.rooms.size(), 3u);
+    for (const GMItemRoomData& room : zone.rooms) {
+        ASSERT_EQ(room.tables.size(), 4u);
+        for (const GMItemTableData& table : room.tables) {
+            EXPECT_EQ(table.bet, room.bet);
+            EXPECT_EQ(table.maxPlayers, 9);
+            EXPECT_GE(table.playerCount, 1);
+            EXPECT_LE(table.playerCount, table.maxPlayers);
+        }
+    }
 }
 
 TEST_F(TokenLoginTest, UnknownAndProvisionalTokensAreRefused)
