@@ -1,5 +1,7 @@
 #include "Classes/screens/GMHeaderBarLayer.h"
 
+#include "Classes/ui/GMDialogParts.h"
+
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
@@ -65,7 +67,7 @@ void GMHeaderBarLayer::build(const Layout& l)
     mAvatarButton = GMButtonFrame::create(kKeyChat, "bg_avatar_header.png", kKeyChat, "bg_avatar_header.png");
     mAvatarButton->setPosition(l.avatarX, l.avatarY);
     mAvatarButton->setScale(l.avatarScale);
-    pressFeedback(mAvatarButton, mAvatarButton, l.avatarScale, l.avatarScale + 0.05f,
+    GMDialogParts::onPress(mAvatarButton, mAvatarButton, l.avatarScale, l.avatarScale + 0.05f,
                   [this] { cbOpenUserInforDialog(); });
     mBar->addChild(mAvatarButton);
     mAvatar = GMAvartarCircles::create();
@@ -106,7 +108,7 @@ void GMHeaderBarLayer::build(const Layout& l)
     if (reward) {
         mCashOutButton->loadFrameTextureNormal(kKeyGameData, "data_button_tieuvang.png");
         mCashOutButton->loadFrameTexturePressed(kKeyGameData, "data_button_tieuvang.png");
-        pressFeedback(mCashOutButton, mCashOutButton, 1.0f, 1.05f, [this] { cbOpenRevedozDialog(); });
+        GMDialogParts::onPress(mCashOutButton, mCashOutButton, 1.0f, 1.05f, [this] { cbOpenRevedozDialog(); });
     }
 }
 
@@ -127,23 +129,13 @@ GMButtonFrame* GMHeaderBarLayer::addMoneyFrame(float x, float y, eng::Label*& la
     if (!plus) return frame;
 
     auto openTopUp = [this] { cbOpenDidiziDialog(); };
-    pressFeedback(frame, frame, 1.0f, 1.05f, openTopUp);
+    GMDialogParts::onPress(frame, frame, 1.0f, 1.05f, openTopUp);
     GMButtonFrame* add = GMButtonFrame::create(kKeySelectGame, "sg_add_xu.png");
     add->setPosition(205.11f, 21.0f);
     add->setTouchEnabled(true);
-    pressFeedback(add, frame, 1.0f, 1.05f, openTopUp);
+    GMDialogParts::onPress(add, frame, 1.0f, 1.05f, openTopUp);
     frame->addChild(add);
     return frame;
-}
-
-void GMHeaderBarLayer::pressFeedback(GMButtonFrame* button, eng::Node* scaled, float normal, float pressed,
-                                     std::function<void()> action)
-{
-    button->addTouchEventListener([scaled, normal, pressed, action](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-        using Type = eng::ui::Widget::TouchEventType;
-        scaled->setScale(type == Type::BEGAN ? pressed : normal);
-        if (type == Type::ENDED) action();
-    });
 }
 
 std::string GMHeaderBarLayer::shownName(const GM_ME_Data& me)

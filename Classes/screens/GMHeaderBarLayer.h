@@ -96,8 +96,6 @@ private:
     void build(const Layout& layout);
     GMButtonFrame* addMoneyFrame(float x, float y, eng::Label*& label, const eng::Color4B& colour, bool plus,
                                  eng::Sprite** icon);
-    static void pressFeedback(GMButtonFrame* button, eng::Node* scaled, float normal, float pressed,
-                              std::function<void()> action);
 
     // Creates the panel from its registry slot on first use and adds it to the scene; an empty
     // slot toasts "func_comingsoon" and leaves `slot` null.

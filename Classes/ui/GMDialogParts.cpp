@@ -25,23 +25,23 @@ eng::Sprite* GMDialogParts::sprite(const std::string& sheetKey, const std::strin
 
 void GMDialogParts::onPress(eng::ui::Widget* button, std::function<void()> onEnded)
 {
-    if (!button) return;
-    button->addTouchEventListener([button, onEnded = std::move(onEnded)](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-        switch (type) {
-        case eng::ui::Widget::TouchEventType::BEGAN:
-            button->setScale(1.05f);
-            break;
-        case eng::ui::Widget::TouchEventType::ENDED: {
-            // The call-back may remove the dialog and with it this button and this listener.
-            eng::RefPtr<eng::ui::Widget> keep(button);
-            button->setScale(1.0f);
-            if (onEnded) onEnded();
-            break;
+    onPress(button, button, 1.0f, 1.05f, std::move(onEnded));
+}
+
+void GMDialogParts::onPress(eng::ui::Widget* button, eng::Node* scaled, float normal, float pressed,
+                            std::function<void()> onEnded)
+{
+    if (!button || !scaled) return;
+    button->addTouchEventListener([button, scaled, normal, pressed, onEnded = std::move(onEnded)](
+                                      eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type != eng::ui::Widget::TouchEventType::ENDED) {
+            scaled->setScale(type == eng::ui::Widget::TouchEventType::BEGAN ? pressed : normal);
+            return;
         }
-        default:
-            button->setScale(1.0f);
-            break;
-        }
+        // The call-back may remove the dialog and with it this button and this listener.
+        eng::RefPtr<eng::ui::Widget> keep(button);
+        scaled->setScale(normal);
+        if (onEnded) onEnded();
     });
 }
 

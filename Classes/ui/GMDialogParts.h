@@ -25,6 +25,10 @@ public:
     // The buttons' touch rule: 1.05 while pressed, 1.0 again when the touch moves, is cancelled
     // or ends; `onEnded` runs only when the touch ends on the button.
     static void onPress(eng::ui::Widget* button, std::function<void()> onEnded);
+    // The same rule where the touched button scales another node (`scaled`) between its rest and
+    // pressed scales.
+    static void onPress(eng::ui::Widget* button, eng::Node* scaled, float normal, float pressed,
+                        std::function<void()> onEnded);
     // A layout covering the visible area from (0, 0), solid black at `opacity`, that takes every
     // touch so nothing behind it reacts.
     static void makeBackdrop(eng::ui::Layout* layout, uint8_t opacity);
