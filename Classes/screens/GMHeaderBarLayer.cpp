@@ -314,3 +314,10 @@ void GMHeaderBarLayer::cbOpenNhiemVuDialog()
     if (!mSceneTarget) return;
     showPanel(openPanel(mMissions, kPanelMissions));
 }
+
+void GMHeaderBarLayer::closeBottomUI2()
+{
+    if (!mLightPoints) return;
+    for (eng::Node* popup : mPopups) popup->setVisible(false);
+    mLightPoints->setVisible(false);
+}

@@ -10,6 +10,7 @@
 #include "Classes/account/GMMissionLobbyData.h"
 #include "Classes/account/GMUserInfoData.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Vector.h"
 #include "engine/scene/Layer.h"
 
 class GMAvartarCircles;
@@ -51,6 +52,8 @@ public:
     void cbOpenRevedozDialogWithDly();
     void cbOpenHelpDialog();
     void cbOpenNhiemVuDialog();
+    // Hides the bottom popups and their light arc; does nothing before they are built.
+    void closeBottomUI2();
 
     void setDisPlayName(const std::string& name);
     // A balance into a label: short form with a unit above 999 999 999 999, dotted digits below,
@@ -117,4 +120,6 @@ private:
     GMButtonFrame* mXuFrame = nullptr;
     GMButtonFrame* mCashOutButton = nullptr;
     std::vector<GMMissionLobbyData> mMissionRows;
+    eng::Vector<eng::Node*> mPopups;     // the bottom popups, children of the node they were built on
+    eng::Node* mLightPoints = nullptr;   // their light arc, a child of the same node
 };
