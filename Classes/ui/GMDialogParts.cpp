@@ -69,6 +69,9 @@ eng::Node* GMDialogParts::addCentredSpinner(eng::ui::Layout* wait, eng::RefPtr<e
 
 eng::Sprite* GMDialogParts::createSpinner()
 {
+    // The loading screen builds its waits before it has loaded any sheet: that is not a missing
+    // frame, so it is not looked up (and not reported as missing).
+    if (!GMImageManager::getInstance()->plistLoaded(kPathRes)) return eng::Sprite::create();
     return sprite(kKeyRes, "waiting.png");
 }
 
@@ -85,7 +88,8 @@ void GMDialogParts::addMessagePanel(eng::Node* holder, const std::string& textKe
     eng::Label* label = eng::Label::createWithTTF(GMCommon::getInstance()->getStringforKey(textKey),
                                                   kFontSystem3Medium, 34, eng::Size::ZERO, eng::TextHAlignment::CENTER,
                                                   eng::TextVAlignment::CENTER);
-    eng::SpriteFrame* frame = GMImageManager::getInstance()->spriteFrame(kKeyRes, "toast.png");
+    GMImageManager* images = GMImageManager::getInstance();
+    eng::SpriteFrame* frame = images->plistLoaded(kPathRes) ? images->spriteFrame(kKeyRes, "toast.png") : nullptr;
     eng::Scale9Sprite* panel = frame ? eng::Scale9Sprite::createWithSpriteFrame(frame) : eng::Scale9Sprite::create();
     if (panel) {
         panel->setOpacity(220);

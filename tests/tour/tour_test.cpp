@@ -1,0 +1,246 @@
+// The whole client walked headless against the local server on loopback, the way a player walks
+// it: loading (with the update stage), the login form with the demo account, game selection, the
+// lobby of every table game and back, and the logout to the login form. Any text key without a
+// text, any sprite frame or picture that does not exist, fails the walk; game selection and each
+// lobby are saved as PNG under the build folder ("tour/") so that a person can look at them.
+#include "Classes/core/GMApplication.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/SFSConnection.h"
+#include "Classes/screens/GMLoadingScene.h"
+#include "Classes/screens/GMLobbyScene.h"
+#include "Classes/screens/GMLoginScene.h"
+#include "Classes/screens/GMSelectGame.h"
+#include "Classes/ui/GMDialog.h"
+#include "Classes/ui/GMButtonFrameWithLabel.h"
+#include "Classes/ui/GMDialogSetting.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Image.h"
+#include "engine/testing/TestHarness.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ListView.h"
+#include "support/DialogTestSupport.h"
+#include "tools/localserver/LocalServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The table games: every zone whose tile opens a lobby.
+const std::vector<int> kTableZones = {9, 14, 4, 15, 37, 5, 11, 10};
+
+// Log lines that mean a picture, a frame or a font the screens ask for does not exist.
+const std::vector<std::string> kMissingArt = {
+    "spriteFrame not found",       "Sprite with resource [",  "TextureCache: cannot find [",
+    "Sprite: no sprite frame named", "Widget: no picture [",  "BMFont: no font file [",
+    "TtfFont: cannot open font [",
+};
+
+const std::string kShotDir = GC_BINARY_DIR "/tour";
+
+// Distinct colours on a coarse grid: a blank or one-colour frame has one or two.
+size_t colourVariety(const eng::Image& image)
+{
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image.getHeight(); y += 10)
+        for (int x = 0; x < image.getWidth(); x += 10) colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+class Tour : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The default options read the deployment keys from the very file the client ships with.
+        server = std::make_unique<localserver::LocalServer>(localserver::LocalServer::Options{});
+        ASSERT_TRUE(server->start());
+        renderer = eng::SdlRenderer::createHeadless(1334, 750);
+        ASSERT_TRUE(renderer);
+        harness.director()->setRenderer(renderer.get());
+        std::error_code ignored;
+        std::filesystem::create_directories(kShotDir, ignored);
+
+        // What the desktop program does before it launches the game.
+        GMLoadingScene::registerInRegistry();
+        GMLoginScene::registerInRegistry();
+        GMSelectGame::registerInRegistry();
+        GMDialogSetting::registerInRegistry();
+        GMCommon* common = GMCommon::getInstance();
+        common->mHttpHost = "127.0.0.1";
+        common->mHttpPort = server->httpPort();
+        ASSERT_TRUE(application.applicationDidFinishLaunching());
+    }
+    void TearDown() override
+    {
+        SFSConnection::getInstance()->disconnectToServer();
+        harness.director()->reset();
+        harness.director()->setRenderer(nullptr);
+        server->stop();
+    }
+
+    // Frames of 1/60 s of game time, waiting a little in real time between them for the replies
+    // of the loopback servers, until the condition holds or the real deadline passes.
+    bool play(const std::function<bool()>& condition, double realSeconds = 30)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            harness.advance(eng::TestHarness::kFrameSeconds);
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Game time with real pauses, for pictures and replies that arrive on worker threads.
+    void settle(double seconds)
+    {
+        for (int frame = 0; frame < int(seconds * 60); ++frame) {
+            harness.advance(eng::TestHarness::kFrameSeconds);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    template <class T>
+    T* running() const
+    {
+        return dynamic_cast<T*>(harness.runningScene());
+    }
+
+    // Saves the next frame as tour/<name>.png and checks it was written with something on it.
+    void screenshot(const std::string& name)
+    {
+        const std::string path = kShotDir + "/" + name + ".png";
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        bool done = false, saved = false;
+        renderer->captureScreen(
+            [&](bool ok, const std::string&) {
+                done = true;
+                saved = ok;
+            },
+            path);
+        ASSERT_TRUE(play([&] { return done; }, 10)) << name;
+        EXPECT_TRUE(saved) << path;
+        eng::Image image;
+        ASSERT_TRUE(image.initWithImageFile(path)) << path;
+        EXPECT_EQ(image.getWidth(), 1334);
+        EXPECT_EQ(image.getHeight(), 750);
+        EXPECT_GT(colourVariety(image), 40u) << path << " looks blank";
+        shots.push_back(path);
+    }
+
+    // Every gap found since the last check, charged to `step`.
+    void expectNothingMissing(const std::string& step)
+    {
+        const int keys = GMCommon::getInstance()->getMissingKeyCount();
+        EXPECT_EQ(keys, missingKeysSeen) << step << ": text keys looked up without a text";
+        missingKeysSeen = keys;
+        const std::vector<std::string> lines = harness.lines();
+        std::string gaps;
+        for (size_t i = linesSeen; i < lines.size(); ++i)
+            for (const std::string& mark : kMissingArt)
+                if (lines[i].find(mark) != std::string::npos) gaps += "  " + lines[i] + "\n";
+        linesSeen = lines.size();
+        EXPECT_TRUE(gaps.empty()) << step << ": missing art\n" << gaps;
+    }
+
+    // Taps the tile of the zone on game selection, scrolling its column into view first.
+    void tapTile(GMSelectGame* selection, int zone)
+    {
+        const std::string name = "sg_game_" + std::to_string(zone);
+        eng::ui::ListView* list = selection->getGamesList();
+        ASSERT_TRUE(list);
+        long column = -1;
+        for (long i = 0; i < long(list->getItems().size()); ++i)
+            if (harness.findByName(name, list->getItems().at(i))) column = i;
+        ASSERT_GE(column, 0) << "no tile for zone " << zone;
+        list->jumpToItem(column, eng::Vec2(0.5f, 0.5f), eng::Vec2(0.5f, 0.5f));
+        harness.advance(eng::TestHarness::kFrameSeconds);
+        testsupport::tapNode(harness, harness.findByName(name, list->getItems().at(column)));
+    }
+
+    eng::TestHarness harness;
+    std::unique_ptr<localserver::LocalServer> server;
+    std::unique_ptr<eng::SdlRenderer> renderer;
+    GMApplication application;
+    int missingKeysSeen = 0;
+    size_t linesSeen = 0;
+    std::vector<std::string> shots;
+};
+
+TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
+{
+    // Loading: configuration, the update pack, the sheets, then the login form.
+    ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 90)) << harness.lines().size() << " lines";
+    EXPECT_TRUE(harness.logContains("Update finished."));
+    // The loading screen loads the text tables and starts the count afresh.
+    missingKeysSeen = 0;
+    expectNothingMissing("loading");
+
+    GMLoginScene* login = running<GMLoginScene>();
+    settle(1.0);
+    harness.focus(login->getEditAccount());
+    harness.typeText("demo01");
+    harness.focus(login->getEditPassword());
+    harness.typeText("demo123");
+    harness.pressReturn();
+    eng::Node* button = harness.findByName("res_text_dangnhap.png", login->getNodeLogin());
+    ASSERT_TRUE(button);
+    testsupport::tapNode(harness, button);
+    ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 30)) << "login did not reach game selection";
+    expectNothingMissing("login");
+
+    // Game selection with its banners, badges and the daily bonus answered by the server.
+    settle(2.0);
+    screenshot("game_selection");
+    expectNothingMissing("game selection");
+
+    for (int zone : kTableZones) {
+        SCOPED_TRACE("zone " + std::to_string(zone));
+        GMSelectGame* selection = running<GMSelectGame>();
+        ASSERT_TRUE(selection);
+        // A dialog the screen opened on its own (the daily bonus) is closed as a player would.
+        for (int tries = 0; tries < 3 && selection->IsDisPlayingDialog(); ++tries) {
+            harness.pressBack();
+            settle(0.5);
+        }
+        tapTile(selection, zone);
+        // A zone on the other game server moves the main connection and logs in there first.
+        ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+        GMLobbyScene* lobby = running<GMLobbyScene>();
+        EXPECT_EQ(GMCommon::getInstance()->mMe.mZoneID, zone);
+        EXPECT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+        settle(1.0);
+        screenshot("lobby_" + std::to_string(zone));
+        expectNothingMissing("lobby of zone " + std::to_string(zone));
+
+        harness.pressBack();
+        ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
+        settle(0.5);
+        expectNothingMissing("back from zone " + std::to_string(zone));
+    }
+
+    // The back key on game selection asks; yes logs out to the login form.
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    harness.pressBack();
+    settle(0.5);
+    auto* box = dynamic_cast<GMDialog*>(harness.findByName("sg_logout_dialog"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->getBtnYes());
+    testsupport::tapNode(harness, box->getBtnYes());
+    ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 15)) << "logout did not reach login";
+    settle(0.5);
+    expectNothingMissing("logout");
+    EXPECT_EQ(shots.size(), kTableZones.size() + 1);
+}
+
+}  // namespace
