@@ -5,6 +5,7 @@
 // lobby are saved as PNG under the build folder ("tour/") so that a person can look at them.
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMSeparators.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
@@ -203,6 +204,7 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
     screenshot("game_selection");
     expectNothingMissing("game selection");
 
+    int movedZones = 0;  // lobbies reached on the second game server
     for (int zone : kTableZones) {
         SCOPED_TRACE("zone " + std::to_string(zone));
         GMSelectGame* selection = running<GMSelectGame>();
@@ -217,6 +219,18 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
         GMLobbyScene* lobby = running<GMLobbyScene>();
         EXPECT_EQ(GMCommon::getInstance()->mMe.mZoneID, zone);
+        // The main connection is on the zone's own server, and the rooms were asked of it.
+        const int port = GMSelectGame::getSerVerLoginHttpByZone(zone).port;
+        EXPECT_EQ(GMCommon::getInstance()->mServerGamePort, port);
+        const bool second = port == server->secondServer().getPort();
+        movedZones += second ? 1 : 0;
+        localserver::GameServer& host = second ? server->secondServer() : server->mainServer();
+        EXPECT_TRUE(play([&] {
+            for (const auto& packet : host.received())
+                if (packet.command == "110701" && packet.fields.rfind(std::to_string(zone) + SEPERATOR_ELEMENT, 0) == 0)
+                    return true;
+            return false;
+        }, 10)) << "no \"110701\" for the zone on port " << port;
         EXPECT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
         settle(1.0);
         screenshot("lobby_" + std::to_string(zone));
@@ -241,6 +255,7 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
     settle(0.5);
     expectNothingMissing("logout");
     EXPECT_EQ(shots.size(), kTableZones.size() + 1);
+    EXPECT_GT(movedZones, 0) << "no lobby on the second game server: moving the connection was not walked";
 }
 
 }  // namespace
