@@ -198,17 +198,26 @@ void FileUtils::setWritablePath(const std::string& path)
     if (!normalized.empty() && !isDirectory(normalized)) createDirectory(normalized);
 }
 
+std::string FileUtils::pathToRead(const std::string& filename) const
+{
+    std::string full = fullPathForFilename(filename);
+    // The one report of a read that finds nothing: a run can be checked for files it asks for and
+    // does not ship. Callers that only probe ask isFileExist first.
+    if (!filename.empty() && (full.empty() || !isRegularFile(full))) log("FileUtils: cannot find [%s]", filename.c_str());
+    return full;
+}
+
 std::string FileUtils::getStringFromFile(const std::string& filename) const
 {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(fullPathForFilename(filename), bytes)) return {};
+    if (!readWholeFile(pathToRead(filename), bytes)) return {};
     return std::string(bytes.begin(), bytes.end());
 }
 
 Data FileUtils::getDataFromFile(const std::string& filename) const
 {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(fullPathForFilename(filename), bytes)) return {};
+    if (!readWholeFile(pathToRead(filename), bytes)) return {};
     return Data(std::move(bytes));
 }
 

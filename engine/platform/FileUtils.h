@@ -39,7 +39,7 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
-    // Empty when the file is missing or unreadable.
+    // Empty when the file is missing (logged as "FileUtils: cannot find [name]") or unreadable.
     std::string getStringFromFile(const std::string& filename) const;
     Data getDataFromFile(const std::string& filename) const;
     // Writes to a temporary file, syncs it and renames it over the target, so that a failed or
@@ -63,6 +63,8 @@ public:
 private:
     FileUtils();
     std::string resolveSearchPath(const std::string& path) const;
+    // The full path of a file to read; logs "FileUtils: cannot find [name]" when there is none.
+    std::string pathToRead(const std::string& filename) const;
     bool writeAtomically(const std::string& fullPath, const void* bytes, size_t size) const;
 
     mutable std::mutex mMutex;

@@ -39,11 +39,11 @@ namespace {
 // The table games: every zone whose tile opens a lobby.
 const std::vector<int> kTableZones = {9, 14, 4, 15, 37, 5, 11, 10};
 
-// Log lines that mean a picture, a frame or a font the screens ask for does not exist.
+// Log lines that mean a picture, a frame, a font or another file the screens ask for does not exist.
 const std::vector<std::string> kMissingArt = {
     "spriteFrame not found",       "Sprite with resource [",  "TextureCache: cannot find [",
     "Sprite: no sprite frame named", "Widget: no picture [",  "BMFont: no font file [",
-    "TtfFont: cannot open font [",
+    "TtfFont: cannot open font [",  "FileUtils: cannot find [",
 };
 
 const std::string kShotDir = GC_BINARY_DIR "/tour";

@@ -125,10 +125,17 @@ TEST(FileUtils, SearchPathsAreOrderedAndARuntimeAdditionDropsCachedLookups)
     EXPECT_EQ(files->getStringFromFile("b.txt"), "base b");
     EXPECT_EQ(files->fullPathForFilename("base/b.txt"), root + "base/b.txt");  // through the root
     EXPECT_EQ(files->fullPathForFilename("missing.txt"), "");
+    h.clearLog();
     EXPECT_EQ(files->getStringFromFile("missing.txt"), "");
     EXPECT_TRUE(files->getDataFromFile("missing.txt").isNull());
+    EXPECT_TRUE(files->getValueMapFromFile(root + "gone.plist").empty());
     EXPECT_EQ(files->getDataFromFile("a.txt").toString(), "patched a");
     EXPECT_TRUE(files->isFileExist("b.txt"));
+    EXPECT_FALSE(files->isFileExist("missing.txt"));
+    // Every read that finds nothing is reported once; found files and probes are not.
+    EXPECT_EQ(h.countLogLines("FileUtils: cannot find [missing.txt]"), 2);
+    EXPECT_EQ(h.countLogLines("FileUtils: cannot find [" + root + "gone.plist]"), 1);
+    EXPECT_EQ(h.countLogLines("FileUtils: cannot find"), 3);
     EXPECT_FALSE(files->isFileExist("base"));  // a folder is not a file
     EXPECT_TRUE(files->isDirectoryExist("base"));
     EXPECT_TRUE(files->isDirectoryExist(root + "patch"));
