@@ -43,7 +43,8 @@ void GMListViewCenter::update(float dt)
     mCurrentItem = item;
     for (eng::ui::Widget* widget : getItems())
         if (auto* other = dynamic_cast<GMItemCenter5*>(widget)) other->actiItem(other == item);
-    if (mCallbackChangeItem) mCallbackChangeItem(item);
+    // A copy: the call-back may replace itself.
+    if (ChangeItemCallback callback = mCallbackChangeItem) callback(item);
 }
 
 void GMListViewCenter::handleReleaseLogic(eng::Touch* touch)

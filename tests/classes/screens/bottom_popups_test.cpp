@@ -180,6 +180,27 @@ TEST_F(BottomPopups, PanelsOfEachPopupFollowTheExchangeFlag)
     }
 }
 
+TEST_F(BottomPopups, APopupTakesOnlyTouchesOnItsPointWhileItShows)
+{
+    // A button under the popups' place: it gets a tap only when no shown popup takes it first.
+    GMButtonFrame* under = GMButtonFrame::create(kKeySelectGame, "sg_add_xu.png");
+    int taps = 0;
+    under->addTouchEventListener([&taps](eng::Ref*, TouchType type) { taps += type == TouchType::ENDED; });
+    const eng::Vec2 place(274.14f, 293.25f);
+    under->setPosition(place);
+    screen->addChild(under);
+    GMHeaderBarLayer* bar = builtBar();
+    eng::Node* popup = bar->getPopups().at(0);
+
+    harness.tap(place);
+    EXPECT_EQ(taps, 1);  // hidden: passed on
+    popup->setVisible(true);
+    harness.tap(place + eng::Vec2(5, 5));
+    EXPECT_EQ(taps, 2);  // shown, but off its point
+    harness.tap(place);
+    EXPECT_EQ(taps, 2);  // shown and on its point: swallowed
+}
+
 TEST_F(BottomPopups, PromotionsPanelReachesTheBarsOpenersWhileTheBarLives)
 {
     registerPanel(GMHeaderBarLayer::kPanelTopUp);
