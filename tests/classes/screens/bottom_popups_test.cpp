@@ -1,98 +1,33 @@
 // The header bar's bottom popups (their panels per exchange flag, opening, closing and switching by
 // an item's tag, the light arc's pulse), the centring list (jump targets, few-item lists, items
 // turning active, the glide back after a drag) and the two-slot tile of game selection.
-#include "Classes/core/GMBaseScene.h"
-#include "Classes/core/GMCommon.h"
 #include "Classes/core/GMImageManager.h"
-#include "Classes/core/GMRegistry.h"
-#include "Classes/screens/GMBasePopup3.h"
 #include "Classes/screens/GMGroup2Game.h"
 #include "Classes/screens/GMHeaderBarLayer.h"
-#include "Classes/screens/GMHeaderBarPanel.h"
 #include "Classes/screens/GMItemCenter5.h"
 #include "Classes/screens/GMListViewCenter.h"
 #include "Classes/ui/GMButtonFrame.h"
-#include "Classes/ui/GMToast.h"
-#include "classes/ui/KitFixture.h"
+#include "classes/screens/HeaderBarFixture.h"
 #include "engine/scene/Sprite.h"
-#include "engine/text/Label.h"
-
-#include <functional>
 
 namespace {
 
 using TouchType = eng::ui::Widget::TouchEventType;
 
-class TestScreen : public GMBaseScene
-{
-public:
-    static TestScreen* create()
-    {
-        auto* s = new TestScreen();
-        return eng::autoreleaseIfInitialized(s, s->init());
-    }
-};
+using namespace headerbartest;
 
-// A panel that records how it was made and what the bar asks of it.
-class TestPanel : public eng::Node, public GMHeaderBarPanel
+struct BottomPopups : HeaderBarFixture
 {
-public:
-    static TestPanel* create()
-    {
-        auto* p = new TestPanel();
-        return eng::autoreleaseIfInitialized(p, p->init());
-    }
-    void show() override { ++shows; }
-    void ShowWithTabDly() override { ++shows; }
-    void setCbDidizi(std::function<void()> cb) override { topUp = std::move(cb); }
-    void setCbRevedoz(std::function<void()> cb) override { cashOut = std::move(cb); }
-    int shows = 0;
-    GMBaseScene* scene = nullptr;
-    size_t badges = 0;
-    std::function<void()> topUp, cashOut;
-};
-
-struct BottomPopups : kittest::KitFixture
-{
-    TestScreen* screen = nullptr;
-    std::map<std::string, TestPanel*> panels;
-
     void SetUp() override
     {
-        KitFixture::SetUp();
-        loadSheet("zentor02.plist", kKeySelectGame);
+        HeaderBarFixture::SetUp();
         loadSheet("zentor_data.plist", kKeyGameData);
-        screen = TestScreen::create();
-        harness.enterScene(screen);
         exchange(true);
         for (const char* name : {GMHeaderBarLayer::kPanelPromotions, GMHeaderBarLayer::kPanelTerms,
                                  GMHeaderBarLayer::kPanelMissions, GMHeaderBarLayer::kPanelSettings,
                                  GMHeaderBarLayer::kPanelGifts, GMHeaderBarLayer::kPanelMail}) {
             registerPanel(name);
         }
-    }
-    void TearDown() override
-    {
-        exchange(false);
-        GMRegistry::getInstance()->clear();
-    }
-    static void exchange(bool on)
-    {
-        GMCommon* common = GMCommon::getInstance();
-        common->setEnableChangeRevedoz(on);
-        common->mExchangeNeedsActivation = false;
-        common->mExchangeGamesRequired = 0;
-    }
-    void registerPanel(const std::string& name)
-    {
-        GMRegistry::getInstance()->setScenePanelFactory(
-            name, [this, name](GMBaseScene* scene, const GMRegistry::BadgeLabels& badges) -> eng::Node* {
-                TestPanel* panel = panels[name] = TestPanel::create();
-                panel->setName(name);
-                panel->scene = scene;
-                panel->badges = badges.size();
-                return panel;
-            });
     }
     GMHeaderBarLayer* builtBar()
     {
@@ -106,16 +41,6 @@ struct BottomPopups : kittest::KitFixture
         std::vector<bool> out;
         for (eng::Node* popup : bar->getPopups()) out.push_back(popup->isVisible());
         return out;
-    }
-    std::string toastText(eng::Node* root)
-    {
-        auto* toast = dynamic_cast<GMToast*>(eng::TestHarness::findByName(GMBaseScene::kToastName, root));
-        return toast && toast->getLabel() ? toast->getLabel()->getString() : "";
-    }
-    void tapOn(eng::Node* node)
-    {
-        const eng::Size& s = node->getContentSize();
-        harness.tap(node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)));
     }
 };
 
@@ -598,8 +523,8 @@ TEST_F(BottomPopups, TwoSlotTileShowsBothSlotsComingSoon)
         harness.touchUp(at);
         harness.advance(0.2);
         EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
-        EXPECT_EQ(toastText(screen), GMCommon::getInstance()->getStringforKey("game_comingsoon"));
-        EXPECT_EQ(toastText(screen), "Trò chơi sắp ra mắt.");
+        EXPECT_EQ(toastText(), GMCommon::getInstance()->getStringforKey("game_comingsoon"));
+        EXPECT_EQ(toastText(), "Trò chơi sắp ra mắt.");
     }
 }
 
