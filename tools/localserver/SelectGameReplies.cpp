@@ -184,7 +184,7 @@ std::optional<HttpServer::Reply> SelectGameReplies::servePicture(const HttpServe
     for (const char* file : kBannerFiles) known = known || name == file;
     std::ifstream in;
     if (known && request.method == "GET") in.open(std::filesystem::path(pictureFolder()) / name, std::ios::binary);
-    if (!in) {
+    if (!in.is_open() || !in) {
         reply.status = 404;
         reply.contentType = "text/plain";
         reply.body = "not found";
