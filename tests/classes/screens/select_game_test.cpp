@@ -14,6 +14,7 @@
 #include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/screens/GMHukVang.h"
 #include "Classes/screens/GMLobbyScene.h"
+#include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/screens/GMSelectGamePanel.h"
 #include "Classes/ui/GMDialog.h"
@@ -261,16 +262,27 @@ TEST_F(SelectGameScreen, ButtonsAndPanelsFollowTheServerSwitches)
         EXPECT_EQ(screen->getGiftBadge() != nullptr, c.exchange);
         ASSERT_TRUE(screen->getMailBadge());
         EXPECT_FALSE(screen->getMailBadge()->isVisible());
+        // Opening a mini game from the launcher closes the header bar's popups.
+        ASSERT_EQ(screen->getGMMenuMiniLayer() != nullptr, c.exchange);
+        if (c.exchange) {
+            EXPECT_TRUE(screen->getGMMenuMiniLayer()->getCallbackOpenMini());
+        }
     }
+    // The header bar's quit is this screen's back key.
+    ASSERT_TRUE(screen->getHeaderBar()->getCallBackQuit());
+    screen->getHeaderBar()->getCallBackQuit()();
+    EXPECT_TRUE(harness.findByName("sg_logout_dialog", screen.get()));
 }
 
 TEST_F(SelectGameScreen, MailAndGiftPanelsAreMadeOnEntryTheSafeBoxOnFirstUse)
 {
     rewardOn();
     GMSelectGame::VecIDZone = {{"localhost", 1, 5}};
+    GMCommon::getInstance()->mMe.mDisplayName = "Demo6";  // 5 bytes: the player is asked for a name
     std::map<std::string, int> made;
     std::map<std::string, CountingPanel*> panels;
-    for (const char* name : {GMSelectGame::kPanelMail, GMSelectGame::kPanelGift, GMSelectGame::kPanelSafeBox})
+    for (const char* name : {GMSelectGame::kPanelMail, GMSelectGame::kPanelGift, GMSelectGame::kPanelSafeBox,
+                             GMSelectGame::kPanelDisplayName})
         GMRegistry::getInstance()->setPanelFactory(name, [&made, &panels, name]() -> eng::Node* {
             ++made[name];
             return panels[name] = CountingPanel::create();
@@ -285,6 +297,8 @@ TEST_F(SelectGameScreen, MailAndGiftPanelsAreMadeOnEntryTheSafeBoxOnFirstUse)
         EXPECT_EQ(panels[name]->badgeLabels, 1u) << name << ": its button's counter";
     }
     EXPECT_EQ(panels[GMSelectGame::kPanelMail]->getPosition(), eng::Vec2(667, 360));
+    ASSERT_EQ(made[GMSelectGame::kPanelDisplayName], 1);
+    EXPECT_EQ(panels[GMSelectGame::kPanelDisplayName]->getLocalZOrder(), kZoderShadowExtend + 3);
 
     for (int i = 0; i < 2; ++i) testsupport::tapNode(harness, harness.findByName("sg_safebox", screen.get()));
     EXPECT_EQ(made[GMSelectGame::kPanelSafeBox], 1) << "kept after the first use";
@@ -297,7 +311,9 @@ TEST_F(SelectGameScreen, MailAndGiftPanelsAreMadeOnEntryTheSafeBoxOnFirstUse)
     // A slot nobody filled: the button only says so.
     GMRegistry::getInstance()->setPanelFactory(GMSelectGame::kPanelSafeBox, nullptr);
     GMRegistry::getInstance()->setPanelFactory(GMSelectGame::kPanelGift, nullptr);
+    GMCommon::getInstance()->mMe.mDisplayName = "Demo66";
     enter();
+    EXPECT_EQ(made[GMSelectGame::kPanelDisplayName], 1) << "a name of 6 bytes is kept";
     testsupport::tapNode(harness, harness.findByName("sg_gift", screen.get()));
     EXPECT_EQ(toast(), GMCommon::getInstance()->getStringforKey("func_comingsoon"));
 }
