@@ -257,20 +257,23 @@ void GMSelectGame::buildButtons()
                                  [this] { openPanel(mMail, kPanelMail); }, 1192.95f, 694.05f);
     mMailBadge = badge(mail, 48.95f, 41.34f);
     button(kKeyRes, "res_button_back.png", "sg_back", [this] { onBackButtonKey(); }, 52.06f, 694.05f);
-    if (reward) {
-        GMButtonFrame* gift = button(kKeyGameData, "data_button_gif.png", "sg_gift",
-                                     [this] { openPanel(mGift, kPanelGift); }, 59.49f, 58.12f);
-        mGiftBadge = badge(gift, 56.95f, 53.34f);
-        button(kKeyGameData, "data_button_dl.png", "sg_cashout",
-               [this] { if (mHeaderBar) mHeaderBar->cbOpenRevedozDialogWithDly(); }, 153.35f, 58.12f);
-        button(kKeyGameData, "data_button_ketsat.png", "sg_safebox", [this] { openPanel(mSafeBox, kPanelSafeBox); },
-               247.21f, 58.12f);
-        // Device::openURL opens nothing but http and https links: the value comes from the server.
-        button(kKeyGameData, "data_button_fb.png", "sg_fanpage", [common] { eng::Device::openURL(common->mFanPageLink); },
-               1179.45f, 58.12f);
-        button(kKeyGameData, "data_button_cal.png", "sg_hotline",
-               [common] { GMEngine::getInstance()->openNum(common->mHotline); }, 1273.34f, 58.12f);
-    }
+    // The reward row exists on every screen and shows only with the reward feature.
+    std::vector<GMButtonFrame*> rewardRow;
+    GMButtonFrame* gift = button(kKeyGameData, "data_button_gif.png", "sg_gift", [this] { openPanel(mGift, kPanelGift); },
+                                 59.49f, 58.12f);
+    mGiftBadge = badge(gift, 56.95f, 53.34f);
+    rewardRow.push_back(gift);
+    rewardRow.push_back(button(kKeyGameData, "data_button_dl.png", "sg_cashout",
+                               [this] { if (mHeaderBar) mHeaderBar->cbOpenRevedozDialogWithDly(); }, 153.35f, 58.12f));
+    rewardRow.push_back(button(kKeyGameData, "data_button_ketsat.png", "sg_safebox",
+                               [this] { openPanel(mSafeBox, kPanelSafeBox); }, 247.21f, 58.12f));
+    // Device::openURL opens nothing but http and https links: the value comes from the server.
+    rewardRow.push_back(button(kKeyGameData, "data_button_fb.png", "sg_fanpage",
+                               [common] { eng::Device::openURL(common->mFanPageLink); }, 1179.45f, 58.12f));
+    rewardRow.push_back(button(kKeyGameData, "data_button_cal.png", "sg_hotline",
+                               [common] { GMEngine::getInstance()->openNum(common->mHotline); }, 1273.34f, 58.12f));
+    for (GMButtonFrame* made : rewardRow)
+        if (made) made->getParent()->setVisible(reward);
     if (common->getEnableChangeRevedoz()) return;
     auto titled = [&](const char* frame, const char* textKey, const char* name, std::function<void()> action, float x,
                       float y) {
@@ -307,7 +310,6 @@ void GMSelectGame::buildPanels()
         mail->setVisible(false);
         give(mail, mMailBadge);
     }
-    if (!mGiftBadge) return;  // the gift button exists with the reward feature only
     if (eng::Node* gift = makePanel(mGift, kPanelGift, kZoderShadowExtend + 1)) {
         gift->setVisible(false);
         give(gift, mGiftBadge);

@@ -257,10 +257,17 @@ TEST_F(SelectGameScreen, ButtonsAndPanelsFollowTheServerSwitches)
         ASSERT_TRUE(screen->getHeaderBar());
         EXPECT_EQ(screen->getHeaderBar()->getParent(), screen.get());
         EXPECT_EQ(screen->getHeaderBar()->getLocalZOrder(), 11);
-        for (const char* name : c.shown) EXPECT_TRUE(harness.findByName(name, screen.get())) << name;
-        for (const char* name : c.absent) EXPECT_FALSE(harness.findByName(name, screen.get())) << name;
-        EXPECT_EQ(screen->getGiftBadge() != nullptr, c.exchange);
+        // Shown: the node and every parent up to the screen visible.
+        auto shown = [this](const char* name) {
+            eng::Node* n = harness.findByName(name, screen.get());
+            for (; n && n != screen.get(); n = n->getParent())
+                if (!n->isVisible()) return false;
+            return n == screen.get();
+        };
+        for (const char* name : c.shown) EXPECT_TRUE(shown(name)) << name;
+        for (const char* name : c.absent) EXPECT_FALSE(shown(name)) << name;
         ASSERT_TRUE(screen->getMailBadge());
+        ASSERT_TRUE(screen->getGiftBadge());
         EXPECT_FALSE(screen->getMailBadge()->isVisible());
         // Opening a mini game from the launcher closes the header bar's popups.
         ASSERT_EQ(screen->getGMMenuMiniLayer() != nullptr, c.exchange);
