@@ -81,24 +81,6 @@ protected:
         return got;
     }
 
-    std::string tokenOf(const std::string& user, const std::string& pass)
-    {
-        auto doc = LocalServerHarness::parse(h.post("login", h.freshKey(), LocalServerHarness::loginBody(user, pass)).decoded);
-        return doc.IsObject() && doc.HasMember("token") && doc["token"].IsString() ? doc["token"].GetString() : "";
-    }
-    static GMJsonMessage login(const std::string& account, const std::string& token)
-    {
-        GMJsonMessage m(CMD_LOGIN_TOKEN);
-        m.writeUTF(account);
-        m.writeUTF(token);
-        m.writeUTF("test-device-1");
-        m.writeUTF("1");
-        m.writeInt(1);
-        m.writeInt(8);
-        m.writeUTF("");
-        return m;
-    }
-
     LocalServerHarness h;
 };
 
@@ -108,9 +90,9 @@ TEST_F(SelectGameReplyTest, ALoginIsOfferedTheDailyRewardWhichCanBeClaimedOnce)
     ASSERT_TRUE(replyOf(claim, CMD_DAILY_BONUS_CLAIM));
     EXPECT_FALSE(replyOf(claim, CMD_DAILY_BONUS_CLAIM)->getSuccess()) << "no login on this connection";
 
-    const std::string token = tokenOf("demo01", "demo123");
+    const std::string token = h.tokenOf("demo01", "demo123");
     ASSERT_FALSE(token.empty());
-    auto got = exchange(login("demo01", token));
+    auto got = exchange(LocalServerHarness::mainTokenLogin("demo01", token));
     auto pushed = more(300);
     got.insert(got.end(), pushed.begin(), pushed.end());
     ASSERT_TRUE(replyOf(got, CMD_LOGIN_TOKEN) && replyOf(got, CMD_LOGIN_TOKEN)->getSuccess());
@@ -146,7 +128,7 @@ TEST_F(SelectGameReplyTest, ALoginIsOfferedTheDailyRewardWhichCanBeClaimedOnce)
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money2, after->money2);
 
     // Claimed today: the next login is offered nothing.
-    got = exchange(login("demo01", token));
+    got = exchange(LocalServerHarness::mainTokenLogin("demo01", token));
     pushed = more(300);
     got.insert(got.end(), pushed.begin(), pushed.end());
     EXPECT_TRUE(replyOf(got, CMD_LOGIN_TOKEN));
