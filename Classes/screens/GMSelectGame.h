@@ -79,6 +79,7 @@ public:
     eng::ui::ListView* getSlotList() const { return mSlotList; }
     const std::map<int, GMHukVang*>& getBadges() const { return mBadges; }
     GMHeaderBarLayer* getHeaderBar() const { return mHeaderBar; }
+    GMClippingText* getNewsBar() const { return mNews; }
     eng::ui::PageView* getBannerPages() const { return mBannerPages; }
     const eng::Vector<BannerImageView*>& getBanners() const { return mBanners; }
     eng::Sprite* getPageMark(int page) const { return mPageMarks[page]; }

@@ -2,6 +2,8 @@
 // one or on none, the mini games' "mn_data" switches, the back key's logout box, the buttons and
 // panels the two server switches allow, the daily bonus, pot hours, banners, the first-entry money
 // switch and the activation prompt.
+#include "Classes/core/GMClippingText.h"
+#include "Classes/core/GMClippingTextData.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMRegistry.h"
@@ -528,6 +530,28 @@ TEST_F(SelectGameScreen, ActivationPromptOncePerLoginAndItsSms)
         EXPECT_EQ(number, r.number) << r.value;
         EXPECT_EQ(text, r.text) << r.value;
     }
+}
+
+TEST_F(SelectGameScreen, ServerNewsReplacesTheStandingNewsWithTheRewardFeature)
+{
+    const std::vector<GMClippingTextData> kept = GMClippingText::mVecData;
+    GMClippingText::mVecData.clear();
+    GMSelectGame::VecIDZone = {{"localhost", 1, 5}};
+    auto shownText = [this] {
+        std::string all;
+        for (eng::Label* l : harness.findAllByType<eng::Label>(screen->getNewsBar()->getContainer())) all += l->getString() + "|";
+        return all;
+    };
+    const std::string news = fields({"Tin mới", "b", "c", "d"});
+    enter();
+    EXPECT_NE(shownText().find(GMCommon::getInstance()->getStringforKey("sys_messnew1")), std::string::npos);
+    rewardOn();
+    enter();
+    deliver(CMD_NEWS_TICKER, news, false);
+    EXPECT_EQ(shownText().find("Tin mới"), std::string::npos) << "refused";
+    deliver(CMD_NEWS_TICKER, news);
+    EXPECT_NE(shownText().find("Tin mới"), std::string::npos);
+    GMClippingText::mVecData = kept;
 }
 
 }  // namespace
