@@ -298,28 +298,26 @@ void GMSelectGame::buildButtons()
 
 void GMSelectGame::buildPanels()
 {
-    auto give = [](eng::Node* panel, eng::Sprite* badge) {
-        auto* p = dynamic_cast<GMSelectGamePanel*>(panel);
-        if (!p || !badge) return;
-        eng::Vector<eng::Label*> labels;
-        if (auto* count = dynamic_cast<eng::Label*>(badge->getChildByName("sg_badge_count"))) labels.pushBack(count);
-        p->setBadgeLabels(labels);
+    // Each gets its button's badge counter, which it keeps up to date.
+    auto counter = [](eng::Sprite* badge) {
+        GMRegistry::BadgeLabels labels;
+        if (auto* count = badge ? dynamic_cast<eng::Label*>(badge->getChildByName("sg_badge_count")) : nullptr)
+            labels.pushBack(count);
+        return labels;
     };
-    if (eng::Node* mail = makePanel(mMail, kPanelMail, kZoderShadowExtend + 1)) {
+    if (eng::Node* mail = makePanel(mMail, kPanelMail, kZoderShadowExtend + 1, counter(mMailBadge))) {
         mail->setPosition(667, 360);
         mail->setVisible(false);
-        give(mail, mMailBadge);
     }
-    if (eng::Node* gift = makePanel(mGift, kPanelGift, kZoderShadowExtend + 1)) {
+    if (eng::Node* gift = makePanel(mGift, kPanelGift, kZoderShadowExtend + 1, counter(mGiftBadge)))
         gift->setVisible(false);
-        give(gift, mGiftBadge);
-    }
 }
 
-eng::Node* GMSelectGame::makePanel(eng::RefPtr<eng::Node>& slot, const char* name, int z)
+eng::Node* GMSelectGame::makePanel(eng::RefPtr<eng::Node>& slot, const char* name, int z,
+                                   const GMRegistry::BadgeLabels& badges)
 {
     if (slot) return slot.get();
-    eng::Node* panel = GMRegistry::getInstance()->createPanel(name);
+    eng::Node* panel = GMRegistry::getInstance()->createPanel(name, this, badges);
     if (!panel) return nullptr;
     slot = panel;
     addChild(panel, z);

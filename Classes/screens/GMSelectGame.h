@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Classes/core/GMBaseScene.h"
+#include "Classes/core/GMRegistry.h"
 #include "Classes/screens/GMSerVerLoginHttp.h"
 #include "Classes/screens/ZoneInfo.h"
 #include "engine/base/RefPtr.h"
@@ -126,8 +127,10 @@ private:
     void buildButtons();
     void buildPanels();
     void chooseMoneyTypeOnFirstEntry();
-    // A panel from its registry slot, added at `z` and kept in `slot`; null for an empty slot.
-    eng::Node* makePanel(eng::RefPtr<eng::Node>& slot, const char* name, int z);
+    // A panel from its registry slot, made for this screen, added at `z` and kept in `slot`; null
+    // for an empty slot.
+    eng::Node* makePanel(eng::RefPtr<eng::Node>& slot, const char* name, int z,
+                         const GMRegistry::BadgeLabels& badges = {});
     // The panel of a button: made on first use; an empty slot toasts "func_comingsoon".
     void openPanel(eng::RefPtr<eng::Node>& slot, const char* name);
 

@@ -1,12 +1,7 @@
 // What game selection asks of the mail, gift and safe-box panels it opens from the registry's
-// panel slots. The panels implement it; a panel node without it is only made visible.
+// panel slots (mail and gifts get their badge counters when they are made). The panels implement
+// it; a panel node without it is only made visible.
 #pragma once
-
-#include "engine/base/Vector.h"
-
-namespace eng {
-class Label;
-}
 
 class GMSelectGamePanel
 {
@@ -16,6 +11,4 @@ public:
     virtual void show() = 0;
     // The safe box reads the balances again before it shows.
     virtual void refreshView() {}
-    // Mail and gifts: the counters on their buttons' badges, which the panel keeps up to date.
-    virtual void setBadgeLabels(const eng::Vector<eng::Label*>& labels) {}
 };

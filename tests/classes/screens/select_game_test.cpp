@@ -49,9 +49,9 @@ public:
     }
     void show() override { ++shows; }
     void refreshView() override { ++refreshes; }
-    void setBadgeLabels(const eng::Vector<eng::Label*>& labels) override { badgeLabels = labels.size(); }
     int shows = 0, refreshes = 0;
     size_t badgeLabels = 0;
+    GMBaseScene* madeFor = nullptr;
 };
 
 class SelectGameScreen : public ::testing::Test
@@ -292,10 +292,14 @@ TEST_F(SelectGameScreen, MailAndGiftPanelsAreMadeOnEntryTheSafeBoxOnFirstUse)
     std::map<std::string, CountingPanel*> panels;
     for (const char* name : {GMSelectGame::kPanelMail, GMSelectGame::kPanelGift, GMSelectGame::kPanelSafeBox,
                              GMSelectGame::kPanelDisplayName})
-        GMRegistry::getInstance()->setPanelFactory(name, [&made, &panels, name]() -> eng::Node* {
-            ++made[name];
-            return panels[name] = CountingPanel::create();
-        });
+        GMRegistry::getInstance()->setScenePanelFactory(
+            name, [&made, &panels, name](GMBaseScene* scene, const GMRegistry::BadgeLabels& badges) -> eng::Node* {
+                ++made[name];
+                CountingPanel* panel = panels[name] = CountingPanel::create();
+                panel->madeFor = scene;
+                panel->badgeLabels = badges.size();
+                return panel;
+            });
     enter();
     EXPECT_EQ(made[GMSelectGame::kPanelMail], 1);
     EXPECT_EQ(made[GMSelectGame::kPanelGift], 1);
@@ -304,6 +308,7 @@ TEST_F(SelectGameScreen, MailAndGiftPanelsAreMadeOnEntryTheSafeBoxOnFirstUse)
         EXPECT_FALSE(panels[name]->isVisible()) << name;
         EXPECT_EQ(panels[name]->getLocalZOrder(), kZoderShadowExtend + 1) << name;
         EXPECT_EQ(panels[name]->badgeLabels, 1u) << name << ": its button's counter";
+        EXPECT_EQ(panels[name]->madeFor, screen.get()) << name;
     }
     EXPECT_EQ(panels[GMSelectGame::kPanelMail]->getPosition(), eng::Vec2(667, 360));
     ASSERT_EQ(made[GMSelectGame::kPanelDisplayName], 1);
