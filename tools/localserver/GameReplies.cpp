@@ -5,6 +5,7 @@
 #include "Classes/core/GMSeparators.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
+#include "tools/localserver/SelectGameReplies.h"
 
 namespace localserver {
 namespace {
@@ -61,6 +62,7 @@ void GameReplies::installMain(GameServer& server)
 {
     server.setHandler(CMD_PING, echoPing);
     server.setHandler(CMD_ENTER_ZONE, answerEnterZone);
+    SelectGameReplies::installMain(server);
 }
 
 void GameReplies::installMini(GameServer& server) { (void)server; }
