@@ -12,6 +12,8 @@
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/ui/GMDialog.h"
+#include "Classes/ui/GMDialogDailyBonus.h"
+#include "Classes/ui/GMDialogExtend.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "engine/render/SdlRenderer.h"
@@ -153,6 +155,25 @@ protected:
         EXPECT_TRUE(gaps.empty()) << step << ": missing art\n" << gaps;
     }
 
+    // Closes the boxes a screen opened on its own the way a player does: the daily bonus by
+    // claiming it (while it has something to claim), any other by its close button.
+    void closeBoxes(GMBaseScene* screen)
+    {
+        for (int tries = 0; tries < 4 && screen->IsDisPlayingDialog(); ++tries) {
+            GMDialogExtend* box = nullptr;
+            for (GMDialogExtend* candidate : harness.findAllByType<GMDialogExtend>(screen))
+                if (candidate->isVisible() && !candidate->isClosing()) box = candidate;
+            if (!box) break;
+            auto* bonus = dynamic_cast<GMDialogDailyBonus*>(box);
+            if (bonus && bonus->getBtnClaim() && bonus->getBtnClaim()->getOpacity() == 255)
+                testsupport::tapNode(harness, bonus->getBtnClaim());
+            else if (box->getBtnClose())
+                testsupport::tapNode(harness, box->getBtnClose());
+            play([&] { return !screen->IsDisPlayingDialog(); }, 5);
+        }
+        settle(0.5);
+    }
+
     // Taps the tile of the zone on game selection, scrolling its column into view first.
     void tapTile(GMSelectGame* selection, int zone)
     {
@@ -201,6 +222,9 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
 
     // Game selection with its banners, badges and the daily bonus answered by the server.
     settle(2.0);
+    if (running<GMSelectGame>()->IsDisPlayingDialog()) screenshot("game_selection_box");
+    closeBoxes(running<GMSelectGame>());
+    EXPECT_FALSE(running<GMSelectGame>()->IsDisPlayingDialog());
     screenshot("game_selection");
     expectNothingMissing("game selection");
 
@@ -209,11 +233,7 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         SCOPED_TRACE("zone " + std::to_string(zone));
         GMSelectGame* selection = running<GMSelectGame>();
         ASSERT_TRUE(selection);
-        // A dialog the screen opened on its own (the daily bonus) is closed as a player would.
-        for (int tries = 0; tries < 3 && selection->IsDisPlayingDialog(); ++tries) {
-            harness.pressBack();
-            settle(0.5);
-        }
+        closeBoxes(selection);
         tapTile(selection, zone);
         // A zone on the other game server moves the main connection and logs in there first.
         ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
@@ -254,7 +274,7 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
     ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 15)) << "logout did not reach login";
     settle(0.5);
     expectNothingMissing("logout");
-    EXPECT_EQ(shots.size(), kTableZones.size() + 1);
+    EXPECT_GE(shots.size(), kTableZones.size() + 1);
     EXPECT_GT(movedZones, 0) << "no lobby on the second game server: moving the connection was not walked";
 }
 
