@@ -64,6 +64,11 @@ class Tour : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Game time moves with the frames, but the wall clock starts where the local server's
+        // is, so the pot hours it sends count down as they would for a player.
+        harness.clock().setWallMillis(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count());
         // The default options read the deployment keys from the very file the client ships with.
         server = std::make_unique<localserver::LocalServer>(localserver::LocalServer::Options{});
         ASSERT_TRUE(server->start());
