@@ -162,8 +162,8 @@ bool LocalServer::start()
     }
     if (!mUpdate.prepare(mOptions.packDir, (fs::path(mOptions.dataDir) / "update").string())) return false;
 
-    GameReplies::installMain(mMain);
-    GameReplies::installMain(mSecond);
+    GameReplies::installMain(mMain, mStore);
+    GameReplies::installMain(mSecond, mStore);
     GameReplies::installMini(mMini);
     TokenLogin::installMain(mMain, mStore, mSessions);
     TokenLogin::installMain(mSecond, mStore, mSessions);

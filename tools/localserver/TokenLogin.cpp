@@ -43,6 +43,7 @@ void install(GameServer& server, const char* command, AccountStore& store, Accou
     server.setHandler(command, [command, &store, &sessions, fieldsOf](GameSession& session,
                                                                      const ReceivedPacket& request) {
         auto account = accountOf(request, store, sessions);
+        if (account) session.setUserId(account->userId);
         session.sendMessages({account ? GameFrame::reply(command, 1, fieldsOf(*account))
                                       : GameFrame::reply(command, 0, {TokenLogin::kRefused})});
     });
