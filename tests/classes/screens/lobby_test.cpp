@@ -24,6 +24,8 @@
 #include "engine/ui/ListView.h"
 #include "support/TestTableScene.h"
 #include "support/DialogTestSupport.h"
+#include "tools/localserver/AccountStore.h"
+#include "tools/localserver/LobbyReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -521,6 +523,40 @@ TEST_F(LobbyScreen, HelpAndLeaderBoardsComeFromTheirSlotsOnFirstUse)
     testsupport::tapNode(harness, harness.findByName("lobby_rank"));
     EXPECT_EQ(toast(), GMCommon::getInstance()->getStringforKey("func_comingsoon"));
     EXPECT_LE(lobby->getChildrenCount(), children + 1) << "at most the toast";
+}
+
+// The scenario rooms the local server sends fill the lobby: one tile per listed table plus one
+// new-table tile per room, the room tabs seeded from the first answer, a tab asking for its room.
+TEST_F(LobbyScreen, TheLocalServersRoomsFillTheTilesAndTabs)
+{
+    localserver::AccountStore store;  // the room list reads no account
+    localserver::LobbyReplies::install(servers.main, store);
+    auto scenario = localserver::LobbyReplies::readScenario(localserver::LobbyReplies::defaultScenarioFile());
+    ASSERT_TRUE(scenario);
+    const localserver::LobbyReplies::Zone& zone = scenario->at(5);
+    size_t tiles = 0;
+    std::vector<double> bets = {0};
+    for (const auto& r : zone.rooms) {
+        tiles += r.tables.size() + 1;
+        bets.push_back(r.bet);
+    }
+    std::sort(bets.begin(), bets.end());
+
+    enterLobby(5);
+    GMSendData::getInstance()->enterZone(5, 0);
+    ASSERT_TRUE(harness.runUntil([&] { return !lobby->getTiles().empty(); }, 3.0));
+    EXPECT_EQ(lobby->getTiles().size(), tiles);
+    EXPECT_EQ(lobby->getBets(true), bets);
+    for (GMItemTable* tile : lobby->getTiles())
+        if (tile->getTableData().tableId == zone.rooms[0].tables[0].id) {
+            EXPECT_EQ(tile->getTableData().bet, zone.rooms[0].bet) << "listed with bet 0";
+        }
+
+    lobby->cbBtnKeyReal(2);
+    const size_t second = zone.rooms[1].tables.size() + 1;
+    ASSERT_TRUE(harness.runUntil([&] { return lobby->getTiles().size() == second; }, 3.0));
+    for (GMItemTable* tile : lobby->getTiles()) EXPECT_EQ(tile->getTableData().bet, bets[2]);
+    EXPECT_EQ(lobby->getBets(true), bets) << "the tabs stay";
 }
 
 }  // namespace
