@@ -116,6 +116,19 @@ TEST(LobbyReply, RoomsBecomeSortedEntriesWithTheRoomsBetAndTheZonesFactors)
 
 using TestTable = testsupport::TestTableScene;
 
+// A panel of the registry's slots that counts how often it is shown.
+class CountingPanel : public eng::Node, public GMHeaderBarPanel
+{
+public:
+    static CountingPanel* create()
+    {
+        auto* p = new CountingPanel();
+        return eng::autoreleaseIfInitialized(p, p->init());
+    }
+    void show() override { ++shows; }
+    int shows = 0;
+};
+
 class LobbyScreen : public ::testing::Test
 {
 protected:
@@ -182,6 +195,16 @@ protected:
         return t && t->getLabel() ? t->getLabel()->getString() : "";
     }
     std::string field(std::initializer_list<std::string> f) { return E(f); }
+    // Fills a panel slot with counting panels: `panelsMade` counts them, `lastPanel` is the newest.
+    void countPanels(const std::string& slot)
+    {
+        GMRegistry::getInstance()->setPanelFactory(slot, [this]() -> eng::Node* {
+            ++panelsMade;
+            return lastPanel = CountingPanel::create();
+        });
+    }
+    int panelsMade = 0;
+    CountingPanel* lastPanel = nullptr;
 
     eng::TestHarness harness;
     testsupport::LoopbackGameServers servers;
@@ -373,19 +396,6 @@ TEST_F(LobbyScreen, TheBottomBarIsTheLobbyVariantAndQuitsLikeTheBackKey)
     EXPECT_NE(harness.runningScene(), lobby.get());
 }
 
-// A panel of the registry's slots that counts how often it is shown.
-class CountingPanel : public eng::Node, public GMHeaderBarPanel
-{
-public:
-    static CountingPanel* create()
-    {
-        auto* p = new CountingPanel();
-        return eng::autoreleaseIfInitialized(p, p->init());
-    }
-    void show() override { ++shows; }
-    int shows = 0;
-};
-
 class LobbyWithReward : public LobbyScreen
 {
 protected:
@@ -465,12 +475,7 @@ TEST_F(LobbyWithReward, ARefusedSwitchGivesTheOtherSideItsButtonBack)
 
 TEST_F(LobbyWithReward, PotDetailFillsTheBadgeAndItsTouchOpensThePotHelpOnce)
 {
-    int made = 0;
-    CountingPanel* help = nullptr;
-    GMRegistry::getInstance()->setPanelFactory("GMHukVangHelp", [&]() -> eng::Node* {
-        ++made;
-        return help = CountingPanel::create();
-    });
+    countPanels("GMHukVangHelp");
     enterLobby(5);
     GMHukVang* badge = lobby->getHukVang();
     ASSERT_TRUE(badge);
@@ -492,7 +497,8 @@ TEST_F(LobbyWithReward, PotDetailFillsTheBadgeAndItsTouchOpensThePotHelpOnce)
 
     testsupport::tapNode(harness, badge);
     testsupport::tapNode(harness, badge);
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(panelsMade, 1);
+    CountingPanel* help = lastPanel;
     ASSERT_TRUE(help);
     EXPECT_EQ(help->shows, 2);
     EXPECT_EQ(help->getParent(), lobby.get());
@@ -505,15 +511,11 @@ TEST_F(LobbyWithReward, PotDetailFillsTheBadgeAndItsTouchOpensThePotHelpOnce)
 
 TEST_F(LobbyScreen, HelpAndLeaderBoardsComeFromTheirSlotsOnFirstUse)
 {
-    int made = 0;
-    CountingPanel* help = nullptr;
-    GMRegistry::getInstance()->setPanelFactory("GMHelpUI2", [&]() -> eng::Node* {
-        ++made;
-        return help = CountingPanel::create();
-    });
+    countPanels("GMHelpUI2");
     enterLobby(5);
     for (int i = 0; i < 2; ++i) testsupport::tapNode(harness, harness.findByName("lobby_help"));
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(panelsMade, 1);
+    CountingPanel* help = lastPanel;
     ASSERT_TRUE(help);
     EXPECT_EQ(help->shows, 2);
     EXPECT_EQ(help->getLocalZOrder(), kZoderShadowExtend + 1);
