@@ -8,9 +8,28 @@ void GMRegistry::setZoneSceneFactory(int zoneId, SceneFactory factory) { mZoneSc
 
 GMBaseScene* GMRegistry::createZoneScene(int zoneId) const { return make(mZoneScenes, zoneId); }
 
-void GMRegistry::setPanelFactory(const std::string& panel, NodeFactory factory) { mPanels[panel] = std::move(factory); }
+void GMRegistry::setPanelFactory(const std::string& panel, NodeFactory factory)
+{
+    if (!factory) {
+        mPanels.erase(panel);
+        return;
+    }
+    mPanels[panel] = [plain = std::move(factory)](GMBaseScene*, const BadgeLabels&) { return plain(); };
+}
 
-eng::Node* GMRegistry::createPanel(const std::string& panel) const { return make(mPanels, panel); }
+void GMRegistry::setScenePanelFactory(const std::string& panel, ScenePanelFactory factory)
+{
+    if (!factory) mPanels.erase(panel);
+    else mPanels[panel] = std::move(factory);
+}
+
+eng::Node* GMRegistry::createPanel(const std::string& panel) const { return createPanel(panel, nullptr); }
+
+eng::Node* GMRegistry::createPanel(const std::string& panel, GMBaseScene* scene, const BadgeLabels& badges) const
+{
+    auto it = mPanels.find(panel);
+    return it == mPanels.end() ? nullptr : it->second(scene, badges);
+}
 
 void GMRegistry::setMiniGameFactory(const std::string& window, NodeFactory factory)
 {

@@ -12,6 +12,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
+#include <cstdio>
+
 namespace {
 
 bool isMiniZone(int zone) { return zone >= 101 && zone <= 103; }
@@ -72,8 +74,7 @@ void GMGroup2Game::initWith2Slot(int first, int second)
 {
     background(259);
     const eng::Size size = getContentSize();
-    // The scene running when the tile was built gets the toast; with none, touching shows nothing.
-    eng::RefPtr<GMBaseScene> scene(dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene()));
+    mToastScene = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene());
     const int numbers[] = {first, second};
     for (int place = 0; place < 2; ++place) {
         char frame[32];
@@ -85,15 +86,23 @@ void GMGroup2Game::initWith2Slot(int first, int second)
         addChild(button);
         addLights(button);
         eng::Sprite* mark = GMDialogParts::sprite(kKeyGameData, "sg_comingsoon.png");
+        mark->setName("sg_comingsoon");
         mark->setPosition(193.18f, 186.28f);
         button->addChild(mark);
-        button->addTouchEventListener([button, scene](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        // The button owns this call-back and the tile owns the button, so both are plain pointers.
+        button->addTouchEventListener([this, button](eng::Ref*, eng::ui::Widget::TouchEventType type) {
             using Type = eng::ui::Widget::TouchEventType;
             if (type == Type::MOVED) return;
             button->stopAllActions();
             button->runAction(eng::ScaleTo::create(0.1f, type == Type::BEGAN ? 1.05f : 1.0f));
-            if (type == Type::ENDED && scene)
-                scene->showGMToast(GMCommon::getInstance()->getStringforKey("game_comingsoon"));
+            if (type == Type::ENDED && mToastScene)
+                mToastScene->showGMToast(GMCommon::getInstance()->getStringforKey("game_comingsoon"));
         });
     }
+}
+
+void GMGroup2Game::cleanup()
+{
+    mToastScene = nullptr;
+    GMImageViewFrame::cleanup();
 }

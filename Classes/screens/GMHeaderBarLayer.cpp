@@ -12,11 +12,20 @@
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMSupport.h"
+#include "Classes/screens/GMBasePopup3.h"
 #include "Classes/screens/GMHeaderBarPanel.h"
+#include "Classes/screens/GMItemCenter5.h"
 #include "Classes/ui/GMAvartarCircles.h"
 #include "Classes/ui/GMButtonFrame.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+
+#include <iterator>
 
 namespace {
 
@@ -27,6 +36,21 @@ eng::Sprite* sheetSprite(const char* key, const char* frame)
 }
 
 bool rewardFeature() { return Singleton<GMSupport>::getInstance()->IsEnalbeDThuong(); }
+
+bool exchangeFlag() { return GMCommon::getInstance()->getEnableChangeRevedoz(); }
+
+// The light arc over the bottom popups, in the light-point node's space.
+constexpr eng::Vec2 kLightPointPositions[] = {
+    {21.27f, 539.77f},   {36.33f, 539.77f},   {51.38f, 539.77f},   {65.37f, 539.77f},   {79.89f, 539.77f},
+    {93.19f, 539.77f},   {105.54f, 539.77f},  {120.4f, 539.77f},   {133.99f, 544.16f},  {146.24f, 549.48f},
+    {158.5f, 553.75f},   {171.29f, 556.94f},  {184.61f, 560.14f},  {198.47f, 563.34f},  {211.79f, 566.0f},
+    {224.58f, 567.6f},   {237.37f, 569.73f},  {249.09f, 570.26f},  {259.75f, 570.8f},   {271.47f, 571.33f},
+    {285.33f, 571.33f},  {298.65f, 570.8f},   {312.5f, 569.73f},   {325.82f, 568.13f},  {338.08f, 566.0f},
+    {351.94f, 562.8f},   {364.72f, 560.14f},  {378.05f, 555.87f},  {391.9f, 551.08f},   {404.16f, 546.28f},
+    {418.01f, 539.89f},  {430.83f, 539.77f},  {443.62f, 539.77f},  {455.87f, 539.77f},  {468.13f, 539.77f},
+    {481.38f, 539.77f},  {494.64f, 539.77f},  {508.96f, 539.77f},  {524.01f, 539.77f},
+};
+static_assert(std::size(kLightPointPositions) == GMHeaderBarLayer::kLightPoints);
 
 }  // namespace
 
@@ -228,7 +252,7 @@ void GMHeaderBarLayer::onGMEventMissionTab(const GMJsonMessage& message)
 eng::Node* GMHeaderBarLayer::openPanel(eng::RefPtr<eng::Node>& slot, const char* name)
 {
     if (slot) return slot.get();
-    eng::Node* panel = GMRegistry::getInstance()->createPanel(name);
+    eng::Node* panel = GMRegistry::getInstance()->createPanel(name, mSceneTarget);
     if (!panel) {
         mSceneTarget->showGMToast(GMCommon::getInstance()->getStringforKey("func_comingsoon"));
         return nullptr;
@@ -238,14 +262,16 @@ eng::Node* GMHeaderBarLayer::openPanel(eng::RefPtr<eng::Node>& slot, const char*
     return panel;
 }
 
-void GMHeaderBarLayer::showPanel(eng::Node* panel, bool withTabDly)
+bool GMHeaderBarLayer::showPanel(eng::Node* panel, bool withTabDly)
 {
+    if (!panel) return false;
     if (auto* p = dynamic_cast<GMHeaderBarPanel*>(panel)) {
         if (withTabDly) p->ShowWithTabDly();
         else p->show();
-    } else if (panel) {
+    } else {
         panel->setVisible(true);
     }
+    return true;
 }
 
 GMUserInfoData GMHeaderBarLayer::profileRecord() const
@@ -278,13 +304,14 @@ void GMHeaderBarLayer::cbOpenUserInforDialog()
         }
     }
     showPanel(panel);
+    closeBottomUI2();
 }
 
 void GMHeaderBarLayer::cbOpenDidiziDialog()
 {
     if (!mSceneTarget) return;
     // Top-up with the reward feature, the chip store without; chosen once, when first opened.
-    showPanel(openPanel(mTopUp, rewardFeature() ? kPanelTopUp : kPanelStore));
+    if (showPanel(openPanel(mTopUp, rewardFeature() ? kPanelTopUp : kPanelStore))) closeBottomUI2();
 }
 
 void GMHeaderBarLayer::cbOpenRevedozDialog()
@@ -294,13 +321,13 @@ void GMHeaderBarLayer::cbOpenRevedozDialog()
         mSceneTarget->showGMToast(GMCommon::getInstance()->getStringforKey("func_comingsoon"));
         return;
     }
-    showPanel(openPanel(mCashOut, kPanelCashOut));
+    if (showPanel(openPanel(mCashOut, kPanelCashOut))) closeBottomUI2();
 }
 
 void GMHeaderBarLayer::cbOpenRevedozDialogWithDly()
 {
     if (!mSceneTarget) return;
-    showPanel(openPanel(mCashOut, kPanelCashOut), true);
+    if (showPanel(openPanel(mCashOut, kPanelCashOut), true)) closeBottomUI2();
 }
 
 void GMHeaderBarLayer::cbOpenHelpDialog()
@@ -313,6 +340,113 @@ void GMHeaderBarLayer::cbOpenNhiemVuDialog()
 {
     if (!mSceneTarget) return;
     showPanel(openPanel(mMissions, kPanelMissions));
+}
+
+void GMHeaderBarLayer::cbOpenSettingDialog()
+{
+    if (mSceneTarget) mSceneTarget->onSetting();
+}
+
+// ---- bottom popups ----
+
+eng::Node* GMHeaderBarLayer::bottomPanel(int popup)
+{
+    GMRegistry* registry = GMRegistry::getInstance();
+    const bool exchange = exchangeFlag();
+    switch (popup) {
+    case 0: {
+        if (!exchange) return registry->createPanel(kPanelTerms, mSceneTarget);
+        eng::Node* panel = registry->createPanel(kPanelPromotions, mSceneTarget);
+        if (auto* p = dynamic_cast<GMHeaderBarPanel*>(panel)) {
+            std::weak_ptr<GMHeaderBarLayer*> bar = mSelf;
+            p->setCbDidizi([bar] {
+                if (auto self = bar.lock()) (*self)->cbOpenDidiziDialog();
+            });
+            p->setCbRevedoz([bar] {
+                if (auto self = bar.lock()) (*self)->cbOpenRevedozDialog();
+            });
+        }
+        return panel;
+    }
+    case 1: return registry->createPanel(kPanelMissions, mSceneTarget);
+    case 2: return registry->createPanel(kPanelSettings, mSceneTarget);
+    case 3:
+        return exchange ? registry->createPanel(kPanelGifts, mSceneTarget, mGiftBadges)
+                        : registry->createPanel(kPanelMail, mSceneTarget, mMailBadges);
+    case 4: return exchange ? registry->createPanel(kPanelMail, mSceneTarget, mMailBadges) : nullptr;
+    default: return nullptr;
+    }
+}
+
+void GMHeaderBarLayer::initAllDialogs(eng::Node* parent)
+{
+    // Built once; a second call would leave the first popups unreachable under their parent.
+    if (!parent || mLightPoints) return;
+    for (int i = 0; i < kBottomPopups; ++i) {
+        GMBasePopup3* popup = GMBasePopup3::create();
+        // The popups are addressed by their place in the list: one that cannot be made ends it.
+        if (!popup) break;
+        mPopups.pushBack(popup);
+        parent->addChild(popup);
+        popup->setPosition(274.14f, 293.25f);
+        if (eng::Node* panel = bottomPanel(i)) {
+            panel->setPosition(eng::Vec2::ZERO);
+            popup->addChild(panel);
+        }
+        popup->setVisible(false);
+    }
+
+    mLightPoints = eng::Node::create();
+    mLightPoints->setVisible(false);
+    mLightPoints->setPosition(eng::Vec2::ZERO);
+    parent->addChild(mLightPoints.get());
+    for (int i = 0; i < kLightPoints; ++i) {
+        eng::Sprite* point = sheetSprite(kKeySelectGame, "sg_light_point.png");
+        point->setPosition(kLightPointPositions[i]);
+        mLightPoints->addChild(point);
+        // Each point starts 0.05 s after the one before it, so the pulse runs along the arc.
+        point->runAction(eng::Sequence::create(eng::DelayTime::create(i * 0.05f), eng::CallFunc::create([point] {
+            point->stopAllActions();
+            point->runAction(eng::RepeatForever::create(
+                eng::Sequence::create(eng::ScaleTo::create(0.5f, 0.2f), eng::ScaleTo::create(0.5f, 1.1f))));
+        })));
+    }
+}
+
+void GMHeaderBarLayer::showOnlyPopup(eng::Node* popup)
+{
+    for (eng::Node* other : mPopups)
+        if (other != popup) other->setVisible(false);
+    popup->setVisible(true);
+    if (mLightPoints) mLightPoints->setVisible(true);
+}
+
+void GMHeaderBarLayer::cbButtonItem(eng::Ref* sender, eng::ui::Widget::TouchEventType type)
+{
+    auto* node = dynamic_cast<eng::Node*>(sender);
+    if (!node || type != eng::ui::Widget::TouchEventType::ENDED) return;
+    // The button's own opacity: an inactive item dims what its button shows, not the button.
+    const int tag = node->getTag();
+    if (node->getOpacity() != 255 || tag < 0 || static_cast<size_t>(tag) >= mPopups.size()) return;
+    eng::Node* popup = mPopups.at(static_cast<size_t>(tag));
+    if (popup->isVisible()) {
+        popup->setVisible(false);
+        if (mLightPoints) mLightPoints->setVisible(false);
+        return;
+    }
+    showOnlyPopup(popup);
+}
+
+void GMHeaderBarLayer::cbButtonChangeItem(GMItemCenter5* item)
+{
+    if (!item) return;
+    const int tag = item->getTag();
+    if (tag < 0 || static_cast<size_t>(tag) >= mPopups.size()) return;
+    eng::Node* popup = mPopups.at(static_cast<size_t>(tag));
+    bool anyShown = false;
+    for (eng::Node* p : mPopups) anyShown = anyShown || p->isVisible();
+    if (!anyShown || popup->isVisible()) return;
+    showOnlyPopup(popup);
 }
 
 void GMHeaderBarLayer::closeBottomUI2()

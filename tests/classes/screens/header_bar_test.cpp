@@ -8,83 +8,32 @@
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/screens/GMHeaderBarLayer.h"
-#include "Classes/screens/GMHeaderBarPanel.h"
 #include "Classes/ui/GMButtonFrame.h"
-#include "classes/ui/KitFixture.h"
+#include "classes/screens/HeaderBarFixture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
 namespace {
 
-class TestScreen : public GMBaseScene
-{
-public:
-    static TestScreen* create()
-    {
-        auto* s = new TestScreen();
-        return eng::autoreleaseIfInitialized(s, s->init());
-    }
-};
+using namespace headerbartest;
 
-// A panel that records what the bar asks of it.
-class TestPanel : public eng::Node, public GMHeaderBarPanel
+struct HeaderBar : HeaderBarFixture
 {
-public:
-    static TestPanel* create()
-    {
-        auto* p = new TestPanel();
-        return eng::autoreleaseIfInitialized(p, p->init());
-    }
-    void show() override { ++shows; }
-    void ShowWithTabDly() override { ++tabShows; }
-    void changeDisplayMoney(double a, double b) override { money = {a, b}; }
-    void setUserInfo(const GMUserInfoData& p) override { profile = p; }
-    void setEventMissionTabData(const std::vector<GMMissionLobbyData>& r) override { rows = r; }
-    int shows = 0, tabShows = 0;
-    std::pair<double, double> money{-1, -1};
-    GMUserInfoData profile;
-    std::vector<GMMissionLobbyData> rows;
-};
-
-struct HeaderBar : kittest::KitFixture
-{
-    TestScreen* screen = nullptr;
-    std::map<std::string, int> made;
-    std::map<std::string, TestPanel*> panels;
-
     void SetUp() override
     {
-        KitFixture::SetUp();
-        loadSheet("zentor02.plist", kKeySelectGame);
-        screen = TestScreen::create();
-        harness.enterScene(screen);
+        HeaderBarFixture::SetUp();
         GM_ME_Data& me = GMCommon::getInstance()->mMe;
         me = GM_ME_Data();
         me.mUserName = "account_name_long";
         me.mDisplayName = "Display Name Long";
         me.mMoney1 = 1234567;
         me.mMoney2 = 89000;
-        rewardFeature(true);
+        exchange(true);
     }
     void TearDown() override
     {
-        rewardFeature(false);
-        GMRegistry::getInstance()->clear();
+        HeaderBarFixture::TearDown();
         GMCommon::getInstance()->mMe = GM_ME_Data();
-    }
-    static void rewardFeature(bool on)
-    {
-        GMCommon* common = GMCommon::getInstance();
-        common->setEnableChangeRevedoz(on);
-        common->mExchangeNeedsActivation = false;
-        common->mExchangeGamesRequired = 0;
-    }
-    void registerPanel(const std::string& name)
-    {
-        GMRegistry::getInstance()->setPanelFactory(name, [this, name]() -> eng::Node* {
-            ++made[name];
-            return panels[name] = TestPanel::create();
-        });
     }
     GMHeaderBarLayer* bar(bool lobby = false)
     {
@@ -94,19 +43,6 @@ struct HeaderBar : kittest::KitFixture
         else b->initUISelectGame();
         screen->addChild(b);
         return b;
-    }
-    void tapOn(eng::Node* node)
-    {
-        const eng::Size& s = node->getContentSize();
-        harness.tap(node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)));
-    }
-    std::string toastText()
-    {
-        eng::Node* toast = screen->getChildByName(GMBaseScene::kToastName);
-        if (!toast) return "";
-        auto label = eng::TestHarness::findAll([](eng::Node* n) { return dynamic_cast<eng::Label*>(n) != nullptr; },
-                                                toast);
-        return label.empty() ? "" : static_cast<eng::Label*>(label.front())->getString();
     }
     void deliver(const std::string& command, const std::string& fields, bool success = true)
     {
@@ -187,7 +123,7 @@ TEST_F(HeaderBar, LayoutsWithAndWithoutTheRewardFeature)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.lobby) + std::to_string(r.reward));
-        rewardFeature(r.reward);
+        exchange(r.reward);
         GMHeaderBarLayer* b = bar(r.lobby);
         EXPECT_EQ(b->getBoomFrame()->isVisible(), r.boomShown);
         EXPECT_FLOAT_EQ(b->getXuFrame()->getPositionX(), r.xuX);
@@ -203,7 +139,7 @@ TEST_F(HeaderBar, LayoutsWithAndWithoutTheRewardFeature)
 
 TEST_F(HeaderBar, WithoutRewardTheCashOutButtonIsInertAndMoneyOpensTheStore)
 {
-    rewardFeature(false);
+    exchange(false);
     registerPanel(GMHeaderBarLayer::kPanelStore);
     registerPanel(GMHeaderBarLayer::kPanelTopUp);
     registerPanel(GMHeaderBarLayer::kPanelCashOut);
