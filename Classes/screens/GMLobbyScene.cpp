@@ -535,7 +535,7 @@ eng::Node* GMLobbyScene::addButtonNode(eng::ui::Widget* button, float x, float y
 void GMLobbyScene::openPanel(const std::string& name, eng::RefPtr<eng::Node>& kept)
 {
     if (!kept) {
-        eng::Node* panel = GMRegistry::getInstance()->createPanel(name);
+        eng::Node* panel = GMRegistry::getInstance()->createPanel(name, this);
         if (!panel) {
             showGMToast(GMCommon::getInstance()->getStringforKey("func_comingsoon"));
             return;

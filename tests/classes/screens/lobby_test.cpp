@@ -10,7 +10,6 @@
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/screens/GMHeaderBarLayer.h"
-#include "Classes/screens/GMHeaderBarPanel.h"
 #include "Classes/screens/GMHukVang.h"
 #include "Classes/screens/GMItemTable.h"
 #include "Classes/screens/GMLobbyScene.h"
@@ -18,6 +17,7 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogWait.h"
 #include "Classes/ui/GMToast.h"
+#include "classes/screens/HeaderBarFixture.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "engine/scene/Sprite.h"
@@ -116,19 +116,6 @@ TEST(LobbyReply, RoomsBecomeSortedEntriesWithTheRoomsBetAndTheZonesFactors)
 
 using TestTable = testsupport::TestTableScene;
 
-// A panel of the registry's slots that counts how often it is shown.
-class CountingPanel : public eng::Node, public GMHeaderBarPanel
-{
-public:
-    static CountingPanel* create()
-    {
-        auto* p = new CountingPanel();
-        return eng::autoreleaseIfInitialized(p, p->init());
-    }
-    void show() override { ++shows; }
-    int shows = 0;
-};
-
 class LobbyScreen : public ::testing::Test
 {
 protected:
@@ -195,16 +182,16 @@ protected:
         return t && t->getLabel() ? t->getLabel()->getString() : "";
     }
     std::string field(std::initializer_list<std::string> f) { return E(f); }
-    // Fills a panel slot with counting panels: `panelsMade` counts them, `lastPanel` is the newest.
+    // Fills a panel slot with recording panels: `panelsMade` counts them, `lastPanel` is the newest.
     void countPanels(const std::string& slot)
     {
         GMRegistry::getInstance()->setPanelFactory(slot, [this]() -> eng::Node* {
             ++panelsMade;
-            return lastPanel = CountingPanel::create();
+            return lastPanel = headerbartest::TestPanel::create();
         });
     }
     int panelsMade = 0;
-    CountingPanel* lastPanel = nullptr;
+    headerbartest::TestPanel* lastPanel = nullptr;
 
     eng::TestHarness harness;
     testsupport::LoopbackGameServers servers;
@@ -498,7 +485,7 @@ TEST_F(LobbyWithReward, PotDetailFillsTheBadgeAndItsTouchOpensThePotHelpOnce)
     testsupport::tapNode(harness, badge);
     testsupport::tapNode(harness, badge);
     EXPECT_EQ(panelsMade, 1);
-    CountingPanel* help = lastPanel;
+    headerbartest::TestPanel* help = lastPanel;
     ASSERT_TRUE(help);
     EXPECT_EQ(help->shows, 2);
     EXPECT_EQ(help->getParent(), lobby.get());
@@ -515,7 +502,7 @@ TEST_F(LobbyScreen, HelpAndLeaderBoardsComeFromTheirSlotsOnFirstUse)
     enterLobby(5);
     for (int i = 0; i < 2; ++i) testsupport::tapNode(harness, harness.findByName("lobby_help"));
     EXPECT_EQ(panelsMade, 1);
-    CountingPanel* help = lastPanel;
+    headerbartest::TestPanel* help = lastPanel;
     ASSERT_TRUE(help);
     EXPECT_EQ(help->shows, 2);
     EXPECT_EQ(help->getLocalZOrder(), kZoderShadowExtend + 1);
