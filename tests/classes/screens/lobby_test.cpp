@@ -191,6 +191,15 @@ protected:
         });
     }
     int panelsMade = 0;
+    // Game selection's slot, recording whether the lobby built it.
+    void recordGameSelection()
+    {
+        GMRegistry::getInstance()->setScreenFactory(GMRegistry::Screen::GameSelection, [this] {
+            selectionBuilt = true;
+            return testsupport::PlainScreen::create();
+        });
+    }
+    bool selectionBuilt = false;
     headerbartest::TestPanel* lastPanel = nullptr;
 
     eng::TestHarness harness;
@@ -340,25 +349,17 @@ TEST_F(LobbyScreen, ARefusedReplyClosesTheWaitAndSaysWhy)
 
 TEST_F(LobbyScreen, BackGoesToGameSelection)
 {
-    bool built = false;
-    GMRegistry::getInstance()->setScreenFactory(GMRegistry::Screen::GameSelection, [&built] {
-        built = true;
-        return testsupport::PlainScreen::create();
-    });
+    recordGameSelection();
     enterLobby(5);
     harness.pressBack();
     harness.runFrames(2);
-    EXPECT_TRUE(built);
+    EXPECT_TRUE(selectionBuilt);
     EXPECT_NE(harness.runningScene(), lobby.get());
 }
 
 TEST_F(LobbyScreen, TheBottomBarIsTheLobbyVariantAndQuitsLikeTheBackKey)
 {
-    bool built = false;
-    GMRegistry::getInstance()->setScreenFactory(GMRegistry::Screen::GameSelection, [&built] {
-        built = true;
-        return testsupport::PlainScreen::create();
-    });
+    recordGameSelection();
     enterLobby(5);
     GMHeaderBarLayer* bar = lobby->getHeaderBar();
     ASSERT_TRUE(bar);
@@ -374,12 +375,12 @@ TEST_F(LobbyScreen, TheBottomBarIsTheLobbyVariantAndQuitsLikeTheBackKey)
     lobby->showDialogWaiting(false);
     bar->getCallBackQuit()();
     harness.runFrames(2);
-    EXPECT_FALSE(built);
+    EXPECT_FALSE(selectionBuilt);
     lobby->forceCloseAllDialog();
     harness.advance(1.0);  // the dim layer fades out
     bar->getCallBackQuit()();
     harness.runFrames(2);
-    EXPECT_TRUE(built);
+    EXPECT_TRUE(selectionBuilt);
     EXPECT_NE(harness.runningScene(), lobby.get());
 }
 
