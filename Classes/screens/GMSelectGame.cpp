@@ -14,7 +14,11 @@
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/core/GMEngine.h"
+#include "Classes/screens/BannerImageView.h"
 #include "Classes/screens/GMGroup2Game.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
+#include "Classes/screens/GMSelectGamePanel.h"
 #include "Classes/screens/GMHukVang.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
@@ -22,14 +26,24 @@
 #include "Classes/tables/GMBaseGameScene.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialog.h"
+#include "Classes/ui/GMDialogDailyBonus.h"
 #include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMDialogWaitLogin.h"
 #include "Classes/ui/GMDialogWaitReconnect.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/PageView.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<GMSerVerLoginHttp> GMSelectGame::VecIDZone;
@@ -78,6 +92,17 @@ void GMSelectGame::onEnter()
     bool reward = GMSupport::getInstance()->IsEnalbeDThuong();
     const eng::Size& visible = getVisibleSize();
 
+    mHeaderBar = GMHeaderBarLayer::create(this);
+    if (mHeaderBar) {
+        addChild(mHeaderBar, 11);
+        mHeaderBar->setCallBackQuit([this] { onBackButtonKey(); });
+        mHeaderBar->initUISelectGame();
+        if (GMMenuMiniLayer* launcher = getGMMenuMiniLayer()) {
+            eng::RefPtr<GMHeaderBarLayer> bar(mHeaderBar);  // the launcher may outlive this screen
+            launcher->setCallbackOpenMini([bar] { bar->closeBottomUI2(); });
+        }
+    }
+
     eng::Node* content = eng::Node::create();
     content->setPosition(visible.width / 2, visible.height / 2);
     GMCommon::autoScaleNode(content);
@@ -96,6 +121,7 @@ void GMSelectGame::onEnter()
     mSlotList->setContentSize(eng::Size(1024, 510));
     mSlotList->setVisible(false);
     content->addChild(mSlotList);
+    if (exchange) buildBanners(content);
 
     const size_t n = VecIDZone.size();
     for (size_t i = 0; 2 * i < n; ++i) {
@@ -104,11 +130,16 @@ void GMSelectGame::onEnter()
         add2Game(first, second);
     }
 
+    const GM_ME_Data& me = common->mMe;
+    if (me.mDisplayName.size() <= 5) makePanel(mDisplayName, kPanelDisplayName, kZoderShadowExtend + 3);
+    if (!me.mActivated && exchange && common->mExchangeNeedsActivation && !dialogKHoatShow) showDialogWarningKHoat();
+
     mNews = GMClippingText::create();
     if (mNews) {
         mNews->initWithSpriteBG(GMDialogParts::sprite(kKeySelectGame, exchange ? "sg_thongbao4.png" : "sg_thongbao3.png"));
-        mNews->setPosition(exchange ? 714 : 667, 56.65f);
+        mNews->setPosition(667, 56.65f);
         GMCommon::autoScaleNode(mNews);
+        if (exchange) mNews->setPositionX(714);
         addChild(mNews, 99);
         if (GMClippingText::mVecData.empty()) {
             GMClippingTextData item;
@@ -123,18 +154,79 @@ void GMSelectGame::onEnter()
     }
     if (reward) GMSendData::getInstance()->getAllHukVangs();
     buildButtons();
+    buildPanels();
     addSignalPing(eng::Vec2(150.03f, 694.05f));
     chooseMoneyTypeOnFirstEntry();
-    if (exchange && (urlBanner1.empty() || urlBanner2.empty() || urlBanner3.empty()))
-        GMSendData::getInstance()->requestListBanner();
+    if (exchange) {
+        if (!urlBanner1.empty() && !urlBanner2.empty() && !urlBanner3.empty()) addBanner();
+        else GMSendData::getInstance()->requestListBanner();
+    }
+}
+
+void GMSelectGame::buildBanners(eng::Node* content)
+{
+    mBannerPages = eng::ui::PageView::create();
+    mBannerPages->setName("sg_banners");
+    mBannerPages->setDirection(eng::ui::ScrollView::Direction::HORIZONTAL);
+    mBannerPages->setContentSize(eng::Size(280, 500));
+    mBannerPages->setPosition(eng::Vec2(-649, -260));
+    content->addChild(mBannerPages);
+    for (int i = 0; i < kBannerCount; ++i) {
+        eng::ui::Layout* page = eng::ui::Layout::create();
+        page->setContentSize(eng::Size(280, 500));
+        BannerImageView* banner = BannerImageView::create();
+        banner->setName("sg_banner_" + std::to_string(i + 1));
+        banner->setBannerSize(eng::Size(255, 411));
+        banner->loadIconFrame(kKeyGameData, "sg_news_board.png");
+        banner->setPosition(eng::Vec2(140, 250));
+        page->addChild(banner);
+        mBannerPages->addPage(page);
+        mBanners.pushBack(banner);
+    }
+    const float markX[kBannerCount] = {-539, -509, -479};
+    for (int i = 0; i < kBannerCount; ++i) {
+        eng::Sprite* dot = GMDialogParts::sprite(kKeySelectGame, "sg_chon02.png");
+        dot->setPosition(markX[i], -250);
+        content->addChild(dot);
+        mPageMarks[i] = GMDialogParts::sprite(kKeySelectGame, "sg_chon01.png");
+        mPageMarks[i]->setPosition(markX[i], -250);
+        mPageMarks[i]->setVisible(false);
+        content->addChild(mPageMarks[i]);
+    }
+    schedule([this](float) { updatePageview(); }, 0.3f, kPageTimerKey);
+}
+
+void GMSelectGame::updatePageview()
+{
+    if (!mBannerPages) return;
+    int page = static_cast<int>(std::clamp<long>(mBannerPages->getCurrentPageIndex(), 0, kBannerCount - 1));
+    if (page != mLastPage) {
+        mLastPage = page;
+        mBannerPages->stopAllActions();
+        eng::ui::PageView* pages = mBannerPages;
+        int next = (page + 1) % kBannerCount;
+        mBannerPages->runAction(eng::Sequence::create(eng::DelayTime::create(kBannerPageSeconds),
+                                                      eng::CallFunc::create([pages, next] { pages->scrollToPage(next); })));
+    }
+    for (int i = 0; i < kBannerCount; ++i) mPageMarks[i]->setVisible(i == page);
+}
+
+void GMSelectGame::addBanner()
+{
+    const std::string* urls[kBannerCount] = {&urlBanner1, &urlBanner2, &urlBanner3};
+    const std::string* links[kBannerCount] = {&likBanner1, &likBanner2, &likBanner3};
+    for (int i = 0; i < kBannerCount && i < static_cast<int>(mBanners.size()); ++i) {
+        mBanners.at(i)->setBannerLik(*links[i]);
+        mBanners.at(i)->loadBannerUrl(*urls[i]);
+    }
 }
 
 void GMSelectGame::buildButtons()
 {
-    auto button = [this](const char* key, const char* frame, const char* name, std::function<void()> action, float x,
-                         float y) {
-        GMButtonFrame* made = GMButtonFrame::create(key, frame);
-        if (!made) return;
+    GMCommon* common = GMCommon::getInstance();
+    const bool reward = GMSupport::getInstance()->IsEnalbeDThuong();
+    auto place = [this](GMButtonFrame* made, const char* name, std::function<void()> action, float x, float y) {
+        if (!made) return made;
         made->setName(name);
         GMDialogParts::onPress(made, std::move(action));
         eng::Node* holder = eng::Node::create();
@@ -142,9 +234,138 @@ void GMSelectGame::buildButtons()
         GMCommon::autoScaleNode(holder);
         holder->addChild(made);
         addChild(holder, 12);
+        return made;
     };
+    auto button = [&](const char* key, const char* frame, const char* name, std::function<void()> action, float x,
+                      float y) { return place(GMButtonFrame::create(key, frame), name, std::move(action), x, y); };
+    // The unread counters of mail and gifts: hidden until their panels count something.
+    auto badge = [](GMButtonFrame* on, float x, float y) -> eng::Sprite* {
+        if (!on) return nullptr;
+        eng::Sprite* mark = GMDialogParts::sprite(kKeySelectGame, "bg_notification2.png");
+        mark->setPosition(x, y);
+        mark->setVisible(false);
+        eng::Label* count = eng::Label::createWithTTF("0", kFontSystem3Medium, 18);
+        count->setName("sg_badge_count");
+        count->setPosition(12, 12);
+        mark->addChild(count);
+        on->addChild(mark);
+        return mark;
+    };
+
     button(kKeySelectGame, "sg_button_setting.png", "sg_setting", [this] { onSetting(); }, 1274.61f, 694.05f);
+    GMButtonFrame* mail = button(kKeySelectGame, "sg_button_email.png", "sg_mail",
+                                 [this] { openPanel(mMail, kPanelMail); }, 1192.95f, 694.05f);
+    mMailBadge = badge(mail, 48.95f, 41.34f);
     button(kKeyRes, "res_button_back.png", "sg_back", [this] { onBackButtonKey(); }, 52.06f, 694.05f);
+    // The reward row exists on every screen and shows only with the reward feature.
+    std::vector<GMButtonFrame*> rewardRow;
+    GMButtonFrame* gift = button(kKeyGameData, "data_button_gif.png", "sg_gift", [this] { openPanel(mGift, kPanelGift); },
+                                 59.49f, 58.12f);
+    mGiftBadge = badge(gift, 56.95f, 53.34f);
+    rewardRow.push_back(gift);
+    rewardRow.push_back(button(kKeyGameData, "data_button_dl.png", "sg_cashout",
+                               [this] { if (mHeaderBar) mHeaderBar->cbOpenRevedozDialogWithDly(); }, 153.35f, 58.12f));
+    rewardRow.push_back(button(kKeyGameData, "data_button_ketsat.png", "sg_safebox",
+                               [this] { openPanel(mSafeBox, kPanelSafeBox); }, 247.21f, 58.12f));
+    // Device::openURL opens nothing but http and https links: the value comes from the server.
+    rewardRow.push_back(button(kKeyGameData, "data_button_fb.png", "sg_fanpage",
+                               [common] { eng::Device::openURL(common->mFanPageLink); }, 1179.45f, 58.12f));
+    rewardRow.push_back(button(kKeyGameData, "data_button_cal.png", "sg_hotline",
+                               [common] { GMEngine::getInstance()->openNum(common->mHotline); }, 1273.34f, 58.12f));
+    for (GMButtonFrame* made : rewardRow)
+        if (made) made->getParent()->setVisible(reward);
+    if (common->getEnableChangeRevedoz()) return;
+    auto titled = [&](const char* frame, const char* textKey, const char* name, std::function<void()> action, float x,
+                      float y) {
+        GMButtonFrame* made = GMButtonFrame::createTransparent();
+        made->ignoreContentAdaptWithSize(false);
+        made->setContentSize(eng::Size(200, 100));
+        eng::Sprite* icon = GMDialogParts::sprite(kKeySelectGame, frame);
+        icon->setPosition(100, 50);
+        made->addChild(icon);
+        eng::Label* title = eng::Label::createWithTTF(common->getStringforKey(textKey), kFontSystem3Bold, 24);
+        title->setTextColor(eng::Color4B(kColorTextPopupTitle.r, kColorTextPopupTitle.g, kColorTextPopupTitle.b,
+                                         kColorTextPopupTitle.a));
+        title->setPosition(100, 0);
+        made->addChild(title);
+        place(made, name, std::move(action), x, y);
+    };
+    titled("sg_button_nhiemvu.png", "popup_info_tab2", "sg_missions",
+           [this] { if (mHeaderBar) mHeaderBar->cbOpenNhiemVuDialog(); }, 1235.45f, 68.12f);
+    titled("sg_button_huongdan.png", "button_huongdan_title", "sg_help",
+           [this] { if (mHeaderBar) mHeaderBar->cbOpenHelpDialog(); }, 104.35f, 68.12f);
+}
+
+void GMSelectGame::buildPanels()
+{
+    // Each gets its button's badge counter, which it keeps up to date.
+    auto counter = [](eng::Sprite* badge) {
+        GMRegistry::BadgeLabels labels;
+        if (auto* count = badge ? dynamic_cast<eng::Label*>(badge->getChildByName("sg_badge_count")) : nullptr)
+            labels.pushBack(count);
+        return labels;
+    };
+    if (eng::Node* mail = makePanel(mMail, kPanelMail, kZoderShadowExtend + 1, counter(mMailBadge))) {
+        mail->setPosition(667, 360);
+        mail->setVisible(false);
+    }
+    if (eng::Node* gift = makePanel(mGift, kPanelGift, kZoderShadowExtend + 1, counter(mGiftBadge)))
+        gift->setVisible(false);
+}
+
+eng::Node* GMSelectGame::makePanel(eng::RefPtr<eng::Node>& slot, const char* name, int z,
+                                   const GMRegistry::BadgeLabels& badges)
+{
+    if (slot) return slot.get();
+    eng::Node* panel = GMRegistry::getInstance()->createPanel(name, this, badges);
+    if (!panel) return nullptr;
+    slot = panel;
+    addChild(panel, z);
+    return panel;
+}
+
+void GMSelectGame::openPanel(eng::RefPtr<eng::Node>& slot, const char* name)
+{
+    eng::Node* panel = makePanel(slot, name, kZoderShadowExtend + 1);
+    if (!panel) {
+        showGMToast(GMCommon::getInstance()->getStringforKey("func_comingsoon"));
+        return;
+    }
+    if (auto* p = dynamic_cast<GMSelectGamePanel*>(panel)) {
+        if (&slot == &mSafeBox) p->refreshView();
+        p->show();
+    } else {
+        panel->setVisible(true);
+    }
+}
+
+void GMSelectGame::showDialogWarningKHoat()
+{
+    GMCommon* common = GMCommon::getInstance();
+    GMDialogSystem* dialog = GMDialogSystem::create(this, common->getRevedozForKey("desc_warning_khoat2"));
+    if (!dialog) return;
+    // Once per login: the login screen clears the flag again.
+    dialogKHoatShow = true;
+    dialog->setName("sg_khoat_dialog");
+    dialog->setEnableConfirm(true);
+    dialog->setcbConfirm([] {
+        GMCommon* c = GMCommon::getInstance();
+        std::string number, text;
+        if (activationSms(c->mSmsActivation, c->mMe.mUserID, number, text)) GMEngine::getInstance()->sendSKS(number, text);
+    });
+    addChild(dialog, kZoderShadowExtend + 2);
+}
+
+bool GMSelectGame::activationSms(const std::string& value, double userId, std::string& number, std::string& text)
+{
+    std::vector<std::string> parts = GMJsonMessageData::split(value, '#');
+    if (parts.size() != 2) return false;
+    text = parts[0];
+    const std::string id = GMCommon::doubleToStr(userId);
+    for (size_t at = text.find("_UID_"); at != std::string::npos; at = text.find("_UID_", at + id.size()))
+        text.replace(at, 5, id);
+    number = parts[1];
+    return true;
 }
 
 void GMSelectGame::chooseMoneyTypeOnFirstEntry()
@@ -264,10 +485,11 @@ void GMSelectGame::onBackButtonKey()
 void GMSelectGame::registerGMEvent()
 {
     GMBaseScene::registerGMEvent();
+    addGMEvent(CMD_ADVERTISEMENT, [this](GMJsonMessage m) { onGMEventAdvertiment(m); });
     addGMEvent(CMD_ALL_JACKPOTS, [this](GMJsonMessage m) { onGMEventAllJackPost(m); });
+    addGMEvent(CMD_DAILY_BONUS, [this](GMJsonMessage m) { onGMEventDAILY_BONUS(m); });
     addGMEvent(CMD_DAILY_BONUS_CLAIM, [this](GMJsonMessage m) { onGMEventDAILY_ADD_MONEY(m); });
     addGMEvent(CMD_BANNER_LIST, [this](GMJsonMessage m) { onGMEventListBanner(m); });
-    addGMEvent("51", [this](GMJsonMessage m) { onGMEventAdvertiment(m); });
 }
 
 void GMSelectGame::onGMEventAdvertiment(const GMJsonMessage& message)
@@ -297,9 +519,40 @@ void GMSelectGame::onGMEventAllJackPost(const GMJsonMessage& message)
         badge->mFirstHour = data.readInt();
         badge->mLastHour = data.readInt();
         badge->mFifthValue = data.readDouble();
+        // refreshDisplay shows a counting badge and hides one whose period is over; hiding it
+        // again here would keep a running pot hour out of sight until its count ran down.
         if (badge->refreshDisplay()) common->mZoneJackpot[zone] = true;
-        badge->setVisible(false);
     }
+}
+
+void GMSelectGame::onGMEventDAILY_BONUS(const GMJsonMessage& message)
+{
+    if (!message.getSuccess() || !GMSupport::getInstance()->IsEnalbeDThuong()) return;
+    std::vector<std::string> parts = GMJsonMessageData::split(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY[0]);
+    if (parts.size() < 2) return;
+    int day = GMJsonMessageData(parts[0]).readInt();
+    std::vector<GMDialogDailyBonus::GMDialogDailyBonusDATA> records;
+    for (const std::string& text : GMJsonMessageData::split(parts.back(), SEPERATOR_ARRAY[0])) {
+        GMJsonMessageData data(text);
+        GMDialogDailyBonus::GMDialogDailyBonusDATA record;
+        record.day = data.readInt();
+        record.money1 = data.readDouble();
+        record.money2 = data.readDouble();
+        if (record.day > 0) records.push_back(record);
+    }
+    if (!mDailyBonus) {
+        GMDialogDailyBonus* dialog = GMDialogDailyBonus::create(this);
+        if (!dialog) return;
+        mDailyBonus = dialog;
+        addChild(dialog, kZoderShadowExtend + 1);
+        dialog->show();
+        dialog->setDATA(day, records);
+        GMHeaderBarLayer* bar = mHeaderBar;  // children of this screen, both
+        dialog->setCbDidizi([bar] { if (bar) bar->cbOpenDidiziDialog(); });
+        return;
+    }
+    mDailyBonus->show();
+    mDailyBonus->setDATA(day, records);
 }
 
 void GMSelectGame::onGMEventDAILY_ADD_MONEY(const GMJsonMessage& message)
@@ -310,13 +563,18 @@ void GMSelectGame::onGMEventDAILY_ADD_MONEY(const GMJsonMessage& message)
     double boom = data.readDouble();
     double xu = data.readDouble();
     GMSendData::getInstance()->requestCurrentMoney();
+    showGMToast(dailyBonusToast(boom, xu, GMSupport::getInstance()->IsEnalbeDThuong()));
+}
+
+std::string GMSelectGame::dailyBonusToast(double boom, double xu, bool reward)
+{
     std::string text = "Bạn nhận được 1 phần quà trị giá ";
     if (xu > 0) text += GMCommon::convertMoney(xu) + " Xu";
-    if (boom > 0 && GMSupport::getInstance()->IsEnalbeDThuong()) {
+    if (boom > 0 && reward) {
         if (xu > 0) text += " và ";
         text += GMCommon::convertMoney(boom) + " Sao";
     }
-    showGMToast(text);
+    return text;
 }
 
 void GMSelectGame::onGMEventListBanner(const GMJsonMessage& message)
@@ -329,6 +587,14 @@ void GMSelectGame::onGMEventListBanner(const GMJsonMessage& message)
     likBanner2 = data.readUTF();
     urlBanner3 = data.readUTF();
     likBanner3 = data.readUTF();
+    addBanner();
+}
+
+void GMSelectGame::onGMEventClippingText(const GMJsonMessage& message)
+{
+    GMBaseScene::onGMEventClippingText(message);
+    if (GMSupport::getInstance()->IsEnalbeDThuong() && message.getSuccess() && mNews && !GMClippingText::mVecData.empty())
+        mNews->runWithData(GMClippingText::mVecData);
 }
 
 void GMSelectGame::onChangeMoneySuccess()

@@ -3,20 +3,30 @@
 #pragma once
 
 #include "Classes/core/GMBaseScene.h"
+#include "Classes/core/GMRegistry.h"
 #include "Classes/screens/GMSerVerLoginHttp.h"
 #include "Classes/screens/ZoneInfo.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vector.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
+class BannerImageView;
 class GMClippingText;
+class GMDialogDailyBonus;
+class GMHeaderBarLayer;
 class GMHukVang;
 namespace eng {
+class Label;
 class Node;
+class Sprite;
 namespace ui {
 class ListView;
-}
+class PageView;
+}  // namespace ui
 }  // namespace eng
 
 class GMSelectGame : public GMBaseScene
@@ -33,6 +43,27 @@ public:
     void onChangeMoneySuccess() override;
     void runServerMess_Slide() override;
     void disPlaySystemMessage(const std::string& text);
+    void onGMEventClippingText(const GMJsonMessage& message) override;
+
+    // The registry's panel slots this screen opens.
+    static constexpr char kPanelMail[] = "GMEmailUI";
+    static constexpr char kPanelGift[] = "GMGifUI3";
+    static constexpr char kPanelSafeBox[] = "GMDialogKetSat";
+    static constexpr char kPanelDisplayName[] = "GMUserEditDisPlayName";
+    static constexpr char kPageTimerKey[] = "updatePageview";
+    static constexpr int kBannerCount = 3;
+    // How long a banner page stays before the view scrolls on.
+    static constexpr float kBannerPageSeconds = 8.0f;
+
+    // The three banners from the kept addresses and links.
+    void addBanner();
+    // The activation prompt; its confirm sends the activation SMS of "ss_kh".
+    void showDialogWarningKHoat();
+    // The activation SMS of an "ss_kh" value for a user id: (number, text), or nothing unless the
+    // value splits at "#" into exactly two parts.
+    static bool activationSms(const std::string& value, double userId, std::string& number, std::string& text);
+    // The toast of a "101" reply.
+    static std::string dailyBonusToast(double boom, double xu, bool reward);
 
     // The tile call-back: a row of the zone table.
     void callbackGoGame(int row);
@@ -48,6 +79,17 @@ public:
     eng::ui::ListView* getGamesList() const { return mGamesList; }
     eng::ui::ListView* getSlotList() const { return mSlotList; }
     const std::map<int, GMHukVang*>& getBadges() const { return mBadges; }
+    GMHeaderBarLayer* getHeaderBar() const { return mHeaderBar; }
+    GMClippingText* getNewsBar() const { return mNews; }
+    eng::ui::PageView* getBannerPages() const { return mBannerPages; }
+    const eng::Vector<BannerImageView*>& getBanners() const { return mBanners; }
+    eng::Sprite* getPageMark(int page) const { return mPageMarks[page]; }
+    eng::Node* getMailPanel() const { return mMail.get(); }
+    eng::Node* getGiftPanel() const { return mGift.get(); }
+    eng::Node* getSafeBoxPanel() const { return mSafeBox.get(); }
+    GMDialogDailyBonus* getDailyBonus() const { return mDailyBonus.get(); }
+    eng::Sprite* getMailBadge() const { return mMailBadge; }
+    eng::Sprite* getGiftBadge() const { return mGiftBadge; }
 
     // The game servers per zone from the last HTTP login that listed them, in reply order.
     static std::vector<GMSerVerLoginHttp> VecIDZone;
@@ -79,12 +121,31 @@ private:
     void onGMEventDAILY_ADD_MONEY(const GMJsonMessage& message);
     void onGMEventListBanner(const GMJsonMessage& message);
     void onGMEventAdvertiment(const GMJsonMessage& message);
+    void onGMEventDAILY_BONUS(const GMJsonMessage& message);
+    void buildBanners(eng::Node* content);
+    void updatePageview();
     void buildButtons();
+    void buildPanels();
     void chooseMoneyTypeOnFirstEntry();
+    // A panel from its registry slot, made for this screen, added at `z` and kept in `slot`; null
+    // for an empty slot.
+    eng::Node* makePanel(eng::RefPtr<eng::Node>& slot, const char* name, int z,
+                         const GMRegistry::BadgeLabels& badges = {});
+    // The panel of a button: made on first use; an empty slot toasts "func_comingsoon".
+    void openPanel(eng::RefPtr<eng::Node>& slot, const char* name);
 
     eng::ui::ListView* mGamesList = nullptr;  // children of the content node
     eng::ui::ListView* mSlotList = nullptr;
     GMClippingText* mNews = nullptr;
-    std::map<int, GMHukVang*> mBadges;  // children of their tiles' buttons
+    GMHeaderBarLayer* mHeaderBar = nullptr;  // child
+    std::map<int, GMHukVang*> mBadges;       // children of their tiles' buttons
+    eng::ui::PageView* mBannerPages = nullptr;  // child of the content node
+    eng::Vector<BannerImageView*> mBanners;
+    std::array<eng::Sprite*, kBannerCount> mPageMarks{};  // the lit marks, children of the content node
+    int mLastPage = -1;
+    eng::RefPtr<eng::Node> mMail, mGift, mSafeBox, mDisplayName;  // children of this screen once made
+    eng::RefPtr<GMDialogDailyBonus> mDailyBonus;
+    eng::Sprite* mMailBadge = nullptr;  // children of their buttons
+    eng::Sprite* mGiftBadge = nullptr;
     static const ZoneInfo* findZone(int zone);
 };

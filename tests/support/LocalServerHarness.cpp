@@ -1,5 +1,6 @@
 #include "support/LocalServerHarness.h"
 
+#include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMSupport.h"
 #include "engine/network/HttpClient.h"
 #include "support/MainThreadPump.h"
@@ -72,6 +73,25 @@ LocalServerHarness::Reply LocalServerHarness::post(const std::string& endpoint, 
     GMSupport::Bytes scrambled = GMSupport::encode(key, body);
     std::string url = GMSupport::buildRequestUrl(baseUrl(), 0, endpoint, key, scrambled.size()) + extraQuery;
     return send(url, true, std::string(scrambled.begin(), scrambled.end()), key, timeoutMs);
+}
+
+std::string LocalServerHarness::tokenOf(const std::string& user, const std::string& pass)
+{
+    auto doc = parse(post("login", freshKey(), loginBody(user, pass)).decoded);
+    return doc.IsObject() && doc.HasMember("token") && doc["token"].IsString() ? doc["token"].GetString() : "";
+}
+
+GMJsonMessage LocalServerHarness::mainTokenLogin(const std::string& account, const std::string& token)
+{
+    GMJsonMessage m(CMD_LOGIN_TOKEN);
+    m.writeUTF(account);
+    m.writeUTF(token);
+    m.writeUTF("test-device-1");
+    m.writeUTF("1");
+    m.writeInt(1);
+    m.writeInt(8);
+    m.writeUTF("");
+    return m;
 }
 
 LocalServerHarness::Reply LocalServerHarness::get(const std::string& path, int timeoutMs)

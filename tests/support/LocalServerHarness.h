@@ -3,6 +3,7 @@
 // sent with the engine's HTTP client, the reply unscrambled with the same key.
 #pragma once
 
+#include "Classes/core/GMJsonMessage.h"
 #include "support/TempFolder.h"
 #include "tools/localserver/LocalServer.h"
 
@@ -36,6 +37,10 @@ public:
     std::string freshKey();
     // The body of the account login "login", as the client writes it.
     static std::string loginBody(const std::string& user, const std::string& pass, const std::string& otp = "");
+    // The access token of a successful account login, or "".
+    std::string tokenOf(const std::string& user, const std::string& pass);
+    // The main game server's token login "1000" as the client writes it.
+    static GMJsonMessage mainTokenLogin(const std::string& account, const std::string& token);
     // A reply text read as JSON (HasParseError() when it is not JSON).
     static rapidjson::Document parse(const std::string& text);
 

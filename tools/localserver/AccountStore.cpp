@@ -333,4 +333,13 @@ bool AccountStore::setPassword(int64_t userId, const std::string& password)
     return s.step() == SQLITE_DONE && sqlite3_changes(mDb) == 1;
 }
 
+bool AccountStore::addMoney(int64_t userId, double money1, double money2)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb) return false;
+    Statement s(mDb, "UPDATE accounts SET money1 = money1 + ?1, money2 = money2 + ?2 WHERE user_id = ?3");
+    s.real(1, money1).real(2, money2).integer(3, userId);
+    return s.step() == SQLITE_DONE && sqlite3_changes(mDb) == 1;
+}
+
 }  // namespace localserver

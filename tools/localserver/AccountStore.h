@@ -69,6 +69,8 @@ public:
     std::optional<Account> findOrCreateDevice(const std::string& deviceId);
     std::optional<Account> findOrCreateSocial(const std::string& socialId, const std::string& avatar);
     bool setPassword(int64_t userId, const std::string& password);
+    // Adds the amounts to the account's two balances; false for an unknown account.
+    bool addMoney(int64_t userId, double money1, double money2);
 
 private:
     std::optional<Account> findWhere(const char* column, const std::string& value);

@@ -6,6 +6,7 @@
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
+#include "tools/localserver/SelectGameReplies.h"
 
 namespace localserver {
 namespace {
@@ -25,6 +26,7 @@ void GameReplies::installMain(GameServer& server, AccountStore& store)
 {
     server.setHandler(CMD_PING, echoPing);
     LobbyReplies::install(server, store);
+    SelectGameReplies::installMain(server);
 }
 
 void GameReplies::installMini(GameServer& server) { (void)server; }

@@ -121,8 +121,8 @@ std::optional<LobbyReplies::Zone> readZone(const rapidjson::Value& v, std::strin
         const rapidjson::Value& h = it->value;
         if (!h.IsObject() || !intMember(h, "first_hour", hours.firstHour, true, 0) ||
             !intMember(h, "last_hour", hours.lastHour, true, 0) ||
-            !intMember(h, "days_before", hours.daysBefore, true, 0) || !intMember(h, "days", hours.days, true, 1)) {
-            error = where + "\"pot_hours\" needs \"first_hour\", \"last_hour\", \"days_before\" and \"days\"";
+            !intMember(h, "start_day", hours.startDay, true, -36500) || !intMember(h, "days", hours.days, true, 1)) {
+            error = where + "\"pot_hours\" needs \"first_hour\", \"last_hour\", \"start_day\" and \"days\"";
             return std::nullopt;
         }
         zone.potHours = hours;
@@ -404,11 +404,11 @@ void onJoinTable(State& state, GameSession& session, const ReceivedPacket& reque
 
 }  // namespace
 
-std::string LobbyReplies::defaultScenarioFile() { return GC_LOCALSERVER_LOBBY; }
+std::string LobbyReplies::defaultScenarioFile() { return GC_LOCALSERVER_DATA "/lobby_zones.json"; }
 
 // The scenario file is JSON:
 //   {"zones": [{"zone": 5, "seats": 4,
-//               "pot_hours": {"first_hour": 19, "last_hour": 21, "days_before": 1, "days": 30},
+//               "pot_hours": {"first_hour": 19, "last_hour": 21, "start_day": -1, "days": 30},
 //               "rooms": [{"type": 1, "bet": 100,
 //                          "tables": [{"id": 5001, "number": 1, "players": ["an_choi,2000"],
 //                                      "playing": false, "bet": 0, "seats": 2}]}]}]}
@@ -417,7 +417,8 @@ std::string LobbyReplies::defaultScenarioFile() { return GC_LOCALSERVER_LOBBY; }
 // are above 0; "players" lists the seated players as "name,money"; "playing", "bet" (written as
 // given, even 0: the lobby then shows the room's bet) and "seats" (0: the zone's) are optional.
 // "pot_hours" (optional) is the zone's daily pot window, from "first_hour" to "last_hour", in a
-// period that began "days_before" days before today (UTC midnight) and lasts "days" days.
+// period that begins "start_day" days after today's UTC midnight (negative: before) and lasts
+// "days" days; keep it in step with the zones game selection's pot list marks.
 std::optional<LobbyReplies::Scenario> LobbyReplies::parseScenario(const std::string& json, std::string* error)
 {
     std::string why;
@@ -475,7 +476,7 @@ std::string LobbyReplies::enterZonePayload(const Zone& zone)
 std::vector<std::string> LobbyReplies::potHourFields(const PotHours& hours, double nowMs)
 {
     const double today = std::floor(nowMs / kDayMs) * kDayMs;
-    const double start = today - hours.daysBefore * kDayMs;
+    const double start = today + hours.startDay * kDayMs;
     return {whole(start), whole(start + hours.days * kDayMs), std::to_string(hours.firstHour),
             std::to_string(hours.lastHour)};
 }

@@ -40,13 +40,13 @@ public:
         double bet = 0;
         std::vector<Table> tables;
     };
-    // The daily window of the zone's pot, in a period around the day the server answers.
+    // The daily window of the zone's pot, in a period placed around the day the server answers.
     struct PotHours
     {
         int firstHour = 0;
         int lastHour = 0;
-        int daysBefore = 0;  // the period began this many days before today (UTC midnight)
-        int days = 0;        // and lasts this many days
+        int startDay = 0;  // the period begins at today's UTC midnight plus this many days
+        int days = 0;      // and lasts this many days
     };
     struct Zone
     {

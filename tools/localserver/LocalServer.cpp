@@ -4,6 +4,7 @@
 #include "engine/platform/Plist.h"
 #include "tools/localserver/GameReplies.h"
 #include "tools/localserver/PasswordHash.h"
+#include "tools/localserver/SelectGameReplies.h"
 #include "tools/localserver/TokenLogin.h"
 
 #include <rapidjson/document.h>
@@ -165,8 +166,10 @@ bool LocalServer::start()
     GameReplies::installMain(mMain, mStore);
     GameReplies::installMain(mSecond, mStore);
     GameReplies::installMini(mMini);
-    TokenLogin::installMain(mMain, mStore, mSessions);
-    TokenLogin::installMain(mSecond, mStore, mSessions);
+    TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
+        {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
+    TokenLogin::installMain(mMain, mStore, mSessions, afterLogin);
+    TokenLogin::installMain(mSecond, mStore, mSessions, afterLogin);
     TokenLogin::installMini(mMini, mStore, mSessions);
     if (!mMain.start(mOptions.host, mOptions.mainPort) || !mSecond.start(mOptions.host, mOptions.secondPort) ||
         !mMini.start(mOptions.host, mOptions.miniPort) || !mHttp.start(mOptions.httpPort)) {
@@ -222,6 +225,7 @@ HttpServer::Reply LocalServer::route(const HttpServer::Request& request)
         missing.body = "not found";
         return missing;
     }
+    if (auto picture = SelectGameReplies::servePicture(request)) return *picture;
     return mApi.handle(request);
 }
 

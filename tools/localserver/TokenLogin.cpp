@@ -38,20 +38,23 @@ std::optional<AccountStore::Account> accountOf(const ReceivedPacket& request, Ac
 // Installs the handler of one token-login code: the reply's fields come from `fieldsOf` for a
 // known token; any other token gets the refusal.
 void install(GameServer& server, const char* command, AccountStore& store, AccountSessions& sessions,
-             std::function<std::vector<std::string>(const AccountStore::Account&)> fieldsOf)
+             std::function<std::vector<std::string>(const AccountStore::Account&)> fieldsOf,
+             TokenLogin::AfterLogin afterLogin = {})
 {
-    server.setHandler(command, [command, &store, &sessions, fieldsOf](GameSession& session,
-                                                                     const ReceivedPacket& request) {
+    server.setHandler(command, [command, &store, &sessions, fieldsOf, afterLogin](GameSession& session,
+                                                                                 const ReceivedPacket& request) {
         auto account = accountOf(request, store, sessions);
         if (account) session.setUserId(account->userId);
         session.sendMessages({account ? GameFrame::reply(command, 1, fieldsOf(*account))
                                       : GameFrame::reply(command, 0, {TokenLogin::kRefused})});
+        if (account && afterLogin) afterLogin(session, *account);
     });
 }
 
 }  // namespace
 
-void TokenLogin::installMain(GameServer& server, AccountStore& store, AccountSessions& sessions)
+void TokenLogin::installMain(GameServer& server, AccountStore& store, AccountSessions& sessions,
+                             AfterLogin afterLogin)
 {
     install(server, CMD_LOGIN_TOKEN, store, sessions, [](const AccountStore::Account& account) {
         return std::vector<std::string>{
@@ -72,7 +75,7 @@ void TokenLogin::installMain(GameServer& server, AccountStore& store, AccountSes
             "10000",  // least transfer
             "0",      // mini reconnect index
         };
-    });
+    }, std::move(afterLogin));
 }
 
 void TokenLogin::installMini(GameServer& server, AccountStore& store, AccountSessions& sessions)

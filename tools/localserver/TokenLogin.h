@@ -3,11 +3,15 @@
 // provisional token is not one) and answer with the player's record; any other token is refused.
 #pragma once
 
+#include "tools/localserver/AccountStore.h"
+
+#include <functional>
+
 namespace localserver {
 
 class AccountSessions;
-class AccountStore;
 class GameServer;
+class GameSession;
 
 class TokenLogin
 {
@@ -15,7 +19,12 @@ public:
     // Text of a refused token login (its only field).
     static constexpr char kRefused[] = "Phiên đăng nhập đã hết hạn, vui lòng đăng nhập lại";
 
-    static void installMain(GameServer& server, AccountStore& store, AccountSessions& sessions);
+    // Runs on the server's thread right after an accepted login's reply went out, for what a
+    // server pushes to a player who has just logged in.
+    using AfterLogin = std::function<void(GameSession& session, const AccountStore::Account& account)>;
+
+    static void installMain(GameServer& server, AccountStore& store, AccountSessions& sessions,
+                            AfterLogin afterLogin = {});
     static void installMini(GameServer& server, AccountStore& store, AccountSessions& sessions);
 };
 

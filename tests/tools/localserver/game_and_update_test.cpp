@@ -49,13 +49,7 @@ protected:
         GMExtensionResponse::getInstance()->clear();
     }
 
-    // The token of a successful HTTP login.
-    std::string tokenOf(const std::string& user, const std::string& pass)
-    {
-        auto reply = h.post("login", h.freshKey(), LocalServerHarness::loginBody(user, pass));
-        auto doc = parse(reply.decoded);
-        return doc.IsObject() && doc.HasMember("token") && doc["token"].IsString() ? doc["token"].GetString() : "";
-    }
+    std::string tokenOf(const std::string& user, const std::string& pass) { return h.tokenOf(user, pass); }
 
     // Connects the connection to "localhost", sends one message and waits for the reply of its code.
     std::optional<GMJsonMessage> ask(SFSConnectionBase& connection, uint16_t port, const GMJsonMessage& request)
@@ -82,15 +76,7 @@ protected:
 
     static GMJsonMessage mainLogin(const std::string& account, const std::string& token)
     {
-        GMJsonMessage m(CMD_LOGIN_TOKEN);
-        m.writeUTF(account);
-        m.writeUTF(token);
-        m.writeUTF("test-device-1");
-        m.writeUTF("1");
-        m.writeInt(1);
-        m.writeInt(8);
-        m.writeUTF("");
-        return m;
+        return LocalServerHarness::mainTokenLogin(account, token);
     }
     static GMJsonMessage miniLogin(const std::string& account, const std::string& token)
     {

@@ -281,9 +281,9 @@ TEST_F(LobbyRepliesTest, PotHoursComeFromTheScenarioAroundToday)
     EXPECT_EQ(f.readInt(), zones.at(5).potHours->firstHour);
     EXPECT_EQ(f.readInt(), zones.at(5).potHours->lastHour);
 
-    ASSERT_FALSE(zones.at(4).potHours);
+    ASSERT_FALSE(zones.at(37).potHours);
     GMJsonMessage none(CMD_JACKPOT_DETAIL);
-    none.writeInt(4);
+    none.writeInt(37);
     auto refused = ask(none);
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->getSuccess());

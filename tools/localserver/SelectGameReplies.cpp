@@ -1,0 +1,181 @@
+#include "tools/localserver/SelectGameReplies.h"
+
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMSeparators.h"
+#include "tools/localserver/AccountStore.h"
+#include "tools/localserver/GameFrame.h"
+#include "tools/localserver/GameServer.h"
+#include "tools/localserver/GameSession.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+namespace localserver {
+namespace {
+
+constexpr double kDayMillis = 86400000.0;
+
+std::string whole(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& fields, const char* separator)
+{
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) out += (i ? separator : "") + fields[i];
+    return out;
+}
+
+double nowMillis()
+{
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// Who has claimed today's reward, across the servers. Who is logged in on a connection the
+// connection itself knows (the token login sets it).
+struct Players
+{
+    std::mutex mutex;
+    std::set<int64_t> claimed;
+
+    bool hasClaimed(int64_t userId)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return claimed.count(userId) != 0;
+    }
+    // True for the first claim of the account.
+    bool claim(int64_t userId)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return claimed.insert(userId).second;
+    }
+};
+
+const SelectGameReplies::DailyReward& today()
+{
+    for (const auto& reward : SelectGameReplies::kDailyRewards)
+        if (reward.day == SelectGameReplies::kBonusDay) return reward;
+    return SelectGameReplies::kDailyRewards.front();
+}
+
+}  // namespace
+
+std::string SelectGameReplies::pictureFolder() { return GC_LOCALSERVER_DATA "/pictures"; }
+
+std::string SelectGameReplies::potHours(double now)
+{
+    struct Period
+    {
+        int zone;
+        double start, end;
+        int firstHour, lastHour;
+    };
+    // The running zone's window is the whole day, so it is open whatever the hour.
+    const Period periods[] = {
+        {kRunningZone, now - kDayMillis, now + 2 * kDayMillis, 0, 24},
+        {kComingZone, now + 2 * kDayMillis, now + 5 * kDayMillis, 20, 22},
+        {kOverZone, now - 4 * kDayMillis, now - kDayMillis, 20, 22},
+    };
+    std::vector<std::string> records;
+    for (const Period& p : periods)
+        records.push_back(joined({std::to_string(p.zone), whole(p.start), whole(p.end), std::to_string(p.firstHour),
+                                  std::to_string(p.lastHour), "1000000"},
+                                 SEPERATOR_ELEMENT));
+    return joined(records, SEPERATOR_ARRAY);
+}
+
+std::string SelectGameReplies::dailyBonusOffer()
+{
+    std::vector<std::string> records;
+    for (const DailyReward& reward : kDailyRewards)
+        records.push_back(joined({std::to_string(reward.day), whole(reward.boom), whole(reward.xu)}, SEPERATOR_ELEMENT));
+    return std::to_string(kBonusDay) + SEPERATOR_DIFF_ARRAY + joined(records, SEPERATOR_ARRAY);
+}
+
+std::vector<std::string> SelectGameReplies::bannerList(const std::string& base)
+{
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < kBannerFiles.size(); ++i) {
+        const std::string url = base + kPicturePath + kBannerFiles[i];
+        fields.push_back(url);
+        // The last banner has no link: touching it opens nothing.
+        fields.push_back(i + 1 < kBannerFiles.size() ? url : "");
+    }
+    return fields;
+}
+
+void SelectGameReplies::installMain(GameServer& server)
+{
+    server.setHandler(CMD_ALL_JACKPOTS, [](GameSession& session, const ReceivedPacket&) {
+        session.sendMessages({GameFrame::reply(CMD_ALL_JACKPOTS, 1, {potHours(nowMillis())})});
+    });
+}
+
+TokenLogin::AfterLogin SelectGameReplies::installAccountReplies(const std::vector<GameServer*>& servers,
+                                                                 AccountStore& store,
+                                                                 std::function<std::string()> pictureBase)
+{
+    auto players = std::make_shared<Players>();
+    for (GameServer* server : servers) {
+        server->setHandler(CMD_BANNER_LIST, [pictureBase](GameSession& session, const ReceivedPacket&) {
+            session.sendMessages({GameFrame::reply(CMD_BANNER_LIST, 1, bannerList(pictureBase()))});
+        });
+        server->setHandler(CMD_DAILY_BONUS_CLAIM, [players, &store](GameSession& session, const ReceivedPacket&) {
+            const int64_t user = session.getUserId();
+            if (user <= 0) {
+                session.sendMessages({GameFrame::reply(CMD_DAILY_BONUS_CLAIM, 0, {kNotLoggedIn})});
+                return;
+            }
+            const DailyReward& reward = today();
+            if (!players->claim(user)) {
+                session.sendMessages({GameFrame::reply(CMD_DAILY_BONUS_CLAIM, 0, {kAlreadyClaimed})});
+                return;
+            }
+            if (!store.addMoney(user, reward.boom, reward.xu)) {
+                session.sendMessages({GameFrame::reply(CMD_DAILY_BONUS_CLAIM, 0, {kNotLoggedIn})});
+                return;
+            }
+            session.sendMessages({GameFrame::reply(CMD_DAILY_BONUS_CLAIM, 1,
+                                                   {std::to_string(reward.day), whole(reward.boom), whole(reward.xu)})});
+        });
+    }
+    return [players](GameSession& session, const AccountStore::Account& account) {
+        if (!players->hasClaimed(account.userId))
+            session.sendMessages({GameFrame::reply(CMD_DAILY_BONUS, 1, {dailyBonusOffer()})});
+    };
+}
+
+std::optional<HttpServer::Reply> SelectGameReplies::servePicture(const HttpServer::Request& request)
+{
+    if (!request.path.starts_with(kPicturePath)) return std::nullopt;
+    HttpServer::Reply reply;
+    const std::string name = request.path.substr(std::char_traits<char>::length(kPicturePath));
+    // Only the listed names: nothing in a request path reaches the file system.
+    bool known = false;
+    for (const char* file : kBannerFiles) known = known || name == file;
+    std::ifstream in;
+    if (known && request.method == "GET") in.open(std::filesystem::path(pictureFolder()) / name, std::ios::binary);
+    if (!in.is_open() || !in) {
+        reply.status = 404;
+        reply.contentType = "text/plain";
+        reply.body = "not found";
+        return reply;
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    reply.body = bytes.str();
+    reply.contentType = "image/png";
+    return reply;
+}
+
+}  // namespace localserver
