@@ -22,21 +22,11 @@
 namespace localserver {
 namespace {
 
+// The field forms every local server writes.
+constexpr auto& whole = GameFrame::whole;
+constexpr auto& joined = GameFrame::joined;
+
 constexpr double kDayMs = 86400000.0;
-
-std::string whole(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
-
-std::string joined(const std::vector<std::string>& fields, const char* separator)
-{
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) out += (i ? separator : "") + fields[i];
-    return out;
-}
 
 // ---- the scenario file ----
 

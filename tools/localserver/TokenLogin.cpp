@@ -16,12 +16,8 @@
 namespace localserver {
 namespace {
 
-std::string whole(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
+// The field forms every local server writes.
+constexpr auto& whole = GameFrame::whole;
 
 // The account behind the request's token: the first two fields are the account name and the
 // token. The name is not compared: a device login leaves the client's stored name as it was.
