@@ -31,12 +31,7 @@ protected:
     {
         ASSERT_TRUE(h.started());
         GMExtensionResponse::getInstance()->clear();
-        SFSConnection* main = SFSConnection::getInstance();
-        main->connectToServer("localhost", h.server().mainServer().getPort());
-        ASSERT_TRUE(testsupport::pumpUntil([main] {
-            main->updateEvent();
-            return main->isConnected();
-        }));
+        ASSERT_TRUE(h.connectMain());
         auto scenario = LobbyReplies::readScenario(LobbyReplies::defaultScenarioFile());
         ASSERT_TRUE(scenario);
         zones = *scenario;
