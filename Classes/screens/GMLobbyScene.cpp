@@ -4,6 +4,7 @@
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/PopupPokerGetChip.h"
 #include "Classes/core/GMAudio.h"
+#include "Classes/core/GMClippingNodeSword.h"
 #include "Classes/core/GMClippingText.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
@@ -14,9 +15,12 @@
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMSupport.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
+#include "Classes/screens/GMHeaderBarPanel.h"
 #include "Classes/screens/GMHukVang.h"
 #include "Classes/screens/GMItemTable.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/ui/GMBaseDialog.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMImageViewFrame.h"
@@ -469,9 +473,21 @@ void GMLobbyScene::onGMEventHukVang_DETAIL(const GMJsonMessage& message)
     mHukVang->refreshDisplay();
 }
 
+void GMLobbyScene::onGMEventChangeMoneyType(const GMJsonMessage& message)
+{
+    onGMEventChangeMoney(message);
+    if (message.getSuccess()) return;
+    // The switch was refused, so the side in play stays: its button keeps its touch off, and the
+    // other side's button, switched off when it was pressed, may be pressed again.
+    if (GMButtonFrame* other = isRealSide() ? mButtonFree : mButtonReal) other->setTouchEnabled(true);
+}
+
 void GMLobbyScene::registerGMEvent()
 {
     GMBaseScene::registerGMEvent();
+    // The base answer to "2016001" stays as it is; the lobby only adds the refusal's button state.
+    removeGMEvent(CMD_CHANGE_MONEY_TYPE);
+    addGMEvent(CMD_CHANGE_MONEY_TYPE, [this](GMJsonMessage m) { onGMEventChangeMoneyType(m); });
     addGMEvent(CMD_ENTER_ZONE, [this](GMJsonMessage m) { onGMEventEnterLobbyZone(m); });
     addGMEvent(EVENT_UPDATE_TYPE_MONEY_HEADER, [this](GMJsonMessage m) { onGMEventUPDATE_TYPE_MONEY_HEADER(m); });
     addGMEvent(kKeyDisPlayTAbleFull, [this](GMJsonMessage m) { onGMEventDisplayTableFull(m); });
@@ -519,15 +535,39 @@ eng::Node* GMLobbyScene::addButtonNode(eng::ui::Widget* button, float x, float y
 void GMLobbyScene::openPanel(const std::string& name, eng::RefPtr<eng::Node>& kept)
 {
     if (!kept) {
-        eng::Node* panel = GMRegistry::getInstance()->createPanel(name);
+        eng::Node* panel = GMRegistry::getInstance()->createPanel(name, this);
         if (!panel) {
             showGMToast(GMCommon::getInstance()->getStringforKey("func_comingsoon"));
             return;
         }
         kept = panel;
+        if (auto* dialog = dynamic_cast<GMBaseDialog*>(panel); dialog && !dialog->getGMSceneTarget())
+            dialog->setGMSceneTarget(this);
         addChild(panel, kZoderShadowExtend + 1);
     }
-    kept->setVisible(true);
+    // A panel shows itself (dim layer, pop-in); a plain node is only made visible.
+    if (auto* dialog = dynamic_cast<GMBaseDialog*>(kept.get())) dialog->show();
+    else if (auto* panel = dynamic_cast<GMHeaderBarPanel*>(kept.get())) panel->show();
+    else kept->setVisible(true);
+}
+
+void GMLobbyScene::addZoneTitle(int zone)
+{
+    char title[32];
+    std::snprintf(title, sizeof title, "lb_game%d.png", zone);
+    eng::Sprite* picture = GMDialogParts::sprite(kKeyLobby, title);
+    GMClippingNodeSword* sweep = picture ? GMClippingNodeSword::create() : nullptr;
+    if (!sweep) return;
+    sweep->initWith2Sprite(picture, 2, 5, GMClippingNodeSword::TYPE_SEQUENCE_LEFT);
+    sweep->setPosition(668.21f, 686.85f);
+    sweep->setName("lobby_title");
+    addChild(sweep);
+    // The twinkles sit beside the sweep, not in it, so the stencil does not clip them.
+    eng::Node* twinkles = eng::Node::create();
+    twinkles->setPosition(sweep->getPosition());
+    addChild(twinkles);
+    GMSupport::addEffectLight(twinkles, eng::Vec2(-32.04f, 33.11f));
+    GMSupport::addEffectLight(twinkles, eng::Vec2(6.74f, -32.76f));
 }
 
 void GMLobbyScene::buildLayout()
@@ -536,6 +576,14 @@ void GMLobbyScene::buildLayout()
     GMCommon* common = GMCommon::getInstance();
     bool reward = GMSupport::getInstance()->IsEnalbeDThuong();
     int zone = common->mMe.mZoneID;
+
+    mHeaderBar = GMHeaderBarLayer::create(this);
+    if (mHeaderBar) {
+        mHeaderBar->initUILobby();
+        mHeaderBar->setCallBackQuit([this] { onBackButtonKey(); });
+        mHeaderBar->setName("lobby_header_bar");
+        addChild(mHeaderBar, 10);
+    }
 
     auto button = [this](const char* key, const char* frame, const char* name, std::function<void()> action,
                          float x, float y, int z) {
@@ -600,13 +648,7 @@ void GMLobbyScene::buildLayout()
     mTableList->setName("lobby_tables");
     addChild(mTableList, 12);
 
-    char title[32];
-    std::snprintf(title, sizeof title, "lb_game%d.png", zone);
-    if (eng::Sprite* zoneTitle = GMDialogParts::sprite(kKeyLobby, title)) {
-        zoneTitle->setPosition(668.21f, 686.85f);
-        zoneTitle->setName("lobby_title");
-        addChild(zoneTitle);
-    }
+    addZoneTitle(zone);
 
     eng::Sprite* roomBar = GMDialogParts::sprite(kKeyLobby, "lb_slider.png");
     roomBar->setPosition(1032.12f, 42.05f);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class GMClippingText;
+class GMHeaderBarLayer;
 class GMHukVang;
 class GMItemTable;
 class GMButtonFrame;
@@ -85,6 +86,7 @@ public:
     eng::ui::ListView* getTabStrip(bool real) const { return real ? mStripReal : mStripFree; }
     GMButtonFrame* getCurrencyButton(bool real) const { return real ? mButtonReal : mButtonFree; }
     GMHukVang* getHukVang() const { return mHukVang; }
+    GMHeaderBarLayer* getHeaderBar() const { return mHeaderBar; }
 
 protected:
     GMLobbyScene() = default;
@@ -94,8 +96,10 @@ private:
     void onGMEventUPDATE_TYPE_MONEY_HEADER(const GMJsonMessage& message);
     void onGMEventDisplayTableFull(const GMJsonMessage& message);
     void onGMEventHukVang_DETAIL(const GMJsonMessage& message);
+    void onGMEventChangeMoneyType(const GMJsonMessage& message);
 
     void buildLayout();
+    void addZoneTitle(int zone);
     eng::Node* addButtonNode(eng::ui::Widget* button, float x, float y, int z);
     void selectBet(bool real, int index);
     void buildTabStrip(bool real);
@@ -124,4 +128,5 @@ private:
     eng::RefPtr<eng::Node> mHelp;
     eng::RefPtr<eng::Node> mRank;
     GMClippingText* mMarquee = nullptr;
+    GMHeaderBarLayer* mHeaderBar = nullptr;  // child
 };

@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMSupport.h"
+#include "Classes/core/SFSConnection.h"
 #include "engine/network/HttpClient.h"
 #include "support/MainThreadPump.h"
 
@@ -41,6 +42,16 @@ LocalServerHarness::~LocalServerHarness()
 std::string LocalServerHarness::baseUrl() const
 {
     return "http://localhost:" + std::to_string(mServer->httpPort());
+}
+
+bool LocalServerHarness::connectMain()
+{
+    SFSConnection* main = SFSConnection::getInstance();
+    main->connectToServer("localhost", mServer->mainServer().getPort());
+    return pumpUntil([main] {
+        main->updateEvent();
+        return main->isConnected();
+    });
 }
 
 std::string LocalServerHarness::freshKey()

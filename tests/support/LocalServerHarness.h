@@ -33,6 +33,9 @@ public:
     const TempFolder& dataDir() const { return mData; }
     // "http://localhost:PORT"
     std::string baseUrl() const;
+    // Connects the client's main connection (SFSConnection) to the main game server, pumping its
+    // events until it is up; false when it does not come up in time.
+    bool connectMain();
     // A fresh ten-digit request key, different for every call.
     std::string freshKey();
     // The body of the account login "login", as the client writes it.

@@ -3,6 +3,8 @@
 #include "Classes/core/GMJsonEnvelope.h"
 #include "Classes/core/GMSeparators.h"
 
+#include <cstdio>
+
 namespace localserver {
 namespace {
 
@@ -55,14 +57,26 @@ std::string GameFrame::envelope(const std::vector<std::string>& texts)
 
 std::string GameFrame::reply(const std::string& command, int status, const std::vector<std::string>& fields)
 {
-    std::string text = command + SEPERATOR_ELEMENT + std::to_string(status) + SEPERATOR_MID;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) text += SEPERATOR_ELEMENT;
-        text += fields[i];
-    }
-    return text;
+    return command + SEPERATOR_ELEMENT + std::to_string(status) + SEPERATOR_MID + joined(fields, SEPERATOR_ELEMENT);
 }
 
 std::vector<uint8_t> GameFrame::frameOf(const std::vector<std::string>& texts) { return frame(envelope(texts)); }
+
+std::string GameFrame::whole(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+std::string GameFrame::joined(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
 
 }  // namespace localserver

@@ -23,6 +23,10 @@ public:
     static std::string reply(const std::string& command, int status, const std::vector<std::string>& fields);
     // Convenience: frame(envelope({texts...})).
     static std::vector<uint8_t> frameOf(const std::vector<std::string>& texts);
+    // A field of an id or an amount as the servers write it: "%.0f".
+    static std::string whole(double value);
+    // Fields or records joined by a separator.
+    static std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 };
 
 }  // namespace localserver

@@ -5,12 +5,13 @@
 
 namespace localserver {
 
+class AccountStore;
 class GameServer;
 
 class GameReplies
 {
 public:
-    static void installMain(GameServer& server);
+    static void installMain(GameServer& server, AccountStore& store);
     static void installMini(GameServer& server);
 };
 

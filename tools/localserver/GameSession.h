@@ -29,6 +29,10 @@ public:
                  std::chrono::milliseconds gap = std::chrono::milliseconds(20));
     // Thread-safe. Closes the connection.
     void close();
+    // The account whose token logged this connection in (0: none yet). Read and written only by
+    // the server's reply handlers, which all run on the server's one thread.
+    void setUserId(int64_t userId) { mUserId = userId; }
+    int64_t getUserId() const { return mUserId; }
 
 private:
     void read();
@@ -47,6 +51,7 @@ private:
     };
     std::vector<Piece> mWrites;
     bool mWriting = false;
+    int64_t mUserId = 0;
 };
 
 }  // namespace localserver

@@ -163,8 +163,8 @@ bool LocalServer::start()
     }
     if (!mUpdate.prepare(mOptions.packDir, (fs::path(mOptions.dataDir) / "update").string())) return false;
 
-    GameReplies::installMain(mMain);
-    GameReplies::installMain(mSecond);
+    GameReplies::installMain(mMain, mStore);
+    GameReplies::installMain(mSecond, mStore);
     GameReplies::installMini(mMini);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -20,21 +19,11 @@
 namespace localserver {
 namespace {
 
+// The field forms every local server writes.
+constexpr auto& whole = GameFrame::whole;
+constexpr auto& joined = GameFrame::joined;
+
 constexpr double kDayMillis = 86400000.0;
-
-std::string whole(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
-
-std::string joined(const std::vector<std::string>& fields, const char* separator)
-{
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) out += (i ? separator : "") + fields[i];
-    return out;
-}
 
 double nowMillis()
 {
@@ -42,30 +31,13 @@ double nowMillis()
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-// Who is logged in on which connection, and who has claimed today's reward, across the servers.
+// Who has claimed today's reward, across the servers. Who is logged in on a connection the
+// connection itself knows (the token login sets it).
 struct Players
 {
     std::mutex mutex;
-    struct Login
-    {
-        std::weak_ptr<GameSession> session;  // a new connection at a freed address is not the old one
-        int64_t userId = 0;
-    };
-    std::map<const GameSession*, Login> logins;
     std::set<int64_t> claimed;
 
-    void remember(GameSession& session, int64_t userId)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        logins[&session] = {session.weak_from_this(), userId};
-    }
-    std::optional<int64_t> userOf(GameSession& session)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto it = logins.find(&session);
-        if (it == logins.end() || it->second.session.lock().get() != &session) return std::nullopt;
-        return it->second.userId;
-    }
     bool hasClaimed(int64_t userId)
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -149,17 +121,17 @@ TokenLogin::AfterLogin SelectGameReplies::installAccountReplies(const std::vecto
             session.sendMessages({GameFrame::reply(CMD_BANNER_LIST, 1, bannerList(pictureBase()))});
         });
         server->setHandler(CMD_DAILY_BONUS_CLAIM, [players, &store](GameSession& session, const ReceivedPacket&) {
-            std::optional<int64_t> user = players->userOf(session);
-            if (!user) {
+            const int64_t user = session.getUserId();
+            if (user <= 0) {
                 session.sendMessages({GameFrame::reply(CMD_DAILY_BONUS_CLAIM, 0, {kNotLoggedIn})});
                 return;
             }
             const DailyReward& reward = today();
-            if (!players->claim(*user)) {
+            if (!players->claim(user)) {
                 session.sendMessages({GameFrame::reply(CMD_DAILY_BONUS_CLAIM, 0, {kAlreadyClaimed})});
                 return;
             }
-            if (!store.addMoney(*user, reward.boom, reward.xu)) {
+            if (!store.addMoney(user, reward.boom, reward.xu)) {
                 session.sendMessages({GameFrame::reply(CMD_DAILY_BONUS_CLAIM, 0, {kNotLoggedIn})});
                 return;
             }
@@ -168,7 +140,6 @@ TokenLogin::AfterLogin SelectGameReplies::installAccountReplies(const std::vecto
         });
     }
     return [players](GameSession& session, const AccountStore::Account& account) {
-        players->remember(session, account.userId);
         if (!players->hasClaimed(account.userId))
             session.sendMessages({GameFrame::reply(CMD_DAILY_BONUS, 1, {dailyBonusOffer()})});
     };

@@ -16,12 +16,8 @@
 namespace localserver {
 namespace {
 
-std::string whole(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
+// The field forms every local server writes.
+constexpr auto& whole = GameFrame::whole;
 
 // The account behind the request's token: the first two fields are the account name and the
 // token. The name is not compared: a device login leaves the client's stored name as it was.
@@ -44,6 +40,7 @@ void install(GameServer& server, const char* command, AccountStore& store, Accou
     server.setHandler(command, [command, &store, &sessions, fieldsOf, afterLogin](GameSession& session,
                                                                                  const ReceivedPacket& request) {
         auto account = accountOf(request, store, sessions);
+        if (account) session.setUserId(account->userId);
         session.sendMessages({account ? GameFrame::reply(command, 1, fieldsOf(*account))
                                       : GameFrame::reply(command, 0, {TokenLogin::kRefused})});
         if (account && afterLogin) afterLogin(session, *account);

@@ -5,19 +5,27 @@
 #include "Classes/betting/PopupPokerGetChip.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
+#include "Classes/screens/GMHukVang.h"
 #include "Classes/screens/GMItemTable.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/tables/GMBaseGameScene.h"
+#include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogWait.h"
 #include "Classes/ui/GMToast.h"
+#include "classes/screens/HeaderBarFixture.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ListView.h"
 #include "support/TestTableScene.h"
 #include "support/DialogTestSupport.h"
+#include "tools/localserver/AccountStore.h"
+#include "tools/localserver/LobbyReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +125,7 @@ protected:
         ASSERT_TRUE(servers.connectBoth(harness));
         sent();  // whatever connecting sent
         GM_ME_Data& me = GMCommon::getInstance()->mMe;
+        me.mUserID = 100001;
         me.mZoneID = 5;
         me.mMoneyType = 1;
         me.mMoney1 = 1000;
@@ -173,6 +182,25 @@ protected:
         return t && t->getLabel() ? t->getLabel()->getString() : "";
     }
     std::string field(std::initializer_list<std::string> f) { return E(f); }
+    // Fills a panel slot with recording panels: `panelsMade` counts them, `lastPanel` is the newest.
+    void countPanels(const std::string& slot)
+    {
+        GMRegistry::getInstance()->setPanelFactory(slot, [this]() -> eng::Node* {
+            ++panelsMade;
+            return lastPanel = headerbartest::TestPanel::create();
+        });
+    }
+    int panelsMade = 0;
+    // Game selection's slot, recording whether the lobby built it.
+    void recordGameSelection()
+    {
+        GMRegistry::getInstance()->setScreenFactory(GMRegistry::Screen::GameSelection, [this] {
+            selectionBuilt = true;
+            return testsupport::PlainScreen::create();
+        });
+    }
+    bool selectionBuilt = false;
+    headerbartest::TestPanel* lastPanel = nullptr;
 
     eng::TestHarness harness;
     testsupport::LoopbackGameServers servers;
@@ -321,16 +349,204 @@ TEST_F(LobbyScreen, ARefusedReplyClosesTheWaitAndSaysWhy)
 
 TEST_F(LobbyScreen, BackGoesToGameSelection)
 {
-    bool built = false;
-    GMRegistry::getInstance()->setScreenFactory(GMRegistry::Screen::GameSelection, [&built] {
-        built = true;
-        return testsupport::PlainScreen::create();
-    });
+    recordGameSelection();
     enterLobby(5);
     harness.pressBack();
     harness.runFrames(2);
-    EXPECT_TRUE(built);
+    EXPECT_TRUE(selectionBuilt);
     EXPECT_NE(harness.runningScene(), lobby.get());
+}
+
+TEST_F(LobbyScreen, TheBottomBarIsTheLobbyVariantAndQuitsLikeTheBackKey)
+{
+    recordGameSelection();
+    enterLobby(5);
+    GMHeaderBarLayer* bar = lobby->getHeaderBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->getParent(), lobby.get());
+    EXPECT_EQ(bar->getLocalZOrder(), 10);
+    ASSERT_TRUE(bar->getBar());
+    EXPECT_EQ(bar->getBar()->getPosition(), eng::Vec2(667, 42)) << "the lobby variant sits at the bottom";
+    // The bar follows the money on the lobby (the lobby itself has no handler for it).
+    EXPECT_TRUE(lobby->hasGMEvent(EVENT_UPDATE_MY_MONEY));
+    ASSERT_TRUE(bar->getCallBackQuit());
+
+    // While a dialog shows, quitting is the back key's no-op; then it opens game selection.
+    lobby->showDialogWaiting(false);
+    bar->getCallBackQuit()();
+    harness.runFrames(2);
+    EXPECT_FALSE(selectionBuilt);
+    lobby->forceCloseAllDialog();
+    harness.advance(1.0);  // the dim layer fades out
+    bar->getCallBackQuit()();
+    harness.runFrames(2);
+    EXPECT_TRUE(selectionBuilt);
+    EXPECT_NE(harness.runningScene(), lobby.get());
+}
+
+class LobbyWithReward : public LobbyScreen
+{
+protected:
+    void SetUp() override
+    {
+        LobbyScreen::SetUp();
+        rewardFeature(true);
+    }
+    void TearDown() override
+    {
+        rewardFeature(false);
+        GMCommon::getInstance()->mZoneJackpot.clear();
+        LobbyScreen::TearDown();
+    }
+    static void rewardFeature(bool on)
+    {
+        GMCommon* common = GMCommon::getInstance();
+        common->setEnableChangeRevedoz(on);
+        common->mExchangeNeedsActivation = false;
+        common->mExchangeGamesRequired = 0;
+    }
+    void moneyTypeAnswer(bool success, const std::string& payload)
+    {
+        GMJsonMessage m(CMD_CHANGE_MONEY_TYPE);
+        m.setSuccess(success);
+        m.setDataReceiver(payload);
+        lobby->callGMEvent(CMD_CHANGE_MONEY_TYPE, m);
+        harness.runFrames(3);  // the header event travels the queue
+    }
+    // Touch state of the Real and the Free button.
+    std::pair<bool, bool> touches() const
+    {
+        return {lobby->getCurrencyButton(true)->isTouchEnabled(), lobby->getCurrencyButton(false)->isTouchEnabled()};
+    }
+};
+
+TEST_F(LobbyWithReward, ARefusedSwitchGivesTheOtherSideItsButtonBack)
+{
+    GMCommon::getInstance()->mZoneJackpot[5] = true;
+    enterLobby(5);
+    ASSERT_TRUE(lobby->getCurrencyButton(true) && lobby->getCurrencyButton(false));
+    EXPECT_EQ(touches(), std::make_pair(false, true)) << "Real side: only the Free button switches";
+
+    testsupport::tapNode(harness, lobby->getCurrencyButton(false));
+    EXPECT_EQ(sent(), std::vector<std::string>{"2016001 " + E({"100001", "0"})});
+    EXPECT_EQ(touches(), std::make_pair(false, false)) << "pressed: off until answered";
+
+    moneyTypeAnswer(false, "Bạn đang ở trong bàn");
+    EXPECT_EQ(toast(), "Bạn đang ở trong bàn");
+    EXPECT_EQ(touches(), std::make_pair(false, true));
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoneyType, 1);
+    testsupport::tapNode(harness, lobby->getCurrencyButton(false));
+    EXPECT_EQ(sent(), std::vector<std::string>{"2016001 " + E({"100001", "0"})}) << "it can be pressed again";
+
+    // Accepted: the Free side is in play, its rooms are asked for, the badge goes.
+    moneyTypeAnswer(true, E({"100001", "0"}));
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoneyType, 0);
+    EXPECT_EQ(touches(), std::make_pair(true, false));
+    EXPECT_EQ(sent(), std::vector<std::string>{"110701 " + E({"5", "1", "0"})});
+    EXPECT_FALSE(lobby->getHukVang()->isVisible());
+    reply(room({E({"1", "100"})}));  // the rooms' answer closes their wait
+    harness.advance(1.0);
+
+    // Refused on the Free side: the Real button comes back.
+    testsupport::tapNode(harness, lobby->getCurrencyButton(true));
+    EXPECT_EQ(touches(), std::make_pair(false, false));
+    moneyTypeAnswer(false, "Không đổi được");
+    EXPECT_EQ(touches(), std::make_pair(true, false));
+
+    // Back on the Real side of a zone with pot hours: the badge shows and its detail is asked for.
+    sent();
+    moneyTypeAnswer(true, E({"100001", "1"}));
+    EXPECT_EQ(touches(), std::make_pair(false, true));
+    EXPECT_TRUE(lobby->getHukVang()->isVisible());
+    EXPECT_EQ(sent(), (std::vector<std::string>{"113 5", "110701 " + E({"5", "1", "0"})}));
+}
+
+TEST_F(LobbyWithReward, PotDetailFillsTheBadgeAndItsTouchOpensThePotHelpOnce)
+{
+    countPanels("GMHukVangHelp");
+    enterLobby(5);
+    GMHukVang* badge = lobby->getHukVang();
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->isVisible());
+
+    GMJsonMessage refused(CMD_JACKPOT_DETAIL);
+    refused.setDataReceiver(E({"5", "1000", "2000", "19", "21"}));
+    lobby->callGMEvent(CMD_JACKPOT_DETAIL, refused);
+    EXPECT_EQ(badge->mStartTime, 0) << "a refused detail is ignored";
+    const double now = double(GMCommon::getTimeSecs1970()) * 1000;
+    GMJsonMessage detail(CMD_JACKPOT_DETAIL);
+    detail.setSuccess(true);
+    detail.setDataReceiver(E({"5", GMCommon::doubleToStr(now - 3600000), GMCommon::doubleToStr(now + 86400000 * 5.0),
+                              "0", "23"}));
+    lobby->callGMEvent(CMD_JACKPOT_DETAIL, detail);
+    EXPECT_EQ(badge->mFirstHour, 0);
+    EXPECT_EQ(badge->mLastHour, 23);
+    EXPECT_TRUE(badge->isVisible()) << "counting, so shown";
+
+    testsupport::tapNode(harness, badge);
+    testsupport::tapNode(harness, badge);
+    EXPECT_EQ(panelsMade, 1);
+    headerbartest::TestPanel* help = lastPanel;
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->shows, 2);
+    EXPECT_EQ(help->getParent(), lobby.get());
+    EXPECT_EQ(help->getLocalZOrder(), kZoderShadowExtend + 1);
+
+    badge->setVisible(false);
+    testsupport::tapNode(harness, badge);
+    EXPECT_EQ(help->shows, 2) << "a hidden badge lets the touch pass";
+}
+
+TEST_F(LobbyScreen, HelpAndLeaderBoardsComeFromTheirSlotsOnFirstUse)
+{
+    countPanels("GMHelpUI2");
+    enterLobby(5);
+    for (int i = 0; i < 2; ++i) testsupport::tapNode(harness, harness.findByName("lobby_help"));
+    EXPECT_EQ(panelsMade, 1);
+    headerbartest::TestPanel* help = lastPanel;
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->shows, 2);
+    EXPECT_EQ(help->getLocalZOrder(), kZoderShadowExtend + 1);
+
+    // No leader boards built yet: the player is told, nothing is added.
+    const size_t children = lobby->getChildrenCount();
+    testsupport::tapNode(harness, harness.findByName("lobby_rank"));
+    EXPECT_EQ(toast(), GMCommon::getInstance()->getStringforKey("func_comingsoon"));
+    EXPECT_LE(lobby->getChildrenCount(), children + 1) << "at most the toast";
+}
+
+// The scenario rooms the local server sends fill the lobby: one tile per listed table plus one
+// new-table tile per room, the room tabs seeded from the first answer, a tab asking for its room.
+TEST_F(LobbyScreen, TheLocalServersRoomsFillTheTilesAndTabs)
+{
+    localserver::AccountStore store;  // the room list reads no account
+    localserver::LobbyReplies::install(servers.main, store);
+    auto scenario = localserver::LobbyReplies::readScenario(localserver::LobbyReplies::defaultScenarioFile());
+    ASSERT_TRUE(scenario);
+    const localserver::LobbyReplies::Zone& zone = scenario->at(5);
+    size_t tiles = 0;
+    std::vector<double> bets = {0};
+    for (const auto& r : zone.rooms) {
+        tiles += r.tables.size() + 1;
+        bets.push_back(r.bet);
+    }
+    std::sort(bets.begin(), bets.end());
+
+    enterLobby(5);
+    GMSendData::getInstance()->enterZone(5, 0);
+    ASSERT_TRUE(harness.runUntil([&] { return !lobby->getTiles().empty(); }, 3.0));
+    EXPECT_EQ(lobby->getTiles().size(), tiles);
+    EXPECT_EQ(lobby->getBets(true), bets);
+    for (GMItemTable* tile : lobby->getTiles())
+        if (tile->getTableData().tableId == zone.rooms[0].tables[0].id) {
+            EXPECT_EQ(tile->getTableData().bet, zone.rooms[0].bet) << "listed with bet 0";
+        }
+
+    lobby->cbBtnKeyReal(2);
+    const size_t second = zone.rooms[1].tables.size() + 1;
+    ASSERT_TRUE(harness.runUntil([&] { return lobby->getTiles().size() == second; }, 3.0));
+    for (GMItemTable* tile : lobby->getTiles()) EXPECT_EQ(tile->getTableData().bet, bets[2]);
+    EXPECT_EQ(lobby->getBets(true), bets) << "the tabs stay";
 }
 
 }  // namespace

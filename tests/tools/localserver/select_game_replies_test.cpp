@@ -29,12 +29,7 @@ protected:
     {
         ASSERT_TRUE(h.started());
         GMExtensionResponse::getInstance()->clear();
-        SFSConnection* c = SFSConnection::getInstance();
-        c->connectToServer("localhost", h.server().mainServer().getPort());
-        ASSERT_TRUE(testsupport::pumpUntil([c] {
-            c->updateEvent();
-            return c->isConnected();
-        }));
+        ASSERT_TRUE(h.connectMain());
     }
     void TearDown() override
     {

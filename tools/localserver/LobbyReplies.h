@@ -1,0 +1,77 @@
+// The lobby's answers on a local main game server: the rooms and tables of a zone and its pot
+// hours from the scenario data, the account's money and money type, and the ways to a table
+// (quick play, a new table, sitting down at or entering a listed one).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace localserver {
+
+class AccountStore;
+class GameServer;
+
+class LobbyReplies
+{
+public:
+    // Texts of the refusals (the field text of a reply whose status is 0).
+    static constexpr char kZoneClosed[] = "Khu vực này chưa mở";
+    static constexpr char kNotLoggedIn[] = "Bạn chưa đăng nhập";
+    static constexpr char kBadRequest[] = "Yêu cầu không hợp lệ";
+    static constexpr char kNoPotHours[] = "Khu vực này không có giờ vàng";
+    static constexpr char kNotEnoughMoney[] = "Bạn không đủ tiền để vào bàn";
+    static constexpr char kNoSuchTable[] = "Bàn không còn tồn tại";
+    static constexpr char kNoRoom[] = "Không có mức cược này";
+
+    struct Table
+    {
+        double id = 0;
+        int number = 0;
+        std::optional<double> bet;  // absent: the room's bet is written
+        int seats = 0;              // 0: the zone's seats are written
+        bool playing = false;
+        std::vector<std::string> players;  // "name,money"
+    };
+    struct Room
+    {
+        int type = 0;
+        double bet = 0;
+        std::vector<Table> tables;
+    };
+    // The daily window of the zone's pot, in a period placed around the day the server answers.
+    struct PotHours
+    {
+        int firstHour = 0;
+        int lastHour = 0;
+        int startDay = 0;  // the period begins at today's UTC midnight plus this many days
+        int days = 0;      // and lasts this many days
+    };
+    struct Zone
+    {
+        int id = 0;
+        int seats = 0;
+        std::vector<Room> rooms;
+        std::optional<PotHours> potHours;
+    };
+    using Scenario = std::map<int, Zone>;
+
+    // The scenario file that ships beside the server's sources.
+    static std::string defaultScenarioFile();
+    static std::optional<Scenario> readScenario(const std::string& path, std::string* error = nullptr);
+    static std::optional<Scenario> parseScenario(const std::string& json, std::string* error = nullptr);
+
+    // The "110701" field text of a zone: rooms split by 0x03, a room's header and tables by 0x02,
+    // the zone id as a last one-field item.
+    static std::string enterZonePayload(const Zone& zone);
+    // The "113" fields of a zone's pot hours for a day, `nowMs` in milliseconds since 1970.
+    static std::vector<std::string> potHourFields(const PotHours& hours, double nowMs);
+
+    // Installs the replies on a main game server; the scenario is read once, here. An unreadable
+    // scenario is logged and every zone then answers as closed.
+    static void install(GameServer& server, AccountStore& store, const std::string& scenarioFile);
+    static void install(GameServer& server, AccountStore& store) { install(server, store, defaultScenarioFile()); }
+};
+
+}  // namespace localserver
