@@ -23,7 +23,7 @@ const std::u32string& BitmapFontMaker::characters() {
     return kChars;
 }
 
-void BitmapFontMaker::make(const BitmapFontSpec& entry, const std::string& outputRoot) {
+void BitmapFontMaker::make(const BitmapFontSpec& entry, OutputFolder& output) {
     TextRenderer text(entry.mTtfPath);
     const std::u32string& chars = characters();
     std::vector<GlyphPicture> glyphs;
@@ -61,11 +61,8 @@ void BitmapFontMaker::make(const BitmapFontSpec& entry, const std::string& outpu
             << " xoffset=" << g.mOffsetX << " yoffset=" << g.mOffsetY << " xadvance=" << g.mAdvance
             << " page=0 chnl=15\n";
     }
-    std::string root = outputRoot + "/";
-    FileOutput::writeText(root + entry.mFntPath, out.str());
-    std::string pagePath = (std::filesystem::path(root + entry.mFntPath).parent_path() / pageName).string();
-    FileOutput::makeParent(pagePath);
-    page.savePng(pagePath);
+    FileOutput::writeText(output.file(entry.mFntPath), out.str());
+    page.savePng(output.file((fnt.parent_path() / pageName).generic_string()));
 }
 
 }  // namespace resbuilder

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tools/resbuilder/Canvas.h"
+#include "tools/resbuilder/OutputFolder.h"
 
 #include <string>
 
@@ -20,8 +21,8 @@ class BitmapFontMaker {
 public:
     // The characters every money font carries.
     static const std::u32string& characters();
-    // Writes the .fnt and its page (same name, ".png") under outputRoot.
-    static void make(const BitmapFontSpec& entry, const std::string& outputRoot);
+    // Writes the .fnt and its page (same name, ".png") into the output folder.
+    static void make(const BitmapFontSpec& entry, OutputFolder& output);
 };
 
 }  // namespace resbuilder

@@ -1,6 +1,7 @@
 #include "tools/resbuilder/FileOutput.h"
 
 #include "tools/resbuilder/ListFile.h"
+#include "tools/resbuilder/OutputFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ void FileOutput::copyFile(const std::string& from, const std::string& to) {
     if (ec) throw BuildError(from + " -> " + to + ": cannot copy: " + ec.message());
 }
 
-int FileOutput::copyTree(const std::string& from, const std::string& to) {
+int FileOutput::copyTree(const std::string& from, OutputFolder& to) {
     int count = 0;
     std::error_code ec;
     if (!fs::is_directory(from, ec)) return 0;
@@ -47,8 +48,7 @@ int FileOutput::copyTree(const std::string& from, const std::string& to) {
             continue;
         }
         if (!it->is_regular_file()) continue;
-        fs::path rel = fs::relative(it->path(), from);
-        copyFile(it->path().string(), (fs::path(to) / rel).string());
+        copyFile(it->path().string(), to.file(fs::relative(it->path(), from).generic_string()));
         ++count;
     }
     if (ec) throw BuildError(from + ": cannot read folder: " + ec.message());

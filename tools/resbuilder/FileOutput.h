@@ -6,6 +6,8 @@
 
 namespace resbuilder {
 
+class OutputFolder;
+
 class FileOutput {
 public:
     static void makeParent(const std::string& path);
@@ -13,7 +15,7 @@ public:
     static void writeBytes(const std::string& path, const void* data, size_t size);
     static void copyFile(const std::string& from, const std::string& to);
     // Copies a folder's contents recursively over `to`; returns the number of files copied.
-    static int copyTree(const std::string& from, const std::string& to);
+    static int copyTree(const std::string& from, OutputFolder& to);
     // Output paths from the lists must stay inside the output folder: relative, no "..".
     static bool isSafeRelative(const std::string& path);
 };

@@ -7,7 +7,7 @@
 
 namespace resbuilder {
 
-void ParticleWriter::write(const ParticleSpec& entry, const std::string& outputRoot) {
+void ParticleWriter::write(const ParticleSpec& entry, OutputFolder& output) {
     namespace fs = std::filesystem;
     // The texture is named relative to the plist's folder, as the sheets name theirs.
     std::string texture =
@@ -67,7 +67,7 @@ void ParticleWriter::write(const ParticleSpec& entry, const std::string& outputR
     p.key("rotatePerSecondVariance").real(0);
     p.key("textureFileName").string(texture);
     p.endDict();
-    p.save(outputRoot + "/" + entry.mPlistPath);
+    p.save(output.file(entry.mPlistPath));
 }
 
 }  // namespace resbuilder

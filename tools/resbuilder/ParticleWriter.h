@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tools/resbuilder/Canvas.h"
+#include "tools/resbuilder/OutputFolder.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ struct ParticleSpec {
 
 class ParticleWriter {
 public:
-    static void write(const ParticleSpec& entry, const std::string& outputRoot);
+    static void write(const ParticleSpec& entry, OutputFolder& output);
 };
 
 }  // namespace resbuilder

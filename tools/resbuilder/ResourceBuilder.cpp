@@ -46,8 +46,7 @@ static std::string rectText(int x, int y, int w, int h) {
            std::to_string(h) + "}}";
 }
 
-void ResourceBuilder::writeSheet(const SheetSpec& sheet, const std::vector<Canvas>& frames,
-                                 const std::string& outputDir) {
+void ResourceBuilder::writeSheet(const SheetSpec& sheet, const std::vector<Canvas>& frames, OutputFolder& output) {
     std::vector<std::pair<int, int>> sizes;
     for (const auto& f : sheet.mFrames) sizes.emplace_back(f.mWidth, f.mHeight);
     PackResult packed = sizes.empty() ? PackResult{1, 1, {}} : SheetPacker::pack(sizes, sheet.mKey);
@@ -77,14 +76,29 @@ void ResourceBuilder::writeSheet(const SheetSpec& sheet, const std::vector<Canva
     plist.key("textureFileName").string(texture);
     plist.endDict().endDict();
 
-    std::string pngPath = outputDir + "/" + sheet.mTexturePath;
-    FileOutput::makeParent(pngPath);
-    page.savePng(pngPath);
-    plist.save(outputDir + "/" + sheet.mPlistPath);
+    page.savePng(output.file(sheet.mTexturePath));
+    plist.save(output.file(sheet.mPlistPath));
 }
 
 void ResourceBuilder::build() {
-    const std::string& out = mOptions.mOutputDir;
+    OutputFolder out(mOptions.mOutputDir);
+    try {
+        writeAll(out);
+    } catch (...) {
+        // Whatever this build got to write stays listed; the first error is the one to report.
+        try {
+            out.keepAll();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    // A sheet left over from an earlier list would shadow the update pack's sheet of the same name.
+    if (int removed = out.finish()) {
+        std::printf("resbuilder: removed %d files an earlier build wrote to %s\n", removed, out.root().c_str());
+    }
+}
+
+void ResourceBuilder::writeAll(OutputFolder& out) {
     TextRenderer labels(mOptions.mLabelFont);
     Painter painter(labels);
 
@@ -98,14 +112,10 @@ void ResourceBuilder::build() {
         }
     }
     for (const ArtSpec& picture : mCatalogue.mPictures) {
-        jobs.push_back([&, picture] {
-            std::string path = out + "/" + picture.mName;
-            FileOutput::makeParent(path);
-            painter.paint(picture).savePng(path);
-        });
+        jobs.push_back([&, picture] { painter.paint(picture).savePng(out.file(picture.mName)); });
     }
     for (const FontCopy& font : mCatalogue.mFonts) {
-        jobs.push_back([&, font] { FileOutput::copyFile(font.mSourcePath, out + "/" + font.mOutputPath); });
+        jobs.push_back([&, font] { FileOutput::copyFile(font.mSourcePath, out.file(font.mOutputPath)); });
     }
     for (const BitmapFontSpec& font : mCatalogue.mBitmapFonts) {
         jobs.push_back([&, font] { BitmapFontMaker::make(font, out); });

@@ -3,6 +3,7 @@
 // pieces run on a small pool of threads.
 #pragma once
 
+#include "tools/resbuilder/OutputFolder.h"
 #include "tools/resbuilder/ResourceCatalogue.h"
 
 #include <functional>
@@ -23,14 +24,17 @@ struct BuildOptions {
 class ResourceBuilder {
 public:
     ResourceBuilder(const ResourceCatalogue& catalogue, BuildOptions options);
-    // Throws BuildError on the first failure.
+    // Throws BuildError on the first failure. A successful build then removes the files an earlier
+    // build wrote into the output folder that this one did not (see OutputFolder).
     void build();
     // Writes one sheet's PNG and plist from already drawn frames (same order as sheet.mFrames).
-    static void writeSheet(const SheetSpec& sheet, const std::vector<Canvas>& frames, const std::string& outputDir);
+    static void writeSheet(const SheetSpec& sheet, const std::vector<Canvas>& frames, OutputFolder& output);
     // Runs the jobs on `threads` threads; rethrows the first exception after all have stopped.
     static void runParallel(const std::vector<std::function<void()>>& jobs, int threads);
 
 private:
+    void writeAll(OutputFolder& out);
+
     const ResourceCatalogue& mCatalogue;
     BuildOptions mOptions;
 };

@@ -81,12 +81,11 @@ std::vector<uint8_t> SoundMaker::wavBytes(const std::vector<int16_t>& samples) {
 }
 
 void SoundMaker::make(const SoundSpec& entry, const std::string& lamePath, const std::string& workDir,
-                      const std::string& outputRoot) {
+                      OutputFolder& output) {
     std::string wav = workDir + "/" + entry.mPath + ".wav";
-    std::string mp3 = outputRoot + "/" + entry.mPath;
+    std::string mp3 = output.file(entry.mPath);
     std::vector<uint8_t> bytes = wavBytes(synthesise(entry));
     FileOutput::writeBytes(wav, bytes.data(), bytes.size());
-    FileOutput::makeParent(mp3);
     // Run lame directly (no shell), so names are never interpreted as commands.
     std::vector<std::string> args = {lamePath, "--quiet", "-b", "64", wav, mp3};
     std::vector<char*> argv;

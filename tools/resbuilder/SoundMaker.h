@@ -2,6 +2,8 @@
 // (varied by the file name so no two sounds are the same) and encodes it to MP3 with `lame`.
 #pragma once
 
+#include "tools/resbuilder/OutputFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ public:
     static std::vector<uint8_t> wavBytes(const std::vector<int16_t>& samples);
     // Writes the WAV under workDir and runs lame to make the MP3; throws BuildError on failure.
     static void make(const SoundSpec& entry, const std::string& lamePath, const std::string& workDir,
-                     const std::string& outputRoot);
+                     OutputFolder& output);
 };
 
 }  // namespace resbuilder

@@ -17,7 +17,9 @@
 #include "engine/network/FileDigest.h"
 #include "support/LocalServerHarness.h"
 #include "support/MainThreadPump.h"
+#include "support/TempFolder.h"
 #include "tools/localserver/TokenLogin.h"
+#include "tools/localserver/UpdateFiles.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -248,6 +250,20 @@ TEST_F(UpdateStageTest, ServedFilesAgreeWithEachOther)
     EXPECT_EQ(files.packMd5(), asset["md5"].GetString());
 
     EXPECT_EQ(h.get("/res/nothing.here").status, 404);
+}
+
+// The resource builder keeps its stamp and its list of written files in the pack folder; neither
+// is a resource, so neither may reach a client's storage.
+TEST(UpdateFilesPack, LeavesTheBuildersDotFilesOut)
+{
+    testsupport::TempFolder pack, work;
+    testsupport::writeFile(pack / "zentor_mini.plist", "<plist/>");
+    testsupport::writeFile(pack / "sub/zentor_mini.png", "png");
+    testsupport::writeFile(pack / ".resbuilder-manifest", "zentor_mini.plist\nsub/zentor_mini.png\n");
+    testsupport::writeFile(pack / ".resbuilder.stamp", "ok\n");
+    localserver::UpdateFiles files;
+    ASSERT_TRUE(files.prepare(pack.path(), work.path()));
+    EXPECT_EQ(files.packEntries(), (std::vector<std::string>{"sub/zentor_mini.png", "zentor_mini.plist"}));
 }
 
 TEST_F(UpdateStageTest, NewVersionInstallsThePackSheetsThenIsUpToDate)

@@ -2,6 +2,7 @@
 // line, and packed frames never overlap or leave their sheet.
 #include "tools/resbuilder/FileOutput.h"
 #include "tools/resbuilder/ListFile.h"
+#include "tools/resbuilder/OutputFolder.h"
 #include "tools/resbuilder/ResourceCatalogue.h"
 #include "tools/resbuilder/SheetPacker.h"
 
@@ -155,7 +156,8 @@ TEST(FileOutput, CopyTreeMirrorsNestedFilesAndSkipsDotFiles) {
     src.write("texts/vi.txt", "xin chào");
     src.write(".gitkeep", "");
     src.write(".hidden/x.txt", "no");
-    EXPECT_EQ(FileOutput::copyTree(src.path(), dst.path()), 2);
+    OutputFolder out(dst.path());
+    EXPECT_EQ(FileOutput::copyTree(src.path(), out), 2);
     std::ifstream in(dst.path() + "/texts/vi.txt");
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "xin chào");
