@@ -9,6 +9,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/ui/GMBaseDialog.h"
 #include "Classes/ui/GMDialog.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSystem.h"
@@ -121,6 +122,23 @@ void GMBaseScene::onExit()
 {
     eng::Scene::onExit();
     removeAllGMEvent();
+}
+
+eng::Node* GMBaseScene::keptPanel(eng::RefPtr<eng::Node>& slot, const std::string& name, int z, bool comingSoon,
+                                  const GMRegistry::BadgeLabels& badges)
+{
+    if (slot) return slot.get();
+    eng::Node* panel = GMRegistry::getInstance()->createPanel(name, this, badges);
+    if (!panel) {
+        if (comingSoon) showGMToast(GMCommon::getInstance()->getStringforKey("func_comingsoon"));
+        return nullptr;
+    }
+    // A dialog from a plain factory does not know its screen yet.
+    if (auto* dialog = dynamic_cast<GMBaseDialog*>(panel); dialog && !dialog->getGMSceneTarget())
+        dialog->setGMSceneTarget(this);
+    slot = panel;
+    addChild(panel, z);
+    return panel;
 }
 
 void GMBaseScene::showGMToast(const std::string& text)

@@ -7,6 +7,7 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMEvent.h"
 #include "Classes/core/GMJsonMessage.h"
+#include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSignalPing.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
@@ -80,12 +81,20 @@ public:
     // for 3.5 s, with the toast sound.
     void showGMToast(const std::string& text);
 
+    // The panel registered as `name`, made for this screen on first use, added at `z` and kept in
+    // `slot`; later calls return the kept one. Null when nothing is registered under the name; then,
+    // with `comingSoon`, the screen says "func_comingsoon".
+    eng::Node* keptPanel(eng::RefPtr<eng::Node>& slot, const std::string& name, int z, bool comingSoon,
+                         const GMRegistry::BadgeLabels& badges = {});
+
     // Hooks every screen may override.
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
     virtual void onBackButtonKey() {}
     virtual void runServerMess_Slide() {}
     virtual void onChangeMoneySuccess() {}
+    // After the server refused a money-type change (its text already shown).
+    virtual void onChangeMoneyRefused() {}
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event) { return true; }
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event) {}
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event) {}

@@ -166,6 +166,7 @@ void GMBaseScene::onGMEventChangeMoney(const GMJsonMessage& message)
     if (!message.getSuccess()) {
         forceCloseAllDialog();
         showGMToast(message.readDataReceiver());
+        onChangeMoneyRefused();
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());

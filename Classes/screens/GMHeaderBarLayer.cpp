@@ -251,15 +251,7 @@ void GMHeaderBarLayer::onGMEventMissionTab(const GMJsonMessage& message)
 
 eng::Node* GMHeaderBarLayer::openPanel(eng::RefPtr<eng::Node>& slot, const char* name)
 {
-    if (slot) return slot.get();
-    eng::Node* panel = GMRegistry::getInstance()->createPanel(name, mSceneTarget);
-    if (!panel) {
-        mSceneTarget->showGMToast(GMCommon::getInstance()->getStringforKey("func_comingsoon"));
-        return nullptr;
-    }
-    slot = panel;
-    mSceneTarget->addChild(panel, kZoderShadowExtend + 1);
-    return panel;
+    return mSceneTarget->keptPanel(slot, name, kZoderShadowExtend + 1, true);
 }
 
 bool GMHeaderBarLayer::showPanel(eng::Node* panel, bool withTabDly)

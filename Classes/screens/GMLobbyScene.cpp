@@ -473,10 +473,8 @@ void GMLobbyScene::onGMEventHukVang_DETAIL(const GMJsonMessage& message)
     mHukVang->refreshDisplay();
 }
 
-void GMLobbyScene::onGMEventChangeMoneyType(const GMJsonMessage& message)
+void GMLobbyScene::onChangeMoneyRefused()
 {
-    onGMEventChangeMoney(message);
-    if (message.getSuccess()) return;
     // The switch was refused, so the side in play stays: its button keeps its touch off, and the
     // other side's button, switched off when it was pressed, may be pressed again.
     if (GMButtonFrame* other = isRealSide() ? mButtonFree : mButtonReal) other->setTouchEnabled(true);
@@ -485,9 +483,6 @@ void GMLobbyScene::onGMEventChangeMoneyType(const GMJsonMessage& message)
 void GMLobbyScene::registerGMEvent()
 {
     GMBaseScene::registerGMEvent();
-    // The base answer to "2016001" stays as it is; the lobby only adds the refusal's button state.
-    removeGMEvent(CMD_CHANGE_MONEY_TYPE);
-    addGMEvent(CMD_CHANGE_MONEY_TYPE, [this](GMJsonMessage m) { onGMEventChangeMoneyType(m); });
     addGMEvent(CMD_ENTER_ZONE, [this](GMJsonMessage m) { onGMEventEnterLobbyZone(m); });
     addGMEvent(EVENT_UPDATE_TYPE_MONEY_HEADER, [this](GMJsonMessage m) { onGMEventUPDATE_TYPE_MONEY_HEADER(m); });
     addGMEvent(kKeyDisPlayTAbleFull, [this](GMJsonMessage m) { onGMEventDisplayTableFull(m); });
@@ -534,17 +529,7 @@ eng::Node* GMLobbyScene::addButtonNode(eng::ui::Widget* button, float x, float y
 
 void GMLobbyScene::openPanel(const std::string& name, eng::RefPtr<eng::Node>& kept)
 {
-    if (!kept) {
-        eng::Node* panel = GMRegistry::getInstance()->createPanel(name, this);
-        if (!panel) {
-            showGMToast(GMCommon::getInstance()->getStringforKey("func_comingsoon"));
-            return;
-        }
-        kept = panel;
-        if (auto* dialog = dynamic_cast<GMBaseDialog*>(panel); dialog && !dialog->getGMSceneTarget())
-            dialog->setGMSceneTarget(this);
-        addChild(panel, kZoderShadowExtend + 1);
-    }
+    if (!keptPanel(kept, name, kZoderShadowExtend + 1, true)) return;
     // A panel shows itself (dim layer, pop-in); a plain node is only made visible.
     if (auto* dialog = dynamic_cast<GMBaseDialog*>(kept.get())) dialog->show();
     else if (auto* panel = dynamic_cast<GMHeaderBarPanel*>(kept.get())) panel->show();

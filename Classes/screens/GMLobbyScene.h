@@ -43,6 +43,7 @@ public:
     void registerGMEvent() override;
     void onBackButtonKey() override;
     void onChangeMoneySuccess() override;
+    void onChangeMoneyRefused() override;
     void runServerMess_Slide() override;
 
     virtual bool getIsDisPlayFull() const { return mIsDisPlayFull; }
@@ -96,7 +97,6 @@ private:
     void onGMEventUPDATE_TYPE_MONEY_HEADER(const GMJsonMessage& message);
     void onGMEventDisplayTableFull(const GMJsonMessage& message);
     void onGMEventHukVang_DETAIL(const GMJsonMessage& message);
-    void onGMEventChangeMoneyType(const GMJsonMessage& message);
 
     void buildLayout();
     void addZoneTitle(int zone);

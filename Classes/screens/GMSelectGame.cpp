@@ -131,7 +131,7 @@ void GMSelectGame::onEnter()
     }
 
     const GM_ME_Data& me = common->mMe;
-    if (me.mDisplayName.size() <= 5) makePanel(mDisplayName, kPanelDisplayName, kZoderShadowExtend + 3);
+    if (me.mDisplayName.size() <= 5) keptPanel(mDisplayName, kPanelDisplayName, kZoderShadowExtend + 3, false);
     if (!me.mActivated && exchange && common->mExchangeNeedsActivation && !dialogKHoatShow) showDialogWarningKHoat();
 
     mNews = GMClippingText::create();
@@ -266,7 +266,7 @@ void GMSelectGame::buildButtons()
     rewardRow.push_back(button(kKeyGameData, "data_button_dl.png", "sg_cashout",
                                [this] { if (mHeaderBar) mHeaderBar->cbOpenRevedozDialogWithDly(); }, 153.35f, 58.12f));
     rewardRow.push_back(button(kKeyGameData, "data_button_ketsat.png", "sg_safebox",
-                               [this] { openPanel(mSafeBox, kPanelSafeBox); }, 247.21f, 58.12f));
+                               [this] { openPanel(mSafeBox, kPanelSafeBox, true); }, 247.21f, 58.12f));
     // Device::openURL opens nothing but http and https links: the value comes from the server.
     rewardRow.push_back(button(kKeyGameData, "data_button_fb.png", "sg_fanpage",
                                [common] { eng::Device::openURL(common->mFanPageLink); }, 1179.45f, 58.12f));
@@ -305,34 +305,20 @@ void GMSelectGame::buildPanels()
             labels.pushBack(count);
         return labels;
     };
-    if (eng::Node* mail = makePanel(mMail, kPanelMail, kZoderShadowExtend + 1, counter(mMailBadge))) {
+    if (eng::Node* mail = keptPanel(mMail, kPanelMail, kZoderShadowExtend + 1, false, counter(mMailBadge))) {
         mail->setPosition(667, 360);
         mail->setVisible(false);
     }
-    if (eng::Node* gift = makePanel(mGift, kPanelGift, kZoderShadowExtend + 1, counter(mGiftBadge)))
+    if (eng::Node* gift = keptPanel(mGift, kPanelGift, kZoderShadowExtend + 1, false, counter(mGiftBadge)))
         gift->setVisible(false);
 }
 
-eng::Node* GMSelectGame::makePanel(eng::RefPtr<eng::Node>& slot, const char* name, int z,
-                                   const GMRegistry::BadgeLabels& badges)
+void GMSelectGame::openPanel(eng::RefPtr<eng::Node>& slot, const char* name, bool refresh)
 {
-    if (slot) return slot.get();
-    eng::Node* panel = GMRegistry::getInstance()->createPanel(name, this, badges);
-    if (!panel) return nullptr;
-    slot = panel;
-    addChild(panel, z);
-    return panel;
-}
-
-void GMSelectGame::openPanel(eng::RefPtr<eng::Node>& slot, const char* name)
-{
-    eng::Node* panel = makePanel(slot, name, kZoderShadowExtend + 1);
-    if (!panel) {
-        showGMToast(GMCommon::getInstance()->getStringforKey("func_comingsoon"));
-        return;
-    }
+    eng::Node* panel = keptPanel(slot, name, kZoderShadowExtend + 1, true);
+    if (!panel) return;
     if (auto* p = dynamic_cast<GMSelectGamePanel*>(panel)) {
-        if (&slot == &mSafeBox) p->refreshView();
+        if (refresh) p->refreshView();
         p->show();
     } else {
         panel->setVisible(true);
@@ -545,11 +531,8 @@ void GMSelectGame::onGMEventDAILY_BONUS(const GMJsonMessage& message)
         if (!dialog) return;
         mDailyBonus = dialog;
         addChild(dialog, kZoderShadowExtend + 1);
-        dialog->show();
-        dialog->setDATA(day, records);
         GMHeaderBarLayer* bar = mHeaderBar;  // children of this screen, both
         dialog->setCbDidizi([bar] { if (bar) bar->cbOpenDidiziDialog(); });
-        return;
     }
     mDailyBonus->show();
     mDailyBonus->setDATA(day, records);

@@ -127,12 +127,9 @@ private:
     void buildButtons();
     void buildPanels();
     void chooseMoneyTypeOnFirstEntry();
-    // A panel from its registry slot, made for this screen, added at `z` and kept in `slot`; null
-    // for an empty slot.
-    eng::Node* makePanel(eng::RefPtr<eng::Node>& slot, const char* name, int z,
-                         const GMRegistry::BadgeLabels& badges = {});
-    // The panel of a button: made on first use; an empty slot toasts "func_comingsoon".
-    void openPanel(eng::RefPtr<eng::Node>& slot, const char* name);
+    // The panel of a button: made on first use (an empty slot toasts "func_comingsoon"), then
+    // refreshed when asked and shown.
+    void openPanel(eng::RefPtr<eng::Node>& slot, const char* name, bool refresh = false);
 
     eng::ui::ListView* mGamesList = nullptr;  // children of the content node
     eng::ui::ListView* mSlotList = nullptr;
