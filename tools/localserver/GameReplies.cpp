@@ -6,7 +6,6 @@
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
-#include "tools/localserver/SelectGameReplies.h"
 
 namespace localserver {
 namespace {
@@ -26,7 +25,6 @@ void GameReplies::installMain(GameServer& server, AccountStore& store)
 {
     server.setHandler(CMD_PING, echoPing);
     LobbyReplies::install(server, store);
-    SelectGameReplies::installMain(server);
 }
 
 void GameReplies::installMini(GameServer& server) { (void)server; }

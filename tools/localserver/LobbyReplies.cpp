@@ -276,14 +276,19 @@ void onEnterZone(State& state, GameSession& session, const ReceivedPacket& reque
     session.sendMessages({GameFrame::reply(CMD_ENTER_ZONE, 1, {LobbyReplies::enterZonePayload(shown)})});
 }
 
+double nowMs()
+{
+    return double(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+}
+
 void onPotHours(State& state, GameSession& session, const ReceivedPacket& request)
 {
     GMJsonMessageData fields(request.fields);
     const LobbyReplies::Zone* zone = state.zone(fields.readInt());
     if (!zone || !zone->potHours) return refuse(session, CMD_JACKPOT_DETAIL, LobbyReplies::kNoPotHours);
-    const double now = double(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count());
+    const double now = nowMs();
     std::vector<std::string> out = {std::to_string(zone->id)};
     for (std::string& f : LobbyReplies::potHourFields(*zone->potHours, now)) out.push_back(std::move(f));
     session.sendMessages({GameFrame::reply(CMD_JACKPOT_DETAIL, 1, out)});
@@ -408,7 +413,7 @@ std::string LobbyReplies::defaultScenarioFile() { return GC_LOCALSERVER_DATA "/l
 // given, even 0: the lobby then shows the room's bet) and "seats" (0: the zone's) are optional.
 // "pot_hours" (optional) is the zone's daily pot window, from "first_hour" to "last_hour", in a
 // period that begins "start_day" days after today's UTC midnight (negative: before) and lasts
-// "days" days; keep it in step with the zones game selection's pot list marks.
+// "days" days; the zones with pot hours are also game selection's pot list ("110").
 std::optional<LobbyReplies::Scenario> LobbyReplies::parseScenario(const std::string& json, std::string* error)
 {
     std::string why;
@@ -471,6 +476,19 @@ std::vector<std::string> LobbyReplies::potHourFields(const PotHours& hours, doub
             std::to_string(hours.lastHour)};
 }
 
+std::string LobbyReplies::allPotHoursPayload(const Scenario& scenario, double nowMs)
+{
+    std::vector<std::string> records;
+    for (const auto& [id, zone] : scenario) {
+        if (!zone.potHours) continue;
+        std::vector<std::string> fields = {std::to_string(id)};
+        for (std::string& f : potHourFields(*zone.potHours, nowMs)) fields.push_back(std::move(f));
+        fields.push_back(whole(kPotValue));
+        records.push_back(joined(fields, SEPERATOR_ELEMENT));
+    }
+    return joined(records, SEPERATOR_ARRAY);
+}
+
 void LobbyReplies::install(GameServer& server, AccountStore& store, const std::string& scenarioFile)
 {
     auto state = std::make_shared<State>();
@@ -487,6 +505,9 @@ void LobbyReplies::install(GameServer& server, AccountStore& store, const std::s
     };
     server.setHandler(CMD_ENTER_ZONE, bind(onEnterZone));
     server.setHandler(CMD_JACKPOT_DETAIL, bind(onPotHours));
+    server.setHandler(CMD_ALL_JACKPOTS, bind([](State& state, GameSession& session, const ReceivedPacket&) {
+        session.sendMessages({GameFrame::reply(CMD_ALL_JACKPOTS, 1, {allPotHoursPayload(state.scenario, nowMs())})});
+    }));
     server.setHandler(CMD_CURRENT_MONEY, bind(onCurrentMoney));
     server.setHandler(CMD_CHANGE_MONEY_TYPE, bind(onChangeMoneyType));
     server.setHandler(CMD_QUICK_PLAY, bind(onQuickPlay));

@@ -67,6 +67,9 @@ public:
     static std::string enterZonePayload(const Zone& zone);
     // The "113" fields of a zone's pot hours for a day, `nowMs` in milliseconds since 1970.
     static std::vector<std::string> potHourFields(const PotHours& hours, double nowMs);
+    // The "110" field text: one record per zone with pot hours (id, those fields, the pot's value).
+    static std::string allPotHoursPayload(const Scenario& scenario, double nowMs);
+    static constexpr double kPotValue = 1000000;
 
     // Installs the replies on a main game server; the scenario is read once, here. An unreadable
     // scenario is logged and every zone then answers as closed.

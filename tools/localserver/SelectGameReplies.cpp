@@ -23,14 +23,6 @@ namespace {
 constexpr auto& whole = GameFrame::whole;
 constexpr auto& joined = GameFrame::joined;
 
-constexpr double kDayMillis = 86400000.0;
-
-double nowMillis()
-{
-    using namespace std::chrono;
-    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
-
 // Who has claimed today's reward, across the servers. Who is logged in on a connection the
 // connection itself knows (the token login sets it).
 struct Players
@@ -62,28 +54,6 @@ const SelectGameReplies::DailyReward& today()
 
 std::string SelectGameReplies::pictureFolder() { return GC_LOCALSERVER_DATA "/pictures"; }
 
-std::string SelectGameReplies::potHours(double now)
-{
-    struct Period
-    {
-        int zone;
-        double start, end;
-        int firstHour, lastHour;
-    };
-    // The running zone's window is the whole day, so it is open whatever the hour.
-    const Period periods[] = {
-        {kRunningZone, now - kDayMillis, now + 2 * kDayMillis, 0, 24},
-        {kComingZone, now + 2 * kDayMillis, now + 5 * kDayMillis, 20, 22},
-        {kOverZone, now - 4 * kDayMillis, now - kDayMillis, 20, 22},
-    };
-    std::vector<std::string> records;
-    for (const Period& p : periods)
-        records.push_back(joined({std::to_string(p.zone), whole(p.start), whole(p.end), std::to_string(p.firstHour),
-                                  std::to_string(p.lastHour), "1000000"},
-                                 SEPERATOR_ELEMENT));
-    return joined(records, SEPERATOR_ARRAY);
-}
-
 std::string SelectGameReplies::dailyBonusOffer()
 {
     std::vector<std::string> records;
@@ -102,13 +72,6 @@ std::vector<std::string> SelectGameReplies::bannerList(const std::string& base)
         fields.push_back(i + 1 < kBannerFiles.size() ? url : "");
     }
     return fields;
-}
-
-void SelectGameReplies::installMain(GameServer& server)
-{
-    server.setHandler(CMD_ALL_JACKPOTS, [](GameSession& session, const ReceivedPacket&) {
-        session.sendMessages({GameFrame::reply(CMD_ALL_JACKPOTS, 1, {potHours(nowMillis())})});
-    });
 }
 
 TokenLogin::AfterLogin SelectGameReplies::installAccountReplies(const std::vector<GameServer*>& servers,

@@ -1,6 +1,6 @@
-// Game selection's answers on the local main game servers: the pot hours "110" of a few table
-// zones (one running now, so its badge shows), the banner list "160" whose pictures the local
-// HTTP server serves, and the daily bonus: "100" pushed right after a token login while today's
+// Game selection's answers on the local main game servers (its pot hours "110" come with the
+// lobby's, from the scenario): the banner list "160" whose pictures the local HTTP server serves,
+// and the daily bonus: "100" pushed right after a token login while today's
 // reward is unclaimed, and its claim "101", which credits the account.
 #pragma once
 
@@ -21,12 +21,6 @@ class GameServer;
 class SelectGameReplies
 {
 public:
-    // Pot hours: a zone inside its daily window now, one whose period starts in two days and one
-    // whose period ended yesterday (its badge hides).
-    static constexpr int kRunningZone = 5;
-    static constexpr int kComingZone = 14;
-    static constexpr int kOverZone = 4;
-
     // The banner pictures, files of kPictureFolder served under kPicturePath.
     static constexpr char kPicturePath[] = "/pictures/";
     static constexpr std::array<const char*, 3> kBannerFiles = {"banner1.png", "banner2.png", "banner3.png"};
@@ -51,9 +45,6 @@ public:
     static constexpr char kNotLoggedIn[] = "Bạn chưa đăng nhập";
     static constexpr char kAlreadyClaimed[] = "Bạn đã nhận quà hôm nay";
 
-    // "110" (needs nothing but the clock): installed with the other plain replies.
-    static void installMain(GameServer& server);
-
     // "160" and "101" on each server, sharing one record of who logged in where and who claimed
     // today's reward; `pictureBase` gives "http://HOST:PORT" once the HTTP server listens. Returns
     // the hook to hand to TokenLogin::installMain of the same servers: it pushes "100".
@@ -65,7 +56,6 @@ public:
     static std::optional<HttpServer::Reply> servePicture(const HttpServer::Request& request);
 
     // The payloads, for tests and the handlers.
-    static std::string potHours(double nowMillis);
     static std::string dailyBonusOffer();
     static std::vector<std::string> bannerList(const std::string& base);
 };

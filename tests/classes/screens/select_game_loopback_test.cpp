@@ -21,6 +21,10 @@ namespace {
 
 using localserver::SelectGameReplies;
 
+// The shipped lobby scenario puts zone 5 inside its pot window now and ends zone 4's period.
+constexpr int kRunningZone = 5;
+constexpr int kOverZone = 4;
+
 class SelectGameLoopback : public logintest::LoginFixture
 {
 protected:
@@ -81,11 +85,11 @@ TEST_F(SelectGameLoopback, AfterLoginTheDailyBonusRunningPotHourAndBannersShow)
     // "100", pushed right after the token login, is handled by game selection.
     ASSERT_TRUE(harness.runUntil([&] { return screen->getDailyBonus() && screen->getDailyBonus()->isVisible(); }, 10));
     // "110": the running zone's badge counts inside its window; the ended one stays hidden.
-    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mZoneJackpot[SelectGameReplies::kRunningZone]; }, 10));
-    GMHukVang* running = screen->getBadges().at(SelectGameReplies::kRunningZone);
+    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mZoneJackpot[kRunningZone]; }, 10));
+    GMHukVang* running = screen->getBadges().at(kRunningZone);
     EXPECT_TRUE(running->isVisible());
     EXPECT_EQ(running->getState(), GMHukVang::kInWindow);
-    EXPECT_FALSE(screen->getBadges().at(SelectGameReplies::kOverZone)->isVisible());
+    EXPECT_FALSE(screen->getBadges().at(kOverZone)->isVisible());
     // "160": three pictures fetched from the local HTTP server and kept by URL hash.
     ASSERT_TRUE(harness.runUntil([&] { return allShowPictures(screen.get()); }, 15));
     for (const std::string* url : {&GMSelectGame::urlBanner1, &GMSelectGame::urlBanner2, &GMSelectGame::urlBanner3}) {

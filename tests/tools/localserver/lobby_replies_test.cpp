@@ -17,6 +17,7 @@
 #include <rapidjson/document.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 
 namespace {
@@ -255,6 +256,35 @@ TEST_F(LobbyRepliesTest, SeatingRequestsAnswerWithTheTableAsARealServerWould)
     ASSERT_TRUE(poor);
     EXPECT_FALSE(poor->getSuccess());
     EXPECT_EQ(poor->readDataReceiver(), LobbyReplies::kNotEnoughMoney);
+}
+
+TEST_F(LobbyRepliesTest, GameSelectionsPotListHoldsEveryScenarioZoneWithPotHours)
+{
+    auto reply = ask(GMJsonMessage(CMD_ALL_JACKPOTS));
+    ASSERT_TRUE(reply && reply->getSuccess());
+    const double now = double(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count());
+    std::map<int, std::pair<double, double>> periods;
+    for (const std::string& record : GMJsonMessageData::split(reply->readDataReceiver(), SEPERATOR_ARRAY[0])) {
+        GMJsonMessageData d(record);
+        const int zone = d.readInt();
+        const double start = d.readDouble(), end = d.readDouble();
+        ASSERT_TRUE(zones.count(zone) && zones.at(zone).potHours) << zone;
+        EXPECT_EQ(d.readInt(), zones.at(zone).potHours->firstHour) << zone;
+        EXPECT_EQ(d.readInt(), zones.at(zone).potHours->lastHour) << zone;
+        EXPECT_EQ(d.readDouble(), LobbyReplies::kPotValue) << zone;
+        periods[zone] = {start, end};
+    }
+    size_t withPotHours = 0;
+    for (const auto& [id, zone] : zones) withPotHours += zone.potHours ? 1 : 0;
+    EXPECT_EQ(periods.size(), withPotHours);
+    // The shipped scenario has a period running now (zone 5), one to come (14) and one over (4).
+    ASSERT_TRUE(periods.count(5) && periods.count(14) && periods.count(4));
+    EXPECT_LT(periods[5].first, now);
+    EXPECT_GT(periods[5].second, now);
+    EXPECT_GT(periods[14].first, now);
+    EXPECT_LT(periods[4].second, now);
 }
 
 TEST_F(LobbyRepliesTest, PotHoursComeFromTheScenarioAroundToday)

@@ -130,30 +130,6 @@ TEST_F(SelectGameReplyTest, ALoginIsOfferedTheDailyRewardWhichCanBeClaimedOnce)
     EXPECT_FALSE(replyOf(got, CMD_DAILY_BONUS));
 }
 
-TEST_F(SelectGameReplyTest, PotHoursHoldOneRunningZone)
-{
-    auto got = exchange(GMJsonMessage(CMD_ALL_JACKPOTS));
-    const GMJsonMessage* reply = replyOf(got, CMD_ALL_JACKPOTS);
-    ASSERT_TRUE(reply && reply->getSuccess());
-    const double now = double(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count());
-    std::map<int, std::pair<double, double>> periods;
-    for (const std::string& record : GMJsonMessageData::split(reply->readDataReceiver(), SEPERATOR_ARRAY[0])) {
-        GMJsonMessageData d(record);
-        int zone = d.readInt();
-        double start = d.readDouble(), end = d.readDouble();
-        int first = d.readInt(), last = d.readInt();
-        EXPECT_LT(first, last) << zone;
-        periods[zone] = {start, end};
-    }
-    ASSERT_EQ(periods.size(), 3u);
-    EXPECT_LT(periods[SelectGameReplies::kRunningZone].first, now);
-    EXPECT_GT(periods[SelectGameReplies::kRunningZone].second, now);
-    EXPECT_GT(periods[SelectGameReplies::kComingZone].first, now);
-    EXPECT_LT(periods[SelectGameReplies::kOverZone].second, now);
-}
-
 TEST_F(SelectGameReplyTest, BannerListNamesPicturesTheHttpServerServes)
 {
     auto got = exchange(GMJsonMessage(CMD_BANNER_LIST));
