@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameFrame.h"
@@ -11,7 +12,6 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -276,12 +276,8 @@ void onEnterZone(State& state, GameSession& session, const ReceivedPacket& reque
     session.sendMessages({GameFrame::reply(CMD_ENTER_ZONE, 1, {LobbyReplies::enterZonePayload(shown)})});
 }
 
-double nowMs()
-{
-    return double(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-}
+// The engine's wall clock: an in-process server then keeps the time a test sets for the client.
+double nowMs() { return double(eng::Clock::wallMillis()); }
 
 void onPotHours(State& state, GameSession& session, const ReceivedPacket& request)
 {
