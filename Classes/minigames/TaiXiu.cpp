@@ -198,8 +198,9 @@ void TaiXiu::buildWindow()
     mPanel->addChild(mPeekToggle, 3);
     for (bool tai : {true, false}) {
         GMButtonFrameWithLabel* field = GMButtonFrameWithLabel::create(kSheet, "bg_input.png");
-        field->setTitleText("0");
+        field->setTitleFontPath(kFontSystem3Bold);
         field->setTitleFontSize(30);
+        field->setTitleText("0");
         field->setPosition(eng::Vec2(tai ? 130 : w - 130, 130));
         field->setName(tai ? "tx_amount_tai" : "tx_amount_xiu");
         mPanel->addChild(field, 3);

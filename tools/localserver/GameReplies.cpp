@@ -6,6 +6,7 @@
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
+#include "tools/localserver/MiniGameReplies.h"
 
 namespace localserver {
 namespace {
@@ -27,6 +28,6 @@ void GameReplies::installMain(GameServer& server, AccountStore& store)
     LobbyReplies::install(server, store);
 }
 
-void GameReplies::installMini(GameServer& server) { (void)server; }
+void GameReplies::installMini(GameServer& server, MiniGameReplies& mini) { mini.install(server); }
 
 }  // namespace localserver

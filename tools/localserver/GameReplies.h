@@ -7,12 +7,13 @@ namespace localserver {
 
 class AccountStore;
 class GameServer;
+class MiniGameReplies;
 
 class GameReplies
 {
 public:
     static void installMain(GameServer& server, AccountStore& store);
-    static void installMini(GameServer& server);
+    static void installMini(GameServer& server, MiniGameReplies& mini);
 };
 
 }  // namespace localserver

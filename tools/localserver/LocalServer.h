@@ -9,6 +9,7 @@
 #include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/HttpServer.h"
+#include "tools/localserver/MiniGameReplies.h"
 #include "tools/localserver/UpdateFiles.h"
 
 #include <cstdint>
@@ -62,6 +63,7 @@ public:
     GameServer& mainServer() { return mMain; }
     GameServer& secondServer() { return mSecond; }
     GameServer& miniServer() { return mMini; }
+    MiniGameReplies& miniGames() { return mMiniGames; }
     HttpServer& httpServer() { return mHttp; }
     uint16_t httpPort() const { return mHttp.getPort(); }
     AccountStore& accounts() { return mStore; }
@@ -86,6 +88,7 @@ private:
     GameServer mMain;
     GameServer mSecond;
     GameServer mMini;
+    MiniGameReplies mMiniGames{mStore};
 };
 
 }  // namespace localserver
