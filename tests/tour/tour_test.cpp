@@ -255,7 +255,7 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         return taiXiu && taiXiu->isVisible();
     }, 20)) << "Tai Xiu did not open";
     eng::RefPtr<TaiXiu> keepTaiXiu(taiXiu);
-    settle(1.0);
+    settle(0.3);
     screenshot("taixiu");
     expectNothingMissing("Tai Xiu");
     const eng::Vec2 panel = taiXiu->getPanel()->convertToWorldSpaceAR(eng::Vec2::ZERO);
@@ -295,9 +295,24 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
             // Carried to the lobby, Tai Xiu keeps following its sessions.
             EXPECT_EQ(lobby->getChildByName(kNameMiniTaiXiu), taiXiu);
             const int countdown = taiXiu->getCountdown(), waiting = taiXiu->getServerSeconds();
-            settle(2.0);
-            EXPECT_TRUE(taiXiu->getCountdown() != countdown || taiXiu->getServerSeconds() != waiting)
+            EXPECT_TRUE(play([&] { return taiXiu->getCountdown() != countdown || taiXiu->getServerSeconds() != waiting; }, 15))
                 << "the Tai Xiu clock stands in the lobby";
+            screenshot("lobby_taixiu");
+            // The player drags it back by its visible corner and closes it.
+            harness.touchDown(eng::Vec2(200, 650));
+            harness.touchMove(eng::Vec2(867, 225));
+            harness.touchUp(eng::Vec2(867, 225));
+            settle(0.3);
+            eng::Node* close = harness.findByName("tx_close", taiXiu);
+            ASSERT_TRUE(close);
+            testsupport::tapNode(harness, close);
+            settle(0.3);
+            EXPECT_EQ(lobby->getChildByName(kNameMiniTaiXiu), nullptr) << "Tai Xiu did not close";
+            EXPECT_TRUE(play([&] {
+                for (const auto& packet : server->miniServer().received())
+                    if (packet.command == "2220") return true;
+                return false;
+            }, 5)) << "no unsubscribe";
         }
         screenshot("lobby_" + std::to_string(zone));
         expectNothingMissing("lobby of zone " + std::to_string(zone));

@@ -4,6 +4,7 @@
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
 #include "engine/base/Clock.h"
+#include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/GameSession.h"
@@ -32,6 +33,7 @@ void MiniGameReplies::install(GameServer& server)
     server.setHandler(CMD_MINI_SUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onSubscribe(s, r); });
     server.setHandler(CMD_MINI_UNSUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onUnsubscribe(s, r); });
     server.setHandler(CMD_MINI_CHANGE_ROOM, [this](GameSession& s, const ReceivedPacket& r) { onChangeRoom(s, r); });
+    server.setHandler(CMD_TAIXIU_BET, [this](GameSession& s, const ReceivedPacket& r) { onBet(s, r); });
     std::lock_guard<std::mutex> lock(mMutex);
     if (mDriver.joinable()) return;
     mStopping = false;
@@ -118,6 +120,7 @@ void MiniGameReplies::startSession(int64_t now)
         room.session += 1;
         room.pot[0] = room.pot[1] = 0;
         room.bettors[0] = room.bettors[1] = 0;
+        room.bets.clear();
     }
     for (int r = 0; r < kTaiXiuRooms; ++r) sendTo(mRooms[r], GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(r)}));
 }
@@ -168,14 +171,22 @@ void MiniGameReplies::step(int second)
             const std::string dice = std::to_string(result.dice[0]) + "," + std::to_string(result.dice[1]) + "," +
                                      std::to_string(result.dice[2]);
             sendTo(room, GameFrame::reply(CMD_TAIXIU_RESULT, 1, {whole(room.session), total >= 11 ? "1" : "0", dice}));
+            payWinners(r, total >= 11);
         }
         if (mRoundSettings.sendUpdates) sendTo(room, GameFrame::reply(CMD_TAIXIU_UPDATE, 1, {updateOf(r, second)}));
     }
 }
 
-std::string MiniGameReplies::infoOf(int r) const
+std::string MiniGameReplies::infoOf(int r, int64_t userId) const
 {
     const Room& room = mRooms[r];
+    // The player's own bets of the running sessions: Tai and Xiu in money 1, then in money 2.
+    double own[4] = {0, 0, 0, 0};
+    for (int k = 0; k < kTaiXiuRooms; ++k) {
+        auto bet = mRooms[k].bets.find(userId);
+        if (userId != 0 && bet != mRooms[k].bets.end()) own[k * 2 + (bet->second.side == 1 ? 0 : 1)] = bet->second.amount;
+    }
+    const std::string ownBets = whole(own[0]) + "," + whole(own[1]) + "," + whole(own[2]) + "," + whole(own[3]);
     const int second = std::max(0, mSecondsDone);
     const bool open = phaseOf(second) == 1;
     std::vector<std::string> history;
@@ -183,7 +194,7 @@ std::string MiniGameReplies::infoOf(int r) const
         for (double field : {0.0, double(result.dice[0]), double(result.dice[1]), double(result.dice[2]), result.session})
             history.push_back(whole(field));
     return GameFrame::joined({std::to_string(r), whole(mRooms[0].session), whole(mRooms[1].session),
-                              std::to_string(secondsLeft(second)), open ? "true" : "false", "0,0,0,0",
+                              std::to_string(secondsLeft(second)), open ? "true" : "false", ownBets,
                               GameFrame::joined(history, ",")},
                              SEPERATOR_ELEMENT);
 }
@@ -227,7 +238,7 @@ void MiniGameReplies::onSubscribe(GameSession& session, const ReceivedPacket& re
     if (game != kTaiXiu || !validRoom(room)) return;
     dropSubscriber(session, room);
     mRooms[room].subscribers.push_back(session.weak_from_this());
-    session.sendMessages({GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(room)})});
+    session.sendMessages({GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(room, session.getUserId())})});
 }
 
 void MiniGameReplies::onUnsubscribe(GameSession& session, const ReceivedPacket& request)
@@ -250,7 +261,59 @@ void MiniGameReplies::onChangeRoom(GameSession& session, const ReceivedPacket& r
     if (validRoom(from)) dropSubscriber(session, from);
     dropSubscriber(session, to);
     mRooms[to].subscribers.push_back(session.weak_from_this());
-    session.sendMessages({GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(to)})});
+    session.sendMessages({GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(to, session.getUserId())})});
+}
+
+// ---- bets and prizes ----
+
+void MiniGameReplies::onBet(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const double stake = fields.readDouble();
+    const bool money1 = fields.readBool();
+    const int side = fields.readInt() == 1 ? 1 : 0;
+    fields.readInt();  // the client's seconds
+    const double named = fields.readDouble();
+    const double sessionId = fields.readDouble();
+    const auto refuse = [&](const char* why) { session.sendMessages({GameFrame::reply(CMD_TAIXIU_BET, 0, {why})}); };
+    const int64_t userId = session.getUserId();
+    if (userId == 0 || named != double(userId)) return refuse(kNotLoggedIn);
+    std::lock_guard<std::mutex> lock(mMutex);
+    Room& room = mRooms[money1 ? 0 : 1];
+    if (phaseOf(std::max(0, mSecondsDone)) != 1) return refuse(kBettingClosed);
+    if (sessionId != room.session) return refuse(kWrongSession);
+    if (!(stake >= kMinStake) || stake != double(int64_t(stake))) return refuse(kTooSmall);
+    auto placed = room.bets.find(userId);
+    if (placed != room.bets.end() && placed->second.side != side) return refuse(kOneSide);
+    auto account = mStore.findById(userId);
+    if (!account) return refuse(kNotLoggedIn);
+    const double balance = money1 ? account->money1 : account->money2;
+    if (balance < stake) return refuse(kNotEnoughMoney);
+    mStore.addMoney(userId, money1 ? -stake : 0, money1 ? 0 : -stake);
+    Bet& bet = room.bets[userId];
+    bet.side = side;
+    bet.amount += stake;
+    bet.session = session.weak_from_this();
+    room.pot[side == 1 ? 0 : 1] += stake;
+    if (bet.amount == stake) room.bettors[side == 1 ? 0 : 1] += 1;
+    session.sendMessages({GameFrame::reply(CMD_TAIXIU_BET, 1, {"1", whole(stake), std::to_string(side), whole(balance - stake)})});
+}
+
+void MiniGameReplies::payWinners(int r, bool taiWon)
+{
+    Room& room = mRooms[r];
+    const bool money1 = r == 0;
+    for (auto& [userId, bet] : room.bets) {
+        if ((bet.side == 1) != taiWon) continue;
+        const double prize = bet.amount * 2;
+        mStore.addMoney(userId, money1 ? prize : 0, money1 ? 0 : prize);
+        auto account = mStore.findById(userId);
+        std::shared_ptr<GameSession> player = bet.session.lock();
+        if (!account || !player) continue;
+        const double balance = money1 ? account->money1 : account->money2;
+        player->sendMessages(
+            {GameFrame::reply(CMD_TAIXIU_PRIZE, 1, {whole(room.session), money1 ? "1" : "0", whole(prize), whole(balance)})});
+    }
 }
 
 }  // namespace localserver

@@ -1,7 +1,8 @@
 // The mini games' side of the local mini-game server: subscriptions to "TAI_XUU" in rooms 0 and 1
 // ("2200", "2220", "2210"), and the Tai Xiu sessions that run on the engine's clock (so a server
 // in a test's process keeps the test's time): "2100" at each session's start, "2140" every second
-// with scripted pots and bettors, "2110" with random dice when betting ends, then a pause.
+// with scripted pots and bettors, "2110" with random dice when betting ends, then a pause. Bets
+// "2130" are checked against the account's balance and paid twice the stake with "2120".
 #pragma once
 
 #include <condition_variable>
@@ -28,6 +29,14 @@ public:
     static constexpr char kTaiXiu[] = "TAI_XUU";
     static constexpr int kTaiXiuRooms = 2;
     static constexpr size_t kHistoryKept = 50;
+    static constexpr double kMinStake = 100;
+    // Refusals of a bet (the field of a "2130" whose status is 0).
+    static constexpr char kNotLoggedIn[] = "Bạn chưa đăng nhập";
+    static constexpr char kBettingClosed[] = "Đã hết thời gian đặt cược";
+    static constexpr char kWrongSession[] = "Phiên không hợp lệ";
+    static constexpr char kTooSmall[] = "Số tiền cược không hợp lệ";
+    static constexpr char kNotEnoughMoney[] = "Bạn không đủ tiền";
+    static constexpr char kOneSide[] = "Bạn chỉ được đặt một cửa";
 
     struct Settings
     {
@@ -65,6 +74,12 @@ private:
         int dice[3] = {1, 1, 1};
         double session = 0;
     };
+    struct Bet
+    {
+        int side = 0;  // 1 Tai, 0 Xiu
+        double amount = 0;
+        std::weak_ptr<GameSession> session;
+    };
     struct Room
     {
         double session = 0;
@@ -72,18 +87,21 @@ private:
         int bettors[2] = {0, 0};
         std::deque<Result> history;  // newest first
         std::vector<std::weak_ptr<GameSession>> subscribers;
+        std::map<int64_t, Bet> bets;  // this session's, by user id
     };
 
     void onSubscribe(GameSession& session, const ReceivedPacket& request);
     void onUnsubscribe(GameSession& session, const ReceivedPacket& request);
     void onChangeRoom(GameSession& session, const ReceivedPacket& request);
+    void onBet(GameSession& session, const ReceivedPacket& request);
+    void payWinners(int room, bool taiWon);
 
     // All below run with mMutex held.
     void startSession(int64_t now);
     void step(int second);
     int phaseOf(int second) const;
     int secondsLeft(int second) const;
-    std::string infoOf(int room) const;
+    std::string infoOf(int room, int64_t userId = 0) const;
     std::string updateOf(int room, int second) const;
     void sendTo(Room& room, const std::string& text);
     void dropSubscriber(GameSession& session, int room);

@@ -11,6 +11,7 @@
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
+#include "Classes/ui/GMButtonFrame.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "support/LauncherTestScreen.h"
@@ -46,6 +47,7 @@ protected:
         auto login = LocalServerHarness::parse(reply.decoded);
         ASSERT_TRUE(login.IsObject() && login.HasMember("token") && login["token"].IsString()) << reply.decoded;
         common->mMe.mUserName = "demo01";
+        common->mMe.mUserID = double(h.server().accounts().findByName("demo01")->userId);
         common->mMe.mAccessToken = login["token"].GetString();
         common->mServerMiniHost = "127.0.0.1";
         common->mServerMiniPort = h.server().miniServer().getPort();
@@ -94,11 +96,24 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     // Betting: the pots grow and the clock follows the server within a second.
     ASSERT_TRUE(playUntil([&] { return w->getPotLabel(true)->getString() != "0" || w->getPotLabel(false)->getString() != "0"; }, 12));
     EXPECT_NEAR(w->getCountdown(), w->getServerSeconds(), 1);
+    // A bet of 10.000 on Tai: the server takes it from the account and answers the new balance;
+    // a win pays twice the stake with "2120", which the launcher hands to the window.
+    const double balance = h.server().accounts().findByName("demo01")->money1;
+    w->showBgKey(w->getSideButton(true));
+    w->applyKey(10000, true);
+    w->cbBtnOK();
+    ASSERT_TRUE(playUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }, 7));
+    EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000);
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000);
+    EXPECT_FALSE(w->getSideButton(false)->isEnabled());
     // The result, the pause with its waiting time, then the next session.
     ASSERT_TRUE(playUntil([&] { return w->getWaitLabel()->isVisible(); }, 14));
     ASSERT_TRUE(playUntil([&] { return w->getCurrentSession() == first + 1; }, 10));
     EXPECT_EQ(w->getSessionLabel()->getString(), TaiXiu::sessionText(first + 1));
     EXPECT_EQ(h.server().miniGames().taiXiuHistorySize(0), 1u);
+    const bool won = w->getHistoryTotals().back() >= 11;
+    EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000 + (won ? 20000 : 0));
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000 + (won ? 20000 : 0));
     EXPECT_FALSE(harness.logContains("GMMenuMiniLayer::onGMEventConnectionLost"));
 
     // No more updates: the watchdog fires, the launcher reconnects and logs in, the window
