@@ -1,6 +1,8 @@
 #include "Classes/tables/GMLogicSam.h"
 
 #include "Classes/tables/GMLogicTienLen.h"
+#include "Classes/tables/GMSamCard.h"
+#include "Classes/tables/GMShedViews.h"
 #include "engine/base/Log.h"
 
 using gmshed::addOnce;
@@ -306,4 +308,99 @@ GMShedList GMLogicSam::verifySelectedCard(const GMShedList& selected, const GMSh
 GMShedList GMLogicSam::findSerik(const GMShedMatrix& matrix) const
 {
     return matrix.lowestRun();
+}
+
+// ---- over card nodes ----
+
+namespace {
+
+void setNodeRanks(const GMLogicSam::CardList& cards, gmshed::RankOf rankOf)
+{
+    for (GMSamCard* card : cards) card->setRank(rankOf(card->getSourceIndex()));
+}
+
+}  // namespace
+
+void GMLogicSam::convertListTLMNType(const CardList& cards) const
+{
+    setNodeRanks(cards, gmshed::samTableRank);
+}
+
+void GMLogicSam::convertListSamType(const CardList& cards) const
+{
+    setNodeRanks(cards, gmshed::aceLowRank);
+}
+
+GMLogicSam::CardList GMLogicSam::convertToCardTLMN(const CardList& cards) const
+{
+    setNodeRanks(cards, gmshed::tienLenRank);
+    return cards;
+}
+
+GMLogicSam::CardList GMLogicSam::convertToCardSam(const CardList& cards) const
+{
+    setNodeRanks(cards, gmshed::samRank);
+    return cards;
+}
+
+// Every node below is copied in Sam ranks, where the Sam hand and table keep their cards
+// (resetRanks), so no result depends on the ranks a node was left in.
+
+GMLogicSam::CardList GMLogicSam::sortList(const CardList& group) const
+{
+    GMShedViews views(gmshed::samRank);
+    return views.nodes(sortList(views.views(group)));
+}
+
+int GMLogicSam::getGroupType(const CardList& group) const
+{
+    GMShedViews views(gmshed::samRank);
+    return getGroupType(views.views(group));
+}
+
+bool GMLogicSam::isValidFight(const CardList& mine, const CardList& tableGroup) const
+{
+    GMShedViews views(gmshed::samRank);
+    const GMShedList my = views.views(mine);
+    return isValidFight(my, views.views(tableGroup));
+}
+
+GMLogicSam::CardList GMLogicSam::canFight(const CardList& tableGroup, const CardList& hand) const
+{
+    GMShedViews views(gmshed::samRank);
+    const GMShedList table = views.views(tableGroup);
+    return views.nodes(canFight(table, views.views(hand)));
+}
+
+std::vector<GMLogicSam::CardList> GMLogicSam::getSortSolution(const CardList& hand) const
+{
+    GMShedViews views(gmshed::samRank);
+    std::vector<CardList> solutions;
+    for (const GMShedList& solution : getSortSolution(views.views(hand))) solutions.push_back(views.nodes(solution));
+    return solutions;
+}
+
+GMLogicSam::CardList GMLogicSam::findFightCard(GMSamCard* tapped, const CardList& clickable,
+                                               const CardList& tableGroup) const
+{
+    GMShedViews views(gmshed::samRank);
+    const GMShedList hand = views.views(clickable);
+    const GMShedList table = views.views(tableGroup);
+    return views.nodes(findFightCard(views.view(tapped), hand, table));
+}
+
+GMLogicSam::CardList GMLogicSam::findAutoCards(const CardList& selected, const CardList& tableGroup,
+                                               const CardList& clickable) const
+{
+    GMShedViews views(gmshed::samRank);
+    const GMShedList chosen = views.views(selected);
+    const GMShedList table = views.views(tableGroup);
+    return views.nodes(findAutoCards(chosen, table, views.views(clickable)));
+}
+
+GMLogicSam::CardList GMLogicSam::verifySelectedCard(const CardList& selected, const CardList& tableGroup) const
+{
+    GMShedViews views(gmshed::samRank);
+    const GMShedList chosen = views.views(selected);
+    return views.nodes(verifySelectedCard(chosen, views.views(tableGroup)));
 }

@@ -1,5 +1,7 @@
 #include "Classes/tables/GMLogicTienLen.h"
 
+#include "Classes/tables/GMSamCard.h"
+#include "Classes/tables/GMShedViews.h"
 #include "engine/base/Log.h"
 
 using gmshed::addOnce;
@@ -394,4 +396,84 @@ GMShedList GMLogicTienLen::findCouple(const GMShedMatrix& matrix, int kind) cons
 GMShedList GMLogicTienLen::findSerik(const GMShedMatrix& matrix) const
 {
     return matrix.lowestRun();
+}
+
+// ---- over card nodes: each node read in Tien Len ranks from its card index ----
+
+int GMLogicTienLen::isValidGroup(const CardList& group) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    return isValidGroup(views.views(group));
+}
+
+int GMLogicTienLen::getGroupType(const CardList& group) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    return getGroupType(views.views(group));
+}
+
+bool GMLogicTienLen::isValidTurn(const CardList& group) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    return isValidTurn(views.views(group));
+}
+
+bool GMLogicTienLen::isValidFight(const CardList& mine, const CardList& tableGroup) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    const GMShedList my = views.views(mine);
+    return isValidFight(my, views.views(tableGroup));
+}
+
+GMLogicTienLen::CardList GMLogicTienLen::canFight(const CardList& tableGroup, const CardList& hand) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    const GMShedList table = views.views(tableGroup);
+    return views.nodes(canFight(table, views.views(hand)));
+}
+
+bool GMLogicTienLen::isValidSerikList(const CardList& group) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    return isValidSerikList(views.views(group));
+}
+
+bool GMLogicTienLen::isValidSerikCoupleList(const CardList& group) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    return isValidSerikCoupleList(views.views(group));
+}
+
+std::vector<GMLogicTienLen::CardList> GMLogicTienLen::getSortSolutions(const CardList& hand) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    std::vector<CardList> solutions;
+    for (const GMShedList& solution : getSortSolutions(views.views(hand))) solutions.push_back(views.nodes(solution));
+    return solutions;
+}
+
+GMLogicTienLen::CardList GMLogicTienLen::findFightCard(GMSamCard* tapped, const CardList& clickable,
+                                                       const CardList& tableGroup, const CardList& selected) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    const GMShedList hand = views.views(clickable);
+    const GMShedList table = views.views(tableGroup);
+    const GMShedList chosen = views.views(selected);
+    return views.nodes(findFightCard(views.view(tapped), hand, table, chosen));
+}
+
+GMLogicTienLen::CardList GMLogicTienLen::findAutoCards(const CardList& selected, const CardList& tableGroup,
+                                                       const CardList& clickable) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    const GMShedList chosen = views.views(selected);
+    const GMShedList table = views.views(tableGroup);
+    return views.nodes(findAutoCards(chosen, table, views.views(clickable)));
+}
+
+GMLogicTienLen::CardList GMLogicTienLen::verifySelectedCard(const CardList& selected, const CardList& tableGroup) const
+{
+    GMShedViews views(gmshed::tienLenRank);
+    const GMShedList chosen = views.views(selected);
+    return views.nodes(verifySelectedCard(chosen, views.views(tableGroup)));
 }

@@ -19,11 +19,6 @@ int valueOf(int index)
     return remainder13(index - 1) + 1;
 }
 
-int suitOf(int index)
-{
-    return (index - 1) / 13 + 1;
-}
-
 int tienLenRank(int index)
 {
     const int value = valueOf(index);

@@ -20,8 +20,6 @@ namespace gmshed {
 
 // Value 1..13 of a card index (1 the ace, 13 the king), for any int.
 int valueOf(int index);
-// Suit 1..4 of a card index.
-int suitOf(int index);
 
 // The four rank systems.
 // Tien Len ranks: three to king 0..10, ace 11, two 13 (12 is no card's).

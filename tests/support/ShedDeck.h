@@ -3,6 +3,7 @@
 // tapped card is the same object as its place in the hand.
 #pragma once
 
+#include "Classes/tables/GMCard.h"
 #include "Classes/tables/GMShedCard.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ public:
     GMShedCard* card(int index)
     {
         auto& slot = mCards[index];
-        if (!slot) slot = std::make_unique<GMShedCard>(GMShedCard{index, mRankOf(index), gmshed::suitOf(index)});
+        if (!slot) slot = std::make_unique<GMShedCard>(GMShedCard{index, mRankOf(index), GMCard::suitOf(index)});
         return slot.get();
     }
     GMShedCard* card(std::string_view name) { return card(indexOf(name)); }
