@@ -7,6 +7,7 @@
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
 #include "tools/localserver/MiniGameReplies.h"
+#include "tools/localserver/SlotReplies.h"
 
 namespace localserver {
 namespace {
@@ -26,8 +27,13 @@ void GameReplies::installMain(GameServer& server, AccountStore& store)
 {
     server.setHandler(CMD_PING, echoPing);
     LobbyReplies::install(server, store);
+    SlotReplies::installMain(server);
 }
 
-void GameReplies::installMini(GameServer& server, MiniGameReplies& mini) { mini.install(server); }
+void GameReplies::installMini(GameServer& server, MiniGameReplies& mini)
+{
+    SlotReplies::installMini(server);
+    mini.install(server);
+}
 
 }  // namespace localserver
