@@ -20,6 +20,7 @@
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/minigames/GMButtonNumberTaiXiu.h"
+#include "Classes/minigames/GMMiniChat.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Hide.h"
@@ -322,6 +323,8 @@ void TaiXiu::buildWindow()
         if (type == eng::ui::Widget::TouchEventType::ENDED) showBgKey(mButtonXiu);
     });
     mPanel->addChild(mButtonXiu, 3);
+
+    initChatUI();
 }
 
 void TaiXiu::loadFinish()
@@ -341,6 +344,8 @@ void TaiXiu::loadFinish()
 void TaiXiu::registerGMEvent(GMBaseScene* scene)
 {
     if (!scene) return;
+    scene->addGMEvent(CMD_TAIXIU_CHAT_HISTORY, [this](GMJsonMessage m) { ResponseTaiXiuChatHistory(m); });
+    scene->addGMEvent(CMD_TAIXIU_CHAT, [this](GMJsonMessage m) { ResponseTaiXiuChat(m); });
     scene->addGMEvent(CMD_TAIXIU_INFO, [this](GMJsonMessage m) { ResponseTaiXuINfo(m); });
     scene->addGMEvent(CMD_TAIXIU_UPDATE, [this](GMJsonMessage m) { ResponseUpdateTaXuu(m); });
     scene->addGMEvent(CMD_TAIXIU_BET, [this](GMJsonMessage m) { ResponseBetTaiXuu(m); });
@@ -1186,4 +1191,50 @@ void TaiXiu::runEffectMoney(double amount, bool money1)
     effect->setScale(0);
     effect->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f), eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
     GMSupport::getInstance()->logAddSoVanDanh();
+}
+
+// ---- chat ----
+
+void TaiXiu::initChatUI()
+{
+    if (!mPanel) return;
+    GMMiniChat::Settings settings;
+    settings.newestAtBottom = true;
+    settings.whiteName = eng::Color3B(0, 255, 0);
+    settings.channelRangeCheck = true;
+    settings.send = [](const std::string& text) { GMSendDataMiniGame::getInstance()->chatTaiXiu(text); };
+    mChat = GMMiniChat::create(settings);
+    if (mChat) {
+        mChat->setName("tx_chat");
+        mChat->setPosition(eng::Vec2(-88.43f, 272.46f));
+        mChat->setDragTarget(this, mPanel);
+        mChat->setVisible(false);
+        mPanel->addChild(mChat, 40);
+    }
+    mChatToggle = GMButtonFrame::create(kSheet, "tx_btn5.png");
+    mChatToggle->setZoomScale(0.05f);
+    mChatToggle->setName("tx_btn5");
+    mChatToggle->setPosition(eng::Vec2(40, 90));
+    mChatToggle->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED && mChat) mChat->setVisible(!mChat->isVisible());
+    });
+    mPanel->addChild(mChatToggle, 3);
+    GMSendDataMiniGame::getInstance()->requestTaiXiuChatHistory();
+}
+
+void TaiXiu::ResponseTaiXiuChat(const GMJsonMessage& message)
+{
+    if (!mChat) return;
+    GMJsonMessageData fields(message.readDataReceiver());
+    if (!message.getSuccess()) {
+        mChat->addRefused(fields.readUTF());
+        return;
+    }
+    mChat->addServerLine(fields);
+}
+
+void TaiXiu::ResponseTaiXiuChatHistory(const GMJsonMessage& message)
+{
+    if (!message.getSuccess() || !mChat) return;
+    mChat->addHistory(message.readDataReceiver());
 }

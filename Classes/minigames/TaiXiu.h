@@ -15,6 +15,7 @@ class GMButtonFrame;
 class GMButtonFrameWithLabel;
 class GMButtonNumberTaiXiu;
 class GMClippingText;
+class GMMiniChat;
 
 namespace eng {
 class Label;
@@ -80,6 +81,10 @@ public:
     void ResponseBetTaiXuu(const GMJsonMessage& message);
     void ResponseResultTaiXiu(const GMJsonMessage& message);
     void ResponseprixeTaiXiu(const GMJsonMessage& message);
+    void ResponseTaiXiuChat(const GMJsonMessage& message);
+    void ResponseTaiXiuChatHistory(const GMJsonMessage& message);
+    // Builds the chat panel and its toggle, and asks for the chat history.
+    void initChatUI();
 
     // ---- betting ----
     void initBgKey();
@@ -154,6 +159,8 @@ public:
     const std::vector<int>& getHistoryTotals() const { return mHistoryTotals; }
     const std::vector<int>& getHistoryDice(int die) const { return mHistoryDice[die < 0 || die > 2 ? 0 : die]; }
     GMButtonFrame* getPeekToggle() const { return mPeekToggle; }
+    GMMiniChat* getChat() const { return mChat; }
+    GMButtonFrame* getChatToggle() const { return mChatToggle; }
 
     // "#" and the session id as a whole number (ids past 2^31 stay whole).
     static std::string sessionText(double session);
@@ -251,4 +258,6 @@ private:
     GMButtonFrameWithLabel* mOkButton = nullptr;
     GMButtonFrameWithLabel* mCancelButton = nullptr;
     std::vector<GMButtonFrame*> mHistoryDots;
+    GMMiniChat* mChat = nullptr;
+    GMButtonFrame* mChatToggle = nullptr;
 };

@@ -18,6 +18,13 @@ namespace {
 constexpr auto& whole = GameFrame::whole;
 constexpr double kFirstSession[MiniGameReplies::kTaiXiuRooms] = {1000001, 2000001};
 constexpr auto kDriverPeriod = std::chrono::milliseconds(5);
+// What the scripted players say, one line at each session's start: name, text, colours.
+const char* const kScriptedChat[][4] = {
+    {"TuanAnh88", "Tài đi anh em ơi", "", ""},
+    {"Hoa_Mai", "255#200#0!@!255#255#255!@!Xỉu chắc rồi", "", ""},
+    {"BaoNgoc", "Cầu bệt tài 3 phiên rồi", "0#200#255", ""},
+    {"Minh_Khoa", "Ai theo xỉu không", "", "200#200#200"},
+};
 
 }  // namespace
 
@@ -34,6 +41,8 @@ void MiniGameReplies::install(GameServer& server)
     server.setHandler(CMD_MINI_UNSUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onUnsubscribe(s, r); });
     server.setHandler(CMD_MINI_CHANGE_ROOM, [this](GameSession& s, const ReceivedPacket& r) { onChangeRoom(s, r); });
     server.setHandler(CMD_TAIXIU_BET, [this](GameSession& s, const ReceivedPacket& r) { onBet(s, r); });
+    server.setHandler(CMD_TAIXIU_CHAT_HISTORY, [this](GameSession& s, const ReceivedPacket& r) { onChatHistory(s, r); });
+    server.setHandler(CMD_TAIXIU_CHAT, [this](GameSession& s, const ReceivedPacket& r) { onChat(s, r); });
     std::lock_guard<std::mutex> lock(mMutex);
     if (mDriver.joinable()) return;
     mStopping = false;
@@ -123,6 +132,48 @@ void MiniGameReplies::startSession(int64_t now)
         room.bets.clear();
     }
     for (int r = 0; r < kTaiXiuRooms; ++r) sendTo(mRooms[r], GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(r)}));
+    const auto& said = kScriptedChat[mScriptedLine++ % std::size(kScriptedChat)];
+    broadcastChat(GameFrame::joined({said[0], said[1], said[2], said[3]}, SEPERATOR_ELEMENT), nullptr);
+}
+
+// ---- chat ----
+
+void MiniGameReplies::broadcastChat(const std::string& record, GameSession* also)
+{
+    mChat.push_back(record);
+    if (mChat.size() > kChatKept) mChat.pop_front();
+    const std::string text = GameFrame::reply(CMD_TAIXIU_CHAT, 1, {record});
+    std::vector<GameSession*> told;
+    for (Room& room : mRooms) {
+        std::erase_if(room.subscribers, [](const std::weak_ptr<GameSession>& weak) { return weak.expired(); });
+        for (const std::weak_ptr<GameSession>& weak : room.subscribers) {
+            std::shared_ptr<GameSession> session = weak.lock();
+            if (!session || std::find(told.begin(), told.end(), session.get()) != told.end()) continue;
+            told.push_back(session.get());
+            session->sendMessages({text});
+        }
+    }
+    if (also && std::find(told.begin(), told.end(), also) == told.end()) also->sendMessages({text});
+}
+
+void MiniGameReplies::onChatHistory(GameSession& session, const ReceivedPacket&)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const std::vector<std::string> records(mChat.begin(), mChat.end());
+    session.sendMessages({GameFrame::reply(CMD_TAIXIU_CHAT_HISTORY, 1, {GameFrame::joined(records, SEPERATOR_ARRAY)})});
+}
+
+void MiniGameReplies::onChat(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const std::string text = fields.readUTF();
+    auto account = session.getUserId() != 0 ? mStore.findById(session.getUserId()) : std::nullopt;
+    if (!account || text.empty() || text.size() > kChatLongest || text.find_first_of(std::string(SEPERATOR_ELEMENT) + SEPERATOR_ARRAY) != std::string::npos) {
+        session.sendMessages({GameFrame::reply(CMD_TAIXIU_CHAT, 0, {kChatRefused})});
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mMutex);
+    broadcastChat(GameFrame::joined({account->displayName, text, "", ""}, SEPERATOR_ELEMENT), &session);
 }
 
 void MiniGameReplies::advance()

@@ -37,6 +37,9 @@ public:
     static constexpr char kTooSmall[] = "Số tiền cược không hợp lệ";
     static constexpr char kNotEnoughMoney[] = "Bạn không đủ tiền";
     static constexpr char kOneSide[] = "Bạn chỉ được đặt một cửa";
+    static constexpr char kChatRefused[] = "Spam";
+    static constexpr size_t kChatKept = 30;
+    static constexpr size_t kChatLongest = 200;  // bytes of one line
 
     struct Settings
     {
@@ -94,6 +97,10 @@ private:
     void onUnsubscribe(GameSession& session, const ReceivedPacket& request);
     void onChangeRoom(GameSession& session, const ReceivedPacket& request);
     void onBet(GameSession& session, const ReceivedPacket& request);
+    void onChatHistory(GameSession& session, const ReceivedPacket& request);
+    void onChat(GameSession& session, const ReceivedPacket& request);
+    // A chat line to every Tai Xiu subscriber (each connection once) and to `also`.
+    void broadcastChat(const std::string& record, GameSession* also);
     void payWinners(int room, bool taiWon);
 
     // All below run with mMutex held.
@@ -118,6 +125,8 @@ private:
     int64_t mSessionStart = 0;  // engine wall milliseconds
     int mSecondsDone = -1;      // the last second of the session already handled
     std::mt19937 mRandom;
+    std::deque<std::string> mChat;  // records of the last lines, oldest first
+    size_t mScriptedLine = 0;
 };
 
 }  // namespace localserver

@@ -33,7 +33,8 @@ TEST_F(TaiXiuClock, OpeningSubscribesTheInformationShowsAndTheClockCountsDown)
 {
     TaiXiu* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(bench.sentMini(), Strings{"2200 TAI_XUU|0"});
+    // The chat history is asked while the window is built, the subscription right after.
+    EXPECT_EQ(bench.sentMini(), (Strings{"2198", "2200 TAI_XUU|0"}));
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(bench.screen()->IsShowDialogWaitingMiniGame());
     EXPECT_FALSE(MiniGameManager::getInstance()->getNeedSubscribeTaiXiu());

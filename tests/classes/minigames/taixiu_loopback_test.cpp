@@ -9,7 +9,9 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/minigames/GMMiniChat.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "engine/ui/EditBox.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "engine/testing/TestHarness.h"
@@ -90,6 +92,12 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
         return w && w->isVisible();
     }, 10.0));
     EXPECT_FALSE(screen->IsShowDialogWaitingMiniGame());
+    // The history brings the scripted players' lines; a typed line comes back from the server.
+    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineCount() >= 1; }, 5.0));
+    w->getChat()->getEditBox()->setText("Xin chào DKM");
+    w->getChat()->onSend();
+    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineLabel(0)->getString() == "Demo :  xin chào ***"; }, 5.0))
+        << w->getChat()->lineLabel(0)->getString();
     const double first = w->getCurrentSession();
     EXPECT_EQ(first, h.server().miniGames().taiXiuSession(0));
 
