@@ -1,14 +1,37 @@
 // Card nodes for the Phom rule and layout tests, from the card texts of PhomTestCards.h.
 #pragma once
 
+#include "Classes/core/GMConstants.h"
 #include "Classes/phom_maubinh/GMLogicPhom2.h"
 #include "Classes/tables/GMCard.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/TestHarness.h"
+#include "support/DialogTestSupport.h"
 #include "tests/classes/phom_maubinh/PhomTestCards.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace phomtest {
+
+// A headless bench with the card pictures loaded and a running scene for cards whose moves run.
+class PhomCardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::loadSheet(harness, kPathCards, kKeyCards));
+        scene = eng::Scene::create();
+        harness.enterScene(scene);
+    }
+    void TearDown() override { eng::AutoreleasePool::getInstance().clear(); }
+
+    eng::TestHarness harness;
+    eng::Scene* scene = nullptr;
+};
 
 inline GMCard* cardNode(const std::string& token)
 {

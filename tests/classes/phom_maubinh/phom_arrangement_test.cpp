@@ -2,9 +2,6 @@
 #include "Classes/phom_maubinh/GMLogicPhom2.h"
 #include "tests/classes/phom_maubinh/PhomTestNodes.h"
 
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestHarness.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,7 +18,9 @@ struct SortCase
     const char* order;
 };
 
-TEST(PhomArrangement, OrdersMeldsPairsNearCardsThenTheRest)
+using PhomArrangement = PhomCardTest;
+
+TEST_F(PhomArrangement, OrdersMeldsPairsNearCardsThenTheRest)
 {
     const SortCase cases[] = {
         {"pair with a relative of the first card's suit", "7S 7H 8S 2C 5D", {}, "8S 7S 7H 2C 5D"},
@@ -44,25 +43,22 @@ TEST(PhomArrangement, OrdersMeldsPairsNearCardsThenTheRest)
     }
 }
 
-TEST(PhomArrangement, SlotsLieAlongTheBottom)
+TEST_F(PhomArrangement, SlotsLieAlongTheBottom)
 {
     EXPECT_EQ(logic()->me_getDefaultPosCardByIndex(0), eng::Vec2(-418.0f, -240.0f));
     EXPECT_EQ(logic()->me_getDefaultPosCardByIndex(9), eng::Vec2(410.0f, -240.0f));
 }
 
-class PhomHandSlots : public ::testing::Test
+class PhomHandSlots : public PhomCardTest
 {
 protected:
     void SetUp() override
     {
-        scene = eng::Scene::create();
-        harness.enterScene(scene);
+        PhomCardTest::SetUp();
         hand = nodes("7S 7H 8S 2C 5D");
         for (GMCard* card : hand) scene->addChild(card);
     }
 
-    eng::TestHarness harness;
-    eng::Scene* scene = nullptr;
     GMCards hand;
 };
 

@@ -2,8 +2,6 @@
 #include "Classes/phom_maubinh/GMLogicPhom2.h"
 #include "tests/classes/phom_maubinh/PhomTestNodes.h"
 
-#include "engine/base/AutoreleasePool.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,11 +10,7 @@ using namespace phomtest;
 
 GMLogicPhom2* logic() { return GMLogicPhom2::getInstance(); }
 
-class PhomChecks : public ::testing::Test
-{
-protected:
-    void TearDown() override { eng::AutoreleasePool::getInstance().clear(); }
-};
+using PhomChecks = PhomCardTest;
 
 struct EatCase
 {

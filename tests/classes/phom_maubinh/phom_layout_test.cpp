@@ -4,8 +4,6 @@
 #include "tests/classes/phom_maubinh/PhomTestNodes.h"
 
 #include "engine/actions/DelayTime.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +13,9 @@ using namespace phomtest;
 
 GMLogicPhom* layout() { return GMLogicPhom::getInstance(); }
 
-class PhomLayout : public ::testing::Test
+class PhomLayout : public PhomCardTest
 {
 protected:
-    void SetUp() override
-    {
-        scene = eng::Scene::create();
-        harness.enterScene(scene);
-    }
     // Cards on the table (so their actions run), all at `at`.
     GMCards onTable(const std::string& text, const eng::Vec2& at = eng::Vec2::ZERO)
     {
@@ -45,9 +38,6 @@ protected:
         for (GMCard* card : cards) out.push_back(card->getLocalZOrder());
         return out;
     }
-
-    eng::TestHarness harness;
-    eng::Scene* scene = nullptr;
 };
 
 TEST_F(PhomLayout, DiscardRowIsCentredOnTheAnchor)

@@ -49,18 +49,19 @@ std::string handText(const GMCards& hand)
     return out;
 }
 
-class PhomRandomHands : public ::testing::Test
+class PhomRandomHands : public PhomCardTest
 {
 protected:
     void SetUp() override
     {
+        PhomCardTest::SetUp();
         // Every search logs its lists; thousands of searches would flood the console.
         eng::Log::setEnabled(false);
     }
     void TearDown() override
     {
         eng::Log::setEnabled(true);
-        eng::AutoreleasePool::getInstance().clear();
+        PhomCardTest::TearDown();
     }
 };
 
