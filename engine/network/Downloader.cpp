@@ -27,6 +27,7 @@ struct TaskState
     std::atomic<int64_t> received{0};
     std::atomic<int64_t> expected{0};
     std::atomic<bool> progressPending{false};
+    uint64_t maxBytes = 0;  // 0: no limit
     int64_t reported = 0;  // main thread only
 };
 
@@ -102,9 +103,11 @@ const std::string& Downloader::getStorageFolder() const { return mCore->folder; 
 
 std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std::string& url,
                                                                        const std::string& storagePath,
-                                                                       const std::string& identifier)
+                                                                       const std::string& identifier,
+                                                                       uint64_t maxBytes)
 {
     auto state = std::make_shared<TaskState>();
+    state->maxBytes = maxBytes ? maxBytes : mCore->hints.maxBytes;
     state->task = std::make_shared<DownloadTask>();
     state->task->identifier = identifier;
     state->task->requestURL = url;
@@ -163,9 +166,17 @@ void Downloader::Core::run(const std::shared_ptr<Core>& self, const std::shared_
     options.caFile = hints.caFile;
     options.failOnHttpError = true;
     bool writeFailed = false;
+    bool tooLarge = false;
+    const auto overLimit = [&](int64_t bytes) {
+        return state->maxBytes > 0 && bytes > 0 && uint64_t(bytes) > state->maxBytes;
+    };
     auto result = CurlTransfer::perform(
         options,
         [&](const char* data, size_t size) {
+            if (overLimit(state->received + static_cast<int64_t>(size))) {
+                tooLarge = true;
+                return false;
+            }
             if (std::fwrite(data, 1, size, file) != size) {
                 writeFailed = true;
                 return false;
@@ -178,12 +189,22 @@ void Downloader::Core::run(const std::shared_ptr<Core>& self, const std::shared_
             return true;
         },
         [&](int64_t, int64_t expected) {
+            if (overLimit(expected)) {  // the server said how long: no need to start
+                tooLarge = true;
+                return false;
+            }
             if (expected > 0) state->expected = expected;
             return !cancelled.load();
         });
     bool closed = std::fclose(file) == 0;
     if (cancelled) {
         fs::remove(tmpPath, ec);
+        return;
+    }
+    if (tooLarge) {
+        fs::remove(tmpPath, ec);
+        fail(self, state, kErrorTooLarge, 0,
+             task.requestURL + " is longer than " + std::to_string(state->maxBytes) + " bytes");
         return;
     }
     if (writeFailed || !closed) {
