@@ -21,6 +21,7 @@
 
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
@@ -129,6 +130,7 @@ void registerScreens()
     GMLoginScene::registerInRegistry();
     GMSelectGame::registerInRegistry();
     GMDialogSetting::registerInRegistry();
+    TaiXiu::registerInRegistry();
 }
 
 }  // namespace

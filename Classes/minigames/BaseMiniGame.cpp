@@ -5,6 +5,14 @@
 #include "Classes/core/MiniGameManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/ui/Layout.h"
+#include "Classes/ui/GMDialogParts.h"
+
+#include <algorithm>
 
 bool BaseMiniGame::init(GMBaseScene* scene)
 {
@@ -71,4 +79,47 @@ double BaseMiniGame::getMaxBetMiniGame(bool currency)
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
     double money = (currency ? me.mMoney1 : me.mMoney2) - getCurrentMoneyBlock(currency);
     return money < 0 ? 0 : money;
+}
+
+void BaseMiniGame::addTouchMoveListerner(eng::Node* node)
+{
+    if (!node) return;
+    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    // The listener lives with the node, which lives below this window: plain pointers suffice.
+    listener->onTouchBegan = [this, node](eng::Touch* touch, eng::Event*) {
+        eng::Node* parent = node->getParent();
+        if (!parent || !node->isVisible()) return false;
+        if (!node->getBoundingBox().containsPoint(parent->convertToNodeSpace(touch->getLocation()))) return false;
+        MiniGameManager::getInstance()->changeZOrderMiniGame(this);
+        return true;
+    };
+    listener->onTouchMoved = [node](eng::Touch* touch, eng::Event*) {
+        node->setPosition(node->getPosition() + touch->getDelta());
+    };
+    listener->onTouchEnded = [node](eng::Touch*, eng::Event*) {
+        eng::Node* parent = node->getParent();
+        if (!parent) return;
+        const eng::Size size = node->getContentSize();
+        const eng::Vec2 origin = node->convertToWorldSpace(eng::Vec2::ZERO);
+        const eng::Vec2 centre(origin.x + size.width * 0.5f * parent->getScaleX(),
+                               origin.y + size.height * 0.5f * parent->getScaleY());
+        const eng::Vec2 clamped(std::clamp(centre.x, 0.0f, kDragAreaWidth), std::clamp(centre.y, 0.0f, kDragAreaHeight));
+        if (clamped.x == centre.x && clamped.y == centre.y) return;
+        node->stopActionByTag(kTagSnapBack);
+        eng::Action* move = eng::MoveTo::create(kSnapBackSeconds, parent->convertToNodeSpace(clamped));
+        move->setTag(kTagSnapBack);
+        node->runAction(move);
+    };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+void BaseMiniGame::addLayoutShadow()
+{
+    eng::ui::Layout* shadow = eng::ui::Layout::create();
+    if (!shadow) return;
+    GMDialogParts::makeBackdrop(shadow, kShadowOpacity);
+    shadow->setName(kNameShadow);
+    shadow->setPosition(eng::Vec2::ZERO);
+    addChild(shadow);
 }

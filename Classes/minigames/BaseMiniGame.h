@@ -5,6 +5,7 @@
 #include "Classes/minigames/__GMPlistLoadingData.h"
 #include "engine/scene/Node.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ public:
     // One link of the chain: the image manager calls it after each sheet.
     void callbackLoadingRes(const std::string& file, const std::string& key);
 
+    // Makes the window draggable by one of its own panels (anchored at its centre): a touch on the
+    // visible panel brings the window to the front and is claimed, the panel follows the finger,
+    // and a release whose centre lies outside 0..1280 x 0..800 glides back inside in 0.1 s.
+    void addTouchMoveListerner(eng::Node* node);
+    // A full-screen black layer at opacity 150 that swallows every touch: the dim behind a popup.
+    void addLayoutShadow();
+
     // Stores the z-order and applies it; only MiniGameManager calls it.
     void setMiniZoder(int z);
     // The most a mini game may stake from money 1 (true) or money 2 (false): the balance less what
@@ -44,6 +52,13 @@ public:
     static double getMaxBetMiniGame(bool currency);
     // What is held at the current table in that currency.
     static double getCurrentMoneyBlock(bool currency);
+
+    static constexpr int kTagSnapBack = 678;
+    static constexpr float kSnapBackSeconds = 0.1f;
+    static constexpr float kDragAreaWidth = 1280.0f;
+    static constexpr float kDragAreaHeight = 800.0f;
+    static constexpr uint8_t kShadowOpacity = 150;
+    static constexpr char kNameShadow[] = "mini_shadow";
 
 protected:
     std::deque<__GMPlistLoadingData> mQueuePlist;

@@ -485,7 +485,7 @@ void GMLoadingScene::callbackLoadingRes(const std::string& path, const std::stri
     // The image manager completes on a later frame even for a sheet it cannot load, so the queue
     // always advances; the screen stays alive while it waits through its own reference.
     eng::RefPtr<GMLoadingScene> keep(this);
-    GMImageManager::getInstance()->load_plist(next.path, next.key,
+    GMImageManager::getInstance()->load_plist(next.mFile, next.mKey,
                                               [keep](const std::string& p, const std::string& k, bool loaded) {
                                                   if (!loaded) eng::log("GMLoadingScene::load res failed :: %s", p.c_str());
                                                   keep->callbackLoadingRes(p, k);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/core/GMBaseScene.h"
+#include "Classes/minigames/__GMPlistLoadingData.h"
 #include "engine/base/RefPtr.h"
 
 #include <cstdint>
@@ -20,13 +21,6 @@ class AssetsManager;
 class HttpResponse;
 }  // namespace network
 }  // namespace eng
-
-// One pending sheet load.
-struct __GMPlistLoadingData
-{
-    std::string path;
-    std::string key;
-};
 
 class GMLoadingScene : public GMBaseScene
 {

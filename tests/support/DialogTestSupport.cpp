@@ -46,19 +46,23 @@ bool LoopbackGameServers::connectBoth(eng::TestHarness& harness)
     });
 }
 
+bool loadSheet(eng::TestHarness& harness, const std::string& path, const std::string& key)
+{
+    if (GMImageManager::getInstance()->plistLoaded(path)) return true;
+    bool done = false, loaded = false;
+    GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool ok) {
+        done = true;
+        loaded = ok;
+    });
+    return harness.runUntil([&] { return done; }) && loaded;
+}
+
 bool loadDialogSheets(eng::TestHarness& harness)
 {
     const std::pair<const char*, const char*> sheets[] = {
         {kPathSysDialog, kKeySysDialog}, {kPathRes, kKeyRes}, {kPathPhom, kKeyPhom}};
-    for (const auto& [path, key] : sheets) {
-        if (GMImageManager::getInstance()->plistLoaded(path)) continue;
-        bool done = false, loaded = false;
-        GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool ok) {
-            done = true;
-            loaded = ok;
-        });
-        if (!harness.runUntil([&] { return done; }) || !loaded) return false;
-    }
+    for (const auto& [path, key] : sheets)
+        if (!loadSheet(harness, path, key)) return false;
     return true;
 }
 

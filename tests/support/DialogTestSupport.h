@@ -39,6 +39,9 @@ struct LoopbackGameServers
     GM_ME_Data savedMe;
 };
 
+// Loads one sprite sheet through the image manager, running frames until it has completed; true
+// when it is (or already was) loaded.
+bool loadSheet(eng::TestHarness& harness, const std::string& path, const std::string& key);
 // Loads the sheets the dialogs draw from (system dialog, common, Phom buttons) through the image
 // manager, running frames until each has completed. True when all three loaded.
 bool loadDialogSheets(eng::TestHarness& harness);

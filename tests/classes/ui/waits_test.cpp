@@ -16,6 +16,7 @@
 #include "Classes/ui/GMToast.h"
 #include "Classes/ui/GMWaitNode.h"
 #include "support/DialogTestSupport.h"
+#include "engine/base/RefPtr.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 
@@ -235,7 +236,9 @@ TEST_F(Waits, ReconnectWaitRestartsItsCountWhenShownAgainButTheLoginWaitKeepsIts
 TEST_F(Waits, TheMiniGameLoadWaitBlocksTouchesOnlyWhileItsConnectionIsDown)
 {
     screen->showDialogWaitingMiniGame();
-    auto* down = dynamic_cast<GMDialogWaitMiniGame*>(screen->getChildByName("dialog_wait_mini"));
+    // Held so the replaced wait's address stays its own (a freed one can come back for the new).
+    eng::RefPtr<GMDialogWaitMiniGame> down =
+        dynamic_cast<GMDialogWaitMiniGame*>(screen->getChildByName("dialog_wait_mini"));
     ASSERT_NE(down, nullptr);
     EXPECT_EQ(down->getLocalZOrder(), kZoderShadowExtend + 3);
     EXPECT_TRUE(down->isVisible());
@@ -246,7 +249,8 @@ TEST_F(Waits, TheMiniGameLoadWaitBlocksTouchesOnlyWhileItsConnectionIsDown)
     screen->showDialogWaitingMiniGame();  // replaces the first
     auto* up = dynamic_cast<GMDialogWaitMiniGame*>(screen->getChildByName("dialog_wait_mini"));
     ASSERT_NE(up, nullptr);
-    EXPECT_NE(up, down);
+    EXPECT_NE(up, down.get());
+    EXPECT_EQ(down->getParent(), nullptr) << "the first wait was taken off the screen";
     EXPECT_EQ(up->getBackdrop(), nullptr);
     screen->hidenDialogWaitingMiniGame();
     EXPECT_FALSE(screen->IsShowDialogWaitingMiniGame());
