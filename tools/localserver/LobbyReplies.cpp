@@ -282,7 +282,7 @@ std::optional<LobbyReplies::Scenario> LobbyReplies::parseScenario(const std::str
 {
     std::string why;
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     const rapidjson::Value* zones = !doc.HasParseError() && doc.IsObject() ? arrayMember(doc, "zones") : nullptr;
     Scenario scenario;
     if (!zones) {
