@@ -6,6 +6,7 @@
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
+#include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
 
 namespace localserver {
@@ -27,9 +28,10 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
 {
     server.setHandler(CMD_PING, echoPing);
     auto players = LobbyReplies::install(server, store);
+    SlotReplies::installMain(server);
     return TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
 }
 
-void GameReplies::installMini(GameServer& server) { (void)server; }
+void GameReplies::installMini(GameServer& server) { SlotReplies::installMini(server); }
 
 }  // namespace localserver

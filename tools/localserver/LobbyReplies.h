@@ -65,8 +65,6 @@ public:
 
     // The scenario file that ships beside the server's sources.
     static std::string defaultScenarioFile();
-    // A scenario file's whole text (the error names the path when it cannot be read).
-    static std::optional<std::string> readText(const std::string& path, std::string* error = nullptr);
     static std::optional<Scenario> readScenario(const std::string& path, std::string* error = nullptr);
     static std::optional<Scenario> parseScenario(const std::string& json, std::string* error = nullptr);
 

@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "tools/localserver/AccountStore.h"
+#include "tools/localserver/DataFile.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 
@@ -843,8 +844,7 @@ std::optional<std::vector<TableReplies::Cue>> TableReplies::parseCues(const std:
 
 std::optional<std::vector<TableReplies::Cue>> TableReplies::readCues(const std::string& path, std::string* error)
 {
-    auto text = LobbyReplies::readText(path, error);
-    return text ? parseCues(*text, error) : std::nullopt;
+    return readScenarioFile(path, error, [](const std::string& text, std::string* why) { return parseCues(text, why); });
 }
 
 std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountStore& store,
