@@ -116,7 +116,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->showBgKey(w->getSideButton(true));
     w->applyKey(10000, true);
     w->cbBtnOK();
-    ASSERT_TRUE(playUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }, 7));
+    ASSERT_TRUE(harness.runUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }, 10.0));
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000);
     EXPECT_FALSE(w->getSideButton(false)->isEnabled());
@@ -162,7 +162,8 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     w->tapSymbol(2);
     w->tapSymbol(2);
     w->xacNhan();
-    ASSERT_TRUE(playUntil([&] { return w->getConfirmButton()->getOpacity() == 255; }, 4));
+    // The clock held: the reply is waited for in real time, so the round stays where it is.
+    ASSERT_TRUE(harness.runUntil([&] { return w->getConfirmButton()->getOpacity() == 255; }, 10.0));
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 2000);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 2000);
     const size_t before = w->getDiceHistory().size();
