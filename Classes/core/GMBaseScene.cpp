@@ -171,6 +171,14 @@ void GMBaseScene::removeGMEvent(const std::string& command) { mGMEvents.erase(co
 
 void GMBaseScene::removeAllGMEvent() { mGMEvents.clear(); }
 
+std::vector<std::string> GMBaseScene::getGMEventCodes() const
+{
+    std::vector<std::string> codes;
+    codes.reserve(mGMEvents.size());
+    for (const auto& entry : mGMEvents) codes.push_back(entry.first);
+    return codes;
+}
+
 void GMBaseScene::callGMEvent(const std::string& command, const GMJsonMessage& message)
 {
     auto it = mGMEvents.find(command);

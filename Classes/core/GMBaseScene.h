@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class GMBaseDialog;
 class GMDialog;
@@ -53,6 +54,8 @@ public:
     void callGMEvent(const std::string& command, const GMJsonMessage& message);
     bool hasGMEvent(const std::string& command) const { return mGMEvents.count(command) != 0; }
     size_t getGMEventCount() const { return mGMEvents.size(); }
+    // The codes that have a handler now, in order.
+    std::vector<std::string> getGMEventCodes() const;
 
     // Dialogs and dim layers.
     void callBackDialogOnOpen(GMBaseDialog* dialog);

@@ -1,5 +1,6 @@
 #include "Classes/core/GMSDKFacebook.h"
 
+#include "Classes/core/GMJsonReader.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 
@@ -111,8 +112,7 @@ void GMSDKFacebook::handleAPI(const std::string& tag, const std::string& jsonDat
 {
     if (tag != "me") return;
     rapidjson::Document doc;
-    doc.Parse(jsonData.c_str(), jsonData.size());
-    bool object = !doc.HasParseError() && doc.IsObject();
+    bool object = GMJsonReader::parseObject(doc, jsonData);
     bool hasId = object && doc.HasMember("id");
     bool hasName = object && doc.HasMember("name");
     bool hasEmail = object && doc.HasMember("email");

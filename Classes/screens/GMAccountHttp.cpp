@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMJsonReader.h"
 #include "Classes/core/GMSupport.h"
 #include "engine/base/Log.h"
 #include "Classes/ui/GMBaseDialog.h"
@@ -71,8 +72,7 @@ void GMAccountHttp::post(const std::string& endpoint, const std::string& key, co
             const std::vector<char>& data = *response->getResponseData();
             GMSupport::Bytes text = scrambledReply ? GMSupport::decode(key, data) : data;
             if (!text.empty()) {
-                reply.doc.Parse(text.data(), text.size());
-                reply.json = !reply.doc.HasParseError() && reply.doc.IsObject();
+                reply.json = GMJsonReader::parseObject(reply.doc, std::string_view(text.data(), text.size()));
             }
             eng::log("GMAccountHttp: %s status %ld, %zu bytes", endpoint.c_str(), response->getResponseCode(),
                      data.size());

@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMDeploySettings.h"
+#include "Classes/core/GMJsonReader.h"
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMRegistry.h"
@@ -237,8 +238,7 @@ void GMLoadingScene::onConfigReply(eng::network::HttpResponse* response, const s
 bool GMLoadingScene::applyConfig(const std::string& text)
 {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!GMJsonReader::parseObject(doc, text)) return false;
     GMCommon* common = GMCommon::getInstance();
     GMSupport* support = GMSupport::getInstance();
     auto member = [&doc](const char* name) -> const rapidjson::Value* {
@@ -324,8 +324,7 @@ void GMLoadingScene::processDataConfig()
     if (files->isFileExist(kept)) {
         rapidjson::Document doc;
         const std::string text = files->getStringFromFile(kept);
-        doc.Parse(text.c_str(), text.size());
-        if (doc.HasParseError()) files->removeFile(kept);
+        if (!GMJsonReader::parse(doc, text)) files->removeFile(kept);
     }
     GMSupport* support = GMSupport::getInstance();
     support->onDownloadSuccess = [this](const std::string& id, const std::string& path) { callbackDownloadSuccess(id, path); };

@@ -41,7 +41,8 @@ bool Manifest::parse(const std::string& json)
 {
     *this = Manifest();
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative: a hostile manifest of deeply nested arrays must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
     mVersion = stringMember(doc, "version");
     mPackageUrl = stringMember(doc, "packageUrl");

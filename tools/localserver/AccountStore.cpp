@@ -168,7 +168,7 @@ int AccountStore::seedFromFile(const std::string& path)
 int AccountStore::seed(const std::string& json)
 {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) return -1;
     auto list = doc.FindMember("accounts");
     if (list == doc.MemberEnd() || !list->value.IsArray()) return -1;

@@ -91,7 +91,7 @@ bool LocalServer::loadKeysFromDataDir()
         std::stringstream text;
         text << in.rdbuf();
         rapidjson::Document doc;
-        doc.Parse(text.str().c_str());
+        doc.Parse<rapidjson::kParseIterativeFlag>(text.str().c_str());
         auto get = [&](const char* name) {
             auto it = doc.IsObject() ? doc.FindMember(name) : doc.MemberEnd();
             return doc.IsObject() && it != doc.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString())

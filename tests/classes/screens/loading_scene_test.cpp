@@ -272,6 +272,26 @@ TEST_F(LoadingScreen, AReplyWithoutNtwShowsTheConnectionBoxButItsKeysApply)
     EXPECT_TRUE(common->mConfigReceived);
 }
 
+TEST_F(LoadingScreen, DeeplyNestedConfigurationAndKeptManifestAreRefusedNotFollowed)
+{
+    // Nesting this deep overflowed the stack of a recursive parser.
+    const std::string deep(300000, '[');
+    testsupport::writeFile(harness.writablePath() + "project.manifest", deep);
+    int calls = 0;
+    server.server().api().setEndpoint("config", localserver::AccountApi::KeyKind::Fresh,
+                                      [&](const localserver::AccountApi::Call&) {
+                                          localserver::AccountApi::Answer answer;
+                                          answer.json = ++calls == 1 ? deep : R"({"ntw":4,"kalot":0})";
+                                          return answer;
+                                      });
+    enter();
+    ASSERT_TRUE(play([&] { return dialog() != nullptr; }));
+    EXPECT_TRUE(harness.logContains("tovrin::httpLoadConfig::response not json"));
+    EXPECT_FALSE(GMCommon::getInstance()->mConfigReceived);
+    confirm(dialog());
+    ASSERT_TRUE(play([&] { return atLogin(); })) << "the retry is answered, the kept manifest read past";
+}
+
 TEST_F(LoadingScreen, ASecondPassAfterTheUpdateProblemBoxWaitsForItsOwnSheetsAndTime)
 {
     auto settings = server.server().api().settings();

@@ -104,6 +104,17 @@ TEST_F(FacebookWrapper, ProfileWithoutEmailUsesTheIdAndStaysLoggedIn)
     EXPECT_TRUE(fb()->isLogin());
 }
 
+TEST_F(FacebookWrapper, ProfileOfDeepNestingIsAFailedLogin)
+{
+    fake->setLoggedIn(true);
+    fake->setGrantedPermissions({"email", "public_profile"});
+    fake->setApiReply("me", std::string(300000, '['));  // overflowed a recursive parser
+    fb()->login();
+    settle(*fake);
+    ASSERT_EQ(result.count, 1);
+    EXPECT_EQ(result.id, "");
+}
+
 TEST_F(FacebookWrapper, OnlyPublicProfileGrantedAsksOnceMoreThenFetchesWithWhatWasGranted)
 {
     fake->setLoggedIn(true);

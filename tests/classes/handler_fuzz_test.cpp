@@ -1,0 +1,293 @@
+// Every code a screen registers, fed random, truncated and oversized payloads with either success
+// flag: NaN and huge numbers, 64 KiB texts, thousands of records, separators in odd places. No
+// handler may crash, throw or trip the sanitizers, and the screen keeps running.
+//
+// Reproducing a failure: each code prints "handler fuzz: <scene> <code> seed <n>" to stderr
+// before it runs, so the last such line before a crash names it. Run again with
+// GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
+// GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
+#include "Classes/core/GMBaseScene.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMExtensionResponse.h"
+#include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/core/GMSupport.h"
+#include "Classes/core/SFSConnection.h"
+#include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/screens/GMLoadingScene.h"
+#include "Classes/screens/GMLobbyScene.h"
+#include "Classes/screens/GMLoginScene.h"
+#include "Classes/screens/GMSelectGame.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/MemorySecureStore.h"
+#include "engine/platform/SecureStore.h"
+#include "engine/testing/TestHarness.h"
+#include "support/DialogTestSupport.h"
+#include "support/TestTableScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sets up what the screen needs (sheets, class-wide values, registry slots) and makes it.
+using SceneMaker = std::function<GMBaseScene*(eng::TestHarness&)>;
+
+struct FuzzScene
+{
+    const char* name;
+    SceneMaker make;
+};
+
+void loadSheet(eng::TestHarness& harness, const char* path, const char* key)
+{
+    if (GMImageManager::getInstance()->plistLoaded(path)) return;
+    bool done = false;
+    GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
+    harness.runUntil([&] { return done; });
+}
+
+void exchangeFeatures(bool on)
+{
+    GMCommon* common = GMCommon::getInstance();
+    common->setEnableChangeRevedoz(on);
+    common->mExchangeNeedsActivation = false;
+    common->mExchangeGamesRequired = 0;
+}
+
+GMBaseScene* selectGame(eng::TestHarness& harness, bool exchange)
+{
+    loadSheet(harness, kPathSelectGame, kKeySelectGame);
+    exchangeFeatures(exchange);
+    GMSelectGame::VecIDZone = {{"127.0.0.1", 1, 5}, {"127.0.0.1", 1, 9}, {"#minigame#", 0, 100}};
+    return GMSelectGame::create();
+}
+
+GMBaseScene* lobby(eng::TestHarness& harness, bool exchange)
+{
+    loadSheet(harness, kPathLobby, kKeyLobby);
+    exchangeFeatures(exchange);
+    GMCommon::getInstance()->mMe.mZoneID = 5;
+    for (int zone : {5, 9, 10, 15})
+        GMRegistry::getInstance()->setZoneSceneFactory(zone, [] { return testsupport::TestTableScene::create(); });
+    return GMLobbyScene::create();
+}
+
+// THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
+// prepares what the scene needs and returns it, not yet entered. Each line becomes its own test
+// (HandlerFuzz/Scenes.EveryCode/<name>). Cover every flag that changes which codes a scene
+// registers (the exchange features add the mini-game launcher's codes) with a line of its own.
+const std::vector<FuzzScene>& fuzzScenes()
+{
+    static const std::vector<FuzzScene> scenes = {
+        {"loading", [](eng::TestHarness&) -> GMBaseScene* { return GMLoadingScene::create(); }},
+        {"login", [](eng::TestHarness&) -> GMBaseScene* { return GMLoginScene::create(); }},
+        {"select_game", [](eng::TestHarness& h) { return selectGame(h, false); }},
+        {"select_game_exchange", [](eng::TestHarness& h) { return selectGame(h, true); }},
+        {"lobby", [](eng::TestHarness& h) { return lobby(h, false); }},
+        {"lobby_exchange", [](eng::TestHarness& h) { return lobby(h, true); }},
+    };
+    return scenes;
+}
+
+// ---- payloads ----
+
+const char* const kTokens[] = {
+    "0", "1", "-1", "2", "5", "9", "100", "2147483647", "2147483648", "-2147483649", "4294967296",
+    "9223372036854775807", "-9223372036854775809", "99999999999999999999999999", "1e308", "1e309",
+    "-1e309", "4.9e-324", "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "0.5", "-0.0", "1.5e3",
+    "0x1F", " 7", "+3", "", " ", "abc", "true", "false", "null", "#minigame#", "127.0.0.1",
+    "http://127.0.0.1:1/x.png", "Vừa chơi", "Đ", "\xff\xfe", "\xc3", "%s%n", "a,b", "1,2,3", "1;2", "1|2",
+    "1:2", "1#2", "1-2", "@", "\\", "\"", "<b>"};
+const char* const kSeparators[] = {SEPERATOR_ELEMENT, SEPERATOR_ARRAY, SEPERATOR_DIFF_ARRAY, SEPERATOR_MID,
+                                   SEPERATOR_N5,      ",",             ";",                  "|",
+                                   ":",               "#",             "-",                  "_"};
+
+class Payloads
+{
+public:
+    explicit Payloads(uint64_t seed) : mRandom(seed) {}
+
+    bool coin() { return pick(2) == 0; }
+
+    // Round 0 and 1 are oversized; later rounds mix small random, structured and truncated ones.
+    std::string make(int round)
+    {
+        switch (round) {
+        case 0: return records(2000 + pick(2000), 1 + pick(12));
+        case 1: return oversizedText();
+        default: break;
+        }
+        switch (pick(5)) {
+        case 0: return "";
+        case 1: return tokens(1 + pick(40));
+        case 2: return records(1 + pick(30), 1 + pick(12));
+        case 3: {
+            std::string whole = records(1 + pick(30), 1 + pick(12));
+            return whole.substr(0, whole.empty() ? 0 : pick(whole.size()));
+        }
+        default: return bytes(pick(300));
+        }
+    }
+
+private:
+    size_t pick(size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(mRandom) : 0; }
+    const char* token() { return kTokens[pick(std::size(kTokens))]; }
+
+    std::string tokens(size_t n)
+    {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) {
+            if (i) out += kSeparators[pick(std::size(kSeparators))];
+            out += token();
+        }
+        return out;
+    }
+    // Groups of records of fields, the shape of the lists most replies carry.
+    std::string records(size_t count, size_t fields)
+    {
+        std::string out;
+        for (size_t r = 0; r < count; ++r) {
+            if (r) out += pick(50) == 0 ? SEPERATOR_DIFF_ARRAY : SEPERATOR_ARRAY;
+            for (size_t f = 0; f < fields; ++f) {
+                if (f) out += SEPERATOR_ELEMENT;
+                out += pick(3) ? std::to_string(pick(200)) : token();
+            }
+        }
+        return out;
+    }
+    std::string oversizedText()
+    {
+        switch (pick(3)) {
+        case 0: return std::string(65536, '9');  // one huge number
+        case 1: return std::string(65536, 'x') + SEPERATOR_ELEMENT + std::string(65536, 'y');
+        default: return bytes(65536);
+        }
+    }
+    std::string bytes(size_t n)
+    {
+        std::string out(n, '\0');
+        for (char& c : out) c = static_cast<char>(pick(256));
+        return out;
+    }
+
+    std::mt19937_64 mRandom;
+};
+
+uint64_t envNumber(const char* name, uint64_t fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::strtoull(value, nullptr, 10) : fallback;
+}
+
+uint64_t mix(uint64_t seed, const std::string& text)
+{
+    uint64_t h = 1469598103934665603ull ^ seed;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+class HandlerFuzz : public ::testing::TestWithParam<FuzzScene>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(servers.start());
+        ASSERT_TRUE(testsupport::loadDialogSheets(harness));
+        loadSheet(harness, kPathChat, kKeyChat);
+        eng::SecureStore::setInstance(secrets);
+        GMExtensionResponse::getInstance()->clear();
+        GMCommon* common = GMCommon::getInstance();
+        // Account calls go nowhere: a refused port answers at once.
+        common->mHttpHost = "http://127.0.0.1";
+        common->mHttpPort = 1;
+        // Screens that a handler moves to are plain ones, so the fuzz stays on the screen under test.
+        GMRegistry* registry = GMRegistry::getInstance();
+        for (auto screen : {GMRegistry::Screen::Loading, GMRegistry::Screen::Login, GMRegistry::Screen::GameSelection,
+                            GMRegistry::Screen::Lobby})
+            registry->setScreenFactory(screen, [] { return static_cast<GMBaseScene*>(testsupport::PlainScreen::create()); });
+        ASSERT_TRUE(servers.connectBoth(harness));
+    }
+    void TearDown() override
+    {
+        GMRegistry::getInstance()->clear();
+        GMExtensionResponse::getInstance()->clear();
+        exchangeFeatures(false);
+        GMSelectGame::VecIDZone.clear();
+        servers.stop();
+        eng::SecureStore::setInstance(nullptr);
+    }
+
+    // Makes the screen and enters it; its handlers are registered on entry.
+    eng::RefPtr<GMBaseScene> enter()
+    {
+        eng::RefPtr<GMBaseScene> scene(GetParam().make(harness));
+        if (scene) {
+            harness.enterScene(scene.get());
+            harness.runFrames(2);
+        }
+        return scene;
+    }
+
+    eng::TestHarness harness;
+    testsupport::LoopbackGameServers servers;
+    std::shared_ptr<eng::MemorySecureStore> secrets = std::make_shared<eng::MemorySecureStore>();
+};
+
+TEST_P(HandlerFuzz, EveryCode)
+{
+    const FuzzScene& entry = GetParam();
+    const uint64_t baseSeed = envNumber("GC_HANDLER_FUZZ_SEED", 20261228);
+    const int rounds = static_cast<int>(envNumber("GC_HANDLER_FUZZ_ROUNDS", 16));
+    const char* only = std::getenv("GC_HANDLER_FUZZ_CODE");
+
+    eng::RefPtr<GMBaseScene> scene = enter();
+    ASSERT_TRUE(scene) << entry.name << " could not be made";
+    const std::vector<std::string> codes = scene->getGMEventCodes();
+    ASSERT_FALSE(codes.empty()) << entry.name << " registers no code";
+
+    int reentries = 0;
+    for (const std::string& code : codes) {
+        if (only && *only && code != only) continue;
+        const uint64_t seed = mix(baseSeed, std::string(entry.name) + "/" + code);
+        std::fprintf(stderr, "handler fuzz: %s %s seed %llu (base %llu)\n", entry.name, code.c_str(),
+                     static_cast<unsigned long long>(seed), static_cast<unsigned long long>(baseSeed));
+        SCOPED_TRACE(std::string("scene ") + entry.name + " code " + code + " base seed " + std::to_string(baseSeed));
+        Payloads payloads(seed);
+        for (int round = 0; round < rounds; ++round) {
+            // A handler may have moved on to another screen (which took the handlers away): the
+            // rest of the rounds run on a fresh one.
+            if (harness.runningScene() != scene.get() || !scene->hasGMEvent(code)) {
+                scene = enter();
+                ASSERT_TRUE(scene);
+                ++reentries;
+                if (!scene->hasGMEvent(code)) break;  // registered only in some states
+            }
+            GMJsonMessage message(code);
+            message.setSuccess(payloads.coin());
+            message.setDataReceiver(payloads.make(round));
+            EXPECT_NO_THROW({
+                scene->callGMEvent(code, message);
+                harness.runFrames(1);
+            }) << "round " << round;
+        }
+        EXPECT_NO_THROW(harness.advance(1.0)) << "after " << code;
+    }
+    // Whatever the handlers left behind still runs.
+    EXPECT_NO_THROW(harness.advance(5.0));
+    std::fprintf(stderr, "handler fuzz: %s done, %zu codes, %d fresh screens\n", entry.name, codes.size(), reentries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, HandlerFuzz, ::testing::ValuesIn(fuzzScenes()),
+                         [](const ::testing::TestParamInfo<FuzzScene>& info) { return std::string(info.param.name); });
+
+}  // namespace
