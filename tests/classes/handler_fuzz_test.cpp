@@ -82,6 +82,29 @@ GMBaseScene* lobby(eng::TestHarness& harness, bool exchange)
     return GMLobbyScene::create();
 }
 
+// The test table scene (zone 5, own id 22): as a watcher, or seated with two others in a deal.
+GMBaseScene* table(eng::TestHarness& harness, bool seated)
+{
+    for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, std::pair{kPathPhom, kKeyPhom}})
+        loadSheet(harness, path, key);
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    me.mZoneID = 5;
+    me.mUserID = 22;
+    testsupport::TestTableScene* scene = testsupport::TestTableScene::create();
+    if (scene && seated) {
+        std::vector<GMUserData> players(3);
+        for (size_t i = 0; i < players.size(); ++i) {
+            players[i].userId = i == 0 ? 22 : 30 + i;
+            players[i].name = "player" + std::to_string(i);
+            players[i].waiting = false;
+        }
+        scene->seatPlayers(players);
+        scene->mIsPlaying = true;
+        scene->mOwnerId = 22;
+    }
+    return scene;
+}
+
 // THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
 // prepares what the scene needs and returns it, not yet entered. Each line becomes its own test
 // (HandlerFuzz/Scenes.EveryCode/<name>). Cover every flag that changes which codes a scene
@@ -95,6 +118,8 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"select_game_exchange", [](eng::TestHarness& h) { return selectGame(h, true); }},
         {"lobby", [](eng::TestHarness& h) { return lobby(h, false); }},
         {"lobby_exchange", [](eng::TestHarness& h) { return lobby(h, true); }},
+        {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
+        {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
     };
     return scenes;
 }

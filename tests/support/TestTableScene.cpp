@@ -32,21 +32,26 @@ TestTableScene* TestTableScene::create()
     return eng::autoreleaseIfInitialized(table, table->init());
 }
 
+bool TestTableScene::init()
+{
+    if (!GMBaseGameScene::init()) return false;
+    // Made with the scene, so a test can seat players before entering it.
+    for (int i = 0; i < kSeats; ++i) {
+        GMBaseUser* seat = GMBaseUser::create();
+        seat->setIndex(i);
+        seat->setPosition(kSeatPositions[i]);
+        bindSeat(seat);
+        addChild(seat);
+        mSeats.push_back(seat);
+    }
+    return true;
+}
+
 void TestTableScene::onEnter()
 {
     setEnableReadyButton(true);
     GMBaseGameScene::onEnter();
     initTableGame();
-    if (mSeats.empty()) {
-        for (int i = 0; i < kSeats; ++i) {
-            GMBaseUser* seat = GMBaseUser::create();
-            seat->setIndex(i);
-            seat->setPosition(kSeatPositions[i]);
-            bindSeat(seat);
-            addChild(seat);
-            mSeats.push_back(seat);
-        }
-    }
     addGMEventUpdateDisPlayMoney();
 }
 

@@ -17,6 +17,7 @@ public:
     static constexpr int kSeats = 4;
     static TestTableScene* create();
 
+    bool init() override;
     void onEnter() override;
     void registerGMEvent() override;
     GMBaseUser* GetmUserMe() override;

@@ -216,7 +216,7 @@ TEST_F(TableScene, RefusedQuickPlayOrInviteShowsTheTextAndReturnsToTheLobby)
 
 TEST_F(TableScene, ReadyAndStartButton)
 {
-    eng::PlatformEvents::instance().clear();
+    eng::PlatformEvents::instance().startRecording();
     scene->mIsPlaying = true;
     scene->showBtnReady(true, false);
     EXPECT_FALSE(scene->getBtnReady()->isVisible()) << "nothing during a deal";
@@ -236,6 +236,7 @@ TEST_F(TableScene, ReadyAndStartButton)
     scene->callbackBtnReady();
     scene->callbackBtnReady();
     EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{"1110", {"77", "1"}}})) << "only while it shows";
+    eng::PlatformEvents::instance().stopRecording();
 }
 
 TEST_F(TableScene, LocalMoneyUpdateShowsOnTheOwnSeat)
@@ -325,7 +326,6 @@ TEST_F(TableScene, CaptureWithARendererShowsAndSavesTheShot)
 {
     testsupport::HeadlessCanvas canvas(1334, 750);
     eng::Director::getInstance()->setRenderer(&canvas.renderer());
-    eng::PlatformEvents::instance().clear();
     table.harness.clock().setWallMillis(1767000000123);
     scene->captureScreen();
     EXPECT_FALSE(scene->getPanelButton(GMBaseGameScene::PanelButton::Capture)->isTouchEnabled());
