@@ -187,7 +187,7 @@ void GMBaseChat::initTab1(eng::Node* page)
             button->setScale9Enabled(true);
             button->setContentSize(eng::Size(271, 50));
             button->setPosition(eng::Vec2(side == 0 ? 220.0f : 530.0f, 25.0f));
-            eng::Label* label = eng::Label::createWithTTF(message, kFontSystem3Medium, 20);
+            eng::Label* label = GMDialogParts::label(message, kFontSystem3Medium, 20);
             label->setTextColor(eng::Color4B(250, 240, 169, 255));
             label->setPosition(135.5f, 25);
             button->addChild(label);

@@ -184,7 +184,7 @@ void GMBaseGameScene::initTableGame()
     eng::Label** labels[] = {&mLbTableName, &mLbTableNumber};
     const float heights[] = {717.92f, 697.92f};
     for (int i = 0; i < 2; ++i) {
-        eng::Label* label = eng::Label::createWithTTF("", kFontSystem3Medium, 20);
+        eng::Label* label = GMDialogParts::label("", kFontSystem3Medium, 20);
         label->setAnchorPoint(eng::Vec2(0, 0.5f));
         label->setPosition(104.83f, heights[i]);
         label->setTextColor(eng::Color4B(255, 255, 0, 255));

@@ -64,11 +64,11 @@ bool GMBaseUser::init()
     addChild(mNamePlate, 4);
     const eng::Size plateSize = mNamePlate->getContentSize();
 
-    mLbName = eng::Label::createWithTTF(kPlaceholder, kFontSystem3MediumNarow, 24);
+    mLbName = GMDialogParts::label(kPlaceholder, kFontSystem3MediumNarow, 24);
     mLbName->setPosition(plateSize.width / 2, plateSize.height * 0.75f);
     mLbName->setVisible(false);
     mNamePlate->addChild(mLbName, 6);
-    mLbMoney = eng::Label::createWithTTF(kPlaceholder, kFontSystem3Medium, 20);
+    mLbMoney = GMDialogParts::label(kPlaceholder, kFontSystem3Medium, 20);
     mLbMoney->setPosition(plateSize.width / 2, plateSize.height * 0.25f);
     mLbMoney->setTextColor(eng::Color4B(255, 255, 37, 255));
     mLbMoney->setVisible(false);

@@ -23,7 +23,7 @@ bool GMChatToast::init()
     mBubble = frame ? eng::Scale9Sprite::createWithSpriteFrame(frame) : eng::Scale9Sprite::create();
     mBubble->setVisible(false);
     mBubble->setOpacity(230);
-    mLabel = eng::Label::createWithTTF("", kFontSystem3Medium, 28);
+    mLabel = GMDialogParts::label("", kFontSystem3Medium, 28);
     mLabel->setHorizontalAlignment(eng::TextHAlignment::CENTER);
     mLabel->setVisible(false);
     mLabel->setTextColor(eng::Color4B(255, 237, 156, 255));
