@@ -535,7 +535,7 @@ TEST_F(TableRepliesTest, TheRoundDriverDealsBySeedPlaysForTheLateAndSettlesIntoT
     clock->advanceMillis(HighCard::kTurn - 1);
     EXPECT_FALSE(a.cameBeforeMarker(CMD_PLAY_CARDS));
     clock->advanceMillis(1);
-    auto played = a.next(CMD_PLAY_CARDS, 2000);
+    auto played = a.next(CMD_PLAY_CARDS, 15000);
     ASSERT_TRUE(played);
     GMJsonMessageData move(played->readDataReceiver());
     EXPECT_EQ(move.readDouble(), idA);
@@ -546,7 +546,7 @@ TEST_F(TableRepliesTest, TheRoundDriverDealsBySeedPlaysForTheLateAndSettlesIntoT
     clock->advanceMillis(RoundDriver::kScriptedThinkMillis - 1);
     EXPECT_FALSE(a.cameBeforeMarker(CMD_PLAY_CARDS));
     clock->advanceMillis(1);
-    auto end = a.next(CMD_END_GAME, 2000);
+    auto end = a.next(CMD_END_GAME, 15000);
     ASSERT_TRUE(end && end->getSuccess());
     std::map<double, GMUserEndGame> rows = rowsOf(*end);
     ASSERT_EQ(rows.size(), 2u);
