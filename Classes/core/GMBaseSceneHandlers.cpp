@@ -232,6 +232,7 @@ void GMBaseScene::onGMEventLogin(const GMJsonMessage& message)
         showLoginEndDialog("ADMIN", data.readUTF(), [this] { goToLoginScreen(); });
         return;
     }
+    GMReconnectBase::getInstance()->loginSucceeded();
     GM_ME_Data& record = me();
     GMLoginReply::read(message.readDataReceiver(), record);
     eng::UserDefault* settings = eng::UserDefault::getInstance();

@@ -85,6 +85,15 @@ protected:
     GameServer server{"main"};
 };
 
+// Nothing in this test makes the reconnection policy: the connection reaches it on its own. (Each
+// test runs in a process of its own under ctest, so nothing before it made the policy either.)
+TEST_F(SocketLink, AFreshConnectionSendsTheTokenLoginWithoutThePolicyMadeFirst)
+{
+    main()->connectToServer("127.0.0.1", server.getPort());
+    ASSERT_TRUE(pumpUntil([&] { return !server.received().empty(); }));
+    EXPECT_EQ(server.received().front().command, CMD_LOGIN_TOKEN);
+}
+
 TEST_F(SocketLink, NothingIsSentBeforeAConnect)
 {
     EXPECT_FALSE(main()->isConnected());
