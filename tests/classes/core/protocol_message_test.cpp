@@ -10,6 +10,8 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -26,6 +28,9 @@ std::string envelopeValue(const std::string& envelope)
 
 TEST(ProtocolMessage, SendForms)
 {
+    char max[400];
+    std::snprintf(max, sizeof max, "%.0f", DBL_MAX);
+    const std::string maxText = max;
     struct Case
     {
         const char* name;
@@ -49,6 +54,10 @@ TEST(ProtocolMessage, SendForms)
              m.writeBool2(false);
          },
          "1000" + M + "-7" + E + "3" + E + "-2" + E + "123456789012" + E + "1" + E + "0" + E + "true" + E + "false"},
+        {"NaN as 0", [](GMJsonMessage& m) { m.writeDouble(std::nan("")); m.writeDouble(-std::nan("")); },
+         "1000" + M + "0" + E + "0"},
+        {"infinities clamped", [](GMJsonMessage& m) { m.writeDouble(HUGE_VAL); m.writeDouble(-HUGE_VAL); },
+         "1000" + M + maxText + E + "-" + maxText},
     };
     for (const Case& c : cases) {
         GMJsonMessage message("1000");
