@@ -6,6 +6,7 @@
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
+#include "tools/localserver/SlotReplies.h"
 
 namespace localserver {
 namespace {
@@ -25,8 +26,9 @@ void GameReplies::installMain(GameServer& server, AccountStore& store)
 {
     server.setHandler(CMD_PING, echoPing);
     LobbyReplies::install(server, store);
+    SlotReplies::installMain(server);
 }
 
-void GameReplies::installMini(GameServer& server) { (void)server; }
+void GameReplies::installMini(GameServer& server) { SlotReplies::installMini(server); }
 
 }  // namespace localserver

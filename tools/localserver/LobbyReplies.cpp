@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "tools/localserver/AccountStore.h"
+#include "tools/localserver/DataFile.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 
@@ -435,14 +436,7 @@ std::optional<LobbyReplies::Scenario> LobbyReplies::parseScenario(const std::str
 
 std::optional<LobbyReplies::Scenario> LobbyReplies::readScenario(const std::string& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScenario(text.str(), error);
+    return readScenarioFile(path, error, [](const std::string& json, std::string* why) { return parseScenario(json, why); });
 }
 
 std::string LobbyReplies::enterZonePayload(const Zone& zone)

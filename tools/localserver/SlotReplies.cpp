@@ -1,0 +1,298 @@
+#include "tools/localserver/SlotReplies.h"
+
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "engine/base/Log.h"
+#include "tools/localserver/DataFile.h"
+#include "tools/localserver/GameFrame.h"
+#include "tools/localserver/GameServer.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace localserver {
+namespace {
+
+constexpr auto& whole = GameFrame::whole;
+constexpr auto& joined = GameFrame::joined;
+
+bool readNumbers(const rapidjson::Value& v, const char* name, std::vector<double>& out)
+{
+    auto it = v.FindMember(name);
+    if (it == v.MemberEnd() || !it->value.IsArray()) return false;
+    for (const rapidjson::Value& n : it->value.GetArray()) {
+        if (!n.IsNumber() || n.GetDouble() < 0) return false;
+        out.push_back(n.GetDouble());
+    }
+    return true;
+}
+
+std::optional<SlotReplies::Round> readRound(const rapidjson::Value& v, size_t cells)
+{
+    SlotReplies::Round round;
+    if (!v.IsObject() || !v.HasMember("symbols") || !v["symbols"].IsArray()) return std::nullopt;
+    for (const rapidjson::Value& s : v["symbols"].GetArray()) {
+        if (!s.IsInt() || s.GetInt() < 0) return std::nullopt;
+        round.symbols.push_back(s.GetInt());
+    }
+    if (round.symbols.size() != cells) return std::nullopt;
+    if (auto it = v.FindMember("lines"); it != v.MemberEnd()) {
+        if (!it->value.IsArray()) return std::nullopt;
+        for (const rapidjson::Value& l : it->value.GetArray()) {
+            if (!l.IsArray() || l.Size() != 2 || !l[0].IsInt() || l[0].GetInt() < 0 || !l[1].IsNumber())
+                return std::nullopt;
+            round.lines.push_back({l[0].GetInt(), l[1].GetDouble()});
+        }
+    }
+    if (auto it = v.FindMember("win_class"); it != v.MemberEnd()) {
+        if (!it->value.IsInt() || it->value.GetInt() < 0 || it->value.GetInt() > 3) return std::nullopt;
+        round.winClass = it->value.GetInt();
+    }
+    return round;
+}
+
+std::optional<SlotReplies::Game> readGame(const rapidjson::Value& v, std::string& error)
+{
+    SlotReplies::Game game;
+    if (!v.IsObject() || !v.HasMember("game") || !v["game"].IsInt() || !v.HasMember("cells") || !v["cells"].IsInt() ||
+        !v.HasMember("rounds") || !v["rounds"].IsArray()) {
+        error = "a game needs \"game\", \"cells\", \"bets\", \"jackpots\" and \"rounds\"";
+        return std::nullopt;
+    }
+    game.id = v["game"].GetInt();
+    game.cells = v["cells"].GetInt();
+    const std::string where = "game " + std::to_string(game.id) + ": ";
+    if (game.cells <= 0 || !readNumbers(v, "bets", game.bets) || !readNumbers(v, "jackpots", game.jackpots) ||
+        game.bets.empty() || game.jackpots.size() != game.bets.size()) {
+        error = where + "\"cells\" above 0 and one jackpot per bet";
+        return std::nullopt;
+    }
+    for (const rapidjson::Value& r : v["rounds"].GetArray()) {
+        auto round = readRound(r, static_cast<size_t>(game.cells));
+        if (!round) {
+            error = where + "a round needs \"symbols\" (one id per cell) and [line, pays] \"lines\"";
+            return std::nullopt;
+        }
+        game.rounds.push_back(std::move(*round));
+    }
+    if (game.rounds.empty()) {
+        error = where + "no rounds";
+        return std::nullopt;
+    }
+    return game;
+}
+
+std::string joinedInts(const std::vector<int>& values)
+{
+    std::vector<std::string> parts;
+    for (int v : values) parts.push_back(std::to_string(v));
+    return joined(parts, ",");
+}
+
+struct Paid
+{
+    std::string lines;  // "id,0,money;..."
+    double won = 0;
+};
+
+Paid pay(const SlotReplies::Round& round, double bet, const std::vector<int>& chosen)
+{
+    Paid paid;
+    std::vector<std::string> records;
+    for (const SlotReplies::Line& line : round.lines) {
+        if (std::find(chosen.begin(), chosen.end(), line.id) == chosen.end()) continue;
+        const double money = line.pays * bet;
+        records.push_back(std::to_string(line.id) + ",0," + whole(money));
+        paid.won += money;
+    }
+    paid.lines = joined(records, ";");
+    return paid;
+}
+
+// The lines of a request: ids joined by ","; none, or any part that is not a number, refuses it.
+std::optional<std::vector<int>> chosenLines(const std::string& text)
+{
+    if (text.empty()) return std::nullopt;
+    std::vector<int> ids;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 3)
+            return std::nullopt;
+        ids.push_back(std::stoi(part));
+    }
+    if (!text.empty() && text.back() == ',') return std::nullopt;
+    return ids;
+}
+
+// The round each connection plays next, per game.
+struct State
+{
+    SlotReplies::Scenario scenario;
+    std::mutex mutex;
+    // Keyed by the session object itself: a new connection starts every game from its first round.
+    std::map<std::weak_ptr<GameSession>, std::map<int, size_t>, std::owner_less<>> next;
+
+    const SlotReplies::Round& nextRound(GameSession& session, const SlotReplies::Game& game)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = next.begin(); it != next.end();) it = it->first.expired() ? next.erase(it) : std::next(it);
+        size_t& at = next[session.weak_from_this()][game.id];
+        const SlotReplies::Round& round = game.rounds[at % game.rounds.size()];
+        ++at;
+        return round;
+    }
+};
+
+std::shared_ptr<State> loadState(const std::string& scenarioFile)
+{
+    auto state = std::make_shared<State>();
+    std::string error;
+    if (auto scenario = SlotReplies::readScenario(scenarioFile, &error))
+        state->scenario = std::move(*scenario);
+    else
+        eng::log("SlotReplies: %s; every spin is refused", error.c_str());
+    return state;
+}
+
+struct Request
+{
+    const SlotReplies::Game* game = nullptr;
+    int gameId = 0;
+    int room = 0;
+    std::vector<int> chosen;
+};
+
+// game, room (from 0), lines; nullopt game when any of them is out of what the scenario plays.
+Request readRequest(const State& state, const ReceivedPacket& packet)
+{
+    GMJsonMessageData fields(packet.fields);
+    Request request;
+    request.gameId = fields.readInt();
+    request.room = fields.readInt();
+    auto chosen = chosenLines(fields.readUTF());
+    auto it = state.scenario.find(request.gameId);
+    if (it == state.scenario.end() || !chosen || request.room < 0 ||
+        request.room >= static_cast<int>(it->second.bets.size()))
+        return request;
+    request.game = &it->second;
+    request.chosen = std::move(*chosen);
+    return request;
+}
+
+}  // namespace
+
+std::string SlotReplies::defaultScenarioFile() { return GC_LOCALSERVER_DATA "/slot_rounds.json"; }
+
+// The scenario file is JSON:
+//   {"games": [{"game": 61, "cells": 15, "bets": [100, 1000, 10000], "jackpots": [5e5, 5e6, 5e7],
+//               "rounds": [{"symbols": [1, 2, ...], "lines": [[3, 2.5]], "win_class": 0}]}]}
+// "cells" is the number of symbols of a round (15 for the five-reel themes, 9 for the floating
+// slots); "bets" and "jackpots" give one value per room, from room 0. A round's "lines" lists
+// [line id, pays]: a chosen line pays pays x the room's bet. "win_class" (0 to 3) is optional.
+std::optional<SlotReplies::Scenario> SlotReplies::parseScenario(const std::string& json, std::string* error)
+{
+    rapidjson::Document doc;
+    doc.Parse(json.c_str(), json.size());
+    std::string why;
+    Scenario scenario;
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("games") || !doc["games"].IsArray()) {
+        why = "not a JSON object with a \"games\" array";
+    } else {
+        for (const rapidjson::Value& g : doc["games"].GetArray()) {
+            auto game = readGame(g, why);
+            if (!game) break;
+            scenario[game->id] = std::move(*game);
+        }
+    }
+    if (!why.empty()) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    return scenario;
+}
+
+std::optional<SlotReplies::Scenario> SlotReplies::readScenario(const std::string& path, std::string* error)
+{
+    return readScenarioFile(path, error, [](const std::string& json, std::string* why) { return parseScenario(json, why); });
+}
+
+std::vector<std::string> SlotReplies::mainSpinFields(const Game& game, const Round& round, int room,
+                                                     const std::vector<int>& chosen, bool trial)
+{
+    const double bet = game.bets[static_cast<size_t>(room)];
+    const Paid paid = pay(round, bet, chosen);
+    const double charged = trial ? 0 : bet * static_cast<double>(chosen.size());
+    return {"0",
+            joinedInts(round.symbols),
+            paid.lines,
+            std::to_string(round.winClass),
+            whole(game.jackpots[static_cast<size_t>(room)]),
+            "0",
+            whole(charged),
+            whole(paid.won),
+            "0",
+            "0",
+            "0",
+            "",
+            "0"};
+}
+
+std::vector<std::string> SlotReplies::miniSpinFields(const Game& game, const Round& round, int room,
+                                                     const std::vector<int>& chosen)
+{
+    const double bet = game.bets[static_cast<size_t>(room)];
+    const Paid paid = pay(round, bet, chosen);
+    return {std::to_string(game.id),
+            "0",
+            "0",
+            joinedInts(round.symbols),
+            paid.lines,
+            std::to_string(round.winClass),
+            whole(game.jackpots[static_cast<size_t>(room)]),
+            whole(bet * static_cast<double>(chosen.size())),
+            whole(paid.won),
+            "0",
+            "0"};
+}
+
+void SlotReplies::installMain(GameServer& server, const std::string& scenarioFile)
+{
+    std::shared_ptr<State> state = loadState(scenarioFile);
+    for (const char* command : {CMD_SLOT_SPIN, CMD_SLOT_TRIAL_SPIN}) {
+        const bool trial = std::string(command) == CMD_SLOT_TRIAL_SPIN;
+        server.setHandler(command, [state, command, trial](GameSession& session, const ReceivedPacket& packet) {
+            const Request request = readRequest(*state, packet);
+            if (!request.game || request.game->cells != 15) {
+                session.sendMessages({GameFrame::reply(command, 0, {kBadRequest})});
+                return;
+            }
+            const Round& round = state->nextRound(session, *request.game);
+            session.sendMessages(
+                {GameFrame::reply(command, 1, mainSpinFields(*request.game, round, request.room, request.chosen, trial))});
+        });
+    }
+}
+
+void SlotReplies::installMini(GameServer& server, const std::string& scenarioFile)
+{
+    std::shared_ptr<State> state = loadState(scenarioFile);
+    server.setHandler(CMD_MINISLOT_SPIN, [state](GameSession& session, const ReceivedPacket& packet) {
+        const Request request = readRequest(*state, packet);
+        if (!request.game || request.game->cells != 9) {
+            session.sendMessages(
+                {GameFrame::reply(CMD_MINISLOT_SPIN, 0, {std::to_string(request.gameId), kBadRequest})});
+            return;
+        }
+        const Round& round = state->nextRound(session, *request.game);
+        session.sendMessages(
+            {GameFrame::reply(CMD_MINISLOT_SPIN, 1, miniSpinFields(*request.game, round, request.room, request.chosen))});
+    });
+}
+
+}  // namespace localserver

@@ -1,0 +1,59 @@
+// The slot machines' spin answers on the local game servers: "2001" (spin) and "2005" (trial
+// spin) of the full-screen slot on the main server and "221" of the floating slots on the
+// mini-game server. Each game plays the scripted rounds of the scenario file in order, per
+// connection, cycling, so a run repeats; the lines paid are the scripted lines the request chose.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace localserver {
+
+class GameServer;
+
+class SlotReplies
+{
+public:
+    static constexpr char kBadRequest[] = "Yêu cầu không hợp lệ";
+
+    struct Line
+    {
+        int id = 0;
+        double pays = 0;  // times the room's bet
+    };
+    struct Round
+    {
+        std::vector<int> symbols;  // top row first
+        std::vector<Line> lines;
+        int winClass = 0;
+    };
+    struct Game
+    {
+        int id = 0;
+        int cells = 0;             // symbols per round: 15 or 9
+        std::vector<double> bets;  // per room, from room 0
+        std::vector<double> jackpots;
+        std::vector<Round> rounds;
+    };
+    using Scenario = std::map<int, Game>;
+
+    static std::string defaultScenarioFile();
+    static std::optional<Scenario> parseScenario(const std::string& json, std::string* error = nullptr);
+    static std::optional<Scenario> readScenario(const std::string& path, std::string* error = nullptr);
+
+    // The reply fields of a round for the chosen lines in a room: the full-screen slot's 13 fields
+    // (trial spins charge nothing) and the floating slots' 11.
+    static std::vector<std::string> mainSpinFields(const Game& game, const Round& round, int room,
+                                                   const std::vector<int>& chosen, bool trial);
+    static std::vector<std::string> miniSpinFields(const Game& game, const Round& round, int room,
+                                                   const std::vector<int>& chosen);
+
+    static void installMain(GameServer& server, const std::string& scenarioFile);
+    static void installMain(GameServer& server) { installMain(server, defaultScenarioFile()); }
+    static void installMini(GameServer& server, const std::string& scenarioFile);
+    static void installMini(GameServer& server) { installMini(server, defaultScenarioFile()); }
+};
+
+}  // namespace localserver
