@@ -21,6 +21,7 @@ LocalServerHarness::LocalServerHarness()
     options.keySuffix = kKeySuffix;
     options.otpKey = kOtpKey;
     options.receiptKey = kReceiptKey;
+    options.hashIterations = kHashIterations;
     mServer = std::make_unique<localserver::LocalServer>(options);
     mStarted = mServer->start();
     GMSupport::setKeySuffix(kKeySuffix);
