@@ -20,17 +20,21 @@ constexpr std::array<std::string_view, 13> kRedactedCommands = {
 
 std::string GMMessageLog::readable(std::string_view text)
 {
+    static constexpr std::string_view kWords[] = {"  ELEMENT  ", "  ARRAY  ", "  DIFF_ARRAY  ", "  MID  ", "  N5  "};
+    static constexpr std::string_view kSeparators("\x01\x02\x03\x04\x05", 5);
     std::string out;
-    out.reserve(text.size() + 16);
-    for (char c : text) {
-        switch (c) {
-        case '\x01': out += "  ELEMENT  "; break;
-        case '\x02': out += "  ARRAY  "; break;
-        case '\x03': out += "  DIFF_ARRAY  "; break;
-        case '\x04': out += "  MID  "; break;
-        case '\x05': out += "  N5  "; break;
-        default: out += c; break;
+    out.reserve(text.size() + text.size() / 4 + 16);
+    // Runs between separators are copied whole.
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t next = text.find_first_of(kSeparators, at);
+        if (next == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
         }
+        out.append(text.substr(at, next - at));
+        out.append(kWords[static_cast<unsigned char>(text[next]) - 1]);
+        at = next + 1;
     }
     return out;
 }

@@ -204,6 +204,37 @@ TEST(Envelope, NonJsonIsLoggedAndYieldsNothing)
     EXPECT_EQ(log.count("GMJsonMessage :: not is json"), 5);
 }
 
+TEST(Envelope, TheServersOwnFormReadsLikeAnyOtherJsonAndNothingIsHandedOnBeforeTheWholeIsRead)
+{
+    struct Case
+    {
+        std::string body;
+        bool json;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        // The servers' form: raw separators, only \" \\ \/ escapes.
+        {"{\"r\":[{\"v\":\"1" + E + "1" + M + "a\\\"b\\\\c\\/d\"},{\"v\":\"x\"}]}", true,
+         {"1" + E + "1" + M + "a\"b\\c/d", "x"}},
+        {"{\"r\":[]}", true, {}},
+        {"{\"r\":[{\"v\":\"\"}]}", true, {""}},
+        // Other escapes, blanks or members take the general reader, with the same results.
+        {"{\"r\":[{\"v\":\"a\\nb\"}]}", true, {"a\nb"}},
+        {"{ \"r\" : [ {\"v\":\"a\"} ] }", true, {"a"}},
+        {"{\"r\":[{\"v\":\"a\",\"w\":1}]}", true, {"a"}},
+        // Broken after a good start: nothing at all is handed on.
+        {"{\"r\":[{\"v\":\"a\"}]}x", false, {}},
+        {"{\"r\":[{\"v\":\"a\"},", false, {}},
+        {"{\"r\":[{\"v\":\"a\\", false, {}},
+        {"{\"r\":[{\"v\":\"a\\q\"}]}", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts;
+        EXPECT_EQ(GMJsonEnvelope::parse(c.body, [&](std::string_view v) { texts.emplace_back(v); }), c.json) << c.body;
+        EXPECT_EQ(texts, c.texts) << c.body;
+    }
+}
+
 TEST(Envelope, ControlBytesAreEscapedOnlyInsideStrings)
 {
     std::string out;
