@@ -9,6 +9,7 @@
 #include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/HttpServer.h"
+#include "tools/localserver/TableReplies.h"
 #include "tools/localserver/UpdateFiles.h"
 
 #include <cstdint>
@@ -44,6 +45,9 @@ public:
         bool keysFromDataDir = false;
         // PBKDF2 iterations of new password hashes; 0: PasswordHash::kDefaultIterations.
         int hashIterations = 0;
+        // The scripted opponents' cues at the tables (TableReplies::parseCues); empty: none, so
+        // that only a test's own calls move them.
+        std::string tableCueFile;
     };
 
     static constexpr char kKeysFile[] = "deployment_keys.json";
@@ -67,6 +71,8 @@ public:
     HttpServer& httpServer() { return mHttp; }
     uint16_t httpPort() const { return mHttp.getPort(); }
     AccountStore& accounts() { return mStore; }
+    // The main game server's live tables (null before start).
+    TableReplies* tables() { return mMainTables.get(); }
     AccountSessions& sessions() { return mSessions; }
     AccountApi& api() { return mApi; }
     UpdateFiles& updateFiles() { return mUpdate; }
@@ -88,6 +94,8 @@ private:
     GameServer mMain;
     GameServer mSecond;
     GameServer mMini;
+    std::unique_ptr<TableReplies> mMainTables;
+    std::unique_ptr<TableReplies> mSecondTables;
 };
 
 }  // namespace localserver
