@@ -207,9 +207,17 @@ void SocketClient::connectTo(uint64_t session, const std::vector<std::string>& a
                             if (!connectError) {
                                 boost::system::error_code ignoredOption;
                                 mIo->socket.set_option(tcp::no_delay(true), ignoredOption);
-                                mConnected = true;
+                                if (mThreadSafe) {
+                                    // Connected and its event queued in one step: whoever sees
+                                    // IsConnected() true finds the event at its next ProcessEvents.
+                                    std::lock_guard<std::mutex> lock(mMutex);
+                                    mConnected = true;
+                                    mEvents.push_back(std::move(event));
+                                } else {
+                                    mConnected = true;
+                                }
                             }
-                            raise(std::move(event));
+                            if (connectError || !mThreadSafe) raise(std::move(event));
                             if (!connectError) startRead(session);
                         });
 }
