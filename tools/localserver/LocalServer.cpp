@@ -166,7 +166,7 @@ bool LocalServer::start()
 
     mMainTables = GameReplies::installMain(mMain, mStore, mOptions.tableCueFile);
     mSecondTables = GameReplies::installMain(mSecond, mStore, mOptions.tableCueFile);
-    GameReplies::installMini(mMini);
+    GameReplies::installMini(mMini, mMiniGames);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     TokenLogin::installMain(mMain, mStore, mSessions, afterLogin);
@@ -198,6 +198,7 @@ bool LocalServer::start()
 void LocalServer::stop()
 {
     mHttp.stop();
+    mMiniGames.stop();
     mMini.stop();
     mSecond.stop();
     mMain.stop();
