@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ struct FuzzScene
     const char* name;
     SceneMaker make;
 };
+
+// Test names and failures show the scene's name.
+void PrintTo(const FuzzScene& scene, std::ostream* out) { *out << scene.name; }
 
 void loadSheet(eng::TestHarness& harness, const char* path, const char* key)
 {

@@ -44,6 +44,7 @@ LocalServer::LocalServer(Options options)
       mSecond("main2"),
       mMini("mini")
 {
+    PasswordHash::setIterations(mOptions.hashIterations);
     if (mOptions.seedFile.empty()) mOptions.seedFile = GC_LOCALSERVER_SEED;
     if (mOptions.packDir.empty()) mOptions.packDir = GC_UPDATE_PACK_DIR;
     if (mOptions.deploySettingsFile.empty()) mOptions.deploySettingsFile = GC_DEPLOY_SETTINGS;
