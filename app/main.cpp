@@ -26,6 +26,7 @@
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/ui/GMDialogSetting.h"
+#include "Classes/phom_maubinh/GMPhomScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -131,6 +132,7 @@ void registerScreens()
     GMSelectGame::registerInRegistry();
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
+    GMPhomScene::registerInRegistry();
 }
 
 }  // namespace

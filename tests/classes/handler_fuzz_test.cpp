@@ -17,6 +17,7 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
@@ -107,6 +108,7 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"lobby", [](eng::TestHarness& h) { return lobby(h, false); }},
         {"lobby_exchange", [](eng::TestHarness& h) { return lobby(h, true); }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
+        {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
     };
     return scenes;
 }
