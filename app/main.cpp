@@ -27,6 +27,7 @@
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/ui/GMDialogSetting.h"
+#include "Classes/phom_maubinh/GMPhomScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -133,6 +134,7 @@ void registerScreens()
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
     Baucua::registerInRegistry();
+    GMPhomScene::registerInRegistry();
 }
 
 }  // namespace
