@@ -61,7 +61,7 @@ class HighCard : public RoundGame
 public:
     int handSize() const override { return 3; }
     int64_t turnMillis() const override { return kTurn; }
-    static constexpr int64_t kTurn = 10000;
+    static constexpr int64_t kTurn = 30000;
 
     void begin(std::vector<Player> players, double bet) override
     {
@@ -571,12 +571,110 @@ TEST_F(TableRepliesTest, TheRoundDriverDealsBySeedPlaysForTheLateAndSettlesIntoT
     EXPECT_EQ(handOf(*next), second[0]);
 }
 
+TEST_F(TableRepliesTest, TimeInDealsEarnsTheStepsAndJackpotsRiseAndPayOut)
+{
+    auto clock = std::make_shared<eng::ManualClock>();
+    eng::Clock::setSource(clock);
+    auto commit = [&](int seconds) {
+        GMJsonMessage m(CMD_COMMIT_TIME_IN_GAME);
+        m.writeInt(5);
+        m.writeInt(seconds);
+        return a.ask(m);
+    };
+    auto confirm = [&](int target) {
+        GMJsonMessage m(CMD_CONFIRM_TIME_IN_GAME);
+        m.writeInt(5);
+        m.writeInt(target);
+        m.writeUTF("event-1");
+        return a.ask(m);
+    };
+    auto fields = [](const std::optional<GMJsonMessage>& m) {
+        std::vector<int> out;
+        GMJsonMessageData f(m->readDataReceiver());
+        for (int i = 0; i < f.size(); ++i) out.push_back(f.readInt());
+        return out;
+    };
+    auto state = commit(0);
+    ASSERT_TRUE(state && state->getSuccess());
+    EXPECT_EQ(fields(state), (std::vector<int>{0, TableReplies::kTimeSteps[0]}));
+    auto early = commit(5);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->readDataReceiver(), TableReplies::kTimeTooLong) << "no deal played yet";
+
+    // One deal of just over the first step: the host is late, then the opponent thinks.
+    tables->setGame(5, [] { return std::make_unique<HighCard>(); });
+    const double t = openTable(a);
+    const double opponent = tables->seatOpponent(t, "an_choi", 5000);
+    ASSERT_TRUE(tables->setOpponentReady(t, opponent));
+    ASSERT_TRUE(a.ask(requestOf(CMD_START_GAME, {t}), CMD_DEAL_CARDS));
+    clock->advanceMillis(HighCard::kTurn);
+    ASSERT_TRUE(a.next(CMD_PLAY_CARDS, 2000));
+    clock->advanceMillis(RoundDriver::kScriptedThinkMillis);
+    ASSERT_TRUE(a.next(CMD_END_GAME, 2000));
+    const int played = int((HighCard::kTurn + RoundDriver::kScriptedThinkMillis) / 1000);
+
+    auto tooMuch = commit(played + TableReplies::kTimeSlackSeconds + 1);
+    ASSERT_TRUE(tooMuch);
+    EXPECT_FALSE(tooMuch->getSuccess());
+    auto counted = commit(played);
+    ASSERT_TRUE(counted && counted->getSuccess());
+    EXPECT_EQ(fields(counted), (std::vector<int>{played, TableReplies::kTimeSteps[1]}));
+
+    const double before = h.server().accounts().findById(int64_t(idA))->money1;
+    auto beyond = confirm(TableReplies::kTimeSteps[1]);
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->readDataReceiver(), TableReplies::kNoReward) << "not reached";
+    auto paid = confirm(TableReplies::kTimeSteps[0]);
+    ASSERT_TRUE(paid && paid->getSuccess());
+    EXPECT_EQ(fields(paid), (std::vector<int>{TableReplies::kTimeSteps[0], int(TableReplies::kStepReward),
+                                              TableReplies::kTimeSteps[1]}));
+    EXPECT_EQ(h.server().accounts().findById(int64_t(idA))->money1, before + TableReplies::kStepReward);
+    auto twice = confirm(TableReplies::kTimeSteps[0]);
+    ASSERT_TRUE(twice);
+    EXPECT_FALSE(twice->getSuccess()) << "a step pays once";
+
+    // The zone's jackpot rises with every ask; a closed zone has none.
+    std::vector<double> values;
+    for (int i = 0; i < 2; ++i) {
+        GMJsonMessage pot(CMD_ZONE_JACKPOT);
+        pot.writeInt(5);
+        auto reply = a.ask(pot);
+        ASSERT_TRUE(reply && reply->getSuccess());
+        values.push_back(GMJsonMessageData::parseDouble(reply->readDataReceiver()));
+    }
+    EXPECT_EQ(values[1] - values[0], TableReplies::kPotRise);
+    GMJsonMessage closed(CMD_ZONE_JACKPOT);
+    closed.writeInt(0);
+    auto none = a.ask(closed);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->getSuccess());
+
+    // A jackpot win pushed on cue: the player's own, then another's; the account is credited.
+    const double balance = h.server().accounts().findById(int64_t(idA))->money1;
+    ASSERT_TRUE(tables->pushJackpotWin(idA, 5000));
+    auto won = a.next(CMD_JACKPOT_WON);
+    ASSERT_TRUE(won && won->getSuccess());
+    std::vector<std::string> records = split(won->readDataReceiver(), SEPERATOR_ARRAY);
+    ASSERT_EQ(records.size(), 2u);
+    GMJsonMessageData mine(records[0]);
+    EXPECT_EQ(mine.readDouble(), idA);
+    mine.readUTF();
+    EXPECT_EQ(mine.readDouble(), 5000);
+    EXPECT_NE(GMJsonMessageData(records[1]).readDouble(), idA);
+    auto money = a.ask(requestOf(CMD_CURRENT_MONEY, {idA}));
+    ASSERT_TRUE(money && money->getSuccess());
+    GMJsonMessageData balances(money->readDataReceiver());
+    balances.readDouble();
+    EXPECT_EQ(balances.readDouble(), balance + 5000);
+    EXPECT_FALSE(tables->pushJackpotWin(12345, 5000)) << "nobody connected under that id";
+}
+
 TEST(TableCues, CueLinesParseAndUnusableLinesAreRejectedWithTheirNumber)
 {
     auto cues = TableReplies::parseCues("# a comment\n\njoin 5 1500 sit an_choi 9000\nend 0 0 ready  # all\n"
-                                        "join 37 10 chat Chào bạn, chơi vui nhé!\njoin 0 5 leave\n");
+                                        "join 37 10 chat Chào bạn, chơi vui nhé!\njoin 0 5 leave\nend 5 0 jackpot\n");
     ASSERT_TRUE(cues);
-    ASSERT_EQ(cues->size(), 4u);
+    ASSERT_EQ(cues->size(), 5u);
     EXPECT_EQ((*cues)[0].when, "join");
     EXPECT_EQ((*cues)[0].zone, 5);
     EXPECT_EQ((*cues)[0].afterMillis, 1500);
