@@ -10,7 +10,10 @@
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -121,6 +124,7 @@ struct TableReplies::State
     };
     std::map<double, PlayTime> playTime;
     std::map<int, double> potValues;
+    std::set<std::string> testers;
     double nextTableId = 900001;
     int nextTableNumber = 901;
     size_t cueName = 0;
@@ -906,7 +910,70 @@ void onZoneJackpot(State& state, GameSession& session, const ReceivedPacket& req
     State::send(session, GameFrame::reply(CMD_ZONE_JACKPOT, 1, {whole(pot)}));
 }
 
+// "20170505": a tester's four hands of 13 for the table's next deal ("v-s" cards); the server
+// decides who may, and the hands must be 52 different cards.
+void onSetCards(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const double tableId = fields.readDouble();
+    fields.readInt();
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_SET_CARDS, LobbyReplies::kNotLoggedIn);
+    if (!state.testers.count(account->username)) return State::refuse(session, CMD_SET_CARDS, TableReplies::kNotTester);
+    Live* t = state.find(tableId);
+    if (!t || !t->seatOf(session)) return State::refuse(session, CMD_SET_CARDS, TableReplies::kNotAtTable);
+    std::vector<std::vector<int>> hands;
+    std::set<int> seen;
+    for (int h = 0; h < 4; ++h) {
+        auto hand = TableReplies::readDebugHand(fields.readUTF());
+        if (!hand || hand->size() != 13) return State::refuse(session, CMD_SET_CARDS, TableReplies::kBadHands);
+        for (int card : *hand)
+            if (!seen.insert(card).second) return State::refuse(session, CMD_SET_CARDS, TableReplies::kBadHands);
+        hands.push_back(std::move(*hand));
+    }
+    state.driver.setNextHands(t->id, std::move(hands));
+    State::send(session, GameFrame::reply(CMD_SET_CARDS, 1, {}));
+}
+
 }  // namespace
+
+std::optional<std::vector<int>> TableReplies::readDebugHand(const std::string& text)
+{
+    std::vector<int> cards;
+    if (text.empty()) return cards;
+    for (const std::string& card : GMJsonMessageData::split(text, ',')) {
+        const size_t dash = card.find('-');
+        if (dash == std::string::npos || dash == 0 || dash + 1 >= card.size()) return std::nullopt;
+        const std::string value = card.substr(0, dash), suit = card.substr(dash + 1);
+        const bool digits = std::all_of(value.begin(), value.end(), ::isdigit) && std::all_of(suit.begin(), suit.end(), ::isdigit);
+        if (!digits || value.size() > 2 || suit.size() > 1) return std::nullopt;
+        const int v = std::stoi(value), s = std::stoi(suit);
+        if (v < 1 || v > 13 || s < 1 || s > 4) return std::nullopt;
+        cards.push_back((s - 1) * 13 + v);
+    }
+    return cards;
+}
+
+std::set<std::string> TableReplies::testersOf(const std::string& seedJson)
+{
+    std::set<std::string> names;
+    rapidjson::Document doc;
+    doc.Parse(seedJson.c_str(), seedJson.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("accounts") || !doc["accounts"].IsArray()) return names;
+    for (const rapidjson::Value& a : doc["accounts"].GetArray()) {
+        if (!a.IsObject() || !a.HasMember("username") || !a["username"].IsString()) continue;
+        auto tester = a.FindMember("tester");
+        if (tester != a.MemberEnd() && tester->value.IsBool() && tester->value.GetBool())
+            names.insert(a["username"].GetString());
+    }
+    return names;
+}
+
+void TableReplies::setTesters(std::set<std::string> usernames)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->testers = std::move(usernames);
+}
 
 std::string TableReplies::tienLenSnapshot(const Table& table)
 {
@@ -1039,6 +1106,7 @@ std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountS
     server.setHandler(CMD_COMMIT_TIME_IN_GAME, bind(onCommitTime));
     server.setHandler(CMD_CONFIRM_TIME_IN_GAME, bind(onConfirmTime));
     server.setHandler(CMD_ZONE_JACKPOT, bind(onZoneJackpot));
+    server.setHandler(CMD_SET_CARDS, bind(onSetCards));
     return std::unique_ptr<TableReplies>(new TableReplies(state));
 }
 

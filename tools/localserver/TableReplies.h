@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     static constexpr char kKicked[] = "Bạn đã bị chủ bàn mời ra khỏi bàn";
     static constexpr char kTimeTooLong[] = "Thời gian chơi không hợp lệ";
     static constexpr char kNoReward[] = "Chưa đạt mốc thời gian này";
+    static constexpr char kNotTester[] = "Tài khoản không có quyền set bài";
+    static constexpr char kBadHands[] = "Bộ bài không hợp lệ";
 
     // Time-in-game rewards: the steps of seconds played in deals, and what each pays (money 1).
     static constexpr int kTimeSteps[] = {30, 120, 300, 600, 1200, 1800};
@@ -121,6 +124,15 @@ public:
     // Pushes "112" to the account's connections: its own win of `amount` (credited to its first
     // balance, so "121002" agrees) and another player's win, in one message.
     bool pushJackpotWin(double userId, double amount);
+
+    // ---- set cards ----
+    // The accounts that may choose the next deal's hands ("20170505"): those the seed accounts'
+    // JSON marks "tester": true.
+    static std::set<std::string> testersOf(const std::string& seedJson);
+    void setTesters(std::set<std::string> usernames);
+    // "v-s,v-s,..." (face value 1 to 13, suit 1 to 4) as card indexes; nothing when a card is not
+    // of that form.
+    static std::optional<std::vector<int>> readDebugHand(const std::string& text);
 
     // ---- the round driver ----
     void setGame(int zone, RoundDriver::GameFactory factory);

@@ -669,6 +669,61 @@ TEST_F(TableRepliesTest, TimeInDealsEarnsTheStepsAndJackpotsRiseAndPayOut)
     EXPECT_FALSE(tables->pushJackpotWin(12345, 5000)) << "nobody connected under that id";
 }
 
+// A hand in the set-cards tool's form: "value-suit" per card, joined by ",".
+std::string debugHand(const std::vector<int>& indexes)
+{
+    std::vector<std::string> cards;
+    for (int i : indexes) cards.push_back(std::to_string((i - 1) % 13 + 1) + "-" + std::to_string((i - 1) / 13 + 1));
+    return localserver::GameFrame::joined(cards, ",");
+}
+
+TEST_F(TableRepliesTest, ATesterSetsTheNextDealsHandsAndOthersOrMalformedHandsAreRefused)
+{
+    tables->setGame(5, [] { return std::make_unique<HighCard>(); });
+    const double t = openTable(a);
+    ASSERT_TRUE(b.ask(requestOf(CMD_ENTER_TABLE, {t}), CMD_TABLE_INFO));
+    std::vector<std::vector<int>> hands(4);
+    for (int i = 52; i >= 1; --i) hands[size_t((52 - i) / 13)].push_back(i);  // hearts first, kings first
+    auto setCards = [&](GameClient& c, const std::vector<std::string>& texts) {
+        GMJsonMessage m(CMD_SET_CARDS);
+        m.writeDouble(t);
+        m.writeInt(5);
+        for (const std::string& text : texts) m.writeUTF(text);
+        return c.ask(m);
+    };
+    const std::vector<std::string> good = {debugHand(hands[0]), debugHand(hands[1]), debugHand(hands[2]),
+                                           debugHand(hands[3])};
+    auto notTester = setCards(b, good);
+    ASSERT_TRUE(notTester);
+    EXPECT_EQ(notTester->readDataReceiver(), TableReplies::kNotTester);
+
+    std::vector<int> repeated = hands[1];
+    repeated[0] = hands[0][0];
+    const std::vector<std::vector<std::string>> malformed = {
+        {good[0], good[1], good[2]},                                           // three hands
+        {good[0], debugHand(repeated), good[2], good[3]},                     // a card twice
+        {good[0], good[1], good[2], good[3].substr(0, good[3].rfind(','))},    // twelve cards
+        {good[0], good[1], good[2], "14-1," + good[3].substr(good[3].find(',') + 1)},
+        {good[0], good[1], good[2], "x-1," + good[3].substr(good[3].find(',') + 1)},
+    };
+    for (const auto& texts : malformed) {
+        auto refused = setCards(a, texts);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->readDataReceiver(), TableReplies::kBadHands);
+    }
+    auto accepted = setCards(a, good);
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(accepted->getSuccess());
+
+    ASSERT_TRUE(b.ask(readyAt(t)));
+    auto deal = a.ask(requestOf(CMD_START_GAME, {t}), CMD_DEAL_CARDS);
+    auto dealB = b.next(CMD_DEAL_CARDS);
+    ASSERT_TRUE(deal && dealB);
+    EXPECT_EQ(handOf(*deal), std::vector<int>(hands[0].begin(), hands[0].begin() + 3)) << "this game deals three";
+    EXPECT_EQ(handOf(*dealB), std::vector<int>(hands[1].begin(), hands[1].begin() + 3));
+    EXPECT_EQ(TableReplies::readDebugHand("1-1,1-2,1-3,1-4,12-1"), (std::vector<int>{1, 14, 27, 40, 12}));
+}
+
 TEST(TableCues, CueLinesParseAndUnusableLinesAreRejectedWithTheirNumber)
 {
     auto cues = TableReplies::parseCues("# a comment\n\njoin 5 1500 sit an_choi 9000\nend 0 0 ready  # all\n"
