@@ -84,6 +84,29 @@ GMBaseScene* lobby(eng::TestHarness& harness, bool exchange)
     return GMLobbyScene::create();
 }
 
+// The test table scene (zone 5, own id 22): as a watcher, or seated with two others in a deal.
+GMBaseScene* table(eng::TestHarness& harness, bool seated)
+{
+    for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, std::pair{kPathPhom, kKeyPhom}})
+        loadSheet(harness, path, key);
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    me.mZoneID = 5;
+    me.mUserID = 22;
+    testsupport::TestTableScene* scene = testsupport::TestTableScene::create();
+    if (scene && seated) {
+        std::vector<GMUserData> players(3);
+        for (size_t i = 0; i < players.size(); ++i) {
+            players[i].userId = i == 0 ? 22 : 30 + i;
+            players[i].name = "player" + std::to_string(i);
+            players[i].waiting = false;
+        }
+        scene->seatPlayers(players);
+        scene->mIsPlaying = true;
+        scene->mOwnerId = 22;
+    }
+    return scene;
+}
+
 // A launcher screen holding a built Tai Xiu window, whose handlers sit on the screen.
 GMBaseScene* taiXiu(eng::TestHarness& harness)
 {
@@ -106,6 +129,8 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"select_game_exchange", [](eng::TestHarness& h) { return selectGame(h, true); }},
         {"lobby", [](eng::TestHarness& h) { return lobby(h, false); }},
         {"lobby_exchange", [](eng::TestHarness& h) { return lobby(h, true); }},
+        {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
+        {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
     };
     return scenes;
