@@ -21,6 +21,7 @@
 
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
@@ -131,6 +132,7 @@ void registerScreens()
     GMSelectGame::registerInRegistry();
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
+    Baucua::registerInRegistry();
 }
 
 }  // namespace

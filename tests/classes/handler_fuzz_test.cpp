@@ -16,6 +16,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
@@ -116,6 +117,15 @@ GMBaseScene* taiXiu(eng::TestHarness& harness)
     return testsupport::MiniWindowScreen::create([] { return TaiXiu::make(); }, kNameMiniTaiXiu);
 }
 
+// A launcher screen holding a built Bau Cua window.
+GMBaseScene* bauCua(eng::TestHarness& harness)
+{
+    loadSheet(harness, Baucua::kSheet, Baucua::kSheet);
+    loadSheet(harness, Baucua::kSheetAnimations, Baucua::kSheetAnimations);
+    exchangeFeatures(true);
+    return testsupport::MiniWindowScreen::create([] { return Baucua::make(); }, kNameMiniBauCua);
+}
+
 // THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
 // prepares what the scene needs and returns it, not yet entered. Each line becomes its own test
 // (HandlerFuzz/Scenes.EveryCode/<name>). Cover every flag that changes which codes a scene
@@ -132,6 +142,7 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
         {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
+        {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
     };
     return scenes;
 }
