@@ -25,6 +25,7 @@
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
@@ -131,6 +132,7 @@ void registerScreens()
     GMSelectGame::registerInRegistry();
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
+    GMSlot::registerInRegistry();
 }
 
 }  // namespace

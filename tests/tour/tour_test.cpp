@@ -11,6 +11,7 @@
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialog.h"
 #include "Classes/ui/GMDialogDailyBonus.h"
 #include "Classes/ui/GMDialogExtend.h"
@@ -18,6 +19,7 @@
 #include "Classes/ui/GMDialogSetting.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/text/LabelBMFont.h"
 #include "engine/scene/Image.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/ui/EditBox.h"
@@ -40,6 +42,9 @@ namespace {
 
 // The table games: every zone whose tile opens a lobby.
 const std::vector<int> kTableZones = {9, 14, 4, 15, 37, 5, 11, 10};
+
+// The full-screen slot themes, opened from their game-selection tiles.
+const std::vector<int> kSlotZones = {61, 62, 63, 64, 65};
 
 // Log lines that mean a picture, a frame, a font or another file the screens ask for does not exist.
 const std::vector<std::string> kMissingArt = {
@@ -83,6 +88,7 @@ protected:
         GMLoginScene::registerInRegistry();
         GMSelectGame::registerInRegistry();
         GMDialogSetting::registerInRegistry();
+        GMSlot::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -267,6 +273,27 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         expectNothingMissing("back from zone " + std::to_string(zone));
     }
 
+    // Every slot theme: entered from its tile, subscribed (its jackpot shown), left by the back key.
+    for (int zone : kSlotZones) {
+        SCOPED_TRACE("slot " + std::to_string(zone));
+        GMSelectGame* selection = running<GMSelectGame>();
+        ASSERT_TRUE(selection);
+        closeBoxes(selection);
+        tapTile(selection, zone);
+        ASSERT_TRUE(play([&] { return running<GMSlot>() != nullptr; }, 30)) << "no slot scene";
+        GMSlot* slot = running<GMSlot>();
+        EXPECT_EQ(slot->getGameIndex(), zone);
+        EXPECT_TRUE(play([&] { return slot->getJackpotLabel() && slot->getJackpotLabel()->getName() != "0"; }, 15))
+            << "no jackpot value";
+        settle(1.0);
+        screenshot("slot_" + std::to_string(zone));
+        expectNothingMissing("slot " + std::to_string(zone));
+        harness.pressBack();
+        ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
+        settle(0.5);
+        expectNothingMissing("back from slot " + std::to_string(zone));
+    }
+
     // The back key on game selection asks; yes logs out to the login form.
     GMSelectGame* selection = running<GMSelectGame>();
     ASSERT_TRUE(selection);
@@ -279,7 +306,7 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
     ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 15)) << "logout did not reach login";
     settle(0.5);
     expectNothingMissing("logout");
-    EXPECT_GE(shots.size(), kTableZones.size() + 1);
+    EXPECT_GE(shots.size(), kTableZones.size() + kSlotZones.size() + 1);
     EXPECT_GT(movedZones, 0) << "no lobby on the second game server: moving the connection was not walked";
 }
 

@@ -26,7 +26,7 @@ void GameReplies::installMain(GameServer& server, AccountStore& store)
 {
     server.setHandler(CMD_PING, echoPing);
     LobbyReplies::install(server, store);
-    SlotReplies::installMain(server);
+    SlotReplies::installMain(server, store);
 }
 
 void GameReplies::installMini(GameServer& server) { SlotReplies::installMini(server); }
