@@ -28,6 +28,8 @@ if [ -f "$root/fuzz/CMakeLists.txt" ] && command -v clang++ >/dev/null 2>&1; the
     cmake --build "$fbuild" -j "$jobs" --target "$t"
     echo "Fuzzing $t for ${GC_FUZZ_SECONDS:-30} s"
     mkdir -p "$fbuild/corpus/$t"
-    "$fbuild/fuzz/$t" -max_total_time="${GC_FUZZ_SECONDS:-30}" -print_final_stats=1 "$fbuild/corpus/$t"
+    seeds=()
+    [ -d "$root/fuzz/seeds/$t" ] && seeds=("$root/fuzz/seeds/$t")
+    "$fbuild/fuzz/$t" -max_total_time="${GC_FUZZ_SECONDS:-30}" -print_final_stats=1 "$fbuild/corpus/$t" "${seeds[@]}"
   done
 fi

@@ -1,5 +1,7 @@
 // Decoded picture in memory: RGBA, 8 bits per channel, straight alpha, rows top to bottom.
-// Decodes PNG and JPEG through SDL2_image and saves PNG; safe to use on a worker thread.
+// Decodes PNG, JPEG, GIF and BMP through SDL2_image and saves PNG; safe to use on a worker thread.
+// The header is read before anything is decoded: a picture wider or taller than kMaxSide pixels
+// (or of another format) is refused, so a small file cannot ask for a huge buffer.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,12 @@ namespace eng {
 class Image
 {
 public:
+    static constexpr int kMaxSide = 4096;
+
+    // Width and height a picture's header declares; false when the data is not a PNG, JPEG, GIF
+    // or BMP header this reader understands.
+    static bool readHeaderSize(const uint8_t* data, size_t size, int& width, int& height);
+
     Image() = default;
     Image(int width, int height);  // transparent black
 
@@ -35,6 +43,7 @@ public:
 
 private:
     bool fromSurface(void* surface);
+    bool decode(const uint8_t* data, size_t size, const std::string& what);
 
     int mWidth = 0;
     int mHeight = 0;

@@ -10,19 +10,14 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Texture2D.h"
+#include "engine/text/BMFontFile.h"
 
 namespace eng {
 
 class BMFont
 {
 public:
-    struct Glyph
-    {
-        int x = 0, y = 0, width = 0, height = 0;  // on the page, pixels from its top-left corner
-        int xOffset = 0, yOffset = 0;             // from the pen and the line's top
-        int xAdvance = 0;
-        int page = 0;
-    };
+    using Glyph = BMFontFile::Glyph;
 
     // The font of that file (through the search paths), read the first time; null when the file
     // is missing or is not a font.

@@ -80,7 +80,7 @@ TEST_F(Banner, TouchOpensOnlyWebLinks)
         launched.push_back(link);
         return true;
     });
-    eng::PlatformEvents::instance().clear();
+    eng::PlatformEvents::instance().startRecording();
     BannerImageView* b = banner();
     b->getButton()->setContentSize(eng::Size(300, 100));
     b->setBannerLik("javascript:alert(1)");

@@ -17,7 +17,7 @@ class DeviceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PlatformEvents::instance().clear();
+        PlatformEvents::instance().startRecording();
         Device::setUrlLauncher([this](const std::string& url) {
             mLaunched.push_back(url);
             return mLauncherWorks;
@@ -80,6 +80,22 @@ TEST_F(DeviceTest, VibrationScreenAndMessageBoxAreRecordedInOrder)
     EXPECT_EQ(entries[2].detail, "Lỗi\nMất kết nối");
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("vibrate 0.50"), std::string::npos) << lines[0];
+}
+
+TEST(PlatformEventsRecording, KeepsNothingUntilSwitchedOnAndThenOnlyTheNewest)
+{
+    auto& events = PlatformEvents::instance();
+    events.stopRecording();
+    Device::vibrate(0.5f);
+    EXPECT_TRUE(events.entries().empty()) << "a normal run keeps no texts";
+
+    events.startRecording(3);
+    for (int i = 0; i < 5; ++i) events.record("copyToClipboard", std::to_string(i));
+    EXPECT_EQ(events.details("copyToClipboard"), (std::vector<std::string>{"2", "3", "4"}));
+    events.stopRecording();
+    EXPECT_TRUE(events.entries().empty());
+    events.record("copyToClipboard", "secret");
+    EXPECT_TRUE(events.entries().empty());
 }
 
 }  // namespace

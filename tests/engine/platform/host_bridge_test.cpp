@@ -28,7 +28,7 @@ class HostBridgeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PlatformEvents::instance().clear();
+        PlatformEvents::instance().startRecording();
         eng::Device::setUrlLauncher([](const std::string&) { return true; });
         testsupport::writeFile(mDir / "machine-id", "0123456789abcdef0123456789abcdef\n");
     }

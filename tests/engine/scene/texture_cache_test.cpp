@@ -6,6 +6,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/TextureCache.h"
@@ -49,6 +52,52 @@ TEST_F(TextureCacheTest, DecodeFailuresAreReportedAndPngKeepsAlpha)
     ASSERT_TRUE(back.initWithImageFile(path));
     EXPECT_EQ(back.getWidth(), 3);
     EXPECT_EQ(back.pixel(2, 1), 0x11223380u);
+}
+
+// Pictures are refused from their header when a side passes the limit, whatever the format, and
+// the caller sees a failed load.
+TEST_F(TextureCacheTest, PicturesOverTheSideLimitAreRefusedFromTheirHeader)
+{
+    struct Case
+    {
+        const char* name;
+        int w, h;
+        bool loads;
+    };
+    const Case cases[] = {{"wide_ok.png", eng::Image::kMaxSide, 1, true}, {"wide.png", eng::Image::kMaxSide + 1, 1, false},
+                          {"tall.png", 1, eng::Image::kMaxSide + 1, false}, {"wide.jpg", eng::Image::kMaxSide + 1, 2, false},
+                          {"small.jpg", 8, 8, true}, {"wide.bmp", eng::Image::kMaxSide + 1, 1, false},
+                          {"small.bmp", 2, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = harness.writablePath() + c.name;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        const std::string kind = path.substr(path.size() - 3);
+        const int rc = kind == "png" ? IMG_SavePNG(surface, path.c_str())
+                       : kind == "jpg" ? IMG_SaveJPG(surface, path.c_str(), 90)
+                                       : SDL_SaveBMP(surface, path.c_str());
+        SDL_FreeSurface(surface);
+        ASSERT_EQ(rc, 0);
+        eng::Image image;
+        EXPECT_EQ(image.initWithImageFile(path), c.loads) << image.errorMessage();
+        EXPECT_EQ(cache->addImage(path) != nullptr, c.loads);
+    }
+    EXPECT_EQ(harness.countLogLines("Image: refused"), 2 * 4);
+
+    // A PNG header declaring 20000 x 20000 is refused before any decoding: no buffer is asked for.
+    const uint8_t huge[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                            0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0};
+    eng::Image image;
+    EXPECT_FALSE(image.initWithImageData(huge, sizeof huge));
+    EXPECT_NE(image.errorMessage().find("20000 x 20000"), std::string::npos) << image.errorMessage();
+    int w = 0, h = 0;
+    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 0x10, 0x00, 0x20, 0x00};
+    ASSERT_TRUE(eng::Image::readHeaderSize(gif, sizeof gif, w, h));
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 32);
+    const uint8_t text[] = "<svg width='99999'/>";
+    EXPECT_FALSE(eng::Image::readHeaderSize(text, sizeof text, w, h));
 }
 
 TEST_F(TextureCacheTest, AsyncLoadCallsBackOnALaterFrame)

@@ -69,7 +69,7 @@ protected:
         gJournal = &journal;
         eng::audio::AudioEngine::setBackend(sound);
         GMAudio::getInstance()->setEnableAudio(true);
-        eng::PlatformEvents::instance().clear();
+        eng::PlatformEvents::instance().startRecording();
     }
     void TearDown() override
     {
