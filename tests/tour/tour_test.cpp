@@ -1,8 +1,9 @@
 // The whole client walked headless against the local server on loopback, the way a player walks
 // it: loading (with the update stage), the login form with the demo account, game selection, the
-// lobby of every table game and back, and the logout to the login form. Any text key without a
-// text, any sprite frame or picture that does not exist, fails the walk; game selection and each
-// lobby are saved as PNG under the build folder ("tour/") so that a person can look at them.
+// lobby of every table game and back, and the logout to the login form; in a second walk, every
+// slot theme and back. Any text key without a text, any sprite frame or picture that does not
+// exist, fails the walk; game selection, each lobby and each slot theme are saved as PNG under the
+// build folder ("tour/") so that a person can look at them.
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMSeparators.h"
@@ -200,6 +201,40 @@ protected:
         testsupport::tapNode(harness, harness.findByName(name, list->getItems().at(column)));
     }
 
+    // Loading (configuration, the update pack, the sheets), the login form with the demo account,
+    // then game selection with its banners, badges and the daily bonus answered by the server.
+    // `shots` false: the pictures of these screens are another walk's to save.
+    void loginToGameSelection(bool withShots = true)
+    {
+        // Loading: configuration, the update pack, the sheets, then the login form.
+        ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 90)) << harness.lines().size() << " lines";
+        EXPECT_TRUE(harness.logContains("Update finished."));
+        // The loading screen loads the text tables and starts the count afresh.
+        missingKeysSeen = 0;
+        expectNothingMissing("loading");
+
+        GMLoginScene* login = running<GMLoginScene>();
+        settle(1.0);
+        harness.focus(login->getEditAccount());
+        harness.typeText("demo01");
+        harness.focus(login->getEditPassword());
+        harness.typeText("demo123");
+        harness.pressReturn();
+        eng::Node* button = harness.findByName("res_text_dangnhap.png", login->getNodeLogin());
+        ASSERT_TRUE(button);
+        testsupport::tapNode(harness, button);
+        ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 30)) << "login did not reach game selection";
+        expectNothingMissing("login");
+
+        // Game selection with its banners, badges and the daily bonus answered by the server.
+        settle(2.0);
+        if (withShots && running<GMSelectGame>()->IsDisPlayingDialog()) screenshot("game_selection_box");
+        closeBoxes(running<GMSelectGame>());
+        EXPECT_FALSE(running<GMSelectGame>()->IsDisPlayingDialog());
+        if (withShots) screenshot("game_selection");
+        expectNothingMissing("game selection");
+    }
+
     eng::TestHarness harness;
     std::unique_ptr<localserver::LocalServer> server;
     std::unique_ptr<eng::SdlRenderer> renderer;
@@ -211,34 +246,8 @@ protected:
 
 TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
 {
-    // Loading: configuration, the update pack, the sheets, then the login form.
-    ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 90)) << harness.lines().size() << " lines";
-    EXPECT_TRUE(harness.logContains("Update finished."));
-    // The loading screen loads the text tables and starts the count afresh.
-    missingKeysSeen = 0;
-    expectNothingMissing("loading");
-
-    GMLoginScene* login = running<GMLoginScene>();
-    settle(1.0);
-    harness.focus(login->getEditAccount());
-    harness.typeText("demo01");
-    harness.focus(login->getEditPassword());
-    harness.typeText("demo123");
-    harness.pressReturn();
-    eng::Node* button = harness.findByName("res_text_dangnhap.png", login->getNodeLogin());
-    ASSERT_TRUE(button);
-    testsupport::tapNode(harness, button);
-    ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 30)) << "login did not reach game selection";
-    expectNothingMissing("login");
-
-    // Game selection with its banners, badges and the daily bonus answered by the server.
-    settle(2.0);
-    if (running<GMSelectGame>()->IsDisPlayingDialog()) screenshot("game_selection_box");
-    closeBoxes(running<GMSelectGame>());
-    EXPECT_FALSE(running<GMSelectGame>()->IsDisPlayingDialog());
-    screenshot("game_selection");
-    expectNothingMissing("game selection");
-
+    loginToGameSelection();
+    if (HasFatalFailure()) return;
     int movedZones = 0;  // lobbies reached on the second game server
     for (int zone : kTableZones) {
         SCOPED_TRACE("zone " + std::to_string(zone));
@@ -273,6 +282,29 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         expectNothingMissing("back from zone " + std::to_string(zone));
     }
 
+    // The back key on game selection asks; yes logs out to the login form.
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    harness.pressBack();
+    settle(0.5);
+    auto* box = dynamic_cast<GMDialog*>(harness.findByName("sg_logout_dialog"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->getBtnYes());
+    testsupport::tapNode(harness, box->getBtnYes());
+    ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 15)) << "logout did not reach login";
+    settle(0.5);
+    expectNothingMissing("logout");
+    EXPECT_GE(shots.size(), kTableZones.size() + 1);
+    EXPECT_GT(movedZones, 0) << "no lobby on the second game server: moving the connection was not walked";
+}
+
+// The full-screen slot themes, each entered from its tile on game selection, subscribed (its
+// jackpot shown), saved as a picture and left by the back key: a walk of its own, so that the
+// lobbies' walk and this one run side by side.
+TEST_F(Tour, EverySlotThemeAndBack)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
     // Every slot theme: entered from its tile, subscribed (its jackpot shown), left by the back key.
     for (int zone : kSlotZones) {
         SCOPED_TRACE("slot " + std::to_string(zone));
@@ -294,20 +326,6 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         expectNothingMissing("back from slot " + std::to_string(zone));
     }
 
-    // The back key on game selection asks; yes logs out to the login form.
-    GMSelectGame* selection = running<GMSelectGame>();
-    ASSERT_TRUE(selection);
-    harness.pressBack();
-    settle(0.5);
-    auto* box = dynamic_cast<GMDialog*>(harness.findByName("sg_logout_dialog"));
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(box->getBtnYes());
-    testsupport::tapNode(harness, box->getBtnYes());
-    ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 15)) << "logout did not reach login";
-    settle(0.5);
-    expectNothingMissing("logout");
-    EXPECT_GE(shots.size(), kTableZones.size() + kSlotZones.size() + 1);
-    EXPECT_GT(movedZones, 0) << "no lobby on the second game server: moving the connection was not walked";
 }
 
 }  // namespace
