@@ -1,6 +1,8 @@
 #include "engine/network/AssetsManager.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Log.h"
@@ -123,7 +125,8 @@ void AssetsManager::update()
 void AssetsManager::downloadVersion()
 {
     mStep = Step::VERSION;
-    mDownloader->createDownloadFileTask(mLocal.getVersionFileUrl(), stagingPath("version.manifest"), kVersionId);
+    mDownloader->createDownloadFileTask(mLocal.getVersionFileUrl(), stagingPath("version.manifest"), kVersionId,
+                                        kManifestMaxBytes);
 }
 
 void AssetsManager::downloadManifest()
@@ -135,7 +138,8 @@ void AssetsManager::downloadManifest()
         raise(EventAssetsManager::ERROR_DOWNLOAD_MANIFEST, kManifestId, "the local manifest names no remote manifest");
         return;
     }
-    mDownloader->createDownloadFileTask(mLocal.getManifestFileUrl(), stagingPath(kManifestFileName), kManifestId);
+    mDownloader->createDownloadFileTask(mLocal.getManifestFileUrl(), stagingPath(kManifestFileName), kManifestId,
+                                        kManifestMaxBytes);
 }
 
 void AssetsManager::onVersionFile(const std::string& path)
@@ -163,6 +167,15 @@ void AssetsManager::onManifestFile(const std::string& path)
         mStep = Step::NONE;
         raise(EventAssetsManager::ERROR_PARSE_MANIFEST, kManifestId, "the remote manifest is not valid JSON");
         return;
+    }
+    for (const auto& [id, asset] : mRemote.getAssets()) {
+        if (StoragePath::resolveInside(mStoragePath, asset.path).empty()) {
+            mState = State::UNCHECKED;
+            mStep = Step::NONE;
+            raise(EventAssetsManager::ERROR_PARSE_MANIFEST, id,
+                  "asset path \"" + asset.path + "\" is outside the storage folder");
+            return;
+        }
     }
     mRemoteManifestFile = path;
     if (Manifest::compareVersions(mRemote.getVersion(), mLocal.getVersion()) <= 0) {
@@ -254,49 +267,73 @@ void AssetsManager::downloadFailedAssets()
     for (const auto& id : retry) fetchAsset(id);
 }
 
-void AssetsManager::install()
+void AssetsManager::failInstall(EventAssetsManager::EventCode code, const std::string& assetId,
+                                const std::string& message)
 {
-    const fs::path storage(mStoragePath);
-    const fs::path staging = storage / kStagingFolder / "files";
+    mState = State::FAIL_TO_UPDATE;
+    mStep = Step::NONE;
+    raise(code, assetId, message, percentByFile());
+}
+
+// Unpacks every verified archive into the staging tree `into`, laid out as the storage folder.
+bool AssetsManager::unpackArchives(const std::string& into)
+{
+    const fs::path staging = fs::path(mStoragePath) / kStagingFolder / "files";
     std::error_code ec;
-    // Archives first: a refused or damaged archive stops the update before plain files move.
     for (const auto& id : mVerified) {
         const auto& asset = mRemote.getAssets().at(id);
         if (!asset.compressed) continue;
-        std::string staged = (staging / asset.path).string();
+        const std::string staged = (staging / asset.path).string();
+        const std::string dest = fs::path(StoragePath::resolveInside(into, asset.path)).parent_path().string();
         std::string error;
-        std::string dest = fs::path(StoragePath::resolveInside(mStoragePath, asset.path)).parent_path().string();
-        bool ok = ZipExtractor::extract(staged, dest, &error);
+        const bool ok = ZipExtractor::extract(staged, dest, &error, mUnpackLimits);
         fs::remove(staged, ec);
         if (!ok) {
             std::string failedId = id;  // `id` refers into mVerified
             mVerified.erase(failedId);
             mFailed.insert(failedId);
-            mState = State::FAIL_TO_UPDATE;
-            mStep = Step::NONE;
-            raise(EventAssetsManager::ERROR_DECOMPRESS, failedId, error, percentByFile());
-            return;
+            failInstall(EventAssetsManager::ERROR_DECOMPRESS, failedId, error);
+            return false;
         }
+    }
+    return true;
+}
+
+void AssetsManager::install()
+{
+    const fs::path storage(mStoragePath);
+    const fs::path staging = storage / kStagingFolder / "files";
+    const fs::path unpacked = storage / kStagingFolder / "unpacked";
+    std::error_code ec;
+    // Every archive is unpacked and checked before anything in the storage folder changes.
+    fs::remove_all(unpacked, ec);
+    if (!unpackArchives(unpacked.string())) {
+        fs::remove_all(unpacked, ec);
+        return;
+    }
+    // Archive contents first, then plain files (a plain asset wins over an archive's file).
+    std::vector<std::pair<fs::path, fs::path>> moves;
+    for (auto it = fs::recursive_directory_iterator(unpacked, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_directory(ec)) continue;
+        moves.emplace_back(it->path(), storage / fs::relative(it->path(), unpacked, ec));
     }
     for (const auto& id : mVerified) {
         const auto& asset = mRemote.getAssets().at(id);
-        if (asset.compressed) continue;
-        fs::path target = StoragePath::resolveInside(mStoragePath, asset.path);
+        if (!asset.compressed) moves.emplace_back(staging / asset.path, StoragePath::resolveInside(mStoragePath, asset.path));
+    }
+    for (const auto& [from, target] : moves) {
         fs::create_directories(target.parent_path(), ec);
-        fs::rename(staging / asset.path, target, ec);
+        fs::rename(from, target, ec);
         if (ec) {
-            mState = State::FAIL_TO_UPDATE;
-            mStep = Step::NONE;
-            raise(EventAssetsManager::UPDATE_FAILED, id, "cannot install " + target.string() + ": " + ec.message());
+            failInstall(EventAssetsManager::UPDATE_FAILED, "", "cannot install " + target.string() + ": " + ec.message());
             return;
         }
     }
     // The manifest goes last: until it is in place, the next run still sees the old version.
     fs::rename(mRemoteManifestFile, storage / kManifestFileName, ec);
     if (ec) {
-        mState = State::FAIL_TO_UPDATE;
-        mStep = Step::NONE;
-        raise(EventAssetsManager::UPDATE_FAILED, "", "cannot write the manifest: " + ec.message());
+        failInstall(EventAssetsManager::UPDATE_FAILED, "", "cannot write the manifest: " + ec.message());
         return;
     }
     fs::remove_all(storage / kStagingFolder, ec);

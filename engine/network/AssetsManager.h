@@ -1,7 +1,9 @@
 // Brings a folder of resource files up to date from a web server, driven by manifests (format in
 // Manifest.h): fetches the version file, then the manifest when it is newer, downloads the changed
-// assets, checks each MD5, unpacks compressed ones, and writes the new manifest last. Everything,
-// events included, happens on the main thread; the transfers run on the downloader's workers.
+// assets, checks each MD5, unpacks compressed ones, and writes the new manifest last. Downloads
+// and unpacked archives wait in a staging folder until every asset passed; only then do files move
+// into the storage folder, so a failed update leaves it as it was. Everything, events included,
+// happens on the main thread; the transfers run on the downloader's workers.
 #pragma once
 
 #include <map>
@@ -13,6 +15,7 @@
 #include "engine/network/Downloader.h"
 #include "engine/network/EventAssetsManager.h"
 #include "engine/network/Manifest.h"
+#include "engine/network/ZipExtractor.h"
 
 namespace eng::network {
 
@@ -24,6 +27,8 @@ public:
     static constexpr const char* kManifestId = "@manifest";
     // The manifest of what is installed, written into the storage folder after a full update.
     static constexpr const char* kManifestFileName = "project.manifest";
+    // Longest version file or manifest fetched; each asset's limit is DownloaderHints::maxBytes.
+    static constexpr uint64_t kManifestMaxBytes = uint64_t(1) << 20;
 
     enum class State { UNCHECKED, CHECKING, UPDATING, UP_TO_DATE, FAIL_TO_UPDATE };
 
@@ -37,6 +42,8 @@ public:
     const Manifest& getLocalManifest() const { return mLocal; }
     const std::string& getStoragePath() const { return mStoragePath; }
     State getState() const { return mState; }
+    // Limits on each archive an update unpacks.
+    void setUnpackLimits(const ZipLimits& limits) { mUnpackLimits = limits; }
 
     void update();
     // After UPDATE_FAILED: fetches again only the assets that failed.
@@ -62,6 +69,8 @@ private:
     void onAssetError(const std::string& id, const std::string& message);
     void checkAssetsDone();
     void install();
+    bool unpackArchives(const std::string& into);
+    void failInstall(EventAssetsManager::EventCode code, const std::string& assetId, const std::string& message);
     float percentByFile() const;
     std::string stagingPath(const std::string& relative) const;
 
@@ -78,6 +87,7 @@ private:
     std::set<std::string> mFailed;
     size_t mTotal = 0;
     std::string mEventName;
+    ZipLimits mUnpackLimits;
 };
 
 }  // namespace eng::network

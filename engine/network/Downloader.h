@@ -16,6 +16,8 @@ struct DownloaderHints
     uint32_t timeoutInSeconds = 45;  // connect time-out, and the longest silence while reading
     std::string tempFileNameSuffix = ".tmp";
     std::string caFile;  // certificate authority for https (empty: the system's store)
+    // Largest file a task may fetch (0: no limit); a longer one fails with kErrorTooLarge.
+    uint64_t maxBytes = uint64_t(64) << 20;
 };
 
 struct DownloadTask
@@ -33,6 +35,7 @@ public:
         kErrorInvalidStoragePath = -1,  // ".." or an absolute name: nothing is fetched
         kErrorFile = -2,                // internal code: errno
         kErrorNetwork = -3,             // internal code: the curl code
+        kErrorTooLarge = -4,            // longer than the task's byte limit: nothing is kept
     };
 
     // Storage paths of tasks are relative to `storageFolder`.
@@ -42,9 +45,11 @@ public:
     Downloader(const Downloader&) = delete;
     Downloader& operator=(const Downloader&) = delete;
 
+    // `maxBytes`: this task's byte limit; 0 takes the hints' one.
     std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& url,
                                                                const std::string& storagePath,
-                                                               const std::string& identifier = "");
+                                                               const std::string& identifier = "",
+                                                               uint64_t maxBytes = 0);
 
     const std::string& getStorageFolder() const;
 

@@ -1,23 +1,27 @@
 #include "engine/network/HttpClient.h"
 
+#include <vector>
+
 #include "engine/base/Log.h"
-#include "engine/base/MainThreadQueue.h"
 #include "engine/network/CurlTransfer.h"
 
 namespace eng::network {
 namespace {
+
 HttpClient* sInstance = nullptr;
-// Bumped per instance so that a reply posted by a destroyed client is recognised even when a new
-// client happens to reuse its address.
-uint64_t sGeneration = 0;
-}
+
+// What a worker learns about one request; read on the main thread once the transfer is over.
+struct Outcome
+{
+    CurlTransfer::Result result;
+    std::vector<char> body;
+};
+
+}  // namespace
 
 HttpClient* HttpClient::getInstance()
 {
-    if (!sInstance) {
-        sInstance = new HttpClient();
-        sInstance->mGeneration = ++sGeneration;
-    }
+    if (!sInstance) sInstance = new HttpClient();
     return sInstance;
 }
 
@@ -27,22 +31,8 @@ void HttpClient::destroyInstance()
     sInstance = nullptr;
 }
 
-HttpClient::HttpClient()
-{
-    for (int i = 0; i < kWorkerCount; ++i) mWorkers.emplace_back([this] { workerLoop(); });
-}
-
-HttpClient::~HttpClient()
-{
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mStopping = true;
-        mQueue.clear();
-    }
-    mAbort = true;
-    mWake.notify_all();
-    for (auto& worker : mWorkers) worker.join();
-}
+HttpClient::HttpClient() = default;
+HttpClient::~HttpClient() = default;
 
 void HttpClient::setSslCaFile(const std::string& path)
 {
@@ -59,72 +49,49 @@ std::string HttpClient::getSslCaFile() const
 void HttpClient::send(std::shared_ptr<HttpRequest> request)
 {
     if (!request) return;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mQueue.push_back(std::move(request));
-    }
-    mWake.notify_one();
-}
+    // The worker gets copies of what it needs, never the request itself.
+    auto options = std::make_shared<CurlTransfer::Options>();
+    options->url = request->getUrl();
+    options->post = request->getRequestType() == HttpRequest::Type::POST;
+    auto requestBody = std::make_shared<std::vector<char>>(request->getRequestData());
+    options->headers = request->getHeaders();
+    options->connectTimeoutSeconds = mConnectTimeout;
+    options->readTimeoutSeconds = mReadTimeout;
+    options->caFile = getSslCaFile();
+    auto outcome = std::make_shared<Outcome>();
 
-void HttpClient::workerLoop()
-{
-    for (;;) {
-        std::shared_ptr<HttpRequest> request;
-        {
-            std::unique_lock<std::mutex> lock(mMutex);
-            mWake.wait(lock, [this] { return mStopping || !mQueue.empty(); });
-            if (mStopping) return;
-            request = std::move(mQueue.front());
-            mQueue.pop_front();
-        }
-        process(request);
-    }
-}
-
-void HttpClient::process(const std::shared_ptr<HttpRequest>& request)
-{
-    auto response = std::make_shared<HttpResponse>(request);
-    CurlTransfer::Options options;
-    options.url = request->getUrl();
-    options.post = request->getRequestType() == HttpRequest::Type::POST;
-    options.body = request->getRequestData().data();
-    options.bodySize = request->getRequestData().size();
-    options.headers = request->getHeaders();
-    options.connectTimeoutSeconds = mConnectTimeout;
-    options.readTimeoutSeconds = mReadTimeout;
-    options.caFile = getSslCaFile();
-
-    auto& body = response->data();
-    auto result = CurlTransfer::perform(
-        options,
-        [&body](const char* data, size_t size) {
-            if (body.size() + size > kMaxResponseBytes) return false;
-            body.insert(body.end(), data, data + size);
-            return true;
+    mPool.run(
+        mOwner,
+        [options, requestBody, outcome](const WorkerPool::Context& context) {
+            options->body = requestBody->data();
+            options->bodySize = requestBody->size();
+            auto& body = outcome->body;
+            outcome->result = CurlTransfer::perform(
+                *options,
+                [&body](const char* data, size_t size) {
+                    if (body.size() + size > kMaxResponseBytes) return false;
+                    body.insert(body.end(), data, data + size);
+                    return true;
+                },
+                [&context](int64_t, int64_t) { return !context.stopRequested(); });
         },
-        [this](int64_t, int64_t) { return !mAbort.load(); });
-    if (mAbort) return;  // the client is going away: nobody is left to answer
-
-    response->setResponseCode(result.httpCode);
-    if (result.abortedByWriter) {
-        body.clear();
-        response->setError(stringFormat("response body larger than %zu bytes", kMaxResponseBytes));
-    } else if (!result.ok()) {
-        response->setError(result.errorText);
-    } else if (result.httpCode < 200 || result.httpCode > 299) {
-        response->setError(stringFormat("HTTP status %ld", result.httpCode));
-    } else {
-        response->setSucceed(true);
-    }
-
-    HttpClient* self = this;
-    uint64_t generation = mGeneration;
-    MainThreadQueue::instance().post([self, generation, response] {
-        // A response that outlived its client is dropped rather than handed a dangling pointer.
-        if (!sInstance || sInstance->mGeneration != generation) return;
-        const auto& callback = response->getHttpRequest()->getResponseCallback();
-        if (callback) callback(self, response.get());
-    });
+        [this, request = std::move(request), outcome] {
+            HttpResponse response(request);
+            const CurlTransfer::Result& result = outcome->result;
+            response.setResponseCode(result.httpCode);
+            if (!result.abortedByWriter) response.data() = std::move(outcome->body);
+            if (result.abortedByWriter) {
+                response.setError(stringFormat("response body larger than %zu bytes", kMaxResponseBytes));
+            } else if (!result.ok()) {
+                response.setError(result.errorText);
+            } else if (result.httpCode < 200 || result.httpCode > 299) {
+                response.setError(stringFormat("HTTP status %ld", result.httpCode));
+            } else {
+                response.setSucceed(true);
+            }
+            const auto& callback = request->getResponseCallback();
+            if (callback) callback(this, &response);
+        });
 }
 
 }  // namespace eng::network

@@ -1,18 +1,15 @@
-// Process-wide asynchronous HTTP client on libcurl: requests run on worker threads and every
-// response is handed to its call-back on the main thread (through MainThreadQueue).
+// Process-wide asynchronous HTTP client on libcurl: transfers run on its worker pool and every
+// response is handed to its call-back on the main thread. The request (and so its call-back and
+// whatever that holds) is only ever destroyed on the main thread.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <cstdint>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "engine/base/WorkerPool.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 
@@ -45,19 +42,13 @@ public:
 
 private:
     HttpClient();
-    void workerLoop();
-    void process(const std::shared_ptr<HttpRequest>& request);
 
     std::atomic<int> mConnectTimeout{30};
     std::atomic<int> mReadTimeout{60};
     mutable std::mutex mMutex;
-    std::condition_variable mWake;
-    std::deque<std::shared_ptr<HttpRequest>> mQueue;
     std::string mCaFile;
-    bool mStopping = false;
-    std::atomic<bool> mAbort{false};
-    uint64_t mGeneration = 0;  // set on the main thread before any request is sent
-    std::vector<std::thread> mWorkers;
+    WorkerPool mPool{kWorkerCount};
+    WorkerPool::Owner mOwner;  // destroyed first: replies still on their way are dropped
 };
 
 }  // namespace eng::network

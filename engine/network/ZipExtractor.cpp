@@ -20,12 +20,13 @@ struct Entry
     bool directory;
 };
 
-bool currentName(unzFile zip, std::string* name)
+bool currentEntry(unzFile zip, std::string* name, uint64_t* size)
 {
     unz_file_info64 info;
     char buf[4096] = {0};  // minizip leaves an over-long name unterminated: keep one zero byte
     if (unzGetCurrentFileInfo64(zip, &info, buf, sizeof buf - 1, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
     *name = buf;
+    *size = info.uncompressed_size;
     return true;
 }
 
@@ -39,14 +40,29 @@ bool fail(std::string* error, std::string text)
 
 bool ZipExtractor::extract(const std::string& zipPath, const std::string& destFolder, std::string* error)
 {
+    return extract(zipPath, destFolder, error, ZipLimits());
+}
+
+bool ZipExtractor::extract(const std::string& zipPath, const std::string& destFolder, std::string* error,
+                           const ZipLimits& limits)
+{
     std::unique_ptr<void, int (*)(unzFile)> zip(unzOpen64(zipPath.c_str()), unzClose);
     if (!zip) return fail(error, "cannot open archive " + zipPath);
 
-    // First pass: every name must stay inside the folder, or nothing is unpacked.
+    // First pass: every name must stay inside the folder and the declared sizes within the limit,
+    // or nothing is unpacked.
     std::vector<Entry> entries;
+    uint64_t declared = 0;
     for (int rc = unzGoToFirstFile(zip.get()); rc == UNZ_OK; rc = unzGoToNextFile(zip.get())) {
         std::string name;
-        if (!currentName(zip.get(), &name)) return fail(error, "damaged archive " + zipPath);
+        uint64_t size = 0;
+        if (!currentEntry(zip.get(), &name, &size)) return fail(error, "damaged archive " + zipPath);
+        if (entries.size() >= limits.maxEntries)
+            return fail(error, "archive " + zipPath + " has more than " + std::to_string(limits.maxEntries) + " entries");
+        declared += size;
+        if (size > limits.maxUnpackedBytes || declared > limits.maxUnpackedBytes)
+            return fail(error, "archive " + zipPath + " unpacks to more than " +
+                                   std::to_string(limits.maxUnpackedBytes) + " bytes");
         bool directory = !name.empty() && name.back() == '/';
         std::string relative = directory ? name.substr(0, name.size() - 1) : name;
         std::string target = StoragePath::resolveInside(destFolder, relative);
@@ -54,6 +70,8 @@ bool ZipExtractor::extract(const std::string& zipPath, const std::string& destFo
         entries.push_back({name, target, directory});
     }
 
+    // minizip stops each entry at its declared size; the count below holds even if it did not.
+    uint64_t written = 0;
     int index = 0;
     for (int rc = unzGoToFirstFile(zip.get()); rc == UNZ_OK; rc = unzGoToNextFile(zip.get()), ++index) {
         const Entry& entry = entries[static_cast<size_t>(index)];
@@ -72,6 +90,11 @@ bool ZipExtractor::extract(const std::string& zipPath, const std::string& destFo
         char buf[65536];
         int n;
         while ((n = unzReadCurrentFile(zip.get(), buf, sizeof buf)) > 0) {
+            written += static_cast<uint64_t>(n);
+            if (written > limits.maxUnpackedBytes) {
+                unzCloseCurrentFile(zip.get());
+                return fail(error, "archive " + zipPath + " unpacks to more than its limit");
+            }
             if (std::fwrite(buf, 1, static_cast<size_t>(n), out.get()) != static_cast<size_t>(n)) {
                 unzCloseCurrentFile(zip.get());
                 return fail(error, "cannot write " + entry.target);

@@ -6,15 +6,12 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <utility>
 
 namespace eng {
 
 namespace {
 TextureCache* gInstance = nullptr;
-// Bumped by destroyInstance so that decodes finishing afterwards are dropped.
-std::atomic<uint64_t> gGeneration{1};
 }  // namespace
 
 TextureCache* TextureCache::getInstance()
@@ -25,21 +22,11 @@ TextureCache* TextureCache::getInstance()
 
 void TextureCache::destroyInstance()
 {
-    ++gGeneration;
     delete gInstance;
     gInstance = nullptr;
 }
 
-TextureCache::~TextureCache()
-{
-    {
-        std::lock_guard<std::mutex> lock(mJobMutex);
-        mStopping = true;
-        mJobs.clear();
-    }
-    mJobReady.notify_all();
-    if (mWorker.joinable()) mWorker.join();
-}
+TextureCache::~TextureCache() = default;
 
 int64_t TextureCache::fileStamp(const std::string& fullPath)
 {
@@ -109,43 +96,21 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         });
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mJobMutex);
-        mJobs.push_back(Job{full, stamp, std::move(callback)});
-        if (!mWorker.joinable()) mWorker = std::thread([this] { workerLoop(); });
-    }
-    mJobReady.notify_one();
-}
-
-void TextureCache::workerLoop()
-{
-    const uint64_t generation = gGeneration.load();
-    while (true) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mJobMutex);
-            mJobReady.wait(lock, [this] { return mStopping || !mJobs.empty(); });
-            if (mStopping) return;
-            job = std::move(mJobs.front());
-            mJobs.pop_front();
-        }
-        auto image = std::make_shared<Image>();
-        const bool ok = image->initWithImageFile(job.fullPath);
-        MainThreadQueue::instance().post([generation, ok, image, job = std::move(job)] {
-            if (generation != gGeneration.load() || !gInstance) return;  // the cache was reset meanwhile
-            TextureCache* cache = gInstance;
+    auto image = std::make_shared<Image>();
+    auto decoded = std::make_shared<bool>(false);
+    mPool.run(
+        mOwner, [full, image, decoded](const WorkerPool::Context&) { *decoded = image->initWithImageFile(full); },
+        [this, full, stamp, image, decoded, callback = std::move(callback)] {
             Texture2D* texture = nullptr;
-            if (!ok) {
+            if (!*decoded) {
                 log("TextureCache: %s", image->errorMessage().c_str());
             } else {
-                auto it = cache->mTextures.find(job.fullPath);
-                texture = it != cache->mTextures.end() && it->second.stamp == job.stamp
-                              ? it->second.texture.get()
-                              : cache->insertDecoded(job.fullPath, job.stamp, std::move(*image));
+                auto it = mTextures.find(full);
+                texture = it != mTextures.end() && it->second.stamp == stamp ? it->second.texture.get()
+                                                                              : insertDecoded(full, stamp, std::move(*image));
             }
-            if (job.callback) job.callback(texture);
+            if (callback) callback(texture);
         });
-    }
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& pathOrKey) const

@@ -3,16 +3,13 @@
 // A file rewritten at the same path is loaded again instead of served from the cache.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/scene/Texture2D.h"
 
 namespace eng {
@@ -50,26 +47,15 @@ private:
         RefPtr<Texture2D> texture;
         int64_t stamp = 0;  // file time and size folded together; 0 for pictures made in memory
     };
-    struct Job
-    {
-        std::string fullPath;
-        int64_t stamp;
-        std::function<void(Texture2D*)> callback;
-    };
 
     TextureCache() = default;
     static int64_t fileStamp(const std::string& fullPath);
     std::string keyFor(const std::string& pathOrKey) const;
     Texture2D* insertDecoded(const std::string& fullPath, int64_t stamp, Image image);
-    void workerLoop();
 
     std::map<std::string, Entry> mTextures;
-
-    std::mutex mJobMutex;
-    std::condition_variable mJobReady;
-    std::deque<Job> mJobs;
-    bool mStopping = false;
-    std::thread mWorker;
+    WorkerPool mPool{1};
+    WorkerPool::Owner mOwner;  // destroyed first: decodes finishing later are dropped
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/network/FileDigest.h"
 #include "engine/network/Manifest.h"
+#include "engine/network/ZipExtractor.h"
 #include "support/MainThreadPump.h"
 #include "support/StockWebServer.h"
 #include "support/TempFolder.h"
@@ -42,6 +45,43 @@ struct Seen
     std::string assetId;
     std::string message;
 };
+
+struct ZipEntry
+{
+    std::string name;
+    std::string content;
+    bool damagedCrc = false;  // stored as it is, with a checksum that does not match
+};
+
+void writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
+{
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& e : entries) {
+        zip_fileinfo info{};
+        const bool raw = e.damagedCrc;
+        ASSERT_EQ(zipOpenNewFileInZip2(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                       raw ? 0 : Z_DEFLATED, raw ? 0 : Z_BEST_COMPRESSION, raw ? 1 : 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, e.content.data(), unsigned(e.content.size())), ZIP_OK);
+        ASSERT_EQ(raw ? zipCloseFileInZipRaw(zip, e.content.size(), 0x12345678u) : zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// Every file below `root` but the staging folder, with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->path().filename() == ".update") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        files[fs::relative(it->path(), root).string()] = it->is_directory() ? "<dir>" : readFile(it->path().string());
+    }
+    return files;
+}
 
 bool isTerminal(int code)
 {
@@ -200,6 +240,67 @@ TEST_F(AssetsUpdateTest, ZipWithAnEntryOutsideTheStorageIsRefusedWhole)
     EXPECT_FALSE(fs::exists(mRoot / "evil.txt"));
     EXPECT_FALSE(fs::exists(storage() + "/ok.txt"));
     EXPECT_FALSE(fs::exists(storage() + "/project.manifest"));
+}
+
+// A previous version is installed; an update that fails anywhere in its archives leaves every
+// installed file as it was, the archives that passed included.
+TEST_F(AssetsUpdateTest, ARefusedArchiveLeavesTheStorageFolderByteIdentical)
+{
+    writeZip(served() + "/pack1.zip", {{"pack1/one.txt", "new one"}, {"img/b.bin", "from pack1"}});
+    struct Case
+    {
+        const char* name;
+        std::vector<ZipEntry> second;
+        eng::network::ZipLimits limits;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"damaged checksum", {{"pack2/two.txt", "two"}, {"pack2/three.txt", "three", true}}, {}, "damaged entry"},
+        {"bomb", {{"pack2/zeros.bin", std::string(size_t(4) << 20, '\0')}}, {size_t(1) << 20, 100}, "more than"},
+        {"too many entries", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, {size_t(1) << 20, 2}, "entries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(storage());
+        writeFile(storage() + "/pack1/one.txt", "old one");
+        writeFile(storage() + "/img/b.bin", "old b");
+        const auto before = snapshot(storage());
+        writeZip(served() + "/pack2.zip", c.second);
+        writeFile(localManifest(), manifestJson("1.0.0", {}));
+        serveRemote("2.0", {{"a", "a.txt"}, {"pack1", "pack1.zip", true}, {"pack2", "pack2.zip", true}});
+        eng::RefPtr<AssetsManager> manager(AssetsManager::create(localManifest(), storage()));
+        manager->setUnpackLimits(c.limits);
+        auto seen = run(*manager);
+        ASSERT_EQ(seen.back().code, EventAssetsManager::ERROR_DECOMPRESS) << seen.back().message;
+        EXPECT_EQ(seen.back().assetId, "pack2");
+        EXPECT_NE(seen.back().message.find(c.message), std::string::npos) << seen.back().message;
+        EXPECT_EQ(snapshot(storage()), before);
+        EXPECT_FALSE(fs::exists(storage() + "/.update/unpacked"));
+    }
+}
+
+TEST_F(AssetsUpdateTest, UnsafeOrOverlongManifestsAreRefusedBeforeAnyAssetIsFetched)
+{
+    writeFile(localManifest(), manifestJson("1.0.0", {}));
+    writeFile(served() + "/x", "outside");
+    serveRemote("2.0", {{"a", "a.txt"}, {"x", "../x", false, "0123456789abcdef0123456789abcdef"}});
+    eng::RefPtr<AssetsManager> manager(AssetsManager::create(localManifest(), storage()));
+    auto seen = run(*manager);
+    EXPECT_EQ(seen.back().code, EventAssetsManager::ERROR_PARSE_MANIFEST);
+    EXPECT_EQ(seen.back().assetId, "x");
+    EXPECT_TRUE(idsWith(seen, EventAssetsManager::ASSET_UPDATED).empty());
+    EXPECT_FALSE(fs::exists(storage() + "/a.txt"));
+    EXPECT_FALSE(fs::exists(mRoot / "x"));
+
+    // A manifest over its byte limit is not read at all.
+    serveRemote("2.0", {{"a", "a.txt"}});
+    std::string json = readFile(served() + "/project.manifest");
+    json.insert(json.size() - 1, std::string(AssetsManager::kManifestMaxBytes, ' '));
+    writeFile(served() + "/project.manifest", json);
+    eng::RefPtr<AssetsManager> again(AssetsManager::create(localManifest(), storage()));
+    seen = run(*again);
+    EXPECT_EQ(seen.back().code, EventAssetsManager::ERROR_DOWNLOAD_MANIFEST) << seen.back().message;
+    EXPECT_FALSE(fs::exists(storage() + "/a.txt"));
 }
 
 TEST_F(AssetsUpdateTest, ManifestProblemsEndTheCheckWithTheirOwnCode)

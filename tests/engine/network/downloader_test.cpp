@@ -60,7 +60,8 @@ TEST(Downloader, StockServerFileIsWrittenThroughTmpAndRenamed)
     rec.attach(downloader);
     auto task = downloader.createDownloadFileTask(web.baseUrl() + "/pack/data.bin", "sub/data.bin", "data");
     downloader.createDownloadFileTask(web.baseUrl() + "/pack/missing.bin", "sub/missing.bin", "missing");
-    ASSERT_TRUE(pumpUntil([&] { return rec.finished() == 2; }));
+    downloader.createDownloadFileTask(web.baseUrl() + "/pack/data.bin", "sub/capped.bin", "capped", payload.size() - 1);
+    ASSERT_TRUE(pumpUntil([&] { return rec.finished() == 3; }));
 
     EXPECT_EQ(task->storagePath, storage / "sub/data.bin");
     EXPECT_EQ(rec.succeeded, std::vector<std::string>{"data"});
@@ -74,6 +75,11 @@ TEST(Downloader, StockServerFileIsWrittenThroughTmpAndRenamed)
     EXPECT_EQ(rec.errorUrl["missing"], web.baseUrl() + "/pack/missing.bin");
     EXPECT_FALSE(std::filesystem::exists(storage / "sub/missing.bin"));
     EXPECT_FALSE(std::filesystem::exists(storage / "sub/missing.bin.tmp"));
+
+    // One byte over the task's limit: refused, and nothing of it is kept.
+    EXPECT_EQ(rec.errorCode["capped"], Downloader::kErrorTooLarge) << rec.errorText["capped"];
+    EXPECT_FALSE(std::filesystem::exists(storage / "sub/capped.bin"));
+    EXPECT_FALSE(std::filesystem::exists(storage / "sub/capped.bin.tmp"));
 }
 
 TEST(Downloader, StoragePathsOutsideTheFolderAreRefusedWithoutARequest)

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/network/HttpClient.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MainThreadPump.h"
@@ -162,3 +165,48 @@ TEST_F(HttpClientTest, ErrorStatusIsAFailureThatKeepsCodeAndBody)
 }
 
 }  // namespace
+
+// Game code fills call-backs with retained nodes: whatever the call-back holds is released on the
+// main thread, both after a reply and when the client goes away with the request still queued.
+struct Holder : eng::Ref
+{
+    explicit Holder(std::vector<std::thread::id>* where) : mWhere(where) {}
+    ~Holder() override { mWhere->push_back(std::this_thread::get_id()); }
+    std::vector<std::thread::id>* mWhere;
+};
+
+TEST_F(HttpClientTest, WhatTheCallBackHoldsIsReleasedOnTheMainThread)
+{
+    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply{200, "ok"}; });
+    std::vector<std::thread::id> released;
+    bool answered = false;
+    for (int i = 0; i < 8; ++i) {
+        auto request = std::make_shared<HttpRequest>();
+        request->setUrl(server.baseUrl() + "/r" + std::to_string(i));
+        eng::RefPtr<Holder> holder(new Holder(&released));
+        holder->release();  // the RefPtr holds the only reference
+        request->setResponseCallback([holder, &answered](HttpClient*, HttpResponse*) { answered = true; });
+        HttpClient::getInstance()->send(std::move(request));
+    }
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return released.size() == 8; }));
+    EXPECT_TRUE(answered);
+
+    // Queued behind a silent server and abandoned when the client goes.
+    LoopbackHttpServer silent([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Reply reply;
+        reply.neverAnswer = true;
+        return reply;
+    });
+    for (int i = 0; i < HttpClient::kWorkerCount + 2; ++i) {
+        auto request = std::make_shared<HttpRequest>();
+        request->setUrl(silent.baseUrl() + "/slow");
+        eng::RefPtr<Holder> holder(new Holder(&released));
+        holder->release();
+        request->setResponseCallback([holder](HttpClient*, HttpResponse*) { ADD_FAILURE() << "answered after the client went"; });
+        HttpClient::getInstance()->send(std::move(request));
+    }
+    HttpClient::destroyInstance();
+    testsupport::pumpUntil([&] { return released.size() == 8 + HttpClient::kWorkerCount + 2; });
+    ASSERT_EQ(released.size(), size_t(8 + HttpClient::kWorkerCount + 2));
+    for (const auto& id : released) EXPECT_EQ(id, std::this_thread::get_id());
+}
