@@ -1,12 +1,14 @@
 #include "support/LocalServerHarness.h"
 
 #include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "engine/network/HttpClient.h"
 #include "support/MainThreadPump.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace testsupport {
 
@@ -103,6 +105,24 @@ GMJsonMessage LocalServerHarness::mainTokenLogin(const std::string& account, con
     m.writeInt(8);
     m.writeUTF("");
     return m;
+}
+
+double LocalServerHarness::loginMain(const std::string& user, const std::string& pass)
+{
+    const std::string token = tokenOf(user, pass);
+    if (token.empty()) return 0;
+    SFSConnection* main = SFSConnection::getInstance();
+    main->sendGMMessage(mainTokenLogin(user, token).getDataSender(main->getLabel()));
+    std::optional<GMJsonMessage> reply;
+    pumpUntil([&] {
+        main->updateEvent();
+        GMJsonMessage m;
+        while (!reply && GMExtensionResponse::getInstance()->takeNext(m))
+            if (m.getCMD() == CMD_LOGIN_TOKEN) reply = m;
+        return reply.has_value();
+    });
+    auto account = mServer->accounts().findByName(user);
+    return reply && reply->getSuccess() && account ? double(account->userId) : 0;
 }
 
 LocalServerHarness::Reply LocalServerHarness::get(const std::string& path, int timeoutMs)

@@ -44,6 +44,10 @@ public:
     std::string tokenOf(const std::string& user, const std::string& pass);
     // The main game server's token login "1000" as the client writes it.
     static GMJsonMessage mainTokenLogin(const std::string& account, const std::string& token);
+    // Logs the client's main connection (connected by connectMain) in as a seeded account: the
+    // HTTP login, then "1000", pumping until its reply (the messages queued before it and the
+    // reply are taken off the queue). Returns the account's id, or 0 when either step fails.
+    double loginMain(const std::string& user, const std::string& pass);
     // A reply text read as JSON (HasParseError() when it is not JSON).
     static rapidjson::Document parse(const std::string& text);
 

@@ -7,6 +7,7 @@
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
 #include "tools/localserver/SlotReplies.h"
+#include "tools/localserver/TableReplies.h"
 
 namespace localserver {
 namespace {
@@ -22,11 +23,13 @@ void echoPing(GameSession& session, const ReceivedPacket& request)
 
 }  // namespace
 
-void GameReplies::installMain(GameServer& server, AccountStore& store)
+std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, AccountStore& store,
+                                                       const std::string& tableCueFile)
 {
     server.setHandler(CMD_PING, echoPing);
-    LobbyReplies::install(server, store);
+    auto players = LobbyReplies::install(server, store);
     SlotReplies::installMain(server, store);
+    return TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
 }
 
 void GameReplies::installMini(GameServer& server) { SlotReplies::installMini(server); }

@@ -3,15 +3,22 @@
 // server.
 #pragma once
 
+#include <memory>
+#include <string>
+
 namespace localserver {
 
 class AccountStore;
 class GameServer;
+class TableReplies;
 
 class GameReplies
 {
 public:
-    static void installMain(GameServer& server, AccountStore& store);
+    // Returns the server's live tables, for the calls a test or a cue makes on them; the tables'
+    // cues come from `tableCueFile` (empty: none).
+    static std::unique_ptr<TableReplies> installMain(GameServer& server, AccountStore& store,
+                                                     const std::string& tableCueFile = "");
     static void installMini(GameServer& server);
 };
 

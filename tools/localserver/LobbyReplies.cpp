@@ -121,30 +121,15 @@ std::optional<LobbyReplies::Zone> readZone(const rapidjson::Value& v, std::strin
     return zone;
 }
 
-// ---- what the server knows of each connection ----
-
-struct Player
-{
-    int zone = 0;       // the zone last entered ("110701" or "1246")
-    bool real = true;   // the money type in play; the token login answers the first currency
-};
+// ---- the lobby's state ----
 
 struct State
 {
     LobbyReplies::Scenario scenario;
     AccountStore* store = nullptr;
+    std::shared_ptr<LobbyReplies::Players> players;
     std::mutex mutex;
-    // Keyed by the session object itself: a new connection never inherits a closed one's entry.
-    std::map<std::weak_ptr<GameSession>, Player, std::owner_less<>> players;
-    double nextTableId = 900001;
-    int nextTableNumber = 901;
 
-    Player& playerOf(GameSession& session)
-    {
-        for (auto it = players.begin(); it != players.end();)
-            it = it->first.expired() ? players.erase(it) : std::next(it);
-        return players[session.weak_from_this()];
-    }
     const LobbyReplies::Zone* zone(int id) const
     {
         auto it = scenario.find(id);
@@ -162,101 +147,6 @@ std::optional<AccountStore::Account> accountOf(GameSession& session, State& stat
     return session.getUserId() > 0 ? state.store->findById(session.getUserId()) : std::nullopt;
 }
 
-double balanceOf(const AccountStore::Account& account, const Player& player)
-{
-    return player.real ? account.money1 : account.money2;
-}
-
-std::string shownName(const AccountStore::Account& account)
-{
-    return account.displayName.size() < 6 ? account.username : account.displayName;
-}
-
-// The bet the table is played for: a table listed with bet 0 plays for its room's bet.
-double tableBet(const LobbyReplies::Table& table, const LobbyReplies::Room& room)
-{
-    return table.bet && *table.bet > 0 ? *table.bet : room.bet;
-}
-
-int tableSeats(const LobbyReplies::Table& table, const LobbyReplies::Zone& zone)
-{
-    return table.seats > 0 ? table.seats : zone.seats;
-}
-
-struct Found
-{
-    const LobbyReplies::Zone* zone = nullptr;
-    const LobbyReplies::Room* room = nullptr;
-    const LobbyReplies::Table* table = nullptr;
-};
-
-Found findTable(const State& state, double tableId)
-{
-    for (const auto& [id, zone] : state.scenario)
-        for (const LobbyReplies::Room& room : zone.rooms)
-            for (const LobbyReplies::Table& table : room.tables)
-                if (table.id == tableId) return {&zone, &room, &table};
-    return {};
-}
-
-// The table snapshot a newcomer gets ("1105"): the table, its players (the newcomer last, when
-// seated: waiting while a deal runs) and a closing part. The scripted players get ids and
-// avatars of their own; their money is the figure after the name.
-std::string snapshot(const Found& at, const Player& player, const AccountStore::Account& me, double money,
-                     bool seated)
-{
-    const LobbyReplies::Table& table = *at.table;
-    std::vector<std::string> head = {whole(table.id), whole(tableBet(table, *at.room)), table.playing ? "1" : "0",
-                                     std::to_string(tableSeats(table, *at.zone)), "",
-                                     std::to_string(table.number), player.real ? "1" : "0", "1"};
-    std::vector<std::string> records;
-    for (size_t i = 0; i < table.players.size(); ++i) {
-        const std::string& entry = table.players[i];
-        const size_t comma = entry.find(',');
-        const std::string name = entry.substr(0, comma);
-        const std::string cash = comma == std::string::npos ? "0" : entry.substr(comma + 1);
-        std::vector<std::string> record = {whole(table.id * 10 + double(i)), name, std::to_string(1 + i % 20), cash,
-                                           "1", "0", "0"};
-        record.push_back(table.playing ? "13" : "0");  // waiting is 0: the card count follows
-        records.push_back(joined(record, SEPERATOR_ELEMENT));
-    }
-    if (table.playing) {
-        // A running deal: an unused int, whose turn it is (the first player's) and no cards down.
-        head.push_back("0");
-        head.push_back(table.players.empty() ? "0" : whole(table.id * 10));
-        head.push_back("");
-    }
-    if (seated) {
-        std::vector<std::string> record = {std::to_string(me.userId), shownName(me), me.avatar, whole(money), "0",
-                                           table.playing ? "1" : "0", "0"};
-        if (!table.playing) record.push_back("0");
-        records.push_back(joined(record, SEPERATOR_ELEMENT));
-    }
-    return joined(head, SEPERATOR_ELEMENT) + SEPERATOR_DIFF_ARRAY + joined(records, SEPERATOR_ARRAY) +
-           SEPERATOR_DIFF_ARRAY + "0";
-}
-
-// Seats the player at a listed table (as a watcher when it is full) and sends the snapshot.
-void answerSnapshot(GameSession& session, State& state, const Found& at, const AccountStore::Account& me,
-                    double money)
-{
-    Player& player = state.playerOf(session);
-    player.zone = at.zone->id;
-    const bool seated = int(at.table->players.size()) < tableSeats(*at.table, *at.zone);
-    session.sendMessages({GameFrame::reply(CMD_SIT_DOWN, 1, {snapshot(at, player, me, money, seated)})});
-}
-
-// A new table in a room of the player's zone: "1100" with its id, bet, the money brought, its
-// seats, its number and the money type.
-void answerNewTable(GameSession& session, State& state, const LobbyReplies::Zone& zone, double bet, double money)
-{
-    const Player& player = state.playerOf(session);
-    session.sendMessages({GameFrame::reply(CMD_ENTER_NEW_TABLE, 1,
-                                           {whole(state.nextTableId++), whole(bet), whole(money),
-                                            std::to_string(zone.seats), std::to_string(state.nextTableNumber++),
-                                            player.real ? "1" : "0"})});
-}
-
 // ---- the handlers ----
 
 void onEnterZone(State& state, GameSession& session, const ReceivedPacket& request)
@@ -266,15 +156,8 @@ void onEnterZone(State& state, GameSession& session, const ReceivedPacket& reque
     fields.readInt();
     const double bet = fields.readDouble();
     const LobbyReplies::Zone* zone = state.zone(zoneId);
-    if (!zone) return refuse(session, CMD_ENTER_ZONE, LobbyReplies::kZoneClosed);
-    state.playerOf(session).zone = zoneId;
-    // A bet above 0 picks the rooms of that bet, as the lobby's tabs ask.
-    LobbyReplies::Zone shown = *zone;
-    if (bet > 0) {
-        std::erase_if(shown.rooms, [bet](const LobbyReplies::Room& room) { return room.bet != bet; });
-        if (shown.rooms.empty()) return refuse(session, CMD_ENTER_ZONE, LobbyReplies::kNoRoom);
-    }
-    session.sendMessages({GameFrame::reply(CMD_ENTER_ZONE, 1, {LobbyReplies::enterZonePayload(shown)})});
+    if (zone) state.players->setZone(session, zoneId);
+    session.sendMessages({LobbyReplies::enterZoneReply(zone, bet)});
 }
 
 // The engine's wall clock: an in-process server then keeps the time a test sets for the client.
@@ -325,76 +208,61 @@ void onChangeMoneyType(State& state, GameSession& session, const ReceivedPacket&
     auto account = namedAccount(state, session, fields, CMD_CHANGE_MONEY_TYPE);
     if (!account) return;
     const bool real = fields.readBool();
-    state.playerOf(session).real = real;
+    state.players->setReal(session, real);
     session.sendMessages(
         {GameFrame::reply(CMD_CHANGE_MONEY_TYPE, 1, {std::to_string(account->userId), real ? "1" : "0"})});
 }
 
-// Quick play: the first table with a free seat in the cheapest room the player can pay for, or
-// a new table in that room when every table there is full.
-void onQuickPlay(State& state, GameSession& session, const ReceivedPacket& request)
-{
-    GMJsonMessageData fields(request.fields);
-    const LobbyReplies::Zone* zone = state.zone(fields.readInt());
-    if (!zone) return refuse(session, CMD_QUICK_PLAY, LobbyReplies::kZoneClosed);
-    auto account = accountOf(session, state);
-    if (!account) return refuse(session, CMD_QUICK_PLAY, LobbyReplies::kNotLoggedIn);
-    Player& player = state.playerOf(session);
-    player.zone = zone->id;
-    const double balance = balanceOf(*account, player);
-    std::vector<const LobbyReplies::Room*> rooms;
-    for (const LobbyReplies::Room& room : zone->rooms)
-        if (room.bet <= balance) rooms.push_back(&room);
-    if (rooms.empty()) return refuse(session, CMD_QUICK_PLAY, LobbyReplies::kNotEnoughMoney);
-    const LobbyReplies::Room* cheapest =
-        *std::min_element(rooms.begin(), rooms.end(), [](auto* a, auto* b) { return a->bet < b->bet; });
-    for (const LobbyReplies::Table& table : cheapest->tables)
-        if (int(table.players.size()) < tableSeats(table, *zone))
-            return answerSnapshot(session, state, {zone, cheapest, &table}, *account, balance);
-    answerNewTable(session, state, *zone, cheapest->bet, balance);
-}
-
-void onNewTable(State& state, GameSession& session, const ReceivedPacket& request)
-{
-    GMJsonMessageData fields(request.fields);
-    if (fields.size() < 4) return refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kBadRequest);
-    fields.readInt();  // the table number the lobby shows (0 for a new table)
-    fields.readInt();
-    const double bet = fields.readDouble();
-    const int roomType = fields.readInt();
-    const double brought = fields.readDouble();  // absent: the whole balance
-    auto account = accountOf(session, state);
-    if (!account) return refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kNotLoggedIn);
-    const Player& player = state.playerOf(session);
-    const LobbyReplies::Zone* zone = state.zone(player.zone);
-    if (!zone) return refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kZoneClosed);
-    auto room = std::find_if(zone->rooms.begin(), zone->rooms.end(), [&](const LobbyReplies::Room& r) {
-        return r.type == roomType && r.bet == bet;
-    });
-    if (room == zone->rooms.end()) return refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kNoRoom);
-    const double balance = balanceOf(*account, player);
-    if (balance < bet || brought > balance) return refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kNotEnoughMoney);
-    answerNewTable(session, state, *zone, bet, brought > 0 ? brought : balance);
-}
-
-// "1105" (sit down, the Xoc Dia lobby) and "121007" (enter a running table) both bring the
-// table's snapshot under "1105".
-void onJoinTable(State& state, GameSession& session, const ReceivedPacket& request)
-{
-    GMJsonMessageData fields(request.fields);
-    const double tableId = fields.readDouble();
-    const double brought = fields.readDouble();
-    auto account = accountOf(session, state);
-    if (!account) return refuse(session, CMD_SIT_DOWN, LobbyReplies::kNotLoggedIn);
-    const Found at = findTable(state, tableId);
-    if (!at.table) return refuse(session, CMD_SIT_DOWN, LobbyReplies::kNoSuchTable);
-    const double balance = balanceOf(*account, state.playerOf(session));
-    if (balance < tableBet(*at.table, *at.room) || brought > balance)
-        return refuse(session, CMD_SIT_DOWN, LobbyReplies::kNotEnoughMoney);
-    answerSnapshot(session, state, at, *account, brought > 0 ? brought : balance);
-}
-
 }  // namespace
+
+std::string LobbyReplies::enterZoneReply(const Zone* zone, double bet)
+{
+    if (!zone) return GameFrame::reply(CMD_ENTER_ZONE, 0, {kZoneClosed});
+    // A bet above 0 picks the rooms of that bet, as the lobby's tabs ask.
+    Zone shown = *zone;
+    if (bet > 0) {
+        std::erase_if(shown.rooms, [bet](const Room& room) { return room.bet != bet; });
+        if (shown.rooms.empty()) return GameFrame::reply(CMD_ENTER_ZONE, 0, {kNoRoom});
+    }
+    return GameFrame::reply(CMD_ENTER_ZONE, 1, {enterZonePayload(shown)});
+}
+
+std::string LobbyReplies::shownName(const AccountStore::Account& account)
+{
+    return account.displayName.size() < 6 ? account.username : account.displayName;
+}
+
+double LobbyReplies::tableBet(const Table& table, const Room& room)
+{
+    return table.bet && *table.bet > 0 ? *table.bet : room.bet;
+}
+
+int LobbyReplies::tableSeats(const Table& table, const Zone& zone) { return table.seats > 0 ? table.seats : zone.seats; }
+
+LobbyReplies::Players::Player& LobbyReplies::Players::entry(GameSession& session)
+{
+    for (auto it = mPlayers.begin(); it != mPlayers.end();)
+        it = it->first.expired() ? mPlayers.erase(it) : std::next(it);
+    return mPlayers[session.weak_from_this()];
+}
+
+LobbyReplies::Players::Player LobbyReplies::Players::get(GameSession& session)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return entry(session);
+}
+
+void LobbyReplies::Players::setZone(GameSession& session, int zone)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    entry(session).zone = zone;
+}
+
+void LobbyReplies::Players::setReal(GameSession& session, bool real)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    entry(session).real = real;
+}
 
 std::string LobbyReplies::defaultScenarioFile() { return GC_LOCALSERVER_DATA "/lobby_zones.json"; }
 
@@ -479,10 +347,12 @@ std::string LobbyReplies::allPotHoursPayload(const Scenario& scenario, double no
     return joined(records, SEPERATOR_ARRAY);
 }
 
-void LobbyReplies::install(GameServer& server, AccountStore& store, const std::string& scenarioFile)
+std::shared_ptr<LobbyReplies::Players> LobbyReplies::install(GameServer& server, AccountStore& store,
+                                                             const std::string& scenarioFile)
 {
     auto state = std::make_shared<State>();
     state->store = &store;
+    state->players = std::make_shared<Players>();
     std::string error;
     if (auto scenario = readScenario(scenarioFile, &error)) state->scenario = std::move(*scenario);
     else eng::log("localserver: lobby scenario unusable, every zone is closed: %s", error.c_str());
@@ -500,10 +370,7 @@ void LobbyReplies::install(GameServer& server, AccountStore& store, const std::s
     }));
     server.setHandler(CMD_CURRENT_MONEY, bind(onCurrentMoney));
     server.setHandler(CMD_CHANGE_MONEY_TYPE, bind(onChangeMoneyType));
-    server.setHandler(CMD_QUICK_PLAY, bind(onQuickPlay));
-    server.setHandler(CMD_ENTER_NEW_TABLE, bind(onNewTable));
-    server.setHandler(CMD_SIT_DOWN, bind(onJoinTable));
-    server.setHandler(CMD_ENTER_TABLE, bind(onJoinTable));
+    return state->players;
 }
 
 }  // namespace localserver

@@ -1,17 +1,23 @@
 // The lobby's answers on a local main game server: the rooms and tables of a zone and its pot
-// hours from the scenario data, the account's money and money type, and the ways to a table
-// (quick play, a new table, sitting down at or entering a listed one).
+// hours from the scenario data, and the account's money and money type. The ways to a table and
+// the tables as they stand belong to the table replies, which share what the lobby knows of each
+// connection.
 #pragma once
 
+#include "tools/localserver/AccountStore.h"
+
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace localserver {
 
-class AccountStore;
 class GameServer;
+class GameSession;
 
 class LobbyReplies
 {
@@ -71,10 +77,48 @@ public:
     static std::string allPotHoursPayload(const Scenario& scenario, double nowMs);
     static constexpr double kPotValue = 1000000;
 
+    // The "110701" reply to a zone (null: closed) for a room bet (0: every room).
+    static std::string enterZoneReply(const Zone* zone, double bet);
+    // The name a table shows for an account: its display name, or the account name when that is
+    // shorter than six bytes.
+    static std::string shownName(const AccountStore::Account& account);
+    // A table listed with bet 0 plays for its room's bet; seats 0 means the zone's.
+    static double tableBet(const Table& table, const Room& room);
+    static int tableSeats(const Table& table, const Zone& zone);
+
+    // What the server keeps of each connection: the zone it entered last and the money type in
+    // play. Keyed by the session object, so a new connection never inherits a closed one's entry.
+    // Thread-safe.
+    class Players
+    {
+    public:
+        struct Player
+        {
+            int zone = 0;       // the zone last entered ("110701" or "1246")
+            bool real = true;   // the money type in play; the token login answers the first currency
+        };
+        Player get(GameSession& session);
+        void setZone(GameSession& session, int zone);
+        void setReal(GameSession& session, bool real);
+        static double balanceOf(const AccountStore::Account& account, const Player& player)
+        {
+            return player.real ? account.money1 : account.money2;
+        }
+
+    private:
+        Player& entry(GameSession& session);
+        std::mutex mMutex;
+        std::map<std::weak_ptr<GameSession>, Player, std::owner_less<>> mPlayers;
+    };
+
     // Installs the replies on a main game server; the scenario is read once, here. An unreadable
-    // scenario is logged and every zone then answers as closed.
-    static void install(GameServer& server, AccountStore& store, const std::string& scenarioFile);
-    static void install(GameServer& server, AccountStore& store) { install(server, store, defaultScenarioFile()); }
+    // scenario is logged and every zone then answers as closed. Returns what the lobby keeps of
+    // each connection, for the table replies.
+    static std::shared_ptr<Players> install(GameServer& server, AccountStore& store, const std::string& scenarioFile);
+    static std::shared_ptr<Players> install(GameServer& server, AccountStore& store)
+    {
+        return install(server, store, defaultScenarioFile());
+    }
 };
 
 }  // namespace localserver

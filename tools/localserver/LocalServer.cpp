@@ -163,8 +163,8 @@ bool LocalServer::start()
     }
     if (!mUpdate.prepare(mOptions.packDir, (fs::path(mOptions.dataDir) / "update").string())) return false;
 
-    GameReplies::installMain(mMain, mStore);
-    GameReplies::installMain(mSecond, mStore);
+    mMainTables = GameReplies::installMain(mMain, mStore, mOptions.tableCueFile);
+    mSecondTables = GameReplies::installMain(mSecond, mStore, mOptions.tableCueFile);
     GameReplies::installMini(mMini);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
@@ -200,6 +200,9 @@ void LocalServer::stop()
     mMini.stop();
     mSecond.stop();
     mMain.stop();
+    // The tables' tickers settle deals into the accounts: they stop before the database closes.
+    mMainTables.reset();
+    mSecondTables.reset();
     if (!mOwnedDataDir.empty()) {
         mStore.close();
         std::error_code ec;

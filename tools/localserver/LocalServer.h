@@ -9,6 +9,7 @@
 #include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/HttpServer.h"
+#include "tools/localserver/TableReplies.h"
 #include "tools/localserver/UpdateFiles.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
         // Instead of the settings file: dataDir/deployment_keys.json, created with fresh random
         // values when missing (a client must then be given the same keys).
         bool keysFromDataDir = false;
+        // The scripted opponents' cues at the tables (TableReplies::parseCues); empty: none, so
+        // that only a test's own calls move them.
+        std::string tableCueFile;
     };
 
     static constexpr char kKeysFile[] = "deployment_keys.json";
@@ -65,6 +69,8 @@ public:
     HttpServer& httpServer() { return mHttp; }
     uint16_t httpPort() const { return mHttp.getPort(); }
     AccountStore& accounts() { return mStore; }
+    // The main game server's live tables (null before start).
+    TableReplies* tables() { return mMainTables.get(); }
     AccountSessions& sessions() { return mSessions; }
     AccountApi& api() { return mApi; }
     UpdateFiles& updateFiles() { return mUpdate; }
@@ -86,6 +92,8 @@ private:
     GameServer mMain;
     GameServer mSecond;
     GameServer mMini;
+    std::unique_ptr<TableReplies> mMainTables;
+    std::unique_ptr<TableReplies> mSecondTables;
 };
 
 }  // namespace localserver

@@ -44,6 +44,7 @@ int main(int argc, char** argv)
 {
     localserver::LocalServer::Options options;
     options.dataDir = "localserver-data";
+    options.tableCueFile = localserver::TableReplies::defaultCueFile();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;

@@ -1,0 +1,1039 @@
+#include "tools/localserver/TableReplies.h"
+
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMSeparators.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "tools/localserver/AccountStore.h"
+#include "tools/localserver/DataFile.h"
+#include "tools/localserver/GameFrame.h"
+#include "tools/localserver/GameServer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace localserver {
+
+namespace {
+
+constexpr auto& whole = GameFrame::whole;
+constexpr auto& joined = GameFrame::joined;
+using Players = LobbyReplies::Players;
+
+const char* flag(bool value) { return value ? "1" : "0"; }
+
+int64_t nowMillis() { return eng::Clock::monotonicMillis(); }
+
+// Players online and free that a table may invite; two have names too short for the invite list.
+struct FreePlayer
+{
+    double userId;
+    const char* name;
+    double money;
+};
+constexpr FreePlayer kFreePlayers[] = {
+    {800001, "an", 8000}, {800002, "tuan_anh", 150000}, {800003, "bo", 4000},
+    {800004, "thu_ha", 90000}, {800005, "long_vu", 2500000},
+};
+
+// Names a cue's "sit" gives when the line names nobody.
+constexpr const char* kCueNames[] = {"an_choi", "binh_minh", "cao_thu", "dai_gia", "em_be", "kim_ngan"};
+
+struct LiveSeat : TableReplies::Seat
+{
+    std::weak_ptr<GameSession> session;  // (accounts)
+    bool real = true;                    // (accounts) the money type in play
+};
+
+struct Live
+{
+    int zone = 0;
+    size_t room = 0;       // index of the scenario room
+    bool listed = false;   // from the scenario (stays when empty)
+    double id = 0;
+    int number = 0;
+    double bet = 0;
+    int zoneSeats = 0;     // the most the settings may ask
+    int maxPlayers = 0;
+    bool showCardCount = true;
+    double hostId = 0;
+    std::vector<LiveSeat> seats;  // in seating order
+    std::vector<std::weak_ptr<GameSession>> watchers;
+    bool listedPlaying = false;  // a deal the scenario shows running, not dealt here
+    std::unique_ptr<RoundGame> round;
+    int64_t turnStarted = 0;
+    int64_t startableSince = -1;  // a scripted host's start: when every other player became ready
+
+    bool playing() const { return listedPlaying || round != nullptr; }
+    LiveSeat* seatOf(double userId)
+    {
+        if (!(userId > 0)) return nullptr;
+        for (LiveSeat& s : seats)
+            if (s.userId == userId) return &s;
+        return nullptr;
+    }
+    LiveSeat* seatOf(GameSession& session)
+    {
+        for (LiveSeat& s : seats)
+            if (!s.scripted && s.session.lock().get() == &session) return &s;
+        return nullptr;
+    }
+    bool watches(GameSession& session) const
+    {
+        return std::any_of(watchers.begin(), watchers.end(),
+                           [&](const auto& w) { return w.lock().get() == &session; });
+    }
+    bool free() const { return int(seats.size()) < maxPlayers; }
+};
+
+struct PendingCue
+{
+    int64_t due = 0;
+    double tableId = 0;
+    TableReplies::Cue cue;
+};
+
+}  // namespace
+
+struct TableReplies::State
+{
+    AccountStore* store = nullptr;
+    std::shared_ptr<Players> players;
+    LobbyReplies::Scenario scenario;
+    std::vector<std::unique_ptr<Live>> tables;
+    std::vector<Cue> cues;
+    std::vector<PendingCue> pending;
+    std::map<int, SnapshotForm> forms;
+    RoundDriver driver;
+    // Every connection that asked something of the tables, for the free-player list.
+    std::vector<std::weak_ptr<GameSession>> known;
+    double nextTableId = 900001;
+    int nextTableNumber = 901;
+    size_t cueName = 0;
+    mutable std::mutex mutex;
+
+    // ---- finding ----
+
+    Live* find(double tableId)
+    {
+        if (!(tableId > 0)) return nullptr;
+        for (auto& t : tables)
+            if (t->id == tableId) return t.get();
+        return nullptr;
+    }
+    Live* tableOf(GameSession& session)
+    {
+        for (auto& t : tables)
+            if (t->seatOf(session) || t->watches(session)) return t.get();
+        return nullptr;
+    }
+    const LobbyReplies::Zone* zone(int id) const
+    {
+        auto it = scenario.find(id);
+        return it == scenario.end() ? nullptr : &it->second;
+    }
+    std::optional<AccountStore::Account> accountOf(GameSession& session)
+    {
+        return session.getUserId() > 0 ? store->findById(session.getUserId()) : std::nullopt;
+    }
+    void remember(GameSession& session)
+    {
+        std::erase_if(known, [](const auto& w) { return w.expired(); });
+        for (const auto& w : known)
+            if (w.lock().get() == &session) return;
+        known.push_back(session.weak_from_this());
+    }
+
+    // ---- sending ----
+
+    static void send(GameSession& session, const std::string& text) { session.sendMessages({text}); }
+    static void refuse(GameSession& session, const char* command, const std::string& text)
+    {
+        send(session, GameFrame::reply(command, 0, {text}));
+    }
+    void toTable(Live& t, const std::string& text, const GameSession* except = nullptr)
+    {
+        for (LiveSeat& s : t.seats)
+            if (auto session = s.session.lock(); session && session.get() != except) send(*session, text);
+        for (auto& w : t.watchers)
+            if (auto session = w.lock(); session && session.get() != except) send(*session, text);
+    }
+
+    // ---- views ----
+
+    Table view(const Live& t, bool realMoney = true) const
+    {
+        Table v;
+        v.zone = t.zone;
+        v.id = t.id;
+        v.number = t.number;
+        v.bet = t.bet;
+        v.maxPlayers = t.maxPlayers;
+        v.showCardCount = t.showCardCount;
+        v.hostId = t.hostId;
+        v.playing = t.playing();
+        v.watchers = size_t(std::count_if(t.watchers.begin(), t.watchers.end(), [](auto& w) { return !w.expired(); }));
+        v.realMoney = realMoney;
+        if (t.round) {
+            v.turn = t.round->turn();
+            v.lastCards = t.round->lastCards();
+        } else if (t.listedPlaying && !t.seats.empty()) {
+            v.turn = t.seats.front().userId;
+        }
+        for (const LiveSeat& s : t.seats) {
+            Seat seat = s;
+            if (t.round) seat.cardsLeft = seat.waiting ? 0 : t.round->cardsLeft(s.userId);
+            else if (t.listedPlaying && !s.waiting) seat.cardsLeft = 13;
+            if (s.userId == t.hostId) v.seats.insert(v.seats.begin(), seat);
+            else v.seats.push_back(seat);
+        }
+        return v;
+    }
+    std::string snapshotOf(const Live& t, bool realMoney) const
+    {
+        auto it = forms.find(t.zone);
+        const Table v = view(t, realMoney);
+        return it != forms.end() && it->second ? it->second(v) : tienLenSnapshot(v);
+    }
+    // The tables of a zone as the lobby lists them now.
+    LobbyReplies::Zone liveZone(const LobbyReplies::Zone& zone) const
+    {
+        LobbyReplies::Zone out = zone;
+        for (auto& room : out.rooms) room.tables.clear();
+        for (const auto& t : tables) {
+            if (t->zone != zone.id || t->room >= out.rooms.size()) continue;
+            LobbyReplies::Table listed;
+            listed.id = t->id;
+            listed.number = t->number;
+            listed.bet = t->bet;
+            listed.seats = t->maxPlayers;
+            listed.playing = t->playing();
+            for (const LiveSeat& s : t->seats) listed.players.push_back(s.name + "," + whole(s.money));
+            out.rooms[t->room].tables.push_back(std::move(listed));
+        }
+        return out;
+    }
+
+    // ---- seating ----
+
+    static std::string sitDownText(const LiveSeat& s)
+    {
+        return GameFrame::reply(CMD_USER_SIT_DOWN, 1, {whole(s.userId), s.name, s.avatar, whole(s.money),
+                                                       flag(s.ready), flag(s.real)});
+    }
+    LiveSeat accountSeat(GameSession& session, const AccountStore::Account& me, double money, bool waiting)
+    {
+        LiveSeat s;
+        s.userId = double(me.userId);
+        s.name = LobbyReplies::shownName(me);
+        s.avatar = me.avatar;
+        s.money = money;
+        s.waiting = waiting;
+        s.session = session.weak_from_this();
+        s.real = players->get(session).real;
+        return s;
+    }
+    // Takes the connection off any table it is at, as a leave would.
+    void leaveAll(GameSession& session)
+    {
+        for (;;) {
+            Live* t = tableOf(session);
+            if (!t) return;
+            if (LiveSeat* s = t->seatOf(session)) removeSeat(*t, s->userId);
+            else std::erase_if(t->watchers, [&](auto& w) { return w.lock().get() == &session; });
+        }
+    }
+    // The newcomer's snapshot and the table's number.
+    void sendSnapshot(GameSession& session, Live& t)
+    {
+        send(session, GameFrame::reply(CMD_TABLE_INFO, 1, {snapshotOf(t, players->get(session).real)}));
+        send(session, GameFrame::reply(CMD_MATCH_NUMBER, 1, {std::to_string(t.number)}));
+    }
+    // Seats the account at the table (a watcher when it is full) and answers with the snapshot.
+    void join(GameSession& session, Live& t, const AccountStore::Account& me, double money)
+    {
+        leaveAll(session);
+        players->setZone(session, t.zone);
+        if (t.free()) {
+            LiveSeat s = accountSeat(session, me, money, t.playing());
+            t.seats.push_back(s);
+            if (!(t.hostId > 0)) t.hostId = s.userId;
+            toTable(t, sitDownText(s), &session);
+            sendSnapshot(session, t);
+            triggerCues(t, "join");
+        } else {
+            t.watchers.push_back(session.weak_from_this());
+            sendSnapshot(session, t);
+        }
+    }
+    // A new table in a room of the zone, with the account as its host: "1100" with its id, bet,
+    // the money brought, its seats, its number and the money type, then its number.
+    void create(GameSession& session, const LobbyReplies::Zone& zone, size_t room, double bet,
+                const AccountStore::Account& me, double money)
+    {
+        leaveAll(session);
+        players->setZone(session, zone.id);
+        auto t = std::make_unique<Live>();
+        t->zone = zone.id;
+        t->room = room;
+        t->id = nextTableId++;
+        t->number = nextTableNumber++;
+        t->bet = bet;
+        t->zoneSeats = t->maxPlayers = zone.seats;
+        LiveSeat s = accountSeat(session, me, money, false);
+        s.ready = true;
+        t->hostId = s.userId;
+        t->seats.push_back(s);
+        send(session, GameFrame::reply(CMD_ENTER_NEW_TABLE, 1,
+                                       {whole(t->id), whole(bet), whole(money), std::to_string(t->maxPlayers),
+                                        std::to_string(t->number), flag(s.real)}));
+        send(session, GameFrame::reply(CMD_MATCH_NUMBER, 1, {std::to_string(t->number)}));
+        tables.push_back(std::move(t));
+        triggerCues(*tables.back(), "join");
+    }
+    // Removes a seated player and names the new host; a table a player opened goes when empty.
+    void removeSeat(Live& t, double userId, bool announce = true)
+    {
+        auto it = std::find_if(t.seats.begin(), t.seats.end(), [&](auto& s) { return s.userId == userId; });
+        if (it == t.seats.end()) return;
+        std::shared_ptr<GameSession> leaver = it->session.lock();
+        t.seats.erase(it);
+        if (t.hostId == userId) t.hostId = t.seats.empty() ? 0 : t.seats.front().userId;
+        if (announce) {
+            const std::string text = GameFrame::reply(CMD_LEAVE_TABLE, 1, {whole(userId), whole(t.hostId), "0", "0"});
+            toTable(t, text);
+            if (leaver) send(*leaver, text);
+        }
+    }
+    // Tables a player opened go once nobody sits or watches there.
+    void sweep()
+    {
+        std::erase_if(tables, [](const std::unique_ptr<Live>& t) {
+            std::erase_if(t->watchers, [](auto& w) { return w.expired(); });
+            return !t->listed && t->seats.empty() && t->watchers.empty();
+        });
+    }
+    double freeScriptedId(const Live& t) const
+    {
+        for (int n = 0; n < 10; ++n) {
+            const double id = t.id * 10 + n;
+            if (std::none_of(t.seats.begin(), t.seats.end(), [&](auto& s) { return s.userId == id; })) return id;
+        }
+        return 0;
+    }
+    double seatScripted(Live& t, const std::string& name, double money, double id = 0)
+    {
+        if (!t.free()) return 0;
+        LiveSeat s;
+        s.userId = id > 0 ? id : freeScriptedId(t);
+        if (!(s.userId > 0)) return 0;
+        s.name = name;
+        s.avatar = std::to_string(1 + int(std::fmod(s.userId, 20)));
+        s.money = money;
+        s.scripted = true;
+        s.waiting = t.playing();
+        t.seats.push_back(s);
+        if (!(t.hostId > 0)) t.hostId = s.userId;
+        toTable(t, sitDownText(s));
+        return s.userId;
+    }
+    void setReady(Live& t, LiveSeat& s, bool ready)
+    {
+        s.ready = ready;
+        toTable(t, GameFrame::reply(CMD_READY, 1, {whole(s.userId), flag(ready)}));
+    }
+    void chat(Live& t, const LiveSeat& s, const std::string& text)
+    {
+        toTable(t, GameFrame::reply(CMD_CHAT, 1, {text, "", whole(s.userId)}));
+    }
+    // Every player but the host ready, and at least two.
+    static bool startable(const Live& t)
+    {
+        if (t.seats.size() < 2) return false;
+        return std::all_of(t.seats.begin(), t.seats.end(), [&](auto& s) { return s.userId == t.hostId || s.ready; });
+    }
+
+    // ---- the deals ----
+
+    void start(Live& t)
+    {
+        t.round = driver.newGame(t.zone);
+        t.listedPlaying = false;
+        t.startableSince = -1;
+        if (!t.round) return;
+        std::vector<RoundGame::Player> dealt;
+        std::vector<std::vector<int>> hands =
+            driver.deal(t.id, t.seats.size(), size_t(std::max(0, t.round->handSize())));
+        for (size_t i = 0; i < t.seats.size(); ++i) {
+            LiveSeat& s = t.seats[i];
+            s.ready = s.waiting = s.leaving = false;
+            dealt.push_back({s.userId, hands[i]});
+        }
+        t.round->begin(std::move(dealt), t.bet);
+        t.turnStarted = nowMillis();
+        for (LiveSeat& s : t.seats)
+            if (auto session = s.session.lock()) send(*session, t.round->dealText(s.userId));
+        for (auto& w : t.watchers)
+            if (auto session = w.lock()) send(*session, t.round->dealText(0));
+    }
+    void applyMove(Live& t, const RoundGame::Move& move)
+    {
+        for (const std::string& text : move.toAll) toTable(t, text);
+        t.turnStarted = nowMillis();
+        if (t.round->turn() == 0) finish(t);
+    }
+    // Settles the deal: the money moves through the accounts, the rows go out, and the players
+    // who leave at the reset are taken off the table (their clients empty the seats themselves).
+    void finish(Live& t)
+    {
+        const std::map<double, double> results = t.round->results();
+        std::vector<RoundGame::EndRow> rows;
+        std::vector<double> gone;
+        for (LiveSeat& s : t.seats) {
+            if (s.waiting) continue;
+            RoundGame::EndRow row;
+            row.userId = s.userId;
+            auto it = results.find(s.userId);
+            // Nobody loses more than they brought to the table.
+            row.change = std::max(it == results.end() ? 0.0 : it->second, -s.money);
+            s.money += row.change;
+            row.money = s.money;
+            if (!s.scripted && row.change != 0)
+                store->addMoney(int64_t(s.userId), s.real ? row.change : 0, s.real ? 0 : row.change);
+            row.notEnoughMoney = s.money < t.bet;
+            row.out = s.leaving || (!s.scripted && s.session.expired()) ? 1 : 0;
+            if (row.out > 0 || row.notEnoughMoney) gone.push_back(s.userId);
+            rows.push_back(row);
+        }
+        // The next host is the first player who stays.
+        if (std::find(gone.begin(), gone.end(), t.hostId) != gone.end() || !t.seatOf(t.hostId)) {
+            t.hostId = 0;
+            for (const LiveSeat& s : t.seats)
+                if (std::find(gone.begin(), gone.end(), s.userId) == gone.end()) {
+                    t.hostId = s.userId;
+                    break;
+                }
+        }
+        toTable(t, t.round->endText(rows, t.hostId));
+        std::erase_if(t.seats, [&](auto& s) { return std::find(gone.begin(), gone.end(), s.userId) != gone.end(); });
+        t.round.reset();
+        for (LiveSeat& s : t.seats) s.ready = s.waiting = false;
+        triggerCues(t, "end");
+    }
+
+    // ---- cues ----
+
+    void triggerCues(Live& t, const std::string& when)
+    {
+        for (const Cue& c : cues)
+            if (c.when == when && (c.zone == 0 || c.zone == t.zone))
+                pending.push_back({nowMillis() + c.afterMillis, t.id, c});
+    }
+    void runCue(Live& t, const Cue& c)
+    {
+        if (c.action == "sit") {
+            std::istringstream in(c.argument);
+            std::string name;
+            double money = 0;
+            in >> name >> money;
+            if (name.empty()) name = kCueNames[cueName++ % std::size(kCueNames)];
+            seatScripted(t, name, money > 0 ? money : t.bet * 50);
+        } else if (c.action == "ready") {
+            for (LiveSeat& s : t.seats)
+                if (s.scripted && !s.ready && s.userId != t.hostId) setReady(t, s, true);
+        } else if (c.action == "chat") {
+            for (LiveSeat& s : t.seats)
+                if (s.scripted) return chat(t, s, c.argument);
+        } else if (c.action == "leave") {
+            for (auto it = t.seats.rbegin(); it != t.seats.rend(); ++it)
+                if (it->scripted && !(t.round && !it->waiting)) return removeSeat(t, it->userId);
+        }
+    }
+
+    void tick()
+    {
+        const int64_t now = nowMillis();
+        // Cues that are due, in the order they came due.
+        std::vector<PendingCue> due;
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (it->due <= now) {
+                due.push_back(std::move(*it));
+                it = pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const PendingCue& p : due)
+            if (Live* t = find(p.tableId)) runCue(*t, p.cue);
+
+        for (auto& owned : tables) {
+            Live& t = *owned;
+            // A closed connection leaves its seat, at once when it is not in a deal.
+            std::vector<double> closed;
+            for (LiveSeat& s : t.seats) {
+                if (s.scripted || !s.session.expired()) continue;
+                if (t.round && !s.waiting) s.leaving = true;
+                else closed.push_back(s.userId);
+            }
+            for (double id : closed) removeSeat(t, id);
+            if (t.round) {
+                const double turn = t.round->turn();
+                const LiveSeat* s = t.seatOf(turn);
+                const bool quick = s && s->scripted;
+                const int64_t wait = quick ? RoundDriver::kScriptedThinkMillis : t.round->turnMillis();
+                if (now - t.turnStarted >= wait) applyMove(t, t.round->playFor(turn));
+                continue;
+            }
+            if (!driver.hasGame(t.zone)) continue;
+            if (t.listedPlaying) {
+                // A deal the scenario shows running is dealt here at once among its players.
+                if (t.seats.size() >= 2) start(t);
+                else t.listedPlaying = false;
+                continue;
+            }
+            const LiveSeat* host = t.seatOf(t.hostId);
+            if (!host || !host->scripted || !startable(t)) {
+                t.startableSince = -1;
+            } else if (t.startableSince < 0) {
+                t.startableSince = now;
+            } else if (now - t.startableSince >= RoundDriver::kScriptedThinkMillis) {
+                start(t);
+            }
+        }
+        sweep();
+    }
+};
+
+namespace {
+
+using State = TableReplies::State;
+
+// Who may ask: anybody at the table, a seated player, or the host.
+enum class Need { Watcher, Seat, Host };
+
+// Reads the table id a request starts with and finds the sender there; refuses it otherwise.
+bool tableFromRequest(State& state, GameSession& session, GMJsonMessageData& fields, const char* command,
+                      Live*& table, LiveSeat*& seat, Need need = Need::Seat)
+{
+    table = state.find(fields.readDouble());
+    const char* refusal = nullptr;
+    seat = table ? table->seatOf(session) : nullptr;
+    if (!table) refusal = TableReplies::kNoSuchTable;
+    else if (!seat && (need != Need::Watcher || !table->watches(session))) refusal = TableReplies::kNotAtTable;
+    else if (need == Need::Host && seat->userId != table->hostId) refusal = TableReplies::kNotHost;
+    if (refusal) State::refuse(session, command, refusal);
+    return !refusal;
+}
+
+void onEnterZone(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const int zoneId = fields.readInt();
+    fields.readInt();
+    const double bet = fields.readDouble();
+    const LobbyReplies::Zone* zone = state.zone(zoneId);
+    if (!zone) return State::send(session, LobbyReplies::enterZoneReply(nullptr, bet));
+    state.players->setZone(session, zoneId);
+    const LobbyReplies::Zone live = state.liveZone(*zone);
+    State::send(session, LobbyReplies::enterZoneReply(&live, bet));
+}
+
+// Quick play: the first table with a free seat in the cheapest room the player can pay for, or
+// a new table in that room when every table there is full.
+void onQuickPlay(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const LobbyReplies::Zone* zone = state.zone(fields.readInt());
+    if (!zone) return State::refuse(session, CMD_QUICK_PLAY, LobbyReplies::kZoneClosed);
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_QUICK_PLAY, LobbyReplies::kNotLoggedIn);
+    state.players->setZone(session, zone->id);
+    const double balance = Players::balanceOf(*account, state.players->get(session));
+    size_t cheapest = zone->rooms.size();
+    for (size_t r = 0; r < zone->rooms.size(); ++r)
+        if (zone->rooms[r].bet <= balance && (cheapest == zone->rooms.size() || zone->rooms[r].bet < zone->rooms[cheapest].bet))
+            cheapest = r;
+    if (cheapest == zone->rooms.size()) return State::refuse(session, CMD_QUICK_PLAY, LobbyReplies::kNotEnoughMoney);
+    for (auto& t : state.tables)
+        if (t->zone == zone->id && t->room == cheapest && t->free() && !t->seatOf(double(account->userId)))
+            return state.join(session, *t, *account, balance);
+    state.create(session, *zone, cheapest, zone->rooms[cheapest].bet, *account, balance);
+}
+
+void onNewTable(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    if (fields.size() < 4) return State::refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kBadRequest);
+    fields.readInt();  // the table number the lobby shows (0 for a new table)
+    fields.readInt();
+    const double bet = fields.readDouble();
+    const int roomType = fields.readInt();
+    const double brought = fields.readDouble();  // absent: the whole balance
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kNotLoggedIn);
+    const LobbyReplies::Zone* zone = state.zone(state.players->get(session).zone);
+    if (!zone) return State::refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kZoneClosed);
+    auto room = std::find_if(zone->rooms.begin(), zone->rooms.end(),
+                             [&](const LobbyReplies::Room& r) { return r.type == roomType && r.bet == bet; });
+    if (room == zone->rooms.end()) return State::refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kNoRoom);
+    const double balance = Players::balanceOf(*account, state.players->get(session));
+    if (balance < bet || brought > balance)
+        return State::refuse(session, CMD_ENTER_NEW_TABLE, LobbyReplies::kNotEnoughMoney);
+    state.create(session, *zone, size_t(room - zone->rooms.begin()), bet, *account, brought > 0 ? brought : balance);
+}
+
+// "121007" enters a table (seated when a seat is free, else watching) and brings the snapshot
+// under "1105". "1105" does the same from outside; from a watcher at the table it takes a seat.
+void onJoinTable(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const double tableId = fields.readDouble();
+    const double brought = fields.readDouble();
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_SIT_DOWN, LobbyReplies::kNotLoggedIn);
+    Live* t = state.find(tableId);
+    if (!t) return State::refuse(session, CMD_SIT_DOWN, TableReplies::kNoSuchTable);
+    const double balance = Players::balanceOf(*account, state.players->get(session));
+    if (balance < t->bet || brought > balance) return State::refuse(session, CMD_SIT_DOWN, LobbyReplies::kNotEnoughMoney);
+    const double money = brought > 0 ? brought : balance;
+    if (t->seatOf(session)) return state.sendSnapshot(session, *t);
+    if (request.command == CMD_SIT_DOWN && t->watches(session)) {
+        if (!t->free()) return State::refuse(session, CMD_SIT_DOWN, TableReplies::kTableFull);
+        std::erase_if(t->watchers, [&](auto& w) { return w.lock().get() == &session; });
+        LiveSeat s = state.accountSeat(session, *account, money, t->playing());
+        t->seats.push_back(s);
+        if (!(t->hostId > 0)) t->hostId = s.userId;
+        state.toTable(*t, State::sitDownText(s));
+        return state.triggerCues(*t, "join");
+    }
+    state.join(session, *t, *account, money);
+}
+
+// An invitation taken: "1102" names the table among its two ids.
+void onAcceptInvite(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const double first = fields.readDouble();
+    fields.readBool();
+    const double second = fields.readDouble();
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_ACCEPT_INVITE, LobbyReplies::kNotLoggedIn);
+    Live* t = state.find(first);
+    if (!t) t = state.find(second);
+    if (!t) return State::refuse(session, CMD_ACCEPT_INVITE, TableReplies::kNoSuchTable);
+    const double balance = Players::balanceOf(*account, state.players->get(session));
+    if (balance < t->bet) return State::refuse(session, CMD_ACCEPT_INVITE, LobbyReplies::kNotEnoughMoney);
+    state.join(session, *t, *account, balance);
+}
+
+void onReady(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_READY, t, s)) return;
+    if (t->round) return State::refuse(session, CMD_READY, TableReplies::kPlaying);
+    state.setReady(*t, *s, fields.readBool());
+}
+
+void onStart(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_START_GAME, t, s, Need::Host)) return;
+    if (t->playing()) return State::refuse(session, CMD_START_GAME, TableReplies::kPlaying);
+    if (!state.driver.hasGame(t->zone)) return State::refuse(session, CMD_START_GAME, TableReplies::kNoGame);
+    if (!State::startable(*t)) return State::refuse(session, CMD_START_GAME, TableReplies::kNotReady);
+    state.start(*t);
+}
+
+// "1104": the zone, the table, then the game's own fields.
+void onPlay(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    fields.readInt();
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_PLAY_CARDS, t, s)) return;
+    if (!t->round || s->waiting) return State::refuse(session, CMD_PLAY_CARDS, TableReplies::kNotPlaying);
+    if (t->round->turn() != s->userId) return State::refuse(session, CMD_PLAY_CARDS, TableReplies::kNotYourTurn);
+    RoundGame::Move move = t->round->play(s->userId, fields);
+    if (!move.ok) return State::refuse(session, CMD_PLAY_CARDS, move.refusal);
+    state.applyMove(*t, move);
+}
+
+// "1103": during a deal a player in it registers (or cancels) the leave; otherwise the player
+// leaves at once and everybody learns the new host.
+void onLeave(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_LEAVE_TABLE, t, s, Need::Watcher)) return;
+    if (!s) {
+        std::erase_if(t->watchers, [&](auto& w) { return w.lock().get() == &session; });
+        const double me = double(session.getUserId());
+        return State::send(session, GameFrame::reply(CMD_LEAVE_TABLE, 1, {whole(me), whole(t->hostId), "0", "0"}));
+    }
+    if (t->round && !s->waiting) {
+        s->leaving = !s->leaving;
+        State::send(session, GameFrame::reply(CMD_LEAVE_TABLE, 1,
+                                              {whole(s->userId), whole(t->hostId), s->leaving ? "1" : "2", "0"}));
+        return;
+    }
+    state.removeSeat(*t, s->userId);
+}
+
+void onChat(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_CHAT, t, s)) return;
+    const std::string text = fields.readUTF();
+    if (text.empty() || text.size() > 500) return State::refuse(session, CMD_CHAT, LobbyReplies::kBadRequest);
+    state.chat(*t, *s, text);
+}
+
+// The players free to invite: connections that asked something of the tables and sit nowhere,
+// and the scripted free players not seated anywhere.
+void onFreePlayers(State& state, GameSession& session, const ReceivedPacket&)
+{
+    if (!state.accountOf(session)) return State::refuse(session, CMD_LIST_USER_FREE, LobbyReplies::kNotLoggedIn);
+    std::vector<std::string> records;
+    for (const auto& w : state.known) {
+        auto other = w.lock();
+        if (!other || other.get() == &session || state.tableOf(*other)) continue;
+        auto account = state.accountOf(*other);
+        if (!account) continue;
+        records.push_back(joined({std::to_string(account->userId), LobbyReplies::shownName(*account),
+                                  whole(Players::balanceOf(*account, state.players->get(*other)))},
+                                 SEPERATOR_ELEMENT));
+    }
+    for (const FreePlayer& p : kFreePlayers) {
+        bool seated = false;
+        for (auto& t : state.tables) seated = seated || t->seatOf(p.userId);
+        if (!seated) records.push_back(joined({whole(p.userId), p.name, whole(p.money)}, SEPERATOR_ELEMENT));
+    }
+    State::send(session, GameFrame::reply(CMD_LIST_USER_FREE, 1, {joined(records, SEPERATOR_ARRAY)}));
+}
+
+// "1101": a free connection gets the invitation; a scripted free player sits down at once.
+void onInvite(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_INVITE, t, s)) return;
+    const double invited = fields.readDouble();
+    for (const FreePlayer& p : kFreePlayers) {
+        if (p.userId != invited) continue;
+        for (auto& other : state.tables)
+            if (other->seatOf(p.userId)) return State::refuse(session, CMD_INVITE, TableReplies::kNoSuchPlayer);
+        if (!t->free()) return State::refuse(session, CMD_INVITE, TableReplies::kTableFull);
+        state.seatScripted(*t, p.name, p.money, p.userId);
+        return;
+    }
+    for (const auto& w : state.known) {
+        auto other = w.lock();
+        if (!other || other->getUserId() <= 0 || double(other->getUserId()) != invited || state.tableOf(*other))
+            continue;
+        State::send(*other, GameFrame::reply(CMD_INVITE, 1, {whole(t->id), whole(s->userId), "0", s->name,
+                                                             whole(t->bet), "", std::to_string(t->zone)}));
+        return;
+    }
+    State::refuse(session, CMD_INVITE, TableReplies::kNoSuchPlayer);
+}
+
+// "1242": the host's table settings, between deals: the player count (2 up to the zone's seats,
+// never below the players seated), the bet (0 keeps it) and whether card counts show.
+void onSettings(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_TABLE_SETTINGS, t, s, Need::Host)) return;
+    if (t->playing()) return State::refuse(session, CMD_TABLE_SETTINGS, TableReplies::kPlaying);
+    const int count = fields.readInt();
+    const double bet = fields.readDouble();
+    const bool showCount = fields.size() > 3 ? fields.readBool() : t->showCardCount;
+    if (count < 2 || count > t->zoneSeats || count < int(t->seats.size()) || bet < 0 || bet > s->money)
+        return State::refuse(session, CMD_TABLE_SETTINGS, TableReplies::kBadSetting);
+    t->maxPlayers = count;
+    if (bet > 0) t->bet = bet;
+    t->showCardCount = showCount;
+    for (LiveSeat& seat : t->seats) seat.ready = false;
+    state.toTable(*t, GameFrame::reply(CMD_TABLE_SETTINGS, 1,
+                                       {whole(t->bet), std::to_string(t->maxPlayers), flag(t->showCardCount)}));
+}
+
+// "1117": the host removes a player who is not in a running deal; everybody at the table (the
+// kicked player too) gets "1116".
+void onKick(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_KICK_USER, t, s, Need::Host)) return;
+    LiveSeat* target = t->seatOf(fields.readDouble());
+    if (!target || target == s) return State::refuse(session, CMD_KICK_USER, TableReplies::kNoSuchPlayer);
+    if (t->round && !target->waiting) return State::refuse(session, CMD_KICK_USER, TableReplies::kPlaying);
+    const LiveSeat kicked = *target;
+    const std::string text = GameFrame::reply(CMD_KICKED_OUT, 1, {whole(kicked.userId), kicked.name,
+                                                                  TableReplies::kKicked, "0", whole(t->hostId), "0"});
+    state.toTable(*t, text);
+    state.removeSeat(*t, kicked.userId, false);
+}
+
+}  // namespace
+
+std::string TableReplies::tienLenSnapshot(const Table& table)
+{
+    std::vector<std::string> head = {whole(table.id), whole(table.bet), flag(table.playing),
+                                     std::to_string(table.maxPlayers), "", std::to_string(table.number),
+                                     flag(table.realMoney), flag(table.showCardCount)};
+    if (table.playing) {
+        // A running deal: an unused int, whose turn it is and the cards last played.
+        head.push_back("0");
+        head.push_back(whole(table.turn));
+        head.push_back(table.lastCards);
+    }
+    std::vector<std::string> records;
+    for (const Seat& s : table.seats) {
+        std::vector<std::string> record = {whole(s.userId), s.name, s.avatar, whole(s.money), flag(s.ready),
+                                           flag(s.waiting), "0"};
+        if (!s.waiting) record.push_back(std::to_string(s.cardsLeft));  // a waiting player has no cards
+        records.push_back(joined(record, SEPERATOR_ELEMENT));
+    }
+    return joined(head, SEPERATOR_ELEMENT) + SEPERATOR_DIFF_ARRAY + joined(records, SEPERATOR_ARRAY) +
+           SEPERATOR_DIFF_ARRAY + "0";
+}
+
+std::string TableReplies::defaultCueFile() { return GC_LOCALSERVER_DATA "/table_cues.txt"; }
+
+std::optional<std::vector<TableReplies::Cue>> TableReplies::parseCues(const std::string& text, std::string* error)
+{
+    std::vector<Cue> cues;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        Cue cue;
+        std::string after;
+        if (!(in >> cue.when)) continue;  // blank or comment
+        in >> cue.zone >> after >> cue.action;
+        std::getline(in >> std::ws, cue.argument);
+        char* end = nullptr;
+        cue.afterMillis = std::strtoll(after.c_str(), &end, 10);
+        const bool known = cue.action == "sit" || cue.action == "ready" || cue.action == "chat" || cue.action == "leave";
+        if ((cue.when != "join" && cue.when != "end") || !in.eof() || cue.zone < 0 || after.empty() || *end ||
+            cue.afterMillis < 0 || !known || (cue.action == "chat" && cue.argument.empty())) {
+            if (error) *error = "line " + std::to_string(number) + ": want \"join|end zone after_ms sit|ready|chat|leave [argument]\"";
+            return std::nullopt;
+        }
+        cues.push_back(std::move(cue));
+    }
+    return cues;
+}
+
+std::optional<std::vector<TableReplies::Cue>> TableReplies::readCues(const std::string& path, std::string* error)
+{
+    return readScenarioFile(path, error, [](const std::string& text, std::string* why) { return parseCues(text, why); });
+}
+
+std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountStore& store,
+                                                    std::shared_ptr<LobbyReplies::Players> players,
+                                                    const std::string& scenarioFile, const std::string& cueFile)
+{
+    auto state = std::make_shared<State>();
+    state->store = &store;
+    state->players = players ? std::move(players) : std::make_shared<LobbyReplies::Players>();
+    std::string error;
+    if (auto scenario = LobbyReplies::readScenario(scenarioFile, &error)) state->scenario = std::move(*scenario);
+    else eng::log("localserver: table scenario unusable, no tables: %s", error.c_str());
+    for (const auto& [id, zone] : state->scenario) {
+        for (size_t r = 0; r < zone.rooms.size(); ++r) {
+            for (const LobbyReplies::Table& listed : zone.rooms[r].tables) {
+                auto t = std::make_unique<Live>();
+                t->zone = id;
+                t->room = r;
+                t->listed = true;
+                t->id = listed.id;
+                t->number = listed.number;
+                t->bet = LobbyReplies::tableBet(listed, zone.rooms[r]);
+                t->zoneSeats = zone.seats;
+                t->maxPlayers = LobbyReplies::tableSeats(listed, zone);
+                t->listedPlaying = listed.playing;
+                // The listed players become scripted opponents with ids of the table's own.
+                for (size_t i = 0; i < listed.players.size() && int(i) < 10; ++i) {
+                    const std::string& entry = listed.players[i];
+                    const size_t comma = entry.find(',');
+                    LiveSeat s;
+                    s.userId = listed.id * 10 + double(i);
+                    s.name = entry.substr(0, comma);
+                    s.avatar = std::to_string(1 + i % 20);
+                    s.money = comma == std::string::npos ? 0 : GMJsonMessageData::parseDouble(entry.substr(comma + 1));
+                    s.ready = !listed.playing;
+                    s.scripted = true;
+                    t->seats.push_back(s);
+                }
+                if (!t->seats.empty()) t->hostId = t->seats.front().userId;
+                state->tables.push_back(std::move(t));
+            }
+        }
+    }
+    if (!cueFile.empty()) {
+        if (auto cues = readCues(cueFile, &error)) state->cues = std::move(*cues);
+        else eng::log("localserver: table cues unusable, none played: %s", error.c_str());
+    }
+
+    auto bind = [state](void (*handler)(State&, GameSession&, const ReceivedPacket&)) {
+        return [state, handler](GameSession& session, const ReceivedPacket& request) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->tick();
+            state->remember(session);
+            handler(*state, session, request);
+            state->sweep();
+        };
+    };
+    server.setHandler(CMD_ENTER_ZONE, bind(onEnterZone));
+    server.setHandler(CMD_QUICK_PLAY, bind(onQuickPlay));
+    server.setHandler(CMD_ENTER_NEW_TABLE, bind(onNewTable));
+    server.setHandler(CMD_SIT_DOWN, bind(onJoinTable));
+    server.setHandler(CMD_ENTER_TABLE, bind(onJoinTable));
+    server.setHandler(CMD_ACCEPT_INVITE, bind(onAcceptInvite));
+    server.setHandler(CMD_READY, bind(onReady));
+    server.setHandler(CMD_START_GAME, bind(onStart));
+    server.setHandler(CMD_PLAY_CARDS, bind(onPlay));
+    server.setHandler(CMD_LEAVE_TABLE, bind(onLeave));
+    server.setHandler(CMD_CHAT, bind(onChat));
+    server.setHandler(CMD_LIST_USER_FREE, bind(onFreePlayers));
+    server.setHandler(CMD_INVITE, bind(onInvite));
+    server.setHandler(CMD_TABLE_SETTINGS, bind(onSettings));
+    server.setHandler(CMD_KICK_USER, bind(onKick));
+    return std::unique_ptr<TableReplies>(new TableReplies(state));
+}
+
+TableReplies::TableReplies(std::shared_ptr<State> state) : mState(std::move(state))
+{
+    mTicker = std::thread([this] { runTicker(); });
+}
+
+TableReplies::~TableReplies()
+{
+    {
+        std::lock_guard<std::mutex> lock(mTickerMutex);
+        mStopping = true;
+    }
+    mTickerWake.notify_all();
+    mTicker.join();
+}
+
+void TableReplies::runTicker()
+{
+    std::unique_lock<std::mutex> lock(mTickerMutex);
+    while (!mTickerWake.wait_for(lock, std::chrono::milliseconds(50), [this] { return mStopping; })) {
+        lock.unlock();
+        tick();
+        lock.lock();
+    }
+}
+
+void TableReplies::tick()
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->tick();
+}
+
+double TableReplies::seatOpponent(double tableId, const std::string& name, double money)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    Live* t = mState->find(tableId);
+    return t ? mState->seatScripted(*t, name, money) : 0;
+}
+
+bool TableReplies::setOpponentReady(double tableId, double userId, bool ready)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    Live* t = mState->find(tableId);
+    LiveSeat* s = t ? t->seatOf(userId) : nullptr;
+    if (!s || !s->scripted || t->round) return false;
+    mState->setReady(*t, *s, ready);
+    return true;
+}
+
+bool TableReplies::opponentChat(double tableId, double userId, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    Live* t = mState->find(tableId);
+    LiveSeat* s = t ? t->seatOf(userId) : nullptr;
+    if (!s || !s->scripted || text.empty()) return false;
+    mState->chat(*t, *s, text);
+    return true;
+}
+
+bool TableReplies::opponentLeave(double tableId, double userId)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    Live* t = mState->find(tableId);
+    LiveSeat* s = t ? t->seatOf(userId) : nullptr;
+    if (!s || !s->scripted) return false;
+    if (t->round && !s->waiting) {
+        s->leaving = true;  // leaves when the deal ends
+        return true;
+    }
+    mState->removeSeat(*t, userId);
+    mState->sweep();
+    return true;
+}
+
+void TableReplies::setGame(int zone, RoundDriver::GameFactory factory)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->driver.setGame(zone, std::move(factory));
+}
+
+void TableReplies::setSnapshotForm(int zone, SnapshotForm form)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->forms[zone] = std::move(form);
+}
+
+void TableReplies::setSeed(uint64_t seed)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->driver.setSeed(seed);
+}
+
+void TableReplies::setNextHands(double tableId, std::vector<std::vector<int>> hands)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->driver.setNextHands(tableId, std::move(hands));
+}
+
+std::optional<TableReplies::Table> TableReplies::table(double tableId) const
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    Live* t = mState->find(tableId);
+    if (!t) return std::nullopt;
+    return mState->view(*t);
+}
+
+double TableReplies::tableOf(double userId) const
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    for (auto& t : mState->tables) {
+        if (t->seatOf(userId)) return t->id;
+        for (auto& w : t->watchers)
+            if (auto session = w.lock(); session && double(session->getUserId()) == userId) return t->id;
+    }
+    return 0;
+}
+
+}  // namespace localserver

@@ -1,0 +1,138 @@
+// The card tables of a local main game server as they stand: the tables of the lobby scenario
+// and those players open, who sits and who watches, ready flags, the host and the table's
+// settings, chat, invitations and kicks, scripted opponents that sit, ready, chat and leave on
+// cue, and the deals the round driver plays. Snapshots are written in the Tien Len form unless a
+// zone's game gives its own.
+#pragma once
+
+#include "tools/localserver/LobbyReplies.h"
+#include "tools/localserver/RoundDriver.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace localserver {
+
+class AccountStore;
+class GameServer;
+
+class TableReplies
+{
+public:
+    // Texts of the refusals (the field text of a reply whose status is 0).
+    static constexpr char kNoSuchTable[] = "Bàn không còn tồn tại";
+    static constexpr char kNotAtTable[] = "Bạn không ngồi ở bàn này";
+    static constexpr char kNotHost[] = "Chỉ chủ bàn mới làm được việc này";
+    static constexpr char kTableFull[] = "Bàn đã đủ người";
+    static constexpr char kPlaying[] = "Ván đang diễn ra";
+    static constexpr char kNotPlaying[] = "Ván chưa bắt đầu";
+    static constexpr char kNotReady[] = "Chưa đủ người sẵn sàng";
+    static constexpr char kNotYourTurn[] = "Chưa đến lượt bạn";
+    static constexpr char kNoGame[] = "Bàn này chưa chia bài";
+    static constexpr char kBadSetting[] = "Thiết lập không hợp lệ";
+    static constexpr char kNoSuchPlayer[] = "Người chơi không còn ở đây";
+    static constexpr char kKicked[] = "Bạn đã bị chủ bàn mời ra khỏi bàn";
+
+    struct Seat
+    {
+        double userId = 0;  // an account's id, or table id × 10 + n for a scripted opponent
+        std::string name;
+        std::string avatar;
+        double money = 0;       // money at the table
+        bool ready = false;
+        bool waiting = false;   // sat down during a deal: plays from the next one
+        bool scripted = false;
+        bool leaving = false;   // registered to leave when the deal ends
+        int cardsLeft = 0;      // in the running deal
+    };
+    struct Table
+    {
+        int zone = 0;
+        double id = 0;
+        int number = 0;
+        double bet = 0;
+        int maxPlayers = 0;
+        bool showCardCount = true;
+        double hostId = 0;
+        bool playing = false;
+        double turn = 0;        // whose turn in the running deal (0: none known)
+        std::string lastCards;  // the cards last played in it
+        std::vector<Seat> seats;  // the host first
+        size_t watchers = 0;
+        bool realMoney = true;  // the money type the newcomer plays (snapshots)
+    };
+    // A zone's own snapshot ("1105" field text) for a newcomer.
+    using SnapshotForm = std::function<std::string(const Table& table)>;
+    // The Tien Len form.
+    static std::string tienLenSnapshot(const Table& table);
+
+    // A scripted opponent's cue, one line of the cue file:
+    //   when zone after_ms action [argument]
+    // `when` is "join" (a player took a seat at a table of the zone) or "end" (a deal there ended);
+    // zone 0 means every zone. Actions: "sit [name money]", "ready" (every scripted opponent),
+    // "chat text" (the first scripted opponent), "leave" (the last one, unless it is in a deal).
+    struct Cue
+    {
+        std::string when;
+        int zone = 0;
+        int64_t afterMillis = 0;
+        std::string action;
+        std::string argument;
+    };
+    static std::optional<std::vector<Cue>> parseCues(const std::string& text, std::string* error = nullptr);
+    static std::optional<std::vector<Cue>> readCues(const std::string& path, std::string* error = nullptr);
+    static std::string defaultCueFile();
+
+    // Takes over the table codes on the server, after LobbyReplies::install. The tables start as
+    // the scenario lists them. Cues from `cueFile` (empty: none) play in real time.
+    static std::unique_ptr<TableReplies> install(GameServer& server, AccountStore& store,
+                                                 std::shared_ptr<LobbyReplies::Players> players,
+                                                 const std::string& scenarioFile, const std::string& cueFile = "");
+    ~TableReplies();
+    TableReplies(const TableReplies&) = delete;
+    TableReplies& operator=(const TableReplies&) = delete;
+
+    // ---- scripted opponents (a test's calls; thread-safe) ----
+    // Seats one at a free seat; returns its id, or 0 when the table is unknown or full.
+    double seatOpponent(double tableId, const std::string& name, double money);
+    bool setOpponentReady(double tableId, double userId, bool ready = true);
+    bool opponentChat(double tableId, double userId, const std::string& text);
+    bool opponentLeave(double tableId, double userId);
+
+    // ---- the round driver ----
+    void setGame(int zone, RoundDriver::GameFactory factory);
+    void setSnapshotForm(int zone, SnapshotForm form);
+    void setSeed(uint64_t seed);
+    // The hands of the table's next deal, in seat order.
+    void setNextHands(double tableId, std::vector<std::vector<int>> hands);
+
+    // ---- what a test looks at ----
+    std::optional<Table> table(double tableId) const;
+    // The table the account sits or watches at, or 0.
+    double tableOf(double userId) const;
+    // Runs what is due on the engine's monotonic clock: late and scripted moves, scripted starts,
+    // cues, and the seats of closed connections. Every request runs it first; a ticker runs it
+    // every 50 ms of real time.
+    void tick();
+
+    struct State;
+
+private:
+    explicit TableReplies(std::shared_ptr<State> state);
+    void runTicker();
+
+    std::shared_ptr<State> mState;
+    std::mutex mTickerMutex;
+    std::condition_variable mTickerWake;
+    bool mStopping = false;
+    std::thread mTicker;
+};
+
+}  // namespace localserver
