@@ -4,10 +4,13 @@
 // the clipping nodes keep their masked pictures while nothing in them changes.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
@@ -106,6 +109,34 @@ void BM_Frame400SpritesTwelveAvatars(benchmark::State& state)
     eng::AutoreleasePool::getInstance().clear();
 }
 BENCHMARK(BM_Frame400SpritesTwelveAvatars)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The full frame (background, turned sprites) drawn and presented in a window: opened at the
+// design size (argument 0), then maximised to 2560 x 1440 (argument 1). The frame is drawn at the
+// design size either way and the window scales it on the GPU. Goal: the large window within 1.5x
+// of the design-size one. Needs a display (run under xvfb-run with a screen of 2560 x 1440).
+void BM_Frame400SpritesPresented(benchmark::State& state)
+{
+    eng::Log::setConsoleEnabled(false);
+    auto renderer = eng::SdlRenderer::createWindow("bench", 1334, 750);
+    if (!renderer) {
+        state.SkipWithError("no display");
+        return;
+    }
+    renderer->setDesignSize(eng::Size(1334, 750));
+    if (state.range(0) == 1) {
+        SDL_SetWindowSize(renderer->device().window(), 2560, 1440);
+        SDL_PumpEvents();
+    }
+    eng::RefPtr<eng::Scene> scene = frameScene(true, true);
+    for (auto _ : state) {
+        renderer->renderNode(scene);  // draws and presents
+    }
+    state.counters["window_w"] = renderer->device().windowPixelWidth();
+    state.counters["frame_w"] = renderer->device().outputWidth();
+    scene = nullptr;
+    eng::AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_Frame400SpritesPresented)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,17 +1,20 @@
-// Every public operation of the Tien Len and Sam rules over 1000 seeded 13-card hands, with the
+// Every public operation of the Tien Len and Sam rules (over light cards, and over card nodes for
+// the operations the hands and tables call) over 1000 seeded 13-card hands, with the
 // table groups of every kind a deal allows (single, single two, pair, pair of twos, three, four,
 // run, and at Tien Len three and four consecutive pairs). Each call is timed on its own; the
 // counter "median_us" is the median time per call over all of them (goal: at most 50 us).
 // The rules' own log lines go to the null sink.
 #include <benchmark/benchmark.h>
 
+#include "MedianTimer.h"
 #include "Classes/tables/GMLogicSam.h"
 #include "Classes/tables/GMLogicTienLen.h"
+#include "Classes/tables/GMSamCard.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "tests/support/ShedDeck.h"
 
 #include <algorithm>
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <random>
@@ -19,6 +22,27 @@
 namespace {
 
 constexpr int kHands = 1000;
+
+using CardList = eng::Vector<GMSamCard*>;
+
+// One card node per card index, dealt as the game's hand deals them.
+CardList nodesOf(const GMShedList& cards, bool tienLen)
+{
+    static std::vector<eng::RefPtr<GMSamCard>> tl, sam;
+    auto& nodes = tienLen ? tl : sam;
+    if (nodes.empty())
+        for (int index = 1; index <= 52; ++index) {
+            eng::RefPtr<GMSamCard> node(GMSamCard::create());
+            if (tienLen)
+                node->setIndexHidenTL(index);
+            else
+                node->setIndexHidenSam(index);
+            nodes.push_back(node);
+        }
+    CardList list;
+    for (const GMShedCard* card : cards) list.pushBack(nodes[static_cast<size_t>(card->index - 1)].get());
+    return list;
+}
 
 // One hand with one table group; a hand-only operation uses the first case of each hand.
 struct Case
@@ -30,6 +54,9 @@ struct Case
     GMShedCard* tapped = nullptr;
     GMShedMatrix matrix;
     bool firstOfHand = false;
+    // The same as card nodes.
+    CardList handNodes, tableNodes, beaterNodes, selectionNodes;
+    GMSamCard* tappedNode = nullptr;
 };
 
 struct Cases
@@ -66,6 +93,11 @@ Cases makeCases(bool tienLen)
             c.matrix = GMShedMatrix(hand, tienLen ? GMLogicTienLen::kMatrixWidth : GMLogicSam::kMatrixWidth);
             c.firstOfHand = first;
             first = false;
+            c.handNodes = nodesOf(c.hand, tienLen);
+            c.tableNodes = nodesOf(c.table, tienLen);
+            c.beaterNodes = nodesOf(c.beater, tienLen);
+            c.selectionNodes = nodesOf(c.selection, tienLen);
+            c.tappedNode = nodesOf({c.tapped}, tienLen).front();
             out.all.push_back(c);
             if (c.firstOfHand) out.hands.push_back(c);
         }
@@ -80,28 +112,10 @@ const Cases& cases(bool tienLen)
     return tienLen ? tl : sam;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Times every call on its own; reports the median per call.
 void timeCalls(benchmark::State& state, const std::vector<Case>& list, const std::function<void(const Case&)>& call)
 {
     eng::Log::setEnabled(false);
-    std::vector<double> samples;
-    samples.reserve(list.size() * 3);
-    for (auto _ : state) {
-        double total = 0;
-        for (const Case& c : list) {
-            const auto start = Clock::now();
-            call(c);
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            samples.push_back(seconds);
-            total += seconds;
-        }
-        state.SetIterationTime(total);
-    }
-    std::nth_element(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 2), samples.end());
-    state.counters["median_us"] = samples[samples.size() / 2] * 1e6;
-    state.counters["calls"] = static_cast<double>(list.size());
+    timeEachCall(state, list.size(), [&](size_t i) { call(list[i]); });
     eng::Log::setEnabled(true);
 }
 
@@ -201,6 +215,51 @@ std::vector<Op> samOps()
     };
 }
 
+// The operations the hands and tables call, over card nodes (copies made per call).
+std::vector<Op> tienLenNodeOps()
+{
+    auto* l = GMLogicTienLen::getInstance();
+    auto two = [](const Case& c) {
+        CardList list;
+        list.pushBack(c.selectionNodes.at(0));
+        list.pushBack(c.selectionNodes.at(1));
+        return list;
+    };
+    return {
+        {"nodes/getGroupType", true, [l](const Case& c) { keep(l->getGroupType(c.tableNodes)); }},
+        {"nodes/isValidFight", true, [l](const Case& c) { keep(l->isValidFight(c.beaterNodes, c.tableNodes)); }},
+        {"nodes/canFight", true, [l](const Case& c) { keep(l->canFight(c.tableNodes, c.handNodes)); }},
+        {"nodes/getSortSolutions", false, [l](const Case& c) { keep(l->getSortSolutions(c.handNodes)); }},
+        {"nodes/findFightCard", true,
+         [l](const Case& c) { keep(l->findFightCard(c.tappedNode, c.handNodes, c.tableNodes, {})); }},
+        {"nodes/findAutoCards", false, [l, two](const Case& c) { keep(l->findAutoCards(two(c), {}, c.handNodes)); }},
+        {"nodes/verifySelectedCard", false, [l](const Case& c) { keep(l->verifySelectedCard(c.selectionNodes, {})); }},
+    };
+}
+
+std::vector<Op> samNodeOps()
+{
+    auto* l = GMLogicSam::getInstance();
+    auto two = [](const Case& c) {
+        CardList list;
+        list.pushBack(c.selectionNodes.at(0));
+        list.pushBack(c.selectionNodes.at(1));
+        return list;
+    };
+    return {
+        {"nodes/convertToCardSam", false, [l](const Case& c) { keep(l->convertToCardSam(c.handNodes)); }},
+        {"nodes/sortList", true, [l](const Case& c) { keep(l->sortList(c.tableNodes)); }},
+        {"nodes/getGroupType", true, [l](const Case& c) { keep(l->getGroupType(c.tableNodes)); }},
+        {"nodes/isValidFight", true, [l](const Case& c) { keep(l->isValidFight(c.beaterNodes, c.tableNodes)); }},
+        {"nodes/canFight", true, [l](const Case& c) { keep(l->canFight(c.tableNodes, c.handNodes)); }},
+        {"nodes/getSortSolution", false, [l](const Case& c) { keep(l->getSortSolution(c.handNodes)); }},
+        {"nodes/findFightCard", true,
+         [l](const Case& c) { keep(l->findFightCard(c.tappedNode, c.handNodes, c.tableNodes)); }},
+        {"nodes/findAutoCards", false, [l, two](const Case& c) { keep(l->findAutoCards(two(c), {}, c.handNodes)); }},
+        {"nodes/verifySelectedCard", false, [l](const Case& c) { keep(l->verifySelectedCard(c.selectionNodes, {})); }},
+    };
+}
+
 void registerOps(const char* game, bool tienLen, const std::vector<Op>& ops)
 {
     for (const Op& op : ops) {
@@ -218,6 +277,8 @@ int main(int argc, char** argv)
 {
     registerOps("TienLen", true, tienLenOps());
     registerOps("Sam", false, samOps());
+    registerOps("TienLen", true, tienLenNodeOps());
+    registerOps("Sam", false, samNodeOps());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@ GC_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libpugixml-dev libssl-dev libminizip-dev libsecret-1-dev libsqlite3-dev
   lame xvfb xauth fonts-roboto-unhinted fonts-liberation2 ca-certificates openssl
+  dbus-daemon gnome-keyring
   googletest libgmock-dev libgtest-dev libbenchmark-dev clang libfuzzer-14-dev
 )
 

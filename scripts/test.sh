@@ -18,6 +18,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 300)
 
+# The real secret-store test, against an unlocked keyring of its own (a throwaway password in a
+# temporary home) on a private session bus.
+keyhome="$(mktemp -d)"
+HOME="$keyhome" XDG_DATA_HOME="$keyhome/data" XDG_RUNTIME_DIR="$keyhome" GC_REQUIRE_SECRET_SERVICE=1 \
+  dbus-run-session -- bash -c 'printf throwaway | gnome-keyring-daemon --unlock --components=secrets > /dev/null &&
+    "$0" --gtest_filter="SecureStore.SecretService*"' "$build/tests/test_engine_platform"
+rm -rf "$keyhome"
+
 # Fuzz targets run for a short while when clang is available.
 if [ -f "$root/fuzz/CMakeLists.txt" ] && command -v clang++ >/dev/null 2>&1; then
   fbuild="$root/build/fuzz"

@@ -1,5 +1,6 @@
 // Audio backend on SDL2_mixer: short sounds (the game's ".mp3" files) decoded once, kept, and
-// played on free mixer channels. The play id is the channel.
+// played on free mixer channels; a looping sound is background music, streamed from its file
+// (one at a time: a new one replaces the old). Every play gets an id of its own.
 #pragma once
 
 #include <map>
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace eng::audio {
 
@@ -27,7 +29,11 @@ public:
 
 private:
     SdlMixerBackend() = default;
+    int playMusic(const std::string& file, float volume);
+
     std::map<std::string, Mix_Chunk*> mChunks;
+    Mix_Music* mMusic = nullptr;
+    int mNextId = 0;
 };
 
 }  // namespace eng::audio

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
+
 #include <mutex>
 #include <system_error>
 
@@ -68,7 +70,9 @@ CurlTransfer::Result CurlTransfer::perform(const Options& options, const WriteFn
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for DNS time-outs
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request that started over https never continues in the clear.
+    const bool secure = options.url.size() >= 8 && strncasecmp(options.url.c_str(), "https://", 8) == 0;
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     // Peers are always checked: there is deliberately no switch to turn this off. Tests point
@@ -79,6 +83,7 @@ CurlTransfer::Result CurlTransfer::perform(const Options& options, const WriteFn
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.readTimeoutSeconds);
+    if (options.transferTimeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.transferTimeoutSeconds);
     if (headerList) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
     if (options.post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);

@@ -1,6 +1,7 @@
 // One blocking libcurl transfer with the settings every engine download shares: only http and
-// https, certificate checks always on, connect and idle-read time-outs, and an error text that
-// names the operating system's reason (callers look for "Connection refused" in it).
+// https, certificate checks always on, no redirect from https down to http, connect, idle-read and
+// whole-transfer time-outs, and an error text that names the operating system's reason (callers
+// look for "Connection refused" in it).
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,8 @@ public:
         long connectTimeoutSeconds = 30;
         // Seconds without a single byte received before the transfer gives up.
         long readTimeoutSeconds = 30;
+        // Seconds for the whole transfer, however steadily bytes arrive (0: no limit).
+        long transferTimeoutSeconds = 0;
         std::string caFile;  // empty: the system's certificate store
         bool failOnHttpError = false;  // a status of 400 or more ends the transfer as an error
     };

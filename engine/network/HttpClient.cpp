@@ -57,6 +57,7 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request)
     options->headers = request->getHeaders();
     options->connectTimeoutSeconds = mConnectTimeout;
     options->readTimeoutSeconds = mReadTimeout;
+    options->transferTimeoutSeconds = mTransferTimeout;
     options->caFile = getSslCaFile();
     auto outcome = std::make_shared<Outcome>();
 

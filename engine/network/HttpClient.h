@@ -33,6 +33,9 @@ public:
     int getTimeoutForConnect() const { return mConnectTimeout; }
     void setTimeoutForRead(int seconds) { mReadTimeout = seconds; }
     int getTimeoutForRead() const { return mReadTimeout; }
+    // The longest a whole request may take, however steadily its reply arrives (0: no limit).
+    void setTimeoutForTransfer(int seconds) { mTransferTimeout = seconds; }
+    int getTimeoutForTransfer() const { return mTransferTimeout; }
     // Certificate authority file for https peers (empty: the system's store). Verification itself
     // is always on.
     void setSslCaFile(const std::string& path);
@@ -45,6 +48,7 @@ private:
 
     std::atomic<int> mConnectTimeout{30};
     std::atomic<int> mReadTimeout{60};
+    std::atomic<int> mTransferTimeout{120};
     mutable std::mutex mMutex;
     std::string mCaFile;
     WorkerPool mPool{kWorkerCount};

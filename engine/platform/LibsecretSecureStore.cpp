@@ -4,8 +4,10 @@
 
 #include <libsecret/secret.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "engine/base/Log.h"
 
@@ -41,56 +43,98 @@ void logError(const char* what, GError* error)
 
 }  // namespace
 
+LibsecretSecureStore::LibsecretSecureStore() : mCancellable(g_cancellable_new(), g_object_unref) {}
+
+// A call still waiting on the service gives up, so the worker can be joined.
+LibsecretSecureStore::~LibsecretSecureStore() { g_cancellable_cancel(static_cast<GCancellable*>(mCancellable.get())); }
+
+bool LibsecretSecureStore::onWorker(std::function<void(void* cancellable)> call)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> answered = done->get_future();
+    mPool.run(
+        mOwner,
+        [call = std::move(call), done, cancellable = mCancellable](const WorkerPool::Context&) {
+            call(cancellable.get());
+            done->set_value();
+        },
+        {});
+    if (answered.wait_for(std::chrono::milliseconds(kAnswerWaitMs)) == std::future_status::ready) return true;
+    eng::log("SecureStore: the secret service did not answer within %d ms", kAnswerWaitMs);
+    return false;
+}
+
 std::unique_ptr<LibsecretSecureStore> LibsecretSecureStore::open()
 {
     if (!sessionBusLikely()) return nullptr;
-    GError* error = nullptr;
+    std::unique_ptr<LibsecretSecureStore> store(new LibsecretSecureStore());
     // A lookup of a name that is never stored tells whether a service answers.
-    gchar* probe = secret_password_lookup_sync(schema(), nullptr, &error, "name", "__probe__", nullptr);
-    if (error) {
-        logError("probe", error);
-        return nullptr;
-    }
-    if (probe) secret_password_free(probe);
-    return std::unique_ptr<LibsecretSecureStore>(new LibsecretSecureStore());
+    auto answers = std::make_shared<bool>(false);
+    const bool inTime = store->onWorker([answers](void* cancellable) {
+        GError* error = nullptr;
+        gchar* probe = secret_password_lookup_sync(schema(), static_cast<GCancellable*>(cancellable), &error, "name",
+                                                   "__probe__", nullptr);
+        if (error) {
+            logError("probe", error);
+            return;
+        }
+        if (probe) secret_password_free(probe);
+        *answers = true;
+    });
+    if (!inTime || !*answers) return nullptr;
+    return store;
 }
 
 std::optional<std::string> LibsecretSecureStore::get(const std::string& name)
 {
-    GError* error = nullptr;
-    gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "name", name.c_str(), nullptr);
-    if (error) {
-        logError("lookup", error);
-        return std::nullopt;
-    }
-    if (!secret) return std::nullopt;
-    std::string value(secret);
-    secret_password_free(secret);
-    return value;
+    auto value = std::make_shared<std::optional<std::string>>();
+    const bool inTime = onWorker([name, value](void* cancellable) {
+        GError* error = nullptr;
+        gchar* secret = secret_password_lookup_sync(schema(), static_cast<GCancellable*>(cancellable), &error, "name",
+                                                    name.c_str(), nullptr);
+        if (error) {
+            logError("lookup", error);
+            return;
+        }
+        if (!secret) return;
+        *value = std::string(secret);
+        secret_password_free(secret);
+    });
+    return inTime ? *value : std::nullopt;
 }
 
 bool LibsecretSecureStore::set(const std::string& name, const std::string& secret)
 {
-    GError* error = nullptr;
-    std::string label = "gameclient: " + name;
-    gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                                             nullptr, &error, "name", name.c_str(), nullptr);
-    if (error) {
-        logError("store", error);
-        return false;
-    }
-    return ok;
+    auto ok = std::make_shared<bool>(false);
+    const bool inTime = onWorker([name, secret, ok](void* cancellable) {
+        GError* error = nullptr;
+        std::string label = "gameclient: " + name;
+        const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                           secret.c_str(), static_cast<GCancellable*>(cancellable),
+                                                           &error, "name", name.c_str(), nullptr);
+        if (error) {
+            logError("store", error);
+            return;
+        }
+        *ok = stored;
+    });
+    return inTime && *ok;
 }
 
 bool LibsecretSecureStore::remove(const std::string& name)
 {
-    GError* error = nullptr;
-    gboolean ok = secret_password_clear_sync(schema(), nullptr, &error, "name", name.c_str(), nullptr);
-    if (error) {
-        logError("clear", error);
-        return false;
-    }
-    return ok;
+    auto ok = std::make_shared<bool>(false);
+    const bool inTime = onWorker([name, ok](void* cancellable) {
+        GError* error = nullptr;
+        const gboolean cleared = secret_password_clear_sync(schema(), static_cast<GCancellable*>(cancellable), &error,
+                                                            "name", name.c_str(), nullptr);
+        if (error) {
+            logError("clear", error);
+            return;
+        }
+        *ok = cleared;
+    });
+    return inTime && *ok;
 }
 
 }  // namespace eng
@@ -98,6 +142,10 @@ bool LibsecretSecureStore::remove(const std::string& name)
 #else  // built without libsecret: there is never a secret service to talk to
 
 namespace eng {
+
+LibsecretSecureStore::LibsecretSecureStore() = default;
+LibsecretSecureStore::~LibsecretSecureStore() = default;
+bool LibsecretSecureStore::onWorker(std::function<void(void*)>) { return false; }
 
 std::unique_ptr<LibsecretSecureStore> LibsecretSecureStore::open() { return nullptr; }
 std::optional<std::string> LibsecretSecureStore::get(const std::string&) { return std::nullopt; }

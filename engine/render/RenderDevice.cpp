@@ -91,12 +91,15 @@ std::unique_ptr<RenderDevice> RenderDevice::createWindow(const std::string& titl
         return nullptr;
     }
     // SDL only shows the finished frame: one texture copy, accelerated where there is a GPU.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     device->mRenderer = SDL_CreateRenderer(device->mWindow, -1, SDL_RENDERER_ACCELERATED);
     if (!device->mRenderer) device->mRenderer = SDL_CreateRenderer(device->mWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!device->mRenderer) {
         log("RenderDevice: cannot create a renderer: %s", SDL_GetError());
         return nullptr;
     }
+    device->mFrameLimitW = std::clamp(width, 1, kMaxSide);
+    device->mFrameLimitH = std::clamp(height, 1, kMaxSide);
     device->mSoftware->resize(device->outputWidth(), device->outputHeight());
     return device;
 }
@@ -109,7 +112,7 @@ RenderDevice::~RenderDevice()
     if (mWindow) SDL_DestroyWindow(mWindow);
 }
 
-int RenderDevice::outputWidth() const
+int RenderDevice::windowPixelWidth() const
 {
     if (!mRenderer) return mSoftware->width;
     int w = 0, h = 0;
@@ -117,12 +120,36 @@ int RenderDevice::outputWidth() const
     return std::clamp(w, 1, kMaxSide);
 }
 
-int RenderDevice::outputHeight() const
+int RenderDevice::windowPixelHeight() const
 {
     if (!mRenderer) return mSoftware->height;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
     return std::clamp(h, 1, kMaxSide);
+}
+
+void RenderDevice::frameSize(int& w, int& h) const
+{
+    w = windowPixelWidth();
+    h = windowPixelHeight();
+    if (!mRenderer || (w <= mFrameLimitW && h <= mFrameLimitH)) return;
+    const double scale = std::min(double(mFrameLimitW) / w, double(mFrameLimitH) / h);
+    w = std::clamp(int(w * scale + 0.5), 1, mFrameLimitW);
+    h = std::clamp(int(h * scale + 0.5), 1, mFrameLimitH);
+}
+
+int RenderDevice::outputWidth() const
+{
+    int w = 0, h = 0;
+    frameSize(w, h);
+    return w;
+}
+
+int RenderDevice::outputHeight() const
+{
+    int w = 0, h = 0;
+    frameSize(w, h);
+    return h;
 }
 
 void RenderDevice::beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
@@ -133,7 +160,8 @@ void RenderDevice::beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     mDrawCalls = 0;
     Software& soft = *mSoftware;
     soft.drawingOffscreen = false;
-    const int w = outputWidth(), h = outputHeight();
+    int w = 0, h = 0;
+    frameSize(w, h);
     if (w != soft.width || h != soft.height) soft.resize(w, h);
     soft.rasterizer.setTarget(soft.frame.data(), soft.width, soft.height);
     soft.rasterizer.clear((uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b);
@@ -203,6 +231,8 @@ void RenderDevice::present()
             return;
         }
         SDL_SetTextureBlendMode(soft.presented, SDL_BLENDMODE_NONE);
+        // A frame smaller than the window is stretched on the GPU, smoothly.
+        SDL_SetTextureScaleMode(soft.presented, SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(soft.presented, nullptr, soft.frame.data(), soft.width * 4);
     SDL_RenderCopy(mRenderer, soft.presented, nullptr, nullptr);

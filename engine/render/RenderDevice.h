@@ -1,5 +1,8 @@
 // The drawing surface behind the renderer: a picture in memory filled by our own
 // SoftwareRasterizer, shown in an SDL2 window or kept headless. Draws batched textured triangles.
+// In a window the picture is at most the size the window was opened at (the design size): a
+// larger window shows it scaled up by SDL on the GPU with linear filtering, so a maximised window
+// costs no more to draw than the design-size one.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,7 @@ public:
     // No display needed: a picture of this size in memory, drawn by SoftwareRasterizer.
     static std::unique_ptr<RenderDevice> createHeadless(int width, int height);
     // A window showing each presented frame; null (with a log line) when no display can be opened.
+    // `width` x `height` is also the largest frame drawn (see above).
     static std::unique_ptr<RenderDevice> createWindow(const std::string& title, int width, int height);
 
     ~RenderDevice();
@@ -47,9 +51,13 @@ public:
     SDL_Renderer* sdlRenderer() const { return mRenderer; }  // null headless
     // Each device has its own id, so textures made for one device are never used with another.
     uint64_t id() const { return mId; }
-    // The drawable size in pixels (follows the window when it is resized).
+    // The size of the frame drawn, in pixels: headless, the picture's; in a window, the window's
+    // drawable size shrunk (keeping its shape) to fit within the size the window was opened at.
     int outputWidth() const;
     int outputHeight() const;
+    // The window's drawable size (the frame's size headless).
+    int windowPixelWidth() const;
+    int windowPixelHeight() const;
 
     void beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // Queues triangles; consecutive calls with the same texture, blend mode and clip are drawn in
@@ -106,6 +114,9 @@ private:
     int mDrawCallsLastFrame = 0;
 
     int mOffscreenW = 0, mOffscreenH = 0;
+    int mFrameLimitW = 0, mFrameLimitH = 0;  // window only
+
+    void frameSize(int& w, int& h) const;
 };
 
 }  // namespace eng

@@ -92,18 +92,21 @@ Vec2 ScrollView::restrictToDirection(const Vec2& delta) const
 
 void ScrollView::moveInnerTo(const Vec2& position)
 {
-    if (position == mInner->getPosition()) return;
+    const Vec2 old = mInner->getPosition();
+    if (position == old) return;
     mInner->setPosition(position);
     refreshScrollBars();
     dispatchEvent(EventType::SCROLLING);
+    // Each end is announced once, when the view arrives at it.
     const Vec2 low = minPosition();
+    const auto arrived = [](bool was, bool is) { return is && !was; };
     if (mDirection == Direction::VERTICAL || mDirection == Direction::BOTH) {
-        if (position.y <= low.y) dispatchEvent(EventType::SCROLL_TO_TOP);
-        if (position.y >= 0.0f) dispatchEvent(EventType::SCROLL_TO_BOTTOM);
+        if (arrived(old.y <= low.y, position.y <= low.y)) dispatchEvent(EventType::SCROLL_TO_TOP);
+        if (arrived(old.y >= 0.0f, position.y >= 0.0f)) dispatchEvent(EventType::SCROLL_TO_BOTTOM);
     }
     if (mDirection == Direction::HORIZONTAL || mDirection == Direction::BOTH) {
-        if (position.x >= 0.0f) dispatchEvent(EventType::SCROLL_TO_LEFT);
-        if (position.x <= low.x) dispatchEvent(EventType::SCROLL_TO_RIGHT);
+        if (arrived(old.x >= 0.0f, position.x >= 0.0f)) dispatchEvent(EventType::SCROLL_TO_LEFT);
+        if (arrived(old.x <= low.x, position.x <= low.x)) dispatchEvent(EventType::SCROLL_TO_RIGHT);
     }
 }
 

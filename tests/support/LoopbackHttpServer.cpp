@@ -84,6 +84,7 @@ private:
         mResponse.result(static_cast<http::status>(reply.status));
         mResponse.version(11);
         mResponse.set(http::field::content_type, reply.contentType);
+        if (!reply.location.empty()) mResponse.set(http::field::location, reply.location);
         mResponse.keep_alive(false);
         mResponse.body() = std::move(reply.body);
         mResponse.prepare_payload();

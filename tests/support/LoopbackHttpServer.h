@@ -27,6 +27,7 @@ public:
         std::string body;
         std::string contentType = "application/octet-stream";
         bool neverAnswer = false;  // read the request, then hold the connection open in silence
+        std::string location{};    // sent as the Location header when not empty
     };
     using Handler = std::function<Reply(const Request&)>;
 

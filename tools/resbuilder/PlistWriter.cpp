@@ -1,86 +1,65 @@
 #include "tools/resbuilder/PlistWriter.h"
 
+#include "engine/platform/Plist.h"
 #include "tools/resbuilder/FileOutput.h"
 #include "tools/resbuilder/ListFile.h"
 
+#include <climits>
 #include <cmath>
-#include <cstdio>
+#include <utility>
 
 namespace resbuilder {
 
-PlistWriter::PlistWriter() {
-    mOut = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n";
-}
-
-std::string PlistWriter::escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-void PlistWriter::indent() { mOut.append(size_t(mDepth) * 2, ' '); }
-
 PlistWriter& PlistWriter::beginDict() {
-    indent();
-    mOut += "<dict>\n";
-    ++mDepth;
+    if (mOpen.empty() && (mDone || mHasKey)) throw BuildError("plist: one top dictionary only");
+    if (!mOpen.empty() && !mHasKey) throw BuildError("plist: a dictionary needs a key first");
+    mOpen.push_back({std::exchange(mKey, std::string()), {}});
+    mHasKey = false;
     return *this;
 }
 
 PlistWriter& PlistWriter::endDict() {
-    if (mDepth == 0) throw BuildError("plist: endDict without beginDict");
-    --mDepth;
-    indent();
-    mOut += "</dict>\n";
+    if (mOpen.empty()) throw BuildError("plist: endDict without beginDict");
+    if (mHasKey) throw BuildError("plist: key without a value");
+    Open done = std::move(mOpen.back());
+    mOpen.pop_back();
+    if (mOpen.empty()) {
+        mRoot = std::move(done.map);
+        mDone = true;
+    } else {
+        mOpen.back().map[done.key] = eng::Value(std::move(done.map));
+    }
     return *this;
 }
 
 PlistWriter& PlistWriter::key(const std::string& name) {
-    indent();
-    mOut += "<key>" + escape(name) + "</key>\n";
+    if (mOpen.empty() || mHasKey) throw BuildError("plist: key outside a dictionary or twice");
+    mKey = name;
+    mHasKey = true;
     return *this;
 }
 
-PlistWriter& PlistWriter::string(const std::string& value) {
-    indent();
-    mOut += "<string>" + escape(value) + "</string>\n";
+PlistWriter& PlistWriter::value(eng::Value v) {
+    if (mOpen.empty() || !mHasKey) throw BuildError("plist: value without a key");
+    mOpen.back().map[mKey] = std::move(v);
+    mHasKey = false;
     return *this;
 }
 
-PlistWriter& PlistWriter::integer(long long value) {
-    indent();
-    mOut += "<integer>" + std::to_string(value) + "</integer>\n";
-    return *this;
+PlistWriter& PlistWriter::string(const std::string& v) { return value(eng::Value(v)); }
+
+PlistWriter& PlistWriter::integer(long long v) {
+    if (v < INT_MIN || v > INT_MAX) throw BuildError("plist: integer out of range");
+    return value(eng::Value(static_cast<int>(v)));
 }
 
-PlistWriter& PlistWriter::real(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6g", std::isfinite(value) ? value : 0.0);
-    indent();
-    mOut += std::string("<real>") + buffer + "</real>\n";
-    return *this;
-}
+PlistWriter& PlistWriter::real(double v) { return value(eng::Value(std::isfinite(v) ? v : 0.0)); }
 
-PlistWriter& PlistWriter::boolean(bool value) {
-    indent();
-    mOut += value ? "<true/>\n" : "<false/>\n";
-    return *this;
-}
+PlistWriter& PlistWriter::boolean(bool v) { return value(eng::Value(v)); }
 
 std::string PlistWriter::finish() {
-    if (mDepth != 0) throw BuildError("plist: unclosed dictionary");
-    return mOut + "</plist>\n";
+    if (!mOpen.empty() || !mDone) throw BuildError("plist: unclosed dictionary");
+    return eng::Plist::serialize(mRoot);
 }
 
 void PlistWriter::save(const std::string& path) { FileOutput::writeText(path, finish()); }

@@ -1,16 +1,17 @@
-// Writes XML property lists (the dictionary form the engine's plist reader takes): nested
-// dictionaries and arrays of strings, integers, reals and booleans, with XML escaping.
+// Builds XML property lists (the dictionary form the engine's plist reader takes) one call at a
+// time: nested dictionaries of strings, integers, reals and booleans. The document itself is
+// written by the engine's own plist writer, so the builder and the game read and write one format.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/base/Value.h"
+
 namespace resbuilder {
 
 class PlistWriter {
 public:
-    PlistWriter();
-
     PlistWriter& beginDict();
     PlistWriter& endDict();
     PlistWriter& key(const std::string& name);
@@ -24,13 +25,18 @@ public:
     // finish() written to a file, creating its folder; throws BuildError on failure.
     void save(const std::string& path);
 
-    static std::string escape(const std::string& text);
-
 private:
-    void indent();
+    PlistWriter& value(eng::Value v);
 
-    std::string mOut;
-    int mDepth = 0;
+    struct Open {
+        std::string key;  // the key it goes under in its parent
+        eng::ValueMap map;
+    };
+    std::vector<Open> mOpen;
+    std::string mKey;
+    bool mHasKey = false;
+    eng::ValueMap mRoot;
+    bool mDone = false;
 };
 
 }  // namespace resbuilder

@@ -13,6 +13,8 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "support/TempFolder.h"
 
+#include <SDL_mixer.h>
+
 using eng::audio::AudioEngine;
 using eng::audio::NullAudioBackend;
 
@@ -90,7 +92,23 @@ TEST(AudioEngine, MixerDecodesAndPlaysAnMp3MadeByLame)
     auto mixer = eng::audio::SdlMixerBackend::open();
     ASSERT_NE(mixer, nullptr);
     AudioEngine::setBackend(std::move(mixer));
-    EXPECT_GE(AudioEngine::play2d(dir / "tone.mp3"), 0);
+    const int first = AudioEngine::play2d(dir / "tone.mp3");
+    EXPECT_GE(first, 0);
+    AudioEngine::stopAll();
+    // Ids are the plays' own, not mixer channels: the freed channel's next sound is told apart.
+    const int second = AudioEngine::play2d(dir / "tone.mp3");
+    EXPECT_GE(second, 0);
+    EXPECT_NE(second, first);
+    // A looping sound is streamed as music, not decoded into a channel's sample.
+    const int music = AudioEngine::play2d(dir / "tone.mp3", true, 0.5f);
+    EXPECT_GE(music, 0);
+    EXPECT_NE(music, second);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    AudioEngine::pauseAll();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    AudioEngine::resumeAll();
+    AudioEngine::stopAll();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(AudioEngine::play2d(dir / "broken.mp3"), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::play2d(dir / "absent.mp3"), AudioEngine::INVALID_AUDIO_ID);
     AudioEngine::stopAll();

@@ -31,6 +31,14 @@ struct Outcome
     std::thread::id thread;
 };
 
+// A server that reads the request and never answers.
+LoopbackHttpServer::Reply silence(const LoopbackHttpServer::Request&)
+{
+    LoopbackHttpServer::Reply reply;
+    reply.neverAnswer = true;
+    return reply;
+}
+
 class HttpClientTest : public ::testing::Test
 {
 protected:
@@ -39,6 +47,7 @@ protected:
         auto* client = HttpClient::getInstance();
         client->setTimeoutForConnect(5);
         client->setTimeoutForRead(5);
+        client->setTimeoutForTransfer(120);
         client->setSslCaFile("");
     }
     void TearDown() override { HttpClient::destroyInstance(); }
@@ -117,11 +126,7 @@ TEST_F(HttpClientTest, HttpsPeerSignedByAnUnknownAuthorityIsRefused)
 
 TEST_F(HttpClientTest, SilentServerTripsTheReadTimeout)
 {
-    LoopbackHttpServer server([](const auto&) {
-        LoopbackHttpServer::Reply reply;
-        reply.neverAnswer = true;
-        return reply;
-    });
+    LoopbackHttpServer server(silence);
     HttpClient::getInstance()->setTimeoutForRead(1);
     auto start = std::chrono::steady_clock::now();
     Outcome out = run(server.baseUrl() + "/slow");
@@ -129,6 +134,42 @@ TEST_F(HttpClientTest, SilentServerTripsTheReadTimeout)
     EXPECT_FALSE(out.succeed);
     EXPECT_NE(out.error.find("Timeout"), std::string::npos) << out.error;
     EXPECT_LT(seconds, 8.0);
+}
+
+TEST_F(HttpClientTest, TheWholeTransferHasATimeOutOfItsOwn)
+{
+    LoopbackHttpServer server(silence);
+    HttpClient::getInstance()->setTimeoutForRead(60);
+    HttpClient::getInstance()->setTimeoutForTransfer(1);
+    Outcome out = run(server.baseUrl() + "/slow");  // the read time-out alone would wait a minute
+    EXPECT_FALSE(out.succeed);
+    EXPECT_NE(out.error.find("Timeout"), std::string::npos) << out.error;
+}
+
+// An https request never goes on in the clear, and a peer whose certificate names another host is
+// refused even when its authority is trusted.
+TEST_F(HttpClientTest, HttpsRefusesARedirectToHttpAndAPeerOfAnotherName)
+{
+    LoopbackHttpServer plain([](const auto&) { return LoopbackHttpServer::Reply{200, "in the clear"}; });
+    LoopbackHttpServer secure([&](const auto&) {
+        LoopbackHttpServer::Reply reply{302, ""};
+        reply.location = plain.baseUrl() + "/landing";
+        return reply;
+    }, true);
+    HttpClient::getInstance()->setSslCaFile(LoopbackHttpServer::testCaFile());
+    Outcome out = run(secure.baseUrl() + "/start");
+    EXPECT_FALSE(out.succeed);
+    EXPECT_NE(out.body, "in the clear");
+    EXPECT_TRUE(plain.requests().empty());
+    ASSERT_EQ(secure.requests().size(), 1u);
+
+    // The certificate names 127.0.0.1, ::1 and localhost; the same address written as an
+    // IPv4-mapped IPv6 address is none of them.
+    LoopbackHttpServer named([](const auto&) { return LoopbackHttpServer::Reply{200, "secret"}; }, true);
+    out = run("https://[::ffff:127.0.0.1]:" + std::to_string(named.port()) + "/");
+    EXPECT_FALSE(out.succeed);
+    EXPECT_EQ(out.body, "");
+    EXPECT_NE(out.error.find("name"), std::string::npos) << out.error;
 }
 
 TEST_F(HttpClientTest, ClosedPortNamesConnectionRefused)
@@ -192,11 +233,7 @@ TEST_F(HttpClientTest, WhatTheCallBackHoldsIsReleasedOnTheMainThread)
     EXPECT_TRUE(answered);
 
     // Queued behind a silent server and abandoned when the client goes.
-    LoopbackHttpServer silent([](const LoopbackHttpServer::Request&) {
-        LoopbackHttpServer::Reply reply;
-        reply.neverAnswer = true;
-        return reply;
-    });
+    LoopbackHttpServer silent(silence);
     for (int i = 0; i < HttpClient::kWorkerCount + 2; ++i) {
         auto request = std::make_shared<HttpRequest>();
         request->setUrl(silent.baseUrl() + "/slow");

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -51,10 +56,41 @@ TEST(SecureStore, WithoutASecretServiceItIsUnavailableStoresNothingAndLogsNoSecr
     if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
+// A session bus that accepts the connection and never speaks stands for a service that does not
+// answer (a locked keyring waiting for its password): the caller waits a bounded time, not forever.
+TEST(SecureStore, AServiceThatNeverAnswersIsGivenUpOnInBoundedTime)
+{
+    const std::string path = "/tmp/gc-silent-bus-" + std::to_string(::getpid());
+    int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ::unlink(path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
+    std::vector<std::string> lines;
+    int sink = eng::Log::addSink([&](std::string_view l) { lines.emplace_back(l); });
+
+    EXPECT_EQ(eng::LibsecretSecureStore::open(), nullptr);
+
+    eng::Log::removeSink(sink);
+    bool gaveUp = false;
+    for (const auto& l : lines) gaveUp = gaveUp || l.find("did not answer") != std::string::npos;
+    EXPECT_TRUE(gaveUp);
+    ::close(listener);
+    ::unlink(path.c_str());
+}
+
 TEST(SecureStore, SecretServiceRoundTripWhenOneAnswers)
 {
     auto store = eng::LibsecretSecureStore::open();
-    if (!store) GTEST_SKIP() << "no secret service on this machine";
+    if (!store) {
+        // The test script runs this test against a keyring of its own and asks for it to be there.
+        if (std::getenv("GC_REQUIRE_SECRET_SERVICE")) FAIL() << "no secret service answered";
+        GTEST_SKIP() << "no secret service on this machine";
+    }
     const std::string name = "gameclient-test-" + std::to_string(::getpid());
     ASSERT_TRUE(store->set(name, "s3cret"));
     EXPECT_EQ(store->get(name), std::optional<std::string>("s3cret"));

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
 
 using eng::Size;
 using eng::Vec2;
@@ -314,6 +316,31 @@ TEST(PageViewTest, DraggingTurnsToThePageItWasDraggedTo)
     pages->setCurrentPageIndex(7);  // clamped, and reported by nobody
     EXPECT_EQ(pages->getCurrentPageIndex(), 2);
     EXPECT_EQ(turns.size(), 5u);
+}
+
+// Each end's event is raised once on arrival, not again while the view moves along that end.
+TEST_F(ListTest, EndEventsAreRaisedOnceOnArrival)
+{
+    using ET = eng::ui::ScrollView::EventType;
+    auto* view = eng::ui::ScrollView::create();
+    view->setDirection(eng::ui::ScrollView::Direction::BOTH);
+    view->setContentSize(Size(200, 200));
+    view->setInnerContainerSize(Size(600, 600));
+    scene->addChild(view);
+    view->jumpToPercentVertical(50);
+    view->jumpToPercentHorizontal(50);
+    std::map<ET, int> raised;
+    view->addEventListener([&](eng::Ref*, ET t) { ++raised[t]; });
+
+    view->jumpToTop();
+    view->jumpToLeft();   // along the top edge
+    view->jumpToRight();  // along it again, arriving at the right
+    view->jumpToPercentVertical(50);
+    view->jumpToTop();
+    EXPECT_EQ(raised[ET::SCROLL_TO_TOP], 2);
+    EXPECT_EQ(raised[ET::SCROLL_TO_LEFT], 1);
+    EXPECT_EQ(raised[ET::SCROLL_TO_RIGHT], 1);
+    EXPECT_EQ(raised[ET::SCROLL_TO_BOTTOM], 0);
 }
 
 }  // namespace
