@@ -97,21 +97,24 @@ void BaseMiniGame::addTouchMoveListerner(eng::Node* node)
     listener->onTouchMoved = [node](eng::Touch* touch, eng::Event*) {
         node->setPosition(node->getPosition() + touch->getDelta());
     };
-    listener->onTouchEnded = [node](eng::Touch*, eng::Event*) {
-        eng::Node* parent = node->getParent();
-        if (!parent) return;
-        const eng::Size size = node->getContentSize();
-        const eng::Vec2 origin = node->convertToWorldSpace(eng::Vec2::ZERO);
-        const eng::Vec2 centre(origin.x + size.width * 0.5f * parent->getScaleX(),
-                               origin.y + size.height * 0.5f * parent->getScaleY());
-        const eng::Vec2 clamped(std::clamp(centre.x, 0.0f, kDragAreaWidth), std::clamp(centre.y, 0.0f, kDragAreaHeight));
-        if (clamped.x == centre.x && clamped.y == centre.y) return;
-        node->stopActionByTag(kTagSnapBack);
-        eng::Action* move = eng::MoveTo::create(kSnapBackSeconds, parent->convertToNodeSpace(clamped));
-        move->setTag(kTagSnapBack);
-        node->runAction(move);
-    };
+    listener->onTouchEnded = [node](eng::Touch*, eng::Event*) { snapBack(node); };
     node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+void BaseMiniGame::snapBack(eng::Node* node)
+{
+    eng::Node* parent = node ? node->getParent() : nullptr;
+    if (!parent) return;
+    const eng::Size size = node->getContentSize();
+    const eng::Vec2 origin = node->convertToWorldSpace(eng::Vec2::ZERO);
+    const eng::Vec2 centre(origin.x + size.width * 0.5f * parent->getScaleX(),
+                           origin.y + size.height * 0.5f * parent->getScaleY());
+    const eng::Vec2 clamped(std::clamp(centre.x, 0.0f, kDragAreaWidth), std::clamp(centre.y, 0.0f, kDragAreaHeight));
+    if (clamped.x == centre.x && clamped.y == centre.y) return;
+    node->stopActionByTag(kTagSnapBack);
+    eng::Action* move = eng::MoveTo::create(kSnapBackSeconds, parent->convertToNodeSpace(clamped));
+    move->setTag(kTagSnapBack);
+    node->runAction(move);
 }
 
 void BaseMiniGame::addLayoutShadow()

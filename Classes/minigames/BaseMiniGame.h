@@ -42,6 +42,9 @@ public:
     // visible panel brings the window to the front and is claimed, the panel follows the finger,
     // and a release whose centre lies outside 0..1280 x 0..800 glides back inside in 0.1 s.
     void addTouchMoveListerner(eng::Node* node);
+    // The drag's release: a node (anchored at its centre) whose centre lies outside 0..1280 x
+    // 0..800 moves back inside in 0.1 s (action tag 678); inside, it stays.
+    static void snapBack(eng::Node* node);
     // A full-screen black layer at opacity 150 that swallows every touch: the dim behind a popup.
     void addLayoutShadow();
 

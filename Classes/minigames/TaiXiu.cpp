@@ -19,7 +19,17 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogParts.h"
+#include "Classes/minigames/GMButtonNumberTaiXiu.h"
+#include "Classes/minigames/GMMiniChat.h"
+#include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/JumpBy.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Repeat.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"
@@ -32,7 +42,11 @@
 #include "engine/text/Label.h"
 #include "engine/text/LabelBMFont.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -46,8 +60,10 @@ const char* const kCodes[] = {
 
 constexpr uint8_t kDisabledOpacity = 150;
 constexpr double kShortFormFrom = 999999999;
-constexpr float kPanelWidth = 760;
-constexpr float kPanelHeight = 480;
+constexpr float kPanelWidth = 1030;
+constexpr float kPanelHeight = 580;
+// Where an uncovered bowl goes (bowl area space).
+const eng::Vec2 kBowlAside(124.92f, 365.55f);
 
 eng::Sprite* frame(const char* name) { return GMDialogParts::sprite(TaiXiu::kSheet, name); }
 
@@ -120,10 +136,21 @@ void TaiXiu::buildWindow()
 
     mBanner = GMClippingText::create();
     if (mBanner) {
-        mBanner->initWithSpriteBG(GMDialogParts::sprite(TaiXiu::kSheet, "sg_thongbao.png"));
-        mBanner->setPosition(w * 0.5f, h + 20);
+        mBanner->initWithSpriteBG(GMDialogParts::sprite(kKeySelectGame, "sg_thongbao.png"));
+        mBanner->setPosition(509.7f, 455.07f);
         mBanner->setVisible(false);
         mPanel->addChild(mBanner);
+        if (GMClippingText::mVecData.empty()) {
+            GMCommon* common = GMCommon::getInstance();
+            GMClippingTextData news;
+            news.mText1 = common->getStringforKey("sys_messnew1");
+            news.mText2 = common->getStringforKey("sys_messnew2");
+            news.mText3 = common->getStringforKey("sys_messnew3");
+            news.mText4 = common->getStringforKey("sys_messnew4");
+            mBanner->runWithData({news});
+        } else {
+            mBanner->runWithData(GMClippingText::mVecData);
+        }
     }
 
     eng::Sprite* logo = frame("tx_logo.png");
@@ -195,16 +222,23 @@ void TaiXiu::buildWindow()
     mPeekToggle = GMButtonFrame::create(kSheet, "tx_btn_nan2.png");
     mPeekToggle->setPosition(eng::Vec2(w * 0.5f - 190, 110));
     mPeekToggle->setName("tx_peek");
+    mPeekToggle->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED) togglePeek();
+    });
     mPanel->addChild(mPeekToggle, 3);
     for (bool tai : {true, false}) {
         GMButtonFrameWithLabel* field = GMButtonFrameWithLabel::create(kSheet, "bg_input.png");
-        field->setTitleText("0");
+        field->setTitleFontPath(kFontSystem3Bold);
         field->setTitleFontSize(30);
-        field->setPosition(eng::Vec2(tai ? 130 : w - 130, 130));
+        field->setTitleText("0");
+        field->setPosition(eng::Vec2(tai ? 130 : w - 130, 250));
         field->setName(tai ? "tx_amount_tai" : "tx_amount_xiu");
+        field->addTouchEventListener([this, field](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+            if (type == eng::ui::Widget::TouchEventType::ENDED) showBgKey(field);
+        });
         mPanel->addChild(field, 3);
         (tai ? mAmountTai : mAmountXiu) = field;
-        (tai ? mOwnBetTai : mOwnBetXiu) = label("0", 22, mPanel, eng::Vec2(tai ? 130 : w - 130, 84), 3);
+        (tai ? mOwnBetTai : mOwnBetXiu) = label("0", 22, mPanel, eng::Vec2(tai ? 130 : w - 130, 205), 3);
     }
     mSessionLabel = label("#0", 22, mPanel, eng::Vec2(w * 0.5f, h - 60), 3);
     if (mSessionLabel) mSessionLabel->setName(kNameSession);
@@ -255,12 +289,18 @@ void TaiXiu::buildWindow()
     mCurrencyButton = GMButtonFrame::create(kKeyGameData, "mini_coin_a_a.png");
     mCurrencyButton->setPosition(bowlCentre + eng::Vec2(150, -120));
     mCurrencyButton->setName("tx_currency");
+    mCurrencyButton->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED) switchRoom();
+    });
     mBowlArea->addChild(mCurrencyButton, 2);
     mCurrencyMark = frame("tx_money_on.png");
     mCurrencyMark->setPosition(mCurrencyButton->getPosition());
     mBowlArea->addChild(mCurrencyMark, 1);
 
+    initLichSuPhien();
+    initBgKey();
     hideBgKey();
+    addTouchBowl();
 
     mWinEffect = frame("tx_win_effect.png");
     mWinEffect->setPosition(bowlCentre);
@@ -270,13 +310,21 @@ void TaiXiu::buildWindow()
         eng::Sequence::create(eng::RotateTo::create(3.0f, 180.0f), eng::RotateTo::create(3.0f, 360.0f))));
 
     mButtonTai = GMButtonFrame::create(kSheet, "tx_tai1.png");
-    mButtonTai->setPosition(eng::Vec2(130, h * 0.5f + 10));
+    mButtonTai->setPosition(eng::Vec2(130, h * 0.5f + 50));
     mButtonTai->setName("tx_tai");
+    mButtonTai->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED) showBgKey(mButtonTai);
+    });
     mPanel->addChild(mButtonTai, 3);
     mButtonXiu = GMButtonFrame::create(kSheet, "tx_xiu1.png");
-    mButtonXiu->setPosition(eng::Vec2(w - 130, h * 0.5f + 10));
+    mButtonXiu->setPosition(eng::Vec2(w - 130, h * 0.5f + 50));
     mButtonXiu->setName("tx_xiu");
+    mButtonXiu->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED) showBgKey(mButtonXiu);
+    });
     mPanel->addChild(mButtonXiu, 3);
+
+    initChatUI();
 }
 
 void TaiXiu::loadFinish()
@@ -296,8 +344,13 @@ void TaiXiu::loadFinish()
 void TaiXiu::registerGMEvent(GMBaseScene* scene)
 {
     if (!scene) return;
+    scene->addGMEvent(CMD_TAIXIU_CHAT_HISTORY, [this](GMJsonMessage m) { ResponseTaiXiuChatHistory(m); });
+    scene->addGMEvent(CMD_TAIXIU_CHAT, [this](GMJsonMessage m) { ResponseTaiXiuChat(m); });
     scene->addGMEvent(CMD_TAIXIU_INFO, [this](GMJsonMessage m) { ResponseTaiXuINfo(m); });
     scene->addGMEvent(CMD_TAIXIU_UPDATE, [this](GMJsonMessage m) { ResponseUpdateTaXuu(m); });
+    scene->addGMEvent(CMD_TAIXIU_BET, [this](GMJsonMessage m) { ResponseBetTaiXuu(m); });
+    scene->addGMEvent(CMD_TAIXIU_RESULT, [this](GMJsonMessage m) { ResponseResultTaiXiu(m); });
+    scene->addGMEvent(EVENT_MONEY_TAI_XIU_NOTIFICATION, [this](GMJsonMessage m) { ResponseprixeTaiXiu(m); });
 }
 
 void TaiXiu::removeAllGMEvent(GMBaseScene* scene)
@@ -443,7 +496,6 @@ void TaiXiu::ResponseTaiXuINfo(const GMJsonMessage& message)
     mBettingOpen = fields.readBool2();
     const std::string ownBets = fields.readUTF();
     const std::string history = fields.readUTF();
-    (void)history;  // the history dots read it (result Part)
     eng::log("ResponseTaiXuINfo");
     mRoom = room;
 
@@ -510,6 +562,8 @@ void TaiXiu::ResponseTaiXuINfo(const GMJsonMessage& message)
     mLastPot[0] = mLastPot[1] = 0;
     mLastCount[0] = mLastCount[1] = 0;
     mUnchanged[0] = mUnchanged[1] = 0;
+
+    readHistory(history);
 
     mCurrentSession = mMoney1Room ? mSession1 : mSession2;
     if (mSessionLabel) mSessionLabel->setString(sessionText(mCurrentSession));
@@ -594,7 +648,11 @@ void TaiXiu::updateRunTime()
 void TaiXiu::tick()
 {
     if (mCountdown < 1) {
-        // The stored result is shown here once its Part is built; the clock ends either way.
+        if (mResultWaiting) {
+            mResultWaiting = false;
+            const GMJsonMessage stored = mStoredResult;
+            ResponseResultTaiXiu(stored);
+        }
         return;
     }
     --mCountdown;
@@ -613,4 +671,570 @@ void TaiXiu::tick()
     }
     setLauncherTime(mCountdown);
     updateRunTime();
+}
+
+// ---- the keypad ----
+
+namespace {
+
+// Scales a key while pressed and runs `onEnded` when the touch ends on it; a move does nothing.
+void pressable(eng::ui::Widget* button, std::function<void()> onEnded)
+{
+    button->addTouchEventListener([button, onEnded](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        switch (type) {
+            case eng::ui::Widget::TouchEventType::BEGAN: button->setScale(1.05f); break;
+            case eng::ui::Widget::TouchEventType::CANCELED: button->setScale(1.0f); break;
+            case eng::ui::Widget::TouchEventType::ENDED:
+                button->setScale(1.0f);
+                onEnded();
+                break;
+            default: break;
+        }
+    });
+}
+
+std::string wholeText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+}  // namespace
+
+void TaiXiu::initBgKey()
+{
+    if (!mPanel) return;
+    mKeypad = eng::Node::create();
+    mKeypad->setName(kNameKeypad);
+    mKeypad->setPosition(eng::Vec2::ZERO);
+    mPanel->addChild(mKeypad, 50);
+    const float w = mPanel->getContentSize().width > 0 ? mPanel->getContentSize().width : kPanelWidth;
+    mKeypadBackground = frame("tx_bg_key.png");
+    mKeypadBackground->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    mKeypadBackground->setScale(1.1f);
+    mKeypadBackground->setPosition(w * 0.5f, 118);
+    mKeypad->addChild(mKeypadBackground, -1);
+    // Touches on the keypad never reach what lies below it.
+    auto* swallow = eng::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        eng::Node* parent = mKeypadBackground->getParent();
+        return mKeypad->isVisible() && mPanel->isVisible() &&
+               mKeypadBackground->getBoundingBox().containsPoint(parent->convertToNodeSpace(touch->getLocation()));
+    };
+    mKeypadBackground->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, mKeypadBackground);
+
+    const eng::Size bg = mKeypadBackground->getContentSize();
+    eng::Sprite* money = frame("tx_money.png");
+    money->setPosition(bg.width * 0.5f, bg.height - 22);
+    mKeypadBackground->addChild(money);
+    struct Action
+    {
+        const char* picture;
+        const char* title;
+        eng::Color4B outline;
+        float x;
+        std::function<void()> run;
+        GMButtonFrameWithLabel** kept;
+    } actions[] = {
+        {"tx_btn_x2.png", "Số khác", eng::Color4B(0, 110, 206, 100), 0.2f, [this] { changeKey(); }, &mOtherButton},
+        {"tx_btn_x3.png", "Đồng ý", eng::Color4B(54, 90, 48, 100), 0.5f, [this] { cbBtnOK(); }, &mOkButton},
+        {"tx_btn_x1.png", "Hủy", eng::Color4B(185, 114, 106, 100), 0.8f, [this] { hideBgKey(); }, &mCancelButton},
+    };
+    for (Action& action : actions) {
+        GMButtonFrameWithLabel* button = GMButtonFrameWithLabel::create(kSheet, action.picture);
+        button->setTitleFontPath(kFontSystem3Bold);
+        button->setTitleFontSize(27);
+        button->setTitleText(action.title);
+        button->setTitleOutline(action.outline, 2);
+        button->setPosition(eng::Vec2(bg.width * action.x, 36));
+        pressable(button, action.run);
+        mKeypadBackground->addChild(button, 2);
+        *action.kept = button;
+    }
+
+    mQuickPanel = eng::Node::create();
+    mKeypadBackground->addChild(mQuickPanel, 1);
+    const double quick[6] = {10000, 50000, 100000, 500000, 1000000, 5000000};
+    for (int i = 0; i < 6; ++i) {
+        GMButtonNumberTaiXiu* key = GMButtonNumberTaiXiu::create(kSheet, "tx_m_a2.png");
+        key->setValue(int(quick[i]));
+        key->setTitleFontPath(kFontSystem3Bold);
+        key->setTitleFontSize(26);
+        key->setTitleText(GMCommon::convertMoney(quick[i]));
+        key->setTitleColor(eng::Color3B::WHITE);
+        key->setTitleOutline(eng::Color4B(0, 110, 206, 100), 2);
+        key->setPosition(eng::Vec2(bg.width * (i + 0.5f) / 6.0f, bg.height * 0.55f));
+        pressable(key, [this, key] { onKeyTaiXiuPressQuick(key); });
+        mQuickPanel->addChild(key);
+        mQuickKeys.push_back(key);
+    }
+    mDigitPanel = eng::Node::create();
+    mDigitPanel->setVisible(false);
+    mKeypadBackground->addChild(mDigitPanel, 1);
+    const int digits[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, GMButtonNumberTaiXiu::kKeyThousand, GMButtonNumberTaiXiu::kKeyDelete};
+    for (int i = 0; i < 12; ++i) {
+        GMButtonNumberTaiXiu* key = GMButtonNumberTaiXiu::create(kSheet, "tx_btn_keyboard.png");
+        key->setValue(digits[i]);
+        key->setTitleFontPath(kFontSystem3Bold);
+        key->setTitleFontSize(24);
+        key->setTitleText(digits[i] == GMButtonNumberTaiXiu::kKeyThousand ? "000"
+                          : digits[i] == GMButtonNumberTaiXiu::kKeyDelete ? "Xóa"
+                                                                           : std::to_string(digits[i]));
+        key->setPosition(eng::Vec2(bg.width * (i % 6 + 0.5f) / 6.0f, bg.height * (i < 6 ? 0.68f : 0.42f)));
+        pressable(key, [this, key] { onKeyTaiXiuPressNormal(key); });
+        mDigitPanel->addChild(key);
+        mDigitKeys.push_back(key);
+    }
+}
+
+void TaiXiu::showBgKey(eng::Node* tapped)
+{
+    if (tapped == mButtonTai && mAmountTai && mAmountTai->isEnabled()) tapped = mAmountTai;
+    if (tapped == mButtonXiu && mAmountXiu && mAmountXiu->isEnabled()) tapped = mAmountXiu;
+    const bool tai = tapped == mAmountTai;
+    if (tapped != mAmountTai && tapped != mAmountXiu) return;
+    if (tai != mTaiChosen) {
+        mTaiChosen = tai;
+        mStake = 0;
+        mAmountTai->setTitleText("0");
+        mAmountXiu->setTitleText("0");
+    }
+    if (mKeypad && !mKeypad->isVisible()) mKeypad->setVisible(true);
+}
+
+void TaiXiu::changeKey()
+{
+    if (mAmountTai) mAmountTai->setTitleText("0");
+    if (mAmountXiu) mAmountXiu->setTitleText("0");
+    mStake = 0;
+    if (!mQuickPanel || !mDigitPanel) return;
+    const bool toDigits = mQuickPanel->isVisible();
+    if (mOtherButton) mOtherButton->setTitleText(toDigits ? "Chọn nhanh" : "Số khác");
+    mQuickPanel->setVisible(!toDigits);
+    mDigitPanel->setVisible(toDigits);
+}
+
+void TaiXiu::onKeyTaiXiuPressQuick(GMButtonNumberTaiXiu* key)
+{
+    if (key) applyKey(key->getValue(), true);
+}
+
+void TaiXiu::onKeyTaiXiuPressNormal(GMButtonNumberTaiXiu* key)
+{
+    if (key) applyKey(key->getValue(), false);
+}
+
+void TaiXiu::applyKey(int value, bool quick)
+{
+    double stake = mStake;
+    if (quick) {
+        stake += value;
+    } else if (value == GMButtonNumberTaiXiu::kKeyThousand) {
+        stake *= 1000;
+    } else if (value == GMButtonNumberTaiXiu::kKeyDelete) {
+        std::string text = wholeText(stake);
+        text.pop_back();
+        stake = text.empty() ? 0 : GMCommon::strTodouble(text);
+    } else {
+        stake = stake * 10 + value;
+    }
+    if (wholeText(stake).size() > kMaxStakeDigits) {
+        showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string1"));
+        return;
+    }
+    mStake = stake;
+    if (GMButtonFrameWithLabel* field = mTaiChosen ? mAmountTai : mAmountXiu) field->setTitleText(GMCommon::addDot(mStake));
+}
+
+std::string TaiXiu::unitWord() const
+{
+    return GMCommon::getInstance()->getStringforKey(mMoney1Room ? "mney_boom" : "mney_xu");
+}
+
+void TaiXiu::cbBtnOK()
+{
+    GMCommon* common = GMCommon::getInstance();
+    if (mStake < kMinStake) {
+        showGMToast(common->getRevedozForKey("tx_string3") + unitWord());
+        return;
+    }
+    const double available = getCurrentMoney();
+    if (mStake > available) {
+        hideBgKey();
+        const double held = BaseMiniGame::getCurrentMoneyBlock(mMoney1Room);
+        if (available > 0)
+            showGMToast(common->getRevedozForKey("tx_string5") + " " + GMCommon::addDot(available) + " " + unitWord());
+        else if (held > 0)
+            showGMToast(common->getRevedozForKey("tx_string4") + GMCommon::addDot(held) + " " + unitWord());
+        else
+            showGMToast(common->getRevedozForKey("minipoker_hettien"));
+        return;
+    }
+    // The request carries the session as an int: an id past its range cannot be sent whole.
+    if (!(mCurrentSession >= double(INT32_MIN) && mCurrentSession <= double(INT32_MAX))) {
+        eng::log("TaiXiu::cbBtnOK session %.0f does not fit the bet request", mCurrentSession);
+        hideBgKey();
+        return;
+    }
+    GMSendDataMiniGame::getInstance()->betTaiXuu(mStake, mMoney1Room, mTaiChosen ? 1 : 0, mServerSeconds,
+                                                 common->mMe.mUserID, int(mCurrentSession));
+    hideBgKey();
+}
+
+void TaiXiu::ResponseBetTaiXuu(const GMJsonMessage& message)
+{
+    GMJsonMessageData fields(message.readDataReceiver());
+    if (!message.getSuccess()) {
+        showGMToast(fields.readUTF());
+        return;
+    }
+    const int result = fields.readInt();
+    const double amount = fields.readDouble();
+    const int side = fields.readInt();
+    const double balance = fields.readDouble();
+    GMCommon* common = GMCommon::getInstance();
+    if (result != 1) {
+        showGMToast(common->getRevedozForKey("tx_string2"));
+        return;
+    }
+    (mMoney1Room ? common->mMe.mMoney1 : common->mMe.mMoney2) = balance;
+    common->notificationUpdateMoney(common->mMe.mMoney1, common->mMe.mMoney2);
+    const bool tai = side == 1;
+    if (eng::Label* own = tai ? mOwnBetTai : mOwnBetXiu) {
+        std::string shown = own->getString();
+        GMCommon::replaceString(shown, ".", "");
+        own->setString(GMCommon::addDot(GMCommon::strTodouble(shown) + amount));
+    }
+    setSideEnabled(!tai, false);
+}
+
+void TaiXiu::switchRoom()
+{
+    if (mCountdown <= kLastBetSecond || mResultWaiting) {
+        showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string6"));
+        return;
+    }
+    hideBgKey();
+    GMSendDataMiniGame::getInstance()->changeRoom(kGameName, mRoom == 0 ? 0 : 1, mRoom == 0 ? 1 : 0);
+    if (mCurrencyButton) {
+        mCurrencyButton->setOpacity(kDisabledOpacity);
+        mCurrencyButton->setEnabled(false);
+    }
+}
+
+// ---- result, prizes and history ----
+
+void TaiXiu::initLichSuPhien()
+{
+    if (!mPanel) return;
+    for (int i = 0; i < kHistoryDots; ++i) {
+        GMButtonFrame* dot = GMButtonFrame::create(kSheet, "tx_icon_yellow.png");
+        dot->setPosition(eng::Vec2(219 + 33.0f * i, 110.42f));
+        dot->setVisible(false);
+        mPanel->addChild(dot, 6);
+        mHistoryDots.push_back(dot);
+    }
+    GMButtonFrame* last = mHistoryDots.back();
+    eng::Sprite* ring = frame("tx_trang_bg.png");
+    ring->setPosition(centreOf(last));
+    ring->setScale(1.02f);
+    last->addChild(ring, -1);
+    last->runAction(eng::RepeatForever::create(eng::JumpBy::create(1.0f, eng::Vec2::ZERO, 25, 1)));
+}
+
+void TaiXiu::updateLichSu()
+{
+    const size_t length = mHistoryTotals.size();
+    const size_t shown = std::min<size_t>(length, mHistoryDots.size());
+    for (size_t i = 0; i < mHistoryDots.size(); ++i) {
+        GMButtonFrame* dot = mHistoryDots[i];
+        if (i >= shown) {
+            dot->setVisible(false);
+            continue;
+        }
+        const size_t entry = length - shown + i;
+        dot->setTag(int(entry));
+        dot->loadFrameTextureNormal(kSheet, mHistoryTotals[entry] < 11 ? "tx_icon_yellow.png" : "tx_icon_red.png");
+        dot->setVisible(true);
+    }
+}
+
+void TaiXiu::readHistory(const std::string& text)
+{
+    if (!text.empty()) {
+        const std::vector<std::string> parts = GMCommon::splitString(text, ",");
+        mHistorySessions.clear();
+        mHistoryTotals.clear();
+        for (auto& list : mHistoryDice) list.clear();
+        if (parts.size() % 5 == 0) {
+            for (size_t group = parts.size() / 5; group-- > 0;) {
+                const int dice[3] = {GMCommon::strToInt(parts[group * 5 + 1]), GMCommon::strToInt(parts[group * 5 + 2]),
+                                     GMCommon::strToInt(parts[group * 5 + 3])};
+                mHistorySessions.push_back(GMCommon::strTodouble(parts[group * 5 + 4]));
+                mHistoryTotals.push_back(dice[0] + dice[1] + dice[2]);
+                for (int d = 0; d < 3; ++d) mHistoryDice[d].push_back(dice[d]);
+            }
+        }
+        if (!mBettingOpen && !mHistoryTotals.empty()) {
+            const int dice[3] = {mHistoryDice[0].back(), mHistoryDice[1].back(), mHistoryDice[2].back()};
+            showDiceFrames(dice, true);
+        }
+    }
+    updateLichSu();
+}
+
+void TaiXiu::showDiceFrames(const int dice[3], bool visible)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!mDice[i]) continue;
+        if (eng::SpriteFrame* face =
+                GMImageManager::getInstance()->spriteFrame(kSheet, "tx_xx" + std::to_string(dice[i]) + ".png"))
+            mDice[i]->setSpriteFrame(face);
+        mDice[i]->setVisible(visible);
+    }
+}
+
+void TaiXiu::appendResult(double session, const int dice[3])
+{
+    if (mHistoryTotals.size() > kHistoryLimit) {
+        const auto drop = [](auto& list) { list.erase(list.begin(), list.begin() + kHistoryDropped); };
+        drop(mHistorySessions);
+        drop(mHistoryTotals);
+        for (auto& list : mHistoryDice) drop(list);
+    }
+    mHistorySessions.push_back(session);
+    mHistoryTotals.push_back(dice[0] + dice[1] + dice[2]);
+    for (int d = 0; d < 3; ++d) mHistoryDice[d].push_back(dice[d]);
+}
+
+void TaiXiu::ResponseResultTaiXiu(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    if (mCountdown >= 1) {
+        mStoredResult = message;
+        mResultWaiting = true;
+        return;
+    }
+    mResultWaiting = false;
+    if (mTimerLabel) mTimerLabel->setVisible(false);
+    GMJsonMessageData fields(message.readDataReceiver());
+    const double session = fields.readDouble();
+    mResultTai = fields.readInt();
+    const std::vector<std::string> values = GMCommon::splitString(fields.readUTF(), ",");
+    // Only three dice of 1 to 6 make a result; anything else shows nothing and is not kept.
+    int dice[3] = {0, 0, 0};
+    bool valid = values.size() == 3;
+    for (size_t i = 0; valid && i < 3; ++i) {
+        const std::string& v = values[i];
+        valid = v.size() == 1 && v[0] >= '1' && v[0] <= '6';
+        if (valid) dice[i] = v[0] - '0';
+    }
+    if (!valid) {
+        eng::log("TaiXiu::ResponseResultTaiXiu dice not shown");
+        return;
+    }
+    appendResult(session, dice);
+    updateLichSu();
+    showDiceFrames(dice, false);
+    mResultTotal = dice[0] + dice[1] + dice[2];
+    if (!mTossSprite) return;
+    mTossSprite->stopAllActions();
+    mTossSprite->setVisible(true);
+    eng::Animate* toss =
+        GMImageManager::getInstance()->animationFrame2(kSheetAnimations, "tx_animation_00", 1, kTossFrames, kTossSeconds, false);
+    eng::FiniteTimeAction* play = toss ? static_cast<eng::FiniteTimeAction*>(toss) : eng::DelayTime::create(kTossSeconds);
+    mTossSprite->runAction(eng::Sequence::create(play, eng::CallFunc::create([this] { tungXucXacXong(); })));
+}
+
+void TaiXiu::tungXucXacXong()
+{
+    if (mTossSprite) mTossSprite->setVisible(false);
+    for (eng::Sprite* die : mDice)
+        if (die) die->setVisible(true);
+    doOpenDia(mPeekMode);
+}
+
+void TaiXiu::doOpenDia(bool peek)
+{
+    if (!mBowl) return;
+    if (!peek) {
+        openPeekedBowl(0.2f);
+        return;
+    }
+    mBowl->stopAllActions();
+    if (mBowlRest) mBowl->setPosition(mBowlRest->getPosition());
+    mBowl->setVisible(true);
+    mBowl->setTag(1);
+    mBowl->runAction(eng::Sequence::create(eng::DelayTime::create(kPeekOpenSeconds), eng::CallFunc::create([this] {
+        doOpenDia(false);
+        afterOpening();
+    })));
+}
+
+void TaiXiu::openPeekedBowl(float seconds)
+{
+    mBowl->setTag(-1);
+    mBowl->stopAllActions();
+    mBowl->runAction(eng::Sequence::create(eng::MoveTo::create(seconds, kBowlAside), eng::Hide::create()));
+    showResultNewAPI();
+}
+
+void TaiXiu::afterOpening()
+{
+    if (mPendingPrize1 > 0)
+        runEffectMoney(mPendingPrize1, true);
+    else if (mPendingPrize2 > 0)
+        runEffectMoney(mPendingPrize2, false);
+    mPendingPrize1 = mPendingPrize2 = 0;
+    GMSendData::getInstance()->requestCurrentMoney();
+}
+
+void TaiXiu::addTouchBowl()
+{
+    if (!mBowl) return;
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        eng::Node* parent = mBowl->getParent();
+        return parent && mBowl->getTag() == 1 &&
+               mBowl->getBoundingBox().containsPoint(parent->convertToNodeSpace(touch->getLocation()));
+    };
+    listener->onTouchMoved = [this](eng::Touch* touch, eng::Event*) {
+        if (mBowl->getTag() <= 0) return;
+        mBowl->setPosition(mBowl->getPosition() + touch->getDelta());
+        if (mBowlRest && GMCommon::getDistance(mBowl->getPosition(), mBowlRest->getPosition()) > kPeekDistance &&
+            mBowl->getTag() > 0) {
+            openPeekedBowl(0.1f);
+            afterOpening();
+        }
+    };
+    mBowl->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, mBowl);
+}
+
+void TaiXiu::togglePeek()
+{
+    mPeekMode = !mPeekMode;
+    if (mPeekToggle) mPeekToggle->loadFrameTextureNormal(kSheet, mPeekMode ? "tx_btn_nan.png" : "tx_btn_nan2.png");
+}
+
+void TaiXiu::showResultNewAPI()
+{
+    nhayTxtTaiXiu(mResultTai != 0);
+    if (GMMenuMiniLayer* launcher = MiniGameManager::getInstance()->getGMMenuMiniLayer())
+        launcher->showTaiXiuResult(mResultTai != 0, float(mServerSeconds));
+    if (mTotalBackground) mTotalBackground->setVisible(true);
+    if (mTotalLabel) {
+        mTotalLabel->setString(std::to_string(mResultTotal));
+        mTotalLabel->setVisible(true);
+    }
+}
+
+void TaiXiu::nhayTxtTaiXiu(bool tai)
+{
+    GMButtonFrame* button = tai ? mButtonTai : mButtonXiu;
+    if (!button) return;
+    if (mWinEffect) {
+        mWinEffect->setPosition(mWinEffect->getParent()->convertToNodeSpace(button->getParent()->convertToWorldSpace(button->getPosition())));
+        mWinEffect->setVisible(true);
+    }
+    const unsigned times = mServerSeconds > 0 ? unsigned(mServerSeconds / 0.2f + 1e-4f) : 0;
+    button->stopAllActions();
+    if (times == 0) return;
+    const char* lit = tai ? "tx_tai2.png" : "tx_xiu2.png";
+    const char* rest = tai ? "tx_tai1.png" : "tx_xiu1.png";
+    button->runAction(eng::Repeat::create(
+        eng::Sequence::create(eng::DelayTime::create(0.1f), eng::CallFunc::create([button, lit] { button->loadFrameTextureNormal(kSheet, lit); }),
+                              eng::DelayTime::create(0.1f), eng::CallFunc::create([button, rest] { button->loadFrameTextureNormal(kSheet, rest); })),
+        times));
+}
+
+void TaiXiu::ResponseprixeTaiXiu(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData fields(message.readDataReceiver());
+    const double session = fields.readDouble();
+    const bool money1 = fields.readBool();
+    const double prize = fields.readDouble();
+    const double balance = fields.readDouble();
+    mCurrentSession = session;
+    if (mBowl && mBowl->getTag() == 1) {
+        (money1 ? mPendingPrize1 : mPendingPrize2) = prize;
+        return;
+    }
+    mPendingPrize1 = mPendingPrize2 = 0;
+    if (prize <= 0) return;
+    GMCommon* common = GMCommon::getInstance();
+    (money1 ? common->mMe.mMoney1 : common->mMe.mMoney2) = balance;
+    runEffectMoney(prize, money1);
+    common->notificationUpdateMoney(common->mMe.mMoney1, common->mMe.mMoney2);
+}
+
+void TaiXiu::runEffectMoney(double amount, bool money1)
+{
+    if (!mPanel) return;
+    eng::Node* effect = eng::Node::create();
+    effect->setName("tx_money_effect");
+    effect->setPosition(513.04f, money1 ? 215.01f : 150.45f);
+    mPanel->addChild(effect, 100);
+    eng::Sprite* back = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
+    back->setScaleX(0.8f);
+    back->setScaleY(0.9f);
+    effect->addChild(back);
+    if (eng::LabelBMFont* text = eng::LabelBMFont::create(GMCommon::convertSmartMoney(amount),
+                                                          amount >= 0 ? "fonts/font_vang.fnt" : "fonts/font_do.fnt")) {
+        text->setName(kNameMoneyEffect);
+        text->setPosition(0, amount >= 0 ? 17 : 5);
+        effect->addChild(text);
+    }
+    effect->setScale(0);
+    effect->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f), eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
+    GMSupport::getInstance()->logAddSoVanDanh();
+}
+
+// ---- chat ----
+
+void TaiXiu::initChatUI()
+{
+    if (!mPanel) return;
+    GMMiniChat::Settings settings;
+    settings.newestAtBottom = true;
+    settings.whiteName = eng::Color3B(0, 255, 0);
+    settings.channelRangeCheck = true;
+    settings.send = [](const std::string& text) { GMSendDataMiniGame::getInstance()->chatTaiXiu(text); };
+    mChat = GMMiniChat::create(settings);
+    if (mChat) {
+        mChat->setName("tx_chat");
+        mChat->setPosition(eng::Vec2(-88.43f, 272.46f));
+        mChat->setDragTarget(this, mPanel);
+        mChat->setVisible(false);
+        mPanel->addChild(mChat, 40);
+    }
+    mChatToggle = GMButtonFrame::create(kSheet, "tx_btn5.png");
+    mChatToggle->setZoomScale(0.05f);
+    mChatToggle->setName("tx_btn5");
+    mChatToggle->setPosition(eng::Vec2(40, 90));
+    mChatToggle->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED && mChat) mChat->setVisible(!mChat->isVisible());
+    });
+    mPanel->addChild(mChatToggle, 3);
+    GMSendDataMiniGame::getInstance()->requestTaiXiuChatHistory();
+}
+
+void TaiXiu::ResponseTaiXiuChat(const GMJsonMessage& message)
+{
+    if (!mChat) return;
+    GMJsonMessageData fields(message.readDataReceiver());
+    if (!message.getSuccess()) {
+        mChat->addRefused(fields.readUTF());
+        return;
+    }
+    mChat->addServerLine(fields);
+}
+
+void TaiXiu::ResponseTaiXiuChatHistory(const GMJsonMessage& message)
+{
+    if (!message.getSuccess() || !mChat) return;
+    mChat->addHistory(message.readDataReceiver());
 }

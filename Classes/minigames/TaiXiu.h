@@ -13,7 +13,9 @@
 
 class GMButtonFrame;
 class GMButtonFrameWithLabel;
+class GMButtonNumberTaiXiu;
 class GMClippingText;
+class GMMiniChat;
 
 namespace eng {
 class Label;
@@ -35,6 +37,17 @@ public:
     static constexpr int kLastBetSecond = 5;
     static constexpr float kTickSeconds = 1.0f;
     static constexpr int kTagBowlClose = 9001;
+    static constexpr double kMinStake = 100;
+    static constexpr size_t kMaxStakeDigits = 10;
+    static constexpr int kHistoryDots = 19;
+    static constexpr size_t kHistoryLimit = 119;  // above this many entries a result first drops 20
+    static constexpr size_t kHistoryDropped = 20;
+    static constexpr float kPeekOpenSeconds = 7.0f;
+    static constexpr float kPeekDistance = 190.0f;
+    static constexpr float kTossSeconds = 1.0f;
+    static constexpr int kTossFrames = 19;
+    static constexpr char kNameKeypad[] = "tx_keypad";
+    static constexpr char kNameMoneyEffect[] = "runEffectMoney";
 
     // Node names, for the launcher's tour and the tests.
     static constexpr char kNamePanel[] = "tx_panel";
@@ -65,6 +78,34 @@ public:
     // ---- handlers ----
     void ResponseTaiXuINfo(const GMJsonMessage& message);
     void ResponseUpdateTaXuu(const GMJsonMessage& message);
+    void ResponseBetTaiXuu(const GMJsonMessage& message);
+    void ResponseResultTaiXiu(const GMJsonMessage& message);
+    void ResponseprixeTaiXiu(const GMJsonMessage& message);
+    void ResponseTaiXiuChat(const GMJsonMessage& message);
+    void ResponseTaiXiuChatHistory(const GMJsonMessage& message);
+    // Builds the chat panel and its toggle, and asks for the chat history.
+    void initChatUI();
+
+    // ---- betting ----
+    void initBgKey();
+    void showBgKey(eng::Node* tapped);
+    void changeKey();
+    void onKeyTaiXiuPressQuick(GMButtonNumberTaiXiu* key);
+    void onKeyTaiXiuPressNormal(GMButtonNumberTaiXiu* key);
+    // Applies one key value to the stake (quick amounts add, digits append, -1 "000", -2 "Xóa").
+    void applyKey(int value, bool quick);
+    void cbBtnOK();
+    void switchRoom();
+
+    // ---- result and history ----
+    void tungXucXacXong();
+    void doOpenDia(bool peek);
+    void showResultNewAPI();
+    void nhayTxtTaiXiu(bool tai);
+    void runEffectMoney(double amount, bool money1);
+    void initLichSuPhien();
+    void updateLichSu();
+    void togglePeek();
 
     void updateDisplayMyMoney();
     void showGMToast(const std::string& text);
@@ -96,6 +137,30 @@ public:
     GMButtonFrame* getSideButton(bool tai) const { return tai ? mButtonTai : mButtonXiu; }
     GMButtonFrame* getCurrencyButton() const { return mCurrencyButton; }
     GMClippingText* getBanner() const { return mBanner; }
+    eng::Node* getKeypad() const { return mKeypad; }
+    eng::Node* getQuickPanel() const { return mQuickPanel; }
+    eng::Node* getDigitPanel() const { return mDigitPanel; }
+    const std::vector<GMButtonNumberTaiXiu*>& getQuickKeys() const { return mQuickKeys; }
+    const std::vector<GMButtonNumberTaiXiu*>& getDigitKeys() const { return mDigitKeys; }
+    GMButtonFrameWithLabel* getOkButton() const { return mOkButton; }
+    GMButtonFrameWithLabel* getOtherButton() const { return mOtherButton; }
+    GMButtonFrameWithLabel* getCancelButton() const { return mCancelButton; }
+    eng::Label* getOwnBetLabel(bool tai) const { return tai ? mOwnBetTai : mOwnBetXiu; }
+    double getStake() const { return mStake; }
+    bool isTaiChosen() const { return mTaiChosen; }
+    bool isResultWaiting() const { return mResultWaiting; }
+    bool isPeekMode() const { return mPeekMode; }
+    int getResultTotal() const { return mResultTotal; }
+    eng::Sprite* getDie(int i) const { return i >= 0 && i < 3 ? mDice[i] : nullptr; }
+    eng::Sprite* getTossSprite() const { return mTossSprite; }
+    eng::Label* getTotalLabel() const { return mTotalLabel; }
+    const std::vector<GMButtonFrame*>& getHistoryDots() const { return mHistoryDots; }
+    const std::vector<double>& getHistorySessions() const { return mHistorySessions; }
+    const std::vector<int>& getHistoryTotals() const { return mHistoryTotals; }
+    const std::vector<int>& getHistoryDice(int die) const { return mHistoryDice[die < 0 || die > 2 ? 0 : die]; }
+    GMButtonFrame* getPeekToggle() const { return mPeekToggle; }
+    GMMiniChat* getChat() const { return mChat; }
+    GMButtonFrame* getChatToggle() const { return mChatToggle; }
 
     // "#" and the session id as a whole number (ids past 2^31 stay whole).
     static std::string sessionText(double session);
@@ -113,6 +178,13 @@ private:
     void showPot(bool tai, double pot, int count, int seconds, bool bettingOpen);
     void setLauncherTime(int seconds);
     void buildWindow();
+    void readHistory(const std::string& text);
+    void appendResult(double session, const int dice[3]);
+    void showDiceFrames(const int dice[3], bool visible);
+    void openPeekedBowl(float seconds);
+    void afterOpening();
+    void addTouchBowl();
+    std::string unitWord() const;
 
     // Game state (values after construction).
     int mRoom = 0;
@@ -136,6 +208,13 @@ private:
     double mPendingPrize2 = 0;
     double mStake = 0;
     double mOwnBets[4] = {0, 0, 0, 0};  // Tai and Xiu in money 1, Tai and Xiu in money 2
+    bool mTaiChosen = true;
+    bool mPeekMode = false;
+    int mResultTai = 0;
+    int mResultTotal = 0;
+    std::vector<double> mHistorySessions;  // oldest first, as the four lists below
+    std::vector<int> mHistoryTotals;
+    std::vector<int> mHistoryDice[3];
 
     // Widgets: plain references to nodes below the main panel, which the window owns.
     eng::Sprite* mPanel = nullptr;
@@ -170,5 +249,15 @@ private:
     GMButtonFrame* mButtonTai = nullptr;
     GMButtonFrame* mButtonXiu = nullptr;
     eng::Node* mKeypad = nullptr;
-    std::vector<eng::Sprite*> mHistoryDots;
+    eng::Sprite* mKeypadBackground = nullptr;
+    eng::Node* mQuickPanel = nullptr;
+    eng::Node* mDigitPanel = nullptr;
+    std::vector<GMButtonNumberTaiXiu*> mQuickKeys;
+    std::vector<GMButtonNumberTaiXiu*> mDigitKeys;
+    GMButtonFrameWithLabel* mOtherButton = nullptr;
+    GMButtonFrameWithLabel* mOkButton = nullptr;
+    GMButtonFrameWithLabel* mCancelButton = nullptr;
+    std::vector<GMButtonFrame*> mHistoryDots;
+    GMMiniChat* mChat = nullptr;
+    GMButtonFrame* mChatToggle = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/SecureStore.h"
 #include "engine/testing/TestHarness.h"
 #include "support/DialogTestSupport.h"
+#include "support/MiniWindowHarness.h"
 #include "support/TestTableScene.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,15 @@ GMBaseScene* lobby(eng::TestHarness& harness, bool exchange)
     return GMLobbyScene::create();
 }
 
+// A launcher screen holding a built Tai Xiu window, whose handlers sit on the screen.
+GMBaseScene* taiXiu(eng::TestHarness& harness)
+{
+    loadSheet(harness, TaiXiu::kSheet, TaiXiu::kSheet);
+    loadSheet(harness, TaiXiu::kSheetAnimations, TaiXiu::kSheetAnimations);
+    exchangeFeatures(true);
+    return testsupport::MiniWindowScreen::create([] { return TaiXiu::make(); }, kNameMiniTaiXiu);
+}
+
 // THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
 // prepares what the scene needs and returns it, not yet entered. Each line becomes its own test
 // (HandlerFuzz/Scenes.EveryCode/<name>). Cover every flag that changes which codes a scene
@@ -104,6 +115,7 @@ const std::vector<FuzzScene>& fuzzScenes()
              loadSheet(h, kPathLanQuePhuong, kKeyLanQuePhuong);
              return GMSlot::createForGame(64);
          }},
+        {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
     };
     return scenes;
 }

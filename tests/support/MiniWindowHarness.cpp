@@ -1,6 +1,9 @@
 #include "support/MiniWindowHarness.h"
 
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/minigames/BaseMiniGame.h"
+#include "engine/base/RefPtr.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSendDataMiniGame.h"
@@ -9,6 +12,33 @@
 #include "Classes/core/SFSConnectionMiniGame.h"
 
 namespace testsupport {
+
+MiniWindowScreen* MiniWindowScreen::create(Opener opener, std::string name)
+{
+    auto* screen = new MiniWindowScreen();
+    screen->mOpener = std::move(opener);
+    screen->mName = std::move(name);
+    if (!eng::autoreleaseIfInitialized(screen, screen->init())) return nullptr;
+    screen->addMiniGame(eng::Vec2::ZERO);
+    return screen;
+}
+
+void MiniWindowScreen::onEnter()
+{
+    LauncherTestScreen::onEnter();
+    BaseMiniGame* window = mOpener ? mOpener() : nullptr;
+    if (!window) return;
+    eng::RefPtr<BaseMiniGame> keep(window);
+    if (!window->init(this)) return;
+    window->setName(mName);
+    addChild(window, kZoderShadowExtend - 2);
+}
+
+void MiniWindowScreen::onExit()
+{
+    MiniGameManager::getInstance()->ClearAllMini();
+    LauncherTestScreen::onExit();
+}
 
 bool MiniWindowHarness::start()
 {

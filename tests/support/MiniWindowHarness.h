@@ -9,11 +9,30 @@
 #include "support/DialogTestSupport.h"
 #include "support/LauncherTestScreen.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+class BaseMiniGame;
+
 namespace testsupport {
+
+// A launcher screen that opens one floating window each time it enters (as the launcher would:
+// init with the screen, named, added at 988) and drops every window when it exits, so no window
+// outlives the screen it points at. The handler fuzz puts windows under test with it.
+class MiniWindowScreen : public LauncherTestScreen
+{
+public:
+    using Opener = std::function<BaseMiniGame*()>;
+    static MiniWindowScreen* create(Opener opener, std::string name);
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    Opener mOpener;
+    std::string mName;
+};
 
 class MiniWindowHarness
 {

@@ -8,7 +8,11 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/SFSConnection.h"
+#include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMLoadingScene.h"
+#include "Classes/screens/GMMenuMiniLayer.h"
+#include "Classes/ui/GMRadianMenu.h"
+#include "Classes/screens/GMItemMoveFrame.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
@@ -90,6 +94,7 @@ protected:
         GMSelectGame::registerInRegistry();
         GMDialogSetting::registerInRegistry();
         GMSlot::registerInRegistry();
+        TaiXiu::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -248,6 +253,34 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
 {
     loginToGameSelection();
     if (HasFatalFailure()) return;
+    // The launcher's menu opens Tai Xiu (the demo account's short display name keeps "tx_auto"
+    // from opening it by itself); its first information shows it with the session's clock
+    // running. The player drags it into the corner, out of the tiles' way.
+    GMMenuMiniLayer* launcher = running<GMSelectGame>()->getGMMenuMiniLayer();
+    ASSERT_TRUE(launcher);
+    testsupport::tapNode(harness, launcher->getRootButton());
+    settle(1.0);
+    ASSERT_TRUE(launcher->isMenuOpen());
+    eng::Node* item = launcher->getMenu()->getChildByTag(2);
+    ASSERT_TRUE(item);
+    testsupport::tapNode(harness, item);
+    TaiXiu* taiXiu = nullptr;
+    ASSERT_TRUE(play([&] {
+        taiXiu = dynamic_cast<TaiXiu*>(running<GMSelectGame>()->getChildByName(kNameMiniTaiXiu));
+        return taiXiu && taiXiu->isVisible();
+    }, 20)) << "Tai Xiu did not open";
+    eng::RefPtr<TaiXiu> keepTaiXiu(taiXiu);
+    settle(0.3);
+    screenshot("taixiu");
+    expectNothingMissing("Tai Xiu");
+    const eng::Vec2 panel = taiXiu->getPanel()->convertToWorldSpaceAR(eng::Vec2::ZERO);
+    harness.touchDown(panel);
+    harness.touchMove(eng::Vec2(-100, 900));
+    harness.touchUp(eng::Vec2(-100, 900));
+    settle(0.5);
+    EXPECT_NEAR(taiXiu->getPanel()->convertToWorldSpaceAR(eng::Vec2::ZERO).x, 0, 1.0);
+    EXPECT_NEAR(taiXiu->getPanel()->convertToWorldSpaceAR(eng::Vec2::ZERO).y, 800, 1.0);
+
     int movedZones = 0;  // lobbies reached on the second game server
     for (int zone : kTableZones) {
         SCOPED_TRACE("zone " + std::to_string(zone));
@@ -273,6 +306,29 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         }, 10)) << "no \"110701\" for the zone on port " << port;
         EXPECT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
         settle(1.0);
+        if (zone == kTableZones.front()) {
+            // Carried to the lobby, Tai Xiu keeps following its sessions.
+            EXPECT_EQ(lobby->getChildByName(kNameMiniTaiXiu), taiXiu);
+            const int countdown = taiXiu->getCountdown(), waiting = taiXiu->getServerSeconds();
+            EXPECT_TRUE(play([&] { return taiXiu->getCountdown() != countdown || taiXiu->getServerSeconds() != waiting; }, 15))
+                << "the Tai Xiu clock stands in the lobby";
+            screenshot("lobby_taixiu");
+            // The player drags it back by its visible corner and closes it.
+            harness.touchDown(eng::Vec2(200, 650));
+            harness.touchMove(eng::Vec2(867, 225));
+            harness.touchUp(eng::Vec2(867, 225));
+            settle(0.3);
+            eng::Node* close = harness.findByName("tx_close", taiXiu);
+            ASSERT_TRUE(close);
+            testsupport::tapNode(harness, close);
+            settle(0.3);
+            EXPECT_EQ(lobby->getChildByName(kNameMiniTaiXiu), nullptr) << "Tai Xiu did not close";
+            EXPECT_TRUE(play([&] {
+                for (const auto& packet : server->miniServer().received())
+                    if (packet.command == "2220") return true;
+                return false;
+            }, 5)) << "no unsubscribe";
+        }
         screenshot("lobby_" + std::to_string(zone));
         expectNothingMissing("lobby of zone " + std::to_string(zone));
 

@@ -34,7 +34,7 @@ public:
         uint16_t miniPort = 0;
         std::string assetUrl;     // the update stage's starting manifest ("asset")
         bool updateStage = true;  // "kalot"
-        bool taiXiuAuto = false;  // "tx_auto": off until the mini games exist
+        bool taiXiuAuto = true;  // "tx_auto": game selection opens Tai Xiu by itself
     };
 
     // Which key a call must carry.

@@ -6,6 +6,7 @@
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
+#include "tools/localserver/MiniGameReplies.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
 
@@ -32,6 +33,10 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     return TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
 }
 
-void GameReplies::installMini(GameServer& server) { SlotReplies::installMini(server); }
+void GameReplies::installMini(GameServer& server, MiniGameReplies& mini)
+{
+    SlotReplies::installMini(server);
+    mini.install(server);
+}
 
 }  // namespace localserver

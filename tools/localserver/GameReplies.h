@@ -10,6 +10,7 @@ namespace localserver {
 
 class AccountStore;
 class GameServer;
+class MiniGameReplies;
 class TableReplies;
 
 class GameReplies
@@ -19,7 +20,7 @@ public:
     // cues come from `tableCueFile` (empty: none).
     static std::unique_ptr<TableReplies> installMain(GameServer& server, AccountStore& store,
                                                      const std::string& tableCueFile = "");
-    static void installMini(GameServer& server);
+    static void installMini(GameServer& server, MiniGameReplies& mini);
 };
 
 }  // namespace localserver

@@ -165,7 +165,7 @@ bool LocalServer::start()
 
     mMainTables = GameReplies::installMain(mMain, mStore, mOptions.tableCueFile);
     mSecondTables = GameReplies::installMain(mSecond, mStore, mOptions.tableCueFile);
-    GameReplies::installMini(mMini);
+    GameReplies::installMini(mMini, mMiniGames);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     TokenLogin::installMain(mMain, mStore, mSessions, afterLogin);
@@ -197,6 +197,7 @@ bool LocalServer::start()
 void LocalServer::stop()
 {
     mHttp.stop();
+    mMiniGames.stop();
     mMini.stop();
     mSecond.stop();
     mMain.stop();

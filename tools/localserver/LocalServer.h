@@ -9,6 +9,7 @@
 #include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/HttpServer.h"
+#include "tools/localserver/MiniGameReplies.h"
 #include "tools/localserver/TableReplies.h"
 #include "tools/localserver/UpdateFiles.h"
 
@@ -66,6 +67,7 @@ public:
     GameServer& mainServer() { return mMain; }
     GameServer& secondServer() { return mSecond; }
     GameServer& miniServer() { return mMini; }
+    MiniGameReplies& miniGames() { return mMiniGames; }
     HttpServer& httpServer() { return mHttp; }
     uint16_t httpPort() const { return mHttp.getPort(); }
     AccountStore& accounts() { return mStore; }
@@ -94,6 +96,7 @@ private:
     GameServer mMini;
     std::unique_ptr<TableReplies> mMainTables;
     std::unique_ptr<TableReplies> mSecondTables;
+    MiniGameReplies mMiniGames{mStore};
 };
 
 }  // namespace localserver

@@ -14,6 +14,7 @@
 #include "engine/text/Label.h"
 #include "engine/text/LabelBMFont.h"
 #include "support/MiniWindowHarness.h"
+#include "TaiXiuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,61 +23,18 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
-class TaiXiuClock : public ::testing::Test
+class TaiXiuClock : public taixiutest::TaiXiuWindowTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(bench.start());
-        GMCommon::getInstance()->mTaiXiuOnTop = false;
-        TaiXiu::registerInRegistry();
-        MiniGameManager::getInstance()->setNeedSubscribeTaiXiu(true);
-    }
-    void TearDown() override
-    {
-        GMCommon::getInstance()->mTaiXiuOnTop = true;
-        GMRegistry::getInstance()->clear();
-    }
-
-    // Opens the window through the launcher and waits until its sheets are in and it is built.
-    TaiXiu* open()
-    {
-        bench.screen()->getGMMenuMiniLayer()->cbTaiXiu();
-        TaiXiu* window = nullptr;
-        EXPECT_TRUE(bench.harness().runUntil([&] {
-            window = dynamic_cast<TaiXiu*>(bench.screen()->getChildByName(kNameMiniTaiXiu));
-            return window && window->getPanel();
-        }));
-        return window;
-    }
-    // "2100": room, the two sessions, seconds, betting open, own bets, history.
-    void info(int seconds, bool open = true, const std::string& session1 = "1001", int room = 0)
-    {
-        bench.deliver(CMD_TAIXIU_INFO, {std::to_string(room), session1, "2001", std::to_string(seconds),
-                                        open ? "true" : "false", "0,0,0,0", ""});
-    }
-    // "2140": seconds, betting open, pot and bettors on each side, phase.
-    void update(int seconds, int phase = 1, double potTai = 0, double potXiu = 0, bool open = true)
-    {
-        bench.deliver(CMD_TAIXIU_UPDATE, {std::to_string(seconds), open ? "true" : "false", GMCommon::doubleToStr(potTai),
-                                          "3", GMCommon::doubleToStr(potXiu), "4", std::to_string(phase)});
-    }
-    std::string timer(TaiXiu* w) const { return w->getTimerLabel()->getString(); }
-    bool launcherShows(const std::string& text)
-    {
-        return eng::TestHarness::findByText(text, bench.screen()->getGMMenuMiniLayer()) != nullptr;
-    }
-
-    testsupport::MiniWindowHarness bench;
 };
+
+using taixiutest::Strings;
 
 TEST_F(TaiXiuClock, OpeningSubscribesTheInformationShowsAndTheClockCountsDown)
 {
     TaiXiu* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(bench.sentMini(), Strings{"2200 TAI_XUU|0"});
+    // The chat history is asked while the window is built, the subscription right after.
+    EXPECT_EQ(bench.sentMini(), (Strings{"2198", "2200 TAI_XUU|0"}));
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(bench.screen()->IsShowDialogWaitingMiniGame());
     EXPECT_FALSE(MiniGameManager::getInstance()->getNeedSubscribeTaiXiu());

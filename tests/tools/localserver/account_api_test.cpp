@@ -84,7 +84,7 @@ TEST_F(AccountApiTest, ConfigReplyDecodesOnlyWithTheRequestKey)
     EXPECT_EQ(intOf(config, "ntw"), 4);
     EXPECT_EQ(intOf(config, "kalot"), 1);
     ASSERT_TRUE(config.HasMember("tx_auto") && config["tx_auto"].IsBool());
-    EXPECT_FALSE(config["tx_auto"].GetBool());
+    EXPECT_TRUE(config["tx_auto"].GetBool());  // game selection opens Tai Xiu by itself
     EXPECT_EQ(textOf(config, "asset"), h.server().updateFiles().startManifestUrl());
     EXPECT_EQ(textOf(config, "asset").rfind("http://localhost:", 0), 0u);
 

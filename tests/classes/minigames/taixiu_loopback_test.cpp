@@ -1,0 +1,142 @@
+// The Tai Xiu window against the local mini-game server over real TCP, on the test clock: the
+// launcher logs in and opens it, the server's sessions drive its clock and pots from one session
+// to the next, and with the updates switched off the watchdog drops the connection, the launcher
+// reconnects and the window subscribes again.
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMExtensionResponse.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSupport.h"
+#include "Classes/core/MiniGameManager.h"
+#include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/TaiXiu.h"
+#include "engine/ui/EditBox.h"
+#include "Classes/screens/GMMenuMiniLayer.h"
+#include "Classes/ui/GMButtonFrame.h"
+#include "engine/testing/TestHarness.h"
+#include "engine/text/Label.h"
+#include "support/LauncherTestScreen.h"
+#include "support/LocalServerHarness.h"
+#include "tools/localserver/MiniGameReplies.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::LocalServerHarness;
+
+class TaiXiuLoopback : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(h.started());
+        localserver::MiniGameReplies::Settings rounds;
+        rounds.bettingSeconds = 10;
+        rounds.closedSeconds = 2;
+        rounds.waitingSeconds = 4;
+        h.server().miniGames().setSettings(rounds);
+        GMCommon* common = GMCommon::getInstance();
+        common->loadTextTables();
+        common->setEnableChangeRevedoz(true);
+        common->mTaiXiuOnTop = false;
+        common->mTaiXiuAuto = false;
+        GMSupport::setKeySuffix(LocalServerHarness::kKeySuffix);
+        GMSupport::setOtpKey(LocalServerHarness::kOtpKey);
+        GMSupport::setReceiptKey(LocalServerHarness::kReceiptKey);
+        auto reply = h.post("login", h.freshKey(), LocalServerHarness::loginBody("demo01", "demo123"));
+        auto login = LocalServerHarness::parse(reply.decoded);
+        ASSERT_TRUE(login.IsObject() && login.HasMember("token") && login["token"].IsString()) << reply.decoded;
+        common->mMe.mUserName = "demo01";
+        common->mMe.mUserID = double(h.server().accounts().findByName("demo01")->userId);
+        common->mMe.mAccessToken = login["token"].GetString();
+        common->mServerMiniHost = "127.0.0.1";
+        common->mServerMiniPort = h.server().miniServer().getPort();
+        GMExtensionResponse::getInstance()->clear();
+        TaiXiu::registerInRegistry();
+        MiniGameManager::getInstance()->setNeedSubscribeTaiXiu(true);
+    }
+    void TearDown() override
+    {
+        MiniGameManager::getInstance()->ClearAllMini();
+        SFSConnectionMiniGame::getInstance()->disconnectToServer();
+        GMRegistry::getInstance()->clear();
+        GMCommon::getInstance()->setEnableChangeRevedoz(false);
+        GMCommon::getInstance()->mTaiXiuOnTop = true;
+        GMExtensionResponse::getInstance()->clear();
+    }
+    // Game time in frames, pausing a little in real time so that the server's messages come in.
+    bool playUntil(const std::function<bool()>& condition, double gameSeconds)
+    {
+        for (int frame = 0; frame < int(gameSeconds * 60); ++frame) {
+            if (condition()) return true;
+            harness.advance(eng::TestHarness::kFrameSeconds);
+            harness.runUntil([] { return false; }, 0.002);
+        }
+        return condition();
+    }
+
+    eng::TestHarness harness;
+    LocalServerHarness h;
+};
+
+TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
+{
+    testsupport::LauncherTestScreen* screen = testsupport::LauncherTestScreen::create();
+    harness.enterScene(screen);
+    screen->getGMMenuMiniLayer()->cbTaiXiu();
+    TaiXiu* w = nullptr;
+    ASSERT_TRUE(harness.runUntil([&] {
+        w = dynamic_cast<TaiXiu*>(screen->getChildByName(kNameMiniTaiXiu));
+        return w && w->isVisible();
+    }, 10.0));
+    EXPECT_FALSE(screen->IsShowDialogWaitingMiniGame());
+    // The history brings the scripted players' lines; a typed line comes back from the server.
+    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineCount() >= 1; }, 5.0));
+    w->getChat()->getEditBox()->setText("Xin chào DKM");
+    w->getChat()->onSend();
+    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineLabel(0)->getString() == "Demo :  xin chào ***"; }, 5.0))
+        << w->getChat()->lineLabel(0)->getString();
+    const double first = w->getCurrentSession();
+    EXPECT_EQ(first, h.server().miniGames().taiXiuSession(0));
+
+    // Betting: the pots grow and the clock follows the server within a second.
+    ASSERT_TRUE(playUntil([&] { return w->getPotLabel(true)->getString() != "0" || w->getPotLabel(false)->getString() != "0"; }, 12));
+    EXPECT_NEAR(w->getCountdown(), w->getServerSeconds(), 1);
+    // A bet of 10.000 on Tai: the server takes it from the account and answers the new balance;
+    // a win pays twice the stake with "2120", which the launcher hands to the window.
+    const double balance = h.server().accounts().findByName("demo01")->money1;
+    w->showBgKey(w->getSideButton(true));
+    w->applyKey(10000, true);
+    w->cbBtnOK();
+    ASSERT_TRUE(playUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }, 7));
+    EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000);
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000);
+    EXPECT_FALSE(w->getSideButton(false)->isEnabled());
+    // The result, the pause with its waiting time, then the next session.
+    ASSERT_TRUE(playUntil([&] { return w->getWaitLabel()->isVisible(); }, 14));
+    ASSERT_TRUE(playUntil([&] { return w->getCurrentSession() == first + 1; }, 10));
+    EXPECT_EQ(w->getSessionLabel()->getString(), TaiXiu::sessionText(first + 1));
+    EXPECT_EQ(h.server().miniGames().taiXiuHistorySize(0), 1u);
+    const bool won = w->getHistoryTotals().back() >= 11;
+    EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000 + (won ? 20000 : 0));
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000 + (won ? 20000 : 0));
+    EXPECT_FALSE(harness.logContains("GMMenuMiniLayer::onGMEventConnectionLost"));
+
+    // No more updates: the watchdog fires, the launcher reconnects and logs in, the window
+    // subscribes again and the next information restarts its clock.
+    auto rounds = h.server().miniGames().settings();
+    rounds.sendUpdates = false;
+    h.server().miniGames().setSettings(rounds);
+    ASSERT_TRUE(playUntil([&] { return harness.logContains("GMMenuMiniLayer::onGMEventConnectionLost"); }, 12));
+    rounds.sendUpdates = true;
+    h.server().miniGames().setSettings(rounds);
+    ASSERT_TRUE(playUntil([&] { return SFSConnectionMiniGame::getInstance()->getIsLogin(); }, 10));
+    ASSERT_TRUE(playUntil([&] { return !MiniGameManager::getInstance()->getNeedSubscribeTaiXiu(); }, 5));
+    const int before = w->getCountdown();
+    ASSERT_TRUE(playUntil([&] { return w->getCountdown() != before; }, 20));
+    EXPECT_EQ(screen->getChildByName(kNameMiniTaiXiu), w);
+}
+
+}  // namespace

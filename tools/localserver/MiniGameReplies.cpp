@@ -1,0 +1,370 @@
+#include "tools/localserver/MiniGameReplies.h"
+
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMSeparators.h"
+#include "engine/base/Clock.h"
+#include "tools/localserver/AccountStore.h"
+#include "tools/localserver/GameFrame.h"
+#include "tools/localserver/GameServer.h"
+#include "tools/localserver/GameSession.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace localserver {
+namespace {
+
+constexpr auto& whole = GameFrame::whole;
+constexpr double kFirstSession[MiniGameReplies::kTaiXiuRooms] = {1000001, 2000001};
+constexpr auto kDriverPeriod = std::chrono::milliseconds(5);
+// What the scripted players say, one line at each session's start: name, text, colours.
+const char* const kScriptedChat[][4] = {
+    {"TuanAnh88", "Tài đi anh em ơi", "", ""},
+    {"Hoa_Mai", "255#200#0!@!255#255#255!@!Xỉu chắc rồi", "", ""},
+    {"BaoNgoc", "Cầu bệt tài 3 phiên rồi", "0#200#255", ""},
+    {"Minh_Khoa", "Ai theo xỉu không", "", "200#200#200"},
+};
+
+}  // namespace
+
+MiniGameReplies::MiniGameReplies(AccountStore& store) : mStore(store), mRandom(std::random_device{}())
+{
+    for (int room = 0; room < kTaiXiuRooms; ++room) mRooms[room].session = kFirstSession[room] - 1;
+}
+
+MiniGameReplies::~MiniGameReplies() { stop(); }
+
+void MiniGameReplies::install(GameServer& server)
+{
+    server.setHandler(CMD_MINI_SUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onSubscribe(s, r); });
+    server.setHandler(CMD_MINI_UNSUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onUnsubscribe(s, r); });
+    server.setHandler(CMD_MINI_CHANGE_ROOM, [this](GameSession& s, const ReceivedPacket& r) { onChangeRoom(s, r); });
+    server.setHandler(CMD_TAIXIU_BET, [this](GameSession& s, const ReceivedPacket& r) { onBet(s, r); });
+    server.setHandler(CMD_TAIXIU_CHAT_HISTORY, [this](GameSession& s, const ReceivedPacket& r) { onChatHistory(s, r); });
+    server.setHandler(CMD_TAIXIU_CHAT, [this](GameSession& s, const ReceivedPacket& r) { onChat(s, r); });
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mDriver.joinable()) return;
+    mStopping = false;
+    startSession(eng::Clock::wallMillis());
+    mDriver = std::thread([this] {
+        std::unique_lock<std::mutex> lock(mMutex);
+        while (!mStopping) {
+            mWake.wait_for(lock, kDriverPeriod);
+            if (mStopping) break;
+            lock.unlock();
+            advance();
+            lock.lock();
+        }
+    });
+}
+
+void MiniGameReplies::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStopping = true;
+    }
+    mWake.notify_all();
+    if (mDriver.joinable()) mDriver.join();
+}
+
+MiniGameReplies::Settings MiniGameReplies::settings() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mSettings;
+}
+
+void MiniGameReplies::setSettings(const Settings& settings)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSettings = settings;
+    mSettings.bettingSeconds = std::max(1, mSettings.bettingSeconds);
+    mSettings.closedSeconds = std::max(0, mSettings.closedSeconds);
+    mSettings.waitingSeconds = std::max(1, mSettings.waitingSeconds);
+    const bool lengthsChanged = mSettings.bettingSeconds != mRoundSettings.bettingSeconds ||
+                                mSettings.closedSeconds != mRoundSettings.closedSeconds ||
+                                mSettings.waitingSeconds != mRoundSettings.waitingSeconds;
+    mRoundSettings.sendUpdates = mSettings.sendUpdates;
+    // New lengths start a fresh session at once; the switch alone leaves the session running.
+    if (lengthsChanged && mDriver.joinable()) startSession(eng::Clock::wallMillis());
+}
+
+double MiniGameReplies::taiXiuSession(int room) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return validRoom(room) ? mRooms[room].session : 0;
+}
+
+size_t MiniGameReplies::taiXiuHistorySize(int room) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return validRoom(room) ? mRooms[room].history.size() : 0;
+}
+
+// ---- the session timeline ----
+
+int MiniGameReplies::phaseOf(int second) const
+{
+    if (second < mRoundSettings.bettingSeconds) return 1;
+    if (second < mRoundSettings.bettingSeconds + mRoundSettings.closedSeconds) return 2;
+    return 3;
+}
+
+int MiniGameReplies::secondsLeft(int second) const
+{
+    const int betting = mRoundSettings.bettingSeconds;
+    const int closed = betting + mRoundSettings.closedSeconds;
+    if (second < betting) return betting - second;
+    if (second < closed) return closed - second;
+    return closed + mRoundSettings.waitingSeconds - second;
+}
+
+void MiniGameReplies::startSession(int64_t now)
+{
+    mRoundSettings = mSettings;
+    mSessionStart = now;
+    mSecondsDone = 0;
+    for (Room& room : mRooms) {
+        room.session += 1;
+        room.pot[0] = room.pot[1] = 0;
+        room.bettors[0] = room.bettors[1] = 0;
+        room.bets.clear();
+    }
+    for (int r = 0; r < kTaiXiuRooms; ++r) sendTo(mRooms[r], GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(r)}));
+    const auto& said = kScriptedChat[mScriptedLine++ % std::size(kScriptedChat)];
+    broadcastChat(GameFrame::joined({said[0], said[1], said[2], said[3]}, SEPERATOR_ELEMENT), nullptr);
+}
+
+// ---- chat ----
+
+void MiniGameReplies::broadcastChat(const std::string& record, GameSession* also)
+{
+    mChat.push_back(record);
+    if (mChat.size() > kChatKept) mChat.pop_front();
+    const std::string text = GameFrame::reply(CMD_TAIXIU_CHAT, 1, {record});
+    std::vector<GameSession*> told;
+    for (Room& room : mRooms) {
+        std::erase_if(room.subscribers, [](const std::weak_ptr<GameSession>& weak) { return weak.expired(); });
+        for (const std::weak_ptr<GameSession>& weak : room.subscribers) {
+            std::shared_ptr<GameSession> session = weak.lock();
+            if (!session || std::find(told.begin(), told.end(), session.get()) != told.end()) continue;
+            told.push_back(session.get());
+            session->sendMessages({text});
+        }
+    }
+    if (also && std::find(told.begin(), told.end(), also) == told.end()) also->sendMessages({text});
+}
+
+void MiniGameReplies::onChatHistory(GameSession& session, const ReceivedPacket&)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const std::vector<std::string> records(mChat.begin(), mChat.end());
+    session.sendMessages({GameFrame::reply(CMD_TAIXIU_CHAT_HISTORY, 1, {GameFrame::joined(records, SEPERATOR_ARRAY)})});
+}
+
+void MiniGameReplies::onChat(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const std::string text = fields.readUTF();
+    auto account = session.getUserId() != 0 ? mStore.findById(session.getUserId()) : std::nullopt;
+    if (!account || text.empty() || text.size() > kChatLongest || text.find_first_of(std::string(SEPERATOR_ELEMENT) + SEPERATOR_ARRAY) != std::string::npos) {
+        session.sendMessages({GameFrame::reply(CMD_TAIXIU_CHAT, 0, {kChatRefused})});
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mMutex);
+    broadcastChat(GameFrame::joined({account->displayName, text, "", ""}, SEPERATOR_ELEMENT), &session);
+}
+
+void MiniGameReplies::advance()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mStopping) return;
+    const int64_t now = eng::Clock::wallMillis();
+    const int length = mRoundSettings.bettingSeconds + mRoundSettings.closedSeconds + mRoundSettings.waitingSeconds;
+    // A clock that jumped far (or back) starts a fresh session rather than replaying the gap.
+    if (now < mSessionStart || now - mSessionStart > int64_t(length) * 1000 * 4) {
+        startSession(now);
+        return;
+    }
+    while (mSecondsDone < length && mSessionStart + int64_t(mSecondsDone + 1) * 1000 <= now) {
+        ++mSecondsDone;
+        step(mSecondsDone);
+        if (mSecondsDone == length) {
+            startSession(mSessionStart + int64_t(length) * 1000);
+            return;
+        }
+    }
+}
+
+void MiniGameReplies::step(int second)
+{
+    const int phase = phaseOf(second);
+    std::uniform_int_distribution<int> newBettors(0, 4);
+    std::uniform_int_distribution<int> thousands(1, 500);
+    std::uniform_int_distribution<int> die(1, 6);
+    for (int r = 0; r < kTaiXiuRooms; ++r) {
+        Room& room = mRooms[r];
+        if (phase == 1) {
+            for (int side = 0; side < 2; ++side) {
+                const int joined = newBettors(mRandom);
+                room.bettors[side] += joined;
+                for (int i = 0; i < joined; ++i) room.pot[side] += 1000.0 * thousands(mRandom);
+            }
+        }
+        if (second == mRoundSettings.bettingSeconds) {
+            Result result;
+            for (int& d : result.dice) d = die(mRandom);
+            result.session = room.session;
+            room.history.push_front(result);
+            if (room.history.size() > kHistoryKept) room.history.pop_back();
+            const int total = result.dice[0] + result.dice[1] + result.dice[2];
+            const std::string dice = std::to_string(result.dice[0]) + "," + std::to_string(result.dice[1]) + "," +
+                                     std::to_string(result.dice[2]);
+            sendTo(room, GameFrame::reply(CMD_TAIXIU_RESULT, 1, {whole(room.session), total >= 11 ? "1" : "0", dice}));
+            payWinners(r, total >= 11);
+        }
+        if (mRoundSettings.sendUpdates) sendTo(room, GameFrame::reply(CMD_TAIXIU_UPDATE, 1, {updateOf(r, second)}));
+    }
+}
+
+std::string MiniGameReplies::infoOf(int r, int64_t userId) const
+{
+    const Room& room = mRooms[r];
+    // The player's own bets of the running sessions: Tai and Xiu in money 1, then in money 2.
+    double own[4] = {0, 0, 0, 0};
+    for (int k = 0; k < kTaiXiuRooms; ++k) {
+        auto bet = mRooms[k].bets.find(userId);
+        if (userId != 0 && bet != mRooms[k].bets.end()) own[k * 2 + (bet->second.side == 1 ? 0 : 1)] = bet->second.amount;
+    }
+    const std::string ownBets = whole(own[0]) + "," + whole(own[1]) + "," + whole(own[2]) + "," + whole(own[3]);
+    const int second = std::max(0, mSecondsDone);
+    const bool open = phaseOf(second) == 1;
+    std::vector<std::string> history;
+    for (const Result& result : room.history)
+        for (double field : {0.0, double(result.dice[0]), double(result.dice[1]), double(result.dice[2]), result.session})
+            history.push_back(whole(field));
+    return GameFrame::joined({std::to_string(r), whole(mRooms[0].session), whole(mRooms[1].session),
+                              std::to_string(secondsLeft(second)), open ? "true" : "false", ownBets,
+                              GameFrame::joined(history, ",")},
+                             SEPERATOR_ELEMENT);
+}
+
+std::string MiniGameReplies::updateOf(int r, int second) const
+{
+    const Room& room = mRooms[r];
+    const int phase = phaseOf(second);
+    return GameFrame::joined({std::to_string(secondsLeft(second)), phase == 1 ? "true" : "false", whole(room.pot[0]),
+                              std::to_string(room.bettors[0]), whole(room.pot[1]), std::to_string(room.bettors[1]),
+                              std::to_string(phase)},
+                             SEPERATOR_ELEMENT);
+}
+
+void MiniGameReplies::sendTo(Room& room, const std::string& text)
+{
+    std::erase_if(room.subscribers, [&](const std::weak_ptr<GameSession>& weak) {
+        std::shared_ptr<GameSession> session = weak.lock();
+        if (!session) return true;
+        session->sendMessages({text});
+        return false;
+    });
+}
+
+// ---- subscriptions ----
+
+void MiniGameReplies::dropSubscriber(GameSession& session, int room)
+{
+    std::erase_if(mRooms[room].subscribers, [&](const std::weak_ptr<GameSession>& weak) {
+        std::shared_ptr<GameSession> held = weak.lock();
+        return !held || held.get() == &session;
+    });
+}
+
+void MiniGameReplies::onSubscribe(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const std::string game = fields.readUTF();
+    const int room = fields.readInt();
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (game != kTaiXiu || !validRoom(room)) return;
+    dropSubscriber(session, room);
+    mRooms[room].subscribers.push_back(session.weak_from_this());
+    session.sendMessages({GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(room, session.getUserId())})});
+}
+
+void MiniGameReplies::onUnsubscribe(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const std::string game = fields.readUTF();
+    const int room = fields.readInt();
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (game == kTaiXiu && validRoom(room)) dropSubscriber(session, room);
+}
+
+void MiniGameReplies::onChangeRoom(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const std::string game = fields.readUTF();
+    const int from = fields.readInt();
+    const int to = fields.readInt();
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (game != kTaiXiu || !validRoom(to)) return;
+    if (validRoom(from)) dropSubscriber(session, from);
+    dropSubscriber(session, to);
+    mRooms[to].subscribers.push_back(session.weak_from_this());
+    session.sendMessages({GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(to, session.getUserId())})});
+}
+
+// ---- bets and prizes ----
+
+void MiniGameReplies::onBet(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const double stake = fields.readDouble();
+    const bool money1 = fields.readBool();
+    const int side = fields.readInt() == 1 ? 1 : 0;
+    fields.readInt();  // the client's seconds
+    const double named = fields.readDouble();
+    const double sessionId = fields.readDouble();
+    const auto refuse = [&](const char* why) { session.sendMessages({GameFrame::reply(CMD_TAIXIU_BET, 0, {why})}); };
+    const int64_t userId = session.getUserId();
+    if (userId == 0 || named != double(userId)) return refuse(kNotLoggedIn);
+    std::lock_guard<std::mutex> lock(mMutex);
+    Room& room = mRooms[money1 ? 0 : 1];
+    if (phaseOf(std::max(0, mSecondsDone)) != 1) return refuse(kBettingClosed);
+    if (sessionId != room.session) return refuse(kWrongSession);
+    if (!(stake >= kMinStake) || stake != double(int64_t(stake))) return refuse(kTooSmall);
+    auto placed = room.bets.find(userId);
+    if (placed != room.bets.end() && placed->second.side != side) return refuse(kOneSide);
+    auto account = mStore.findById(userId);
+    if (!account) return refuse(kNotLoggedIn);
+    const double balance = money1 ? account->money1 : account->money2;
+    if (balance < stake) return refuse(kNotEnoughMoney);
+    mStore.addMoney(userId, money1 ? -stake : 0, money1 ? 0 : -stake);
+    Bet& bet = room.bets[userId];
+    bet.side = side;
+    bet.amount += stake;
+    bet.session = session.weak_from_this();
+    room.pot[side == 1 ? 0 : 1] += stake;
+    if (bet.amount == stake) room.bettors[side == 1 ? 0 : 1] += 1;
+    session.sendMessages({GameFrame::reply(CMD_TAIXIU_BET, 1, {"1", whole(stake), std::to_string(side), whole(balance - stake)})});
+}
+
+void MiniGameReplies::payWinners(int r, bool taiWon)
+{
+    Room& room = mRooms[r];
+    const bool money1 = r == 0;
+    for (auto& [userId, bet] : room.bets) {
+        if ((bet.side == 1) != taiWon) continue;
+        const double prize = bet.amount * 2;
+        mStore.addMoney(userId, money1 ? prize : 0, money1 ? 0 : prize);
+        auto account = mStore.findById(userId);
+        std::shared_ptr<GameSession> player = bet.session.lock();
+        if (!account || !player) continue;
+        const double balance = money1 ? account->money1 : account->money2;
+        player->sendMessages(
+            {GameFrame::reply(CMD_TAIXIU_PRIZE, 1, {whole(room.session), money1 ? "1" : "0", whole(prize), whole(balance)})});
+    }
+}
+
+}  // namespace localserver

@@ -1,0 +1,132 @@
+// The mini games' side of the local mini-game server: subscriptions to "TAI_XUU" in rooms 0 and 1
+// ("2200", "2220", "2210"), and the Tai Xiu sessions that run on the engine's clock (so a server
+// in a test's process keeps the test's time): "2100" at each session's start, "2140" every second
+// with scripted pots and bettors, "2110" with random dice when betting ends, then a pause. Bets
+// "2130" are checked against the account's balance and paid twice the stake with "2120".
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace localserver {
+
+class AccountStore;
+class GameServer;
+class GameSession;
+struct ReceivedPacket;
+
+class MiniGameReplies
+{
+public:
+    static constexpr char kTaiXiu[] = "TAI_XUU";
+    static constexpr int kTaiXiuRooms = 2;
+    static constexpr size_t kHistoryKept = 50;
+    static constexpr double kMinStake = 100;
+    // Refusals of a bet (the field of a "2130" whose status is 0).
+    static constexpr char kNotLoggedIn[] = "Bạn chưa đăng nhập";
+    static constexpr char kBettingClosed[] = "Đã hết thời gian đặt cược";
+    static constexpr char kWrongSession[] = "Phiên không hợp lệ";
+    static constexpr char kTooSmall[] = "Số tiền cược không hợp lệ";
+    static constexpr char kNotEnoughMoney[] = "Bạn không đủ tiền";
+    static constexpr char kOneSide[] = "Bạn chỉ được đặt một cửa";
+    static constexpr char kChatRefused[] = "Spam";
+    static constexpr size_t kChatKept = 30;
+    static constexpr size_t kChatLongest = 200;  // bytes of one line
+
+    struct Settings
+    {
+        int bettingSeconds = 40;  // phase 1
+        int closedSeconds = 3;    // phase 2: betting closed, the result follows at its start
+        int waitingSeconds = 12;  // phase 3: the pause before the next session
+        bool sendUpdates = true;  // off: no "2140" (a client's watchdog then fires)
+    };
+
+    explicit MiniGameReplies(AccountStore& store);
+    ~MiniGameReplies();
+    MiniGameReplies(const MiniGameReplies&) = delete;
+    MiniGameReplies& operator=(const MiniGameReplies&) = delete;
+
+    // Sets the handlers on the mini-game server and starts the sessions' driver.
+    void install(GameServer& server);
+    // Stops the driver (also done by the destructor).
+    void stop();
+
+    Settings settings() const;
+    // New lengths start a new session at once; the update switch applies from the next second.
+    void setSettings(const Settings& settings);
+
+    // Moves the sessions to the engine clock's reading, sending what fell due; the driver thread
+    // calls it every few milliseconds.
+    void advance();
+
+    // The current session id of a Tai Xiu room and the results kept (newest first), for tests.
+    double taiXiuSession(int room) const;
+    size_t taiXiuHistorySize(int room) const;
+
+private:
+    struct Result
+    {
+        int dice[3] = {1, 1, 1};
+        double session = 0;
+    };
+    struct Bet
+    {
+        int side = 0;  // 1 Tai, 0 Xiu
+        double amount = 0;
+        std::weak_ptr<GameSession> session;
+    };
+    struct Room
+    {
+        double session = 0;
+        double pot[2] = {0, 0};   // Tai, Xiu
+        int bettors[2] = {0, 0};
+        std::deque<Result> history;  // newest first
+        std::vector<std::weak_ptr<GameSession>> subscribers;
+        std::map<int64_t, Bet> bets;  // this session's, by user id
+    };
+
+    void onSubscribe(GameSession& session, const ReceivedPacket& request);
+    void onUnsubscribe(GameSession& session, const ReceivedPacket& request);
+    void onChangeRoom(GameSession& session, const ReceivedPacket& request);
+    void onBet(GameSession& session, const ReceivedPacket& request);
+    void onChatHistory(GameSession& session, const ReceivedPacket& request);
+    void onChat(GameSession& session, const ReceivedPacket& request);
+    // A chat line to every Tai Xiu subscriber (each connection once) and to `also`.
+    void broadcastChat(const std::string& record, GameSession* also);
+    void payWinners(int room, bool taiWon);
+
+    // All below run with mMutex held.
+    void startSession(int64_t now);
+    void step(int second);
+    int phaseOf(int second) const;
+    int secondsLeft(int second) const;
+    std::string infoOf(int room, int64_t userId = 0) const;
+    std::string updateOf(int room, int second) const;
+    void sendTo(Room& room, const std::string& text);
+    void dropSubscriber(GameSession& session, int room);
+    bool validRoom(int room) const { return room >= 0 && room < kTaiXiuRooms; }
+
+    AccountStore& mStore;
+    mutable std::mutex mMutex;
+    std::condition_variable mWake;
+    std::thread mDriver;
+    bool mStopping = false;
+    Settings mSettings;
+    Settings mRoundSettings;  // the lengths of the running session
+    Room mRooms[kTaiXiuRooms];
+    int64_t mSessionStart = 0;  // engine wall milliseconds
+    int mSecondsDone = -1;      // the last second of the session already handled
+    std::mt19937 mRandom;
+    std::deque<std::string> mChat;  // records of the last lines, oldest first
+    size_t mScriptedLine = 0;
+};
+
+}  // namespace localserver
