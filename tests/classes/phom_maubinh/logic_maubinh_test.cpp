@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -290,6 +293,50 @@ TEST(LogicMauBinh, FindsTheCardUnderADraggedOne)
     EXPECT_EQ(logic()->Me_GetGMCardContainsCard(hand, dragged), hand.at(1));
     dragged->setPosition(400.0f, 300.0f);  // between the two
     EXPECT_EQ(logic()->Me_GetGMCardContainsCard(hand, dragged), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Over seeded random chis: the classified chi holds exactly the chi's cards, a front chi is only
+// high card, one pair or three of a kind, and of two chis of one kind never each is the weaker.
+TEST(LogicMauBinh, SeededChisKeepTheirCardsAndCompareOneWay)
+{
+    std::vector<eng::RefPtr<GMCard>> deck;
+    for (int index = 1; index <= 52; ++index) {
+        deck.emplace_back(GMCard::create());
+        deck.back()->setServerIndex(index);
+    }
+    std::mt19937 rng(5120);
+    std::vector<GMChiData> fives;
+    for (int round = 0; round < 3000; ++round) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        const size_t size = round % 3 == 0 ? 3 : 5;
+        CardList chi;
+        for (size_t i = 0; i < size; ++i) chi.pushBack(deck[i].get());
+        const GMChiData data = logic()->getChiType(chi);
+        ASSERT_EQ(data.cards.size(), size) << names(chi);
+        for (GMCard* card : chi) ASSERT_TRUE(data.cards.contains(card)) << names(chi) << " -> " << names(data.cards);
+        if (size == 3) {
+            ASSERT_TRUE(data.type == kChiHighCard || data.type == kChi1Pair || data.type == kChiThreeOfKind)
+                << names(chi);
+        } else {
+            fives.push_back(data);
+        }
+    }
+    int compared = 0;
+    for (size_t i = 0; i + 1 < fives.size(); ++i)
+        for (size_t j = i + 1; j < std::min(fives.size(), i + 40); ++j) {
+            const GMChiData& a = fives[i];
+            const GMChiData& b = fives[j];
+            if (a.type != b.type) continue;
+            ++compared;
+            ASSERT_FALSE(logic()->checkBinhLung(a.cards, b.cards, a.type) &&
+                         logic()->checkBinhLung(b.cards, a.cards, a.type))
+                << names(a.cards) << " / " << names(b.cards);
+        }
+    EXPECT_GT(compared, 1000);
 }
 
 }  // namespace
