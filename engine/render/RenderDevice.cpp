@@ -7,19 +7,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace eng {
 
 namespace {
-
-uint64_t gNextDeviceId = 1;
-// Live devices by id (main thread only).
-std::unordered_map<uint64_t, RenderDevice*>& liveDevices()
-{
-    static auto* devices = new std::unordered_map<uint64_t, RenderDevice*>();
-    return *devices;
-}
 
 // Pictures are limited to this many pixels a side: enough for any screen, and a runaway size must
 // not exhaust memory.
@@ -27,9 +18,7 @@ constexpr int kMaxSide = 16384;
 
 }  // namespace
 
-// What the device draws into and with. Textures are our own pixel stores, handed out under the
-// opaque SDL_Texture* handle type Texture2D keeps; a handle is only ever a key into `textures`,
-// never given to SDL.
+// What the device draws into.
 struct RenderDevice::Software
 {
     int width = 0, height = 0;
@@ -37,17 +26,11 @@ struct RenderDevice::Software
     std::vector<uint32_t> offscreen;
     bool drawingOffscreen = false;
     SoftwareRasterizer rasterizer;
-    std::unordered_map<SDL_Texture*, std::unique_ptr<SoftwareRasterizer::Texture>> textures;
     // With a window: the frame goes to the screen through this texture, re-made when the window's
     // size changes.
     SDL_Texture* presented = nullptr;
     int presentedWidth = 0, presentedHeight = 0;
 
-    const SoftwareRasterizer::Texture* find(SDL_Texture* handle) const
-    {
-        auto it = textures.find(handle);
-        return it == textures.end() ? nullptr : it->second.get();
-    }
     void resize(int w, int h)
     {
         width = std::clamp(w, 1, kMaxSide);
@@ -59,8 +42,6 @@ struct RenderDevice::Software
 
 RenderDevice::RenderDevice() : mSoftware(std::make_unique<Software>())
 {
-    mId = gNextDeviceId++;
-    liveDevices()[mId] = this;
     mVertices.reserve(4096);
     mIndices.reserve(6144);
 }
@@ -106,7 +87,6 @@ std::unique_ptr<RenderDevice> RenderDevice::createWindow(const std::string& titl
 
 RenderDevice::~RenderDevice()
 {
-    liveDevices().erase(mId);
     if (mSoftware->presented) SDL_DestroyTexture(mSoftware->presented);
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mWindow) SDL_DestroyWindow(mWindow);
@@ -167,7 +147,7 @@ void RenderDevice::beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     soft.rasterizer.clear((uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b);
 }
 
-void RenderDevice::drawTriangles(SDL_Texture* texture, BlendMode blend, const DeviceVertex* vertices,
+void RenderDevice::drawTriangles(const TextureRef& texture, BlendMode blend, const DeviceVertex* vertices,
                                  int vertexCount, const int* indices, int indexCount)
 {
     if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices) return;
@@ -181,7 +161,7 @@ void RenderDevice::drawTriangles(SDL_Texture* texture, BlendMode blend, const De
     }
 }
 
-void RenderDevice::drawQuad(SDL_Texture* texture, BlendMode blend, const DeviceVertex (&corners)[4])
+void RenderDevice::drawQuad(const TextureRef& texture, BlendMode blend, const DeviceVertex (&corners)[4])
 {
     static constexpr int kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
     drawTriangles(texture, blend, corners, 4, kQuadIndices, 6);
@@ -196,14 +176,12 @@ void RenderDevice::setClip(const DeviceRect* rect)
 void RenderDevice::flush()
 {
     if (mIndices.empty()) return;
-    const SoftwareRasterizer::Texture* texture = mBatchTexture ? mSoftware->find(mBatchTexture) : nullptr;
-    if (texture || !mBatchTexture) {
-        mSoftware->rasterizer.drawTriangles(texture, mBatchBlend, mVertices.data(), int(mVertices.size()),
-                                            mIndices.data(), int(mIndices.size()));
-    }
+    mSoftware->rasterizer.drawTriangles(mBatchTexture.get(), mBatchBlend, mVertices.data(), int(mVertices.size()),
+                                        mIndices.data(), int(mIndices.size()));
     ++mDrawCalls;
     mVertices.clear();
     mIndices.clear();
+    mBatchTexture.reset();
 }
 
 bool RenderDevice::readPixels(Image& out)
@@ -266,39 +244,6 @@ void RenderDevice::endOffscreen()
     Software& soft = *mSoftware;
     soft.drawingOffscreen = false;
     soft.rasterizer.setTarget(soft.frame.data(), soft.width, soft.height);
-}
-
-SDL_Texture* RenderDevice::createTexture(const Image& image)
-{
-    if (image.empty()) return nullptr;
-    auto texture = std::make_unique<SoftwareRasterizer::Texture>();
-    texture->assign(image);
-    auto* handle = reinterpret_cast<SDL_Texture*>(texture.get());
-    mSoftware->textures[handle] = std::move(texture);
-    return handle;
-}
-
-void RenderDevice::updateTexture(SDL_Texture* texture, const Image& image)
-{
-    if (!texture || image.empty()) return;
-    flush();  // the batch may still draw the old pixels
-    auto it = mSoftware->textures.find(texture);
-    if (it != mSoftware->textures.end()) it->second->assign(image);
-}
-
-void RenderDevice::destroyTexture(uint64_t deviceId, SDL_Texture* texture)
-{
-    if (!texture || !isAlive(deviceId)) return;
-    RenderDevice* device = liveDevices()[deviceId];
-    // A texture still waiting in the batch must be drawn before it goes.
-    if (device->mBatchTexture == texture) device->flush();
-    if (device->mBatchTexture == texture) device->mBatchTexture = nullptr;
-    device->mSoftware->textures.erase(texture);
-}
-
-bool RenderDevice::isAlive(uint64_t deviceId)
-{
-    return deviceId != 0 && liveDevices().count(deviceId) != 0;
 }
 
 }  // namespace eng

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/render/BlendMode.h"
+#include "engine/render/TexturePixels.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace eng {
 
@@ -49,8 +49,6 @@ public:
     bool isHeadless() const { return mWindow == nullptr; }
     SDL_Window* window() const { return mWindow; }
     SDL_Renderer* sdlRenderer() const { return mRenderer; }  // null headless
-    // Each device has its own id, so textures made for one device are never used with another.
-    uint64_t id() const { return mId; }
     // The size of the frame drawn, in pixels: headless, the picture's; in a window, the window's
     // drawable size shrunk (keeping its shape) to fit within the size the window was opened at.
     int outputWidth() const;
@@ -61,11 +59,13 @@ public:
 
     void beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // Queues triangles; consecutive calls with the same texture, blend mode and clip are drawn in
-    // one batch. A null texture draws plain colour.
-    void drawTriangles(SDL_Texture* texture, BlendMode blend, const DeviceVertex* vertices, int vertexCount,
+    // one batch. A null texture draws plain colour. The device draws from the texture's own pixels
+    // (held until the batch is drawn) and keeps no copy of them.
+    using TextureRef = std::shared_ptr<const TexturePixels>;
+    void drawTriangles(const TextureRef& texture, BlendMode blend, const DeviceVertex* vertices, int vertexCount,
                        const int* indices, int indexCount);
     // Shorthand for one quad (corners in order top-left, top-right, bottom-left, bottom-right).
-    void drawQuad(SDL_Texture* texture, BlendMode blend, const DeviceVertex (&corners)[4]);
+    void drawQuad(const TextureRef& texture, BlendMode blend, const DeviceVertex (&corners)[4]);
     // Restricts drawing to a rectangle in output pixels; null removes the restriction.
     void setClip(const DeviceRect* rect);
     // Draws the queued triangles.
@@ -83,15 +83,6 @@ public:
     bool readOffscreen(Image& out);
     void endOffscreen();
 
-    // Uploads a picture as a texture of this device.
-    SDL_Texture* createTexture(const Image& image);
-    // Replaces a texture's pixels with a picture of the same size.
-    void updateTexture(SDL_Texture* texture, const Image& image);
-    // Destroys a texture made by the device `deviceId`, unless that device is already gone (its
-    // textures went with it).
-    static void destroyTexture(uint64_t deviceId, SDL_Texture* texture);
-    static bool isAlive(uint64_t deviceId);
-
     // How many batches the last frame drew (the benchmark and tests read it).
     int drawCallsLastFrame() const { return mDrawCallsLastFrame; }
 
@@ -103,10 +94,9 @@ private:
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;  // shows the frames in the window
     std::unique_ptr<Software> mSoftware;
-    uint64_t mId = 0;
 
     // The pending batch.
-    SDL_Texture* mBatchTexture = nullptr;
+    TextureRef mBatchTexture;
     BlendMode mBatchBlend = BlendMode::Normal;
     std::vector<DeviceVertex> mVertices;
     std::vector<int> mIndices;

@@ -76,18 +76,16 @@ void SdlRenderer::drawTriangles(Texture2D* texture, BlendMode blend, const DrawV
                                 const int* indices, int indexCount)
 {
     if (vertexCount <= 0 || indexCount <= 0) return;
-    SDL_Texture* deviceTexture = nullptr;
-    if (texture) {
-        deviceTexture = texture->deviceTexture(*mDevice);
-        if (!deviceTexture) return;
-    }
+    static const RenderDevice::TextureRef kPlainColour;
+    const RenderDevice::TextureRef& pixels = texture ? texture->pixels() : kPlainColour;
+    if (texture && !pixels) return;
     mScratch.resize(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const DrawVertex& v = vertices[i];
         mScratch[size_t(i)] = DeviceVertex{v.position.x * mMapAX + mMapBX, v.position.y * mMapAY + mMapBY,
                                            v.color.r, v.color.g, v.color.b, v.color.a, v.texCoords.x, v.texCoords.y};
     }
-    mDevice->drawTriangles(deviceTexture, blend, mScratch.data(), vertexCount, indices, indexCount);
+    mDevice->drawTriangles(pixels, blend, mScratch.data(), vertexCount, indices, indexCount);
 }
 
 void SdlRenderer::pushScissor(const Rect& worldRect)

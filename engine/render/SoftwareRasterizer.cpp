@@ -312,30 +312,9 @@ bool sameColour(const DeviceVertex& a, const DeviceVertex& b)
 
 }  // namespace
 
-void SoftwareRasterizer::Texture::assign(const Image& image)
-{
-    width = image.getWidth();
-    height = image.getHeight();
-    pixels.resize(size_t(width) * size_t(height));
-    const uint8_t* src = image.getData().data();
-    uint32_t alphaAll = 0xFF;
-    for (size_t i = 0; i < pixels.size(); ++i, src += 4) {
-        pixels[i] = (uint32_t(src[3]) << 24) | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
-        alphaAll &= src[3];
-    }
-    opaque = alphaAll == 0xFF;
-}
-
 void SoftwareRasterizer::toImage(const uint32_t* argb, int width, int height, Image& out)
 {
-    Image image(width, height);
-    uint8_t* dst = image.getData().data();
-    const size_t count = size_t(width) * size_t(height);
-    for (size_t i = 0; i < count; ++i, dst += 4) {
-        const uint32_t p = argb[i];
-        dst[0] = uint8_t(p >> 16), dst[1] = uint8_t(p >> 8), dst[2] = uint8_t(p), dst[3] = uint8_t(p >> 24);
-    }
-    out = std::move(image);
+    out = TexturePixels::toImage(argb, width, height);
 }
 
 void SoftwareRasterizer::setTarget(uint32_t* pixels, int width, int height)

@@ -7,6 +7,7 @@
 
 #include "engine/render/BlendMode.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TexturePixels.h"
 
 namespace eng {
 
@@ -15,14 +16,8 @@ class Image;
 class SoftwareRasterizer
 {
 public:
-    // Pixels are 0xAARRGGBB values, rows top to bottom, straight alpha.
-    struct Texture
-    {
-        int width = 0, height = 0;
-        std::vector<uint32_t> pixels;
-        bool opaque = false;  // every pixel has alpha 255: drawn without blending
-        void assign(const Image& image);
-    };
+    // Textures are drawn straight from their pixels (0xAARRGGBB, straight alpha).
+    using Texture = TexturePixels;
 
     // Where drawing lands: `width` x `height` pixels, `pixels` row after row (not owned).
     void setTarget(uint32_t* pixels, int width, int height);

@@ -1,9 +1,5 @@
 #include "engine/scene/Texture2D.h"
 
-#include "engine/render/RenderDevice.h"
-
-#include <SDL.h>
-
 #include <atomic>
 #include <utility>
 
@@ -23,50 +19,30 @@ Texture2D* Texture2D::createWithImage(Image image)
     return autoreleaseIfInitialized(texture, texture->initWithImage(std::move(image)));
 }
 
-Texture2D::~Texture2D() { releaseDeviceTexture(); }
+Texture2D::~Texture2D() = default;
+
+namespace {
+std::shared_ptr<const TexturePixels> convert(const Image& image)
+{
+    auto pixels = std::make_shared<TexturePixels>();
+    pixels->assign(image);
+    return pixels;
+}
+}  // namespace
 
 bool Texture2D::initWithImage(Image image)
 {
     if (image.empty()) return false;
-    mImage = std::move(image);
+    mPixels = convert(image);
     mPixelFormat = gDefaultFormat;
-    mDeviceDirty = true;
     mRevision = gNextRevision++;
     return true;
 }
 
 void Texture2D::updateWithImage(Image image)
 {
-    const bool sameSize = image.getWidth() == mImage.getWidth() && image.getHeight() == mImage.getHeight();
-    mImage = std::move(image);
-    if (!sameSize) releaseDeviceTexture();
-    mDeviceDirty = true;
+    mPixels = image.empty() ? nullptr : convert(image);
     mRevision = gNextRevision++;
-}
-
-void Texture2D::releaseDeviceTexture()
-{
-    RenderDevice::destroyTexture(mDeviceId, mDeviceTexture);
-    mDeviceTexture = nullptr;
-    mDeviceId = 0;
-}
-
-SDL_Texture* Texture2D::deviceTexture(RenderDevice& device)
-{
-    if (mImage.empty()) return nullptr;
-    if (mDeviceTexture && mDeviceId != device.id()) {
-        // Made for another device (tests open several): start over on this one.
-        releaseDeviceTexture();
-    }
-    if (!mDeviceTexture) {
-        mDeviceTexture = device.createTexture(mImage);
-        mDeviceId = mDeviceTexture ? device.id() : 0;
-        mDeviceDirty = false;
-    } else if (mDeviceDirty) {
-        device.updateTexture(mDeviceTexture, mImage);
-        mDeviceDirty = false;
-    }
-    return mDeviceTexture;
 }
 
 }  // namespace eng

@@ -1,18 +1,17 @@
-// A picture ready to draw: the decoded pixels plus the device texture made from them the first
-// time a renderer draws it (so textures can be made before, and without, a window).
+// A picture ready to draw: its pixels, held once in the format the render device draws from (the
+// device keeps no copy). A picture given as an Image is converted on the way in; getImage converts
+// back when asked.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
+#include "engine/render/TexturePixels.h"
 #include "engine/scene/Image.h"
 
-struct SDL_Texture;
-
 namespace eng {
-
-class RenderDevice;
 
 class Texture2D : public Ref
 {
@@ -33,33 +32,29 @@ public:
     ~Texture2D() override;
 
     bool initWithImage(Image image);
-    // Replaces the pixels (labels redraw their text this way); the device copy follows on the
-    // next draw.
+    // Replaces the pixels (labels redraw their text this way).
     void updateWithImage(Image image);
 
-    int getPixelsWide() const { return mImage.getWidth(); }
-    int getPixelsHigh() const { return mImage.getHeight(); }
+    int getPixelsWide() const { return mPixels ? mPixels->width : 0; }
+    int getPixelsHigh() const { return mPixels ? mPixels->height : 0; }
     Size getContentSize() const { return Size(float(getPixelsWide()), float(getPixelsHigh())); }
     PixelFormat getPixelFormat() const { return mPixelFormat; }
-    const Image& getImage() const { return mImage; }
+    // The pixels as an RGBA picture (converted on each call).
+    Image getImage() const { return mPixels ? mPixels->toImage() : Image(); }
     // Changes with every new picture and is never shared by two textures, so a cached drawing can
     // tell whether a texture still shows what it was made from.
     uint64_t getRevision() const { return mRevision; }
 
-    // The texture of that device, uploaded when missing or out of date (main thread).
-    SDL_Texture* deviceTexture(RenderDevice& device);
+    // What the render device draws from; shared so a batch still waiting to be drawn keeps the
+    // pixels it was given when the texture changes or goes.
+    const std::shared_ptr<const TexturePixels>& pixels() const { return mPixels; }
 
 protected:
     Texture2D() = default;
 
 private:
-    void releaseDeviceTexture();
-
-    Image mImage;
+    std::shared_ptr<const TexturePixels> mPixels;
     PixelFormat mPixelFormat = PixelFormat::RGBA8888;
-    SDL_Texture* mDeviceTexture = nullptr;
-    uint64_t mDeviceId = 0;
-    bool mDeviceDirty = true;
     uint64_t mRevision = 0;
 };
 
