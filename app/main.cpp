@@ -21,6 +21,7 @@
 
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
@@ -133,6 +134,7 @@ void registerScreens()
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
+    Baucua::registerInRegistry();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/minigames/GMButtonNumberTaiXiu.h"
 #include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/MiniGameEffects.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Hide.h"
@@ -1173,24 +1174,7 @@ void TaiXiu::ResponseprixeTaiXiu(const GMJsonMessage& message)
 
 void TaiXiu::runEffectMoney(double amount, bool money1)
 {
-    if (!mPanel) return;
-    eng::Node* effect = eng::Node::create();
-    effect->setName("tx_money_effect");
-    effect->setPosition(513.04f, money1 ? 215.01f : 150.45f);
-    mPanel->addChild(effect, 100);
-    eng::Sprite* back = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
-    back->setScaleX(0.8f);
-    back->setScaleY(0.9f);
-    effect->addChild(back);
-    if (eng::LabelBMFont* text = eng::LabelBMFont::create(GMCommon::convertSmartMoney(amount),
-                                                          amount >= 0 ? "fonts/font_vang.fnt" : "fonts/font_do.fnt")) {
-        text->setName(kNameMoneyEffect);
-        text->setPosition(0, amount >= 0 ? 17 : 5);
-        effect->addChild(text);
-    }
-    effect->setScale(0);
-    effect->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f), eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
-    GMSupport::getInstance()->logAddSoVanDanh();
+    MiniGameEffects::runEffectMoney(mPanel, eng::Vec2(513.04f, money1 ? 215.01f : 150.45f), amount);
 }
 
 // ---- chat ----

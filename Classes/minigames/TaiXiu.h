@@ -47,7 +47,6 @@ public:
     static constexpr float kTossSeconds = 1.0f;
     static constexpr int kTossFrames = 19;
     static constexpr char kNameKeypad[] = "tx_keypad";
-    static constexpr char kNameMoneyEffect[] = "runEffectMoney";
 
     // Node names, for the launcher's tour and the tests.
     static constexpr char kNamePanel[] = "tx_panel";

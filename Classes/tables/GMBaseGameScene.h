@@ -1,28 +1,60 @@
-// The abstract base of every table scene: a screen that keeps the table's fields (id, bet, number,
-// size, owner, playing flag), keeps the handlers every screen has in force at the table, shows no
-// invitations and offers the hidden set-cards tool while that is switched on.
+// The abstract base of every table scene: the table header, the back button and back key with the
+// leave rules, the settings panel (top-up, screen capture, chat, help, game settings), the ready
+// or start button, the signal indicator, the handlers of the table-wide messages, invitations,
+// the player card opened from a seat, the watchers, the returns to the lobby, and the hidden
+// set-cards tool. Each game scene supplies the local player's seat and fills the table fields.
 #pragma once
 
 #include "Classes/core/GMBaseScene.h"
+#include "Classes/tables/GMUserData.h"
 
 #include <string>
+#include <vector>
 
+class GMBaseChat;
 class GMBaseUser;
+class GMButtonFrame;
+class GMButtonFrameWithLabel;
+namespace eng {
+class Label;
+class Sprite;
+}  // namespace eng
 
 class GMBaseGameScene : public GMBaseScene
 {
 public:
-    // Registry slot of the hidden set-cards tool (built with the card tables).
+    // Registry slots: the hidden set-cards tool, and the windows the table opens.
     static constexpr char kPanelDebugSetBai[] = "DebugSetBai";
+    static constexpr char kPanelUserInfo[] = "GMUserInfoUI";
+    static constexpr char kPanelHelp[] = "GMHelpUI2";
+    static constexpr char kPanelTopUp[] = "DebugDidizi";
+    static constexpr char kPanelStore[] = "GMInAppUI";
+    // Node names of the table's own buttons.
+    static constexpr char kNameBack[] = "table_back";
+    static constexpr char kNameSettings[] = "table_settings";
+    static constexpr char kNameSettingsPanel[] = "table_settings_panel";
+    static constexpr char kNameReadyStart[] = "ready_start";
+    static constexpr char kNameReadyOk[] = "ready_ok";
+    static constexpr int kTagReadyPicture = 99;
+    static constexpr float kPanelSeconds = 0.15f;
+    // The five buttons of the settings panel, in panel order.
+    enum class PanelButton { TopUp, Capture, Chat, Help, GameSetting };
+    static constexpr const char* kPanelButtonNames[] = {"table_topup", "table_capture", "table_chat", "table_help",
+                                                        "table_game_setting"};
 
+    bool init() override;
+    void onEnter() override;
+    void onBackButtonKey() override;
     // The base registration first, so the handlers every screen has stay in force; a table scene
-    // calls this first and then adds its own codes.
+    // calls this first and then adds its own codes (the first registration of a code wins).
     void registerGMEvent() override;
     // A player at a table is shown no invitation.
     void onGMEventInviteMe(const GMJsonMessage&) override {}
 
+    // ---- in slot order ----
     // Each game opens its own settings dialog.
     virtual void onGameSetting() {}
+    virtual void onShowChatPopup();
     // The local player's seat, or null while the player has none.
     virtual GMBaseUser* GetmUserMe() = 0;
     virtual bool getEnableReadyButton() const { return EnableReadyButton; }
@@ -30,12 +62,60 @@ public:
     virtual bool getMeNotEnoughMoney() const { return MeNotEnoughMoney; }
     virtual void setMeNotEnoughMoney(bool value) { MeNotEnoughMoney = value; }
 
-    // The seat's invite action: asks for the players free to invite ("1212").
+    // ---- what the game scenes use ----
+    // The table background and the two header lines; right after the base onEnter.
+    void initTableGame();
+    void disPlayTable(int number, double bet, bool moneyType);
+    void disPlayTable2(double number);
+    void showBtnReady(bool show, bool isStart);
+    void callbackBtnReady();
+    // Seat call-backs.
     void cbInvite(GMBaseUser* seat);
+    void cbMySitDown();
+    void cbInFo(GMBaseUser* seat);
+    // Binds the four seat call-backs above (stand-up stays the game's).
+    void bindSeat(GMBaseUser* seat);
+    void OwerKickedMe();
+    void cbMeNotEnoughMoney();
+    void removeUserObServer(double userId);
+    void addGMEventUpdateDisPlayMoney();
     // Only while the set-cards mode is on: adds the set-cards tool for the match at kZoderShadow + 10,
     // hidden, and returns true. Otherwise, or while no tool is built, does nothing and returns false.
     bool setEnableDebugSetCards(double matchId);
     eng::Node* getDebugSetBai() const { return mDebugSetBai.get(); }
+    void onShowHelpPopup();
+    void onShowDidiziDialog();
+    // Back to the lobby of the zone: the lobby from the registry's slot (given `onEnter` to run
+    // once it has entered), the scene change, then the enter-zone request. False, with nothing
+    // sent, while no lobby is registered.
+    bool goToLobby(const std::function<void()>& onEnter = {});
+    // The same, the lobby then showing the text of `key` as a toast.
+    void goToLobbyWithToast(const char* key);
+    // The screen capture of the settings panel.
+    void captureScreen();
+    // The capture's file name: the whole millisecond count, so captures never share a name.
+    static std::string captureFileName(double millis);
+
+    // ---- handlers ----
+    void onGMEventListUserFree(const GMJsonMessage& message);
+    void onReceiverUserInfo(const GMJsonMessage& message);
+    void onQuickPlayResponse(const GMJsonMessage& message);
+    void onGMEventInviteResponse(const GMJsonMessage& message);
+    void onGMEventChangeMatchIndex(const GMJsonMessage& message);
+    void onGMEventUpdateMyMoney(const GMJsonMessage& message);
+
+    // ---- parts, for the game scenes and the tests ----
+    GMButtonFrameWithLabel* getBtnReady() const { return mBtnReady; }
+    GMButtonFrame* getBtnBack() const { return mBtnBack; }
+    GMButtonFrame* getBtnSettings() const { return mBtnSettings; }
+    GMButtonFrame* getPanelButton(PanelButton which) const { return mPanelButtons[static_cast<int>(which)]; }
+    eng::Sprite* getSettingsPanel() const { return mSettingsPanel; }
+    bool isSettingsPanelOpen() const;
+    eng::Label* getLbTableName() const { return mLbTableName; }
+    eng::Label* getLbTableNumber() const { return mLbTableNumber; }
+    GMBaseChat* getChatPopup() const { return mChatPopup; }
+    const std::vector<GMUserData>& getObservers() const { return mListObserver; }
+    eng::Node* getUserInfoPanel() const { return mUserInfoPanel.get(); }
 
     double mOwnerId = 0;
     int mTableNumber = 0;
@@ -45,12 +125,41 @@ public:
     std::string mTableText;
     bool mIsPlaying = false;
     double mBet = 100.0;
+    bool mSettingFlag1 = false;
+    bool mSettingFlag2 = false;
+    bool mSettingFlag3 = true;
+    bool mSettingFlag4 = false;
     int mLeaveState = -1;     // 1 while registered to leave at the end of the deal
+    std::vector<GMUserData> mListObserver;  // watchers: players at the table without a seat
 
 protected:
     GMBaseGameScene() = default;
 
+    // Closes the settings panel (after stopping what it runs).
+    void closeSettingsPanel();
+    // Shows a window kept in `slot`: a dialog shows itself, a panel with a show call shows, any
+    // other node is made visible.
+    static void showWindow(eng::Node* window);
+
     bool EnableReadyButton = false;
     bool MeNotEnoughMoney = false;
     eng::RefPtr<eng::Node> mDebugSetBai;
+
+private:
+    void addBackButton();
+    void addSettingsPanel();
+    void addReadyButton();
+    void leaveOrReturn();
+
+    GMBaseChat* mChatPopup = nullptr;  // child of the scene, made on first use
+    GMButtonFrameWithLabel* mBtnReady = nullptr;
+    GMButtonFrame* mBtnBack = nullptr;
+    GMButtonFrame* mBtnSettings = nullptr;
+    eng::Sprite* mSettingsPanel = nullptr;
+    GMButtonFrame* mPanelButtons[5] = {};
+    eng::Label* mLbTableName = nullptr;
+    eng::Label* mLbTableNumber = nullptr;
+    eng::RefPtr<eng::Node> mHelpPopup;
+    eng::RefPtr<eng::Node> mTopUpPanel;
+    eng::RefPtr<eng::Node> mUserInfoPanel;
 };

@@ -1,7 +1,9 @@
 #include "Classes/tables/GMTableReader.h"
 
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/tables/GMBaseUser.h"
 #include "Classes/tables/GMCard.h"
+#include "engine/base/Log.h"
 
 #include <bitset>
 #include <string_view>
@@ -41,4 +43,27 @@ std::vector<std::vector<int>> GMTableReader::cardLists(const std::vector<std::st
     std::vector<std::vector<int>> out(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) readInto(texts[i], seen, out[i]);
     return out;
+}
+
+int GMTableReader::seatRecords(const std::vector<GMUserData>& records, const std::vector<GMBaseUser*>& seats,
+                               std::vector<GMUserData>& watchers)
+{
+    int seated = 0;
+    for (size_t i = 0; i < seats.size(); ++i) {
+        GMBaseUser* seat = seats[i];
+        if (!seat) continue;
+        if (i < records.size() && !records[i].isEmpty()) {
+            seat->onUserSitdownSuccess(records[i]);
+            seat->refreshStatus();
+            ++seated;
+        } else {
+            seat->reset();
+        }
+    }
+    for (size_t i = seats.size(); i < records.size(); ++i) {
+        if (records[i].isEmpty()) continue;
+        eng::log("GMTableReader: no seat for player %.0f, watching", records[i].userId);
+        watchers.push_back(records[i]);
+    }
+    return seated;
 }

@@ -23,6 +23,14 @@ eng::Sprite* GMDialogParts::sprite(const std::string& sheetKey, const std::strin
     return eng::Sprite::create();
 }
 
+eng::Label* GMDialogParts::label(const std::string& text, const std::string& fontFile, float fontSize)
+{
+    if (eng::Label* made = eng::Label::createWithTTF(text, fontFile, fontSize)) return made;
+    eng::Label* bare = eng::Label::create();
+    bare->setString(text);
+    return bare;
+}
+
 void GMDialogParts::onPress(eng::ui::Widget* button, std::function<void()> onEnded)
 {
     onPress(button, button, 1.0f, 1.05f, std::move(onEnded));

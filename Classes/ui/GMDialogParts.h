@@ -12,6 +12,7 @@
 #include "engine/ui/Widget.h"
 
 namespace eng {
+class Label;
 class Node;
 class Sprite;
 }  // namespace eng
@@ -22,6 +23,9 @@ public:
     // The frame of the sheet, or an empty sprite while the sheet is not loaded, so the children
     // placed on it still exist.
     static eng::Sprite* sprite(const std::string& sheetKey, const std::string& frameName);
+    // A TTF label of the text, or a label without a font (it keeps the text and draws nothing)
+    // when the font cannot be opened, so the nodes placed by it still exist.
+    static eng::Label* label(const std::string& text, const std::string& fontFile, float fontSize);
     // The buttons' touch rule: 1.05 while pressed, 1.0 again when the touch moves, is cancelled
     // or ends; `onEnded` runs only when the touch ends on the button.
     static void onPress(eng::ui::Widget* button, std::function<void()> onEnded);

@@ -16,6 +16,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
@@ -85,6 +86,29 @@ GMBaseScene* lobby(eng::TestHarness& harness, bool exchange)
     return GMLobbyScene::create();
 }
 
+// The test table scene (zone 5, own id 22): as a watcher, or seated with two others in a deal.
+GMBaseScene* table(eng::TestHarness& harness, bool seated)
+{
+    for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, std::pair{kPathPhom, kKeyPhom}})
+        loadSheet(harness, path, key);
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    me.mZoneID = 5;
+    me.mUserID = 22;
+    testsupport::TestTableScene* scene = testsupport::TestTableScene::create();
+    if (scene && seated) {
+        std::vector<GMUserData> players(3);
+        for (size_t i = 0; i < players.size(); ++i) {
+            players[i].userId = i == 0 ? 22 : 30 + i;
+            players[i].name = "player" + std::to_string(i);
+            players[i].waiting = false;
+        }
+        scene->seatPlayers(players);
+        scene->mIsPlaying = true;
+        scene->mOwnerId = 22;
+    }
+    return scene;
+}
+
 // A launcher screen holding a built Tai Xiu window, whose handlers sit on the screen.
 GMBaseScene* taiXiu(eng::TestHarness& harness)
 {
@@ -92,6 +116,15 @@ GMBaseScene* taiXiu(eng::TestHarness& harness)
     loadSheet(harness, TaiXiu::kSheetAnimations, TaiXiu::kSheetAnimations);
     exchangeFeatures(true);
     return testsupport::MiniWindowScreen::create([] { return TaiXiu::make(); }, kNameMiniTaiXiu);
+}
+
+// A launcher screen holding a built Bau Cua window.
+GMBaseScene* bauCua(eng::TestHarness& harness)
+{
+    loadSheet(harness, Baucua::kSheet, Baucua::kSheet);
+    loadSheet(harness, Baucua::kSheetAnimations, Baucua::kSheetAnimations);
+    exchangeFeatures(true);
+    return testsupport::MiniWindowScreen::create([] { return Baucua::make(); }, kNameMiniBauCua);
 }
 
 // THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
@@ -115,7 +148,10 @@ const std::vector<FuzzScene>& fuzzScenes()
              loadSheet(h, kPathLanQuePhuong, kKeyLanQuePhuong);
              return GMSlot::createForGame(64);
          }},
+        {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
+        {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
+        {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
     };
     return scenes;
 }

@@ -43,10 +43,21 @@ void MiniGameReplies::install(GameServer& server)
     server.setHandler(CMD_TAIXIU_BET, [this](GameSession& s, const ReceivedPacket& r) { onBet(s, r); });
     server.setHandler(CMD_TAIXIU_CHAT_HISTORY, [this](GameSession& s, const ReceivedPacket& r) { onChatHistory(s, r); });
     server.setHandler(CMD_TAIXIU_CHAT, [this](GameSession& s, const ReceivedPacket& r) { onChat(s, r); });
+    server.setHandler(CMD_BAUCUA_BET, [this](GameSession& s, const ReceivedPacket& r) { onBauCuaBet(s, r); });
+    server.setHandler(CMD_BAUCUA_CHAT, [this](GameSession& s, const ReceivedPacket& r) { onBauCuaChat(s, r); });
+    server.setHandler(CMD_BAUCUA_CHAT_HISTORY, [](GameSession& s, const ReceivedPacket&) {
+        s.sendMessages({GameFrame::reply(CMD_BAUCUA_CHAT_HISTORY, 1, {""})});
+    });
     std::lock_guard<std::mutex> lock(mMutex);
     if (mDriver.joinable()) return;
     mStopping = false;
     startSession(eng::Clock::wallMillis());
+    {
+        // A history long enough for the window's strip from the first round on.
+        std::uniform_int_distribution<int> die(1, 6);
+        for (int i = 0; i < 60; ++i) mBauCuaDice.push_back(die(mRandom));
+    }
+    startBauCuaRound(eng::Clock::wallMillis());
     mDriver = std::thread([this] {
         std::unique_lock<std::mutex> lock(mMutex);
         while (!mStopping) {
@@ -88,6 +99,10 @@ void MiniGameReplies::setSettings(const Settings& settings)
     mRoundSettings.sendUpdates = mSettings.sendUpdates;
     // New lengths start a fresh session at once; the switch alone leaves the session running.
     if (lengthsChanged && mDriver.joinable()) startSession(eng::Clock::wallMillis());
+    mSettings.bauCuaBettingSeconds = std::max(1, mSettings.bauCuaBettingSeconds);
+    mSettings.bauCuaWaitingSeconds = std::max(1, mSettings.bauCuaWaitingSeconds);
+    if ((mSettings.bauCuaBettingSeconds != mBauCuaBetting || mSettings.bauCuaWaitingSeconds != mBauCuaWaiting) && mDriver.joinable())
+        startBauCuaRound(eng::Clock::wallMillis());
 }
 
 double MiniGameReplies::taiXiuSession(int room) const
@@ -186,6 +201,16 @@ void MiniGameReplies::advance()
     if (now < mSessionStart || now - mSessionStart > int64_t(length) * 1000 * 4) {
         startSession(now);
         return;
+    }
+    const int bauCuaLength = mBauCuaBetting + mBauCuaWaiting;
+    if (now < mBauCuaStart || now - mBauCuaStart > int64_t(bauCuaLength) * 1000 * 4) startBauCuaRound(now);
+    while (mBauCuaStart + int64_t(mBauCuaDone + 1) * 1000 <= now) {
+        ++mBauCuaDone;
+        stepBauCua(mBauCuaDone);
+        if (mBauCuaDone >= bauCuaLength) {
+            startBauCuaRound(mBauCuaStart + int64_t(bauCuaLength) * 1000);
+            break;
+        }
     }
     while (mSecondsDone < length && mSessionStart + int64_t(mSecondsDone + 1) * 1000 <= now) {
         ++mSecondsDone;
@@ -286,6 +311,7 @@ void MiniGameReplies::onSubscribe(GameSession& session, const ReceivedPacket& re
     const std::string game = fields.readUTF();
     const int room = fields.readInt();
     std::lock_guard<std::mutex> lock(mMutex);
+    if (game == kBauCua) return onBauCuaSubscribe(session, room);
     if (game != kTaiXiu || !validRoom(room)) return;
     dropSubscriber(session, room);
     mRooms[room].subscribers.push_back(session.weak_from_this());
@@ -299,6 +325,11 @@ void MiniGameReplies::onUnsubscribe(GameSession& session, const ReceivedPacket& 
     const int room = fields.readInt();
     std::lock_guard<std::mutex> lock(mMutex);
     if (game == kTaiXiu && validRoom(room)) dropSubscriber(session, room);
+    if (game == kBauCua && room >= 0 && room < kBauCuaRooms)
+        std::erase_if(mBauCua[room].subscribers, [&](const std::weak_ptr<GameSession>& weak) {
+            auto held = weak.lock();
+            return !held || held.get() == &session;
+        });
 }
 
 void MiniGameReplies::onChangeRoom(GameSession& session, const ReceivedPacket& request)
@@ -308,6 +339,14 @@ void MiniGameReplies::onChangeRoom(GameSession& session, const ReceivedPacket& r
     const int from = fields.readInt();
     const int to = fields.readInt();
     std::lock_guard<std::mutex> lock(mMutex);
+    if (game == kBauCua) {
+        if (from >= 0 && from < kBauCuaRooms)
+            std::erase_if(mBauCua[from].subscribers, [&](const std::weak_ptr<GameSession>& weak) {
+                auto held = weak.lock();
+                return !held || held.get() == &session;
+            });
+        return onBauCuaSubscribe(session, to);
+    }
     if (game != kTaiXiu || !validRoom(to)) return;
     if (validRoom(from)) dropSubscriber(session, from);
     dropSubscriber(session, to);
@@ -367,4 +406,185 @@ void MiniGameReplies::payWinners(int r, bool taiWon)
     }
 }
 
+
+// ---- Bau Cua ----
+
+double MiniGameReplies::bauCuaRound() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mBauCuaRound;
+}
+
+void MiniGameReplies::sendToBauCua(BauCuaRoom& room, const std::string& text)
+{
+    std::erase_if(room.subscribers, [&](const std::weak_ptr<GameSession>& weak) {
+        std::shared_ptr<GameSession> session = weak.lock();
+        if (!session) return true;
+        session->sendMessages({text});
+        return false;
+    });
+}
+
+std::string MiniGameReplies::bauCuaInfoOf(int r, int64_t userId) const
+{
+    const BauCuaRoom& room = mBauCua[r];
+    const bool open = mBauCuaDone < mBauCuaBetting;
+    const int left = open ? mBauCuaBetting - mBauCuaDone : mBauCuaBetting + mBauCuaWaiting - mBauCuaDone;
+    std::vector<std::string> own;
+    auto bet = userId != 0 ? room.bets.find(userId) : room.bets.end();
+    for (int s = 0; s < 6; ++s) own.push_back(whole(bet != room.bets.end() ? bet->second.stakes[s] : 0));
+    std::vector<std::string> dice;
+    for (int d : mBauCuaDice) dice.push_back(std::to_string(d));
+    return GameFrame::joined({whole(mBauCuaRound), std::to_string(left), open ? "true" : "false", GameFrame::joined(own, ","),
+                              std::to_string(r), GameFrame::joined(dice, ",")},
+                             SEPERATOR_ELEMENT);
+}
+
+void MiniGameReplies::onBauCuaSubscribe(GameSession& session, int room)
+{
+    if (room < 0 || room >= kBauCuaRooms) return;
+    std::erase_if(mBauCua[room].subscribers, [&](const std::weak_ptr<GameSession>& weak) {
+        auto held = weak.lock();
+        return !held || held.get() == &session;
+    });
+    mBauCua[room].subscribers.push_back(session.weak_from_this());
+    session.sendMessages({GameFrame::reply(CMD_BAUCUA_INFO, 1, {bauCuaInfoOf(room, session.getUserId())})});
+}
+
+void MiniGameReplies::startBauCuaRound(int64_t now)
+{
+    mBauCuaBetting = mSettings.bauCuaBettingSeconds;
+    mBauCuaWaiting = mSettings.bauCuaWaitingSeconds;
+    mBauCuaStart = now;
+    mBauCuaDone = 0;
+    mBauCuaRound += 1;
+    for (int r = 0; r < kBauCuaRooms; ++r) {
+        BauCuaRoom& room = mBauCua[r];
+        for (double& total : room.totals) total = 0;
+        room.bets.clear();
+        sendToBauCua(room, GameFrame::reply(CMD_BAUCUA_INFO, 1, {bauCuaInfoOf(r, 0)}));
+    }
+    // Now and then the news of the banner.
+    if (int64_t(mBauCuaRound) % 3 == 0) {
+        const std::string news = GameFrame::joined({"Chúc mừng", "TuanAnh88", "thắng lớn", "Bầu Cua"}, SEPERATOR_ELEMENT);
+        for (BauCuaRoom& room : mBauCua) sendToBauCua(room, GameFrame::reply(CMD_BAUCUA_TICKER, 1, {news}));
+    }
+}
+
+void MiniGameReplies::stepBauCua(int second)
+{
+    std::uniform_int_distribution<int> die(1, 6);
+    std::uniform_int_distribution<int> stake(0, 20);
+    const bool open = second < mBauCuaBetting;
+    if (second == mBauCuaBetting) {
+        int dice[3];
+        for (int& d : dice) d = die(mRandom);
+        // Now and then a double or a triple.
+        if (die(mRandom) == 1) dice[1] = dice[0];
+        if (die(mRandom) == 1 && dice[1] == dice[0]) dice[2] = dice[0];
+        for (int d : dice) mBauCuaDice.push_front(d);
+        while (mBauCuaDice.size() > 150) mBauCuaDice.pop_back();
+        int counts[7] = {};
+        for (int d : dice) counts[d] += 1;
+        std::string prize;
+        for (int s = 1; s <= 6; ++s)
+            if (counts[s] >= 2) prize = std::to_string(s) + "," + std::to_string(counts[s]);
+        const std::string diceText = std::to_string(dice[0]) + "," + std::to_string(dice[1]) + "," + std::to_string(dice[2]);
+        for (int r = 0; r < kBauCuaRooms; ++r) {
+            BauCuaRoom& room = mBauCua[r];
+            sendToBauCua(room, GameFrame::reply(CMD_BAUCUA_RESULT, 1, {diceText, prize}));
+            const bool money1 = r < 3;
+            for (auto& [userId, bet] : room.bets) {
+                double won = 0;
+                for (int s = 1; s <= 6; ++s)
+                    if (counts[s] > 0) won += bet.stakes[s - 1] * (counts[s] + 1);
+                if (won <= 0) continue;
+                mStore.addMoney(userId, money1 ? won : 0, money1 ? 0 : won);
+                auto account = mStore.findById(userId);
+                std::shared_ptr<GameSession> player = bet.session.lock();
+                if (!account || !player) continue;
+                player->sendMessages({GameFrame::reply(CMD_BAUCUA_PRIZE, 1, {whole(won), money1 ? "1" : "0",
+                                                                             whole(money1 ? account->money1 : account->money2)})});
+            }
+        }
+    }
+    for (int r = 0; r < kBauCuaRooms; ++r) {
+        BauCuaRoom& room = mBauCua[r];
+        if (open)
+            for (double& total : room.totals) total += 1000.0 * stake(mRandom) * (r % 3 == 0 ? 1 : r % 3 == 1 ? 10 : 100);
+        if (!mRoundSettings.sendUpdates) continue;
+        std::vector<std::string> totals;
+        for (double total : room.totals) totals.push_back(whole(total));
+        const int left = open ? mBauCuaBetting - second : mBauCuaBetting + mBauCuaWaiting - second;
+        sendToBauCua(room, GameFrame::reply(CMD_BAUCUA_UPDATE, 1, {GameFrame::joined({std::to_string(left), open ? "true" : "false",
+                                                                                      GameFrame::joined(totals, ",")},
+                                                                                     SEPERATOR_ELEMENT)}));
+    }
+}
+
+void MiniGameReplies::onBauCuaBet(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const double round = fields.readDouble();
+    const int room = fields.readInt();
+    const double named = fields.readDouble();
+    const std::vector<std::string> parts = GMJsonMessageData::split(fields.readUTF(), ',');
+    const auto refuse = [&](const char* why) {
+        session.sendMessages({GameFrame::reply(CMD_BAUCUA_BET, 0, {"0", "", why})});
+    };
+    const int64_t userId = session.getUserId();
+    if (userId == 0 || named != double(userId)) return refuse(kNotLoggedIn);
+    if (room < 0 || room >= kBauCuaRooms || parts.size() != 6) return refuse(kTooSmall);
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mBauCuaDone >= mBauCuaBetting) return refuse(kBettingClosed);
+    if (round != mBauCuaRound) return refuse(kWrongSession);
+    double stakes[6];
+    double sum = 0;
+    for (int s = 0; s < 6; ++s) {
+        stakes[s] = GMJsonMessageData::parseDouble(parts[s]);
+        if (!(stakes[s] >= 0) || stakes[s] != double(int64_t(stakes[s]))) return refuse(kTooSmall);
+        sum += stakes[s];
+    }
+    if (sum <= 0) return refuse(kTooSmall);
+    auto account = mStore.findById(userId);
+    if (!account) return refuse(kNotLoggedIn);
+    const bool money1 = room < 3;
+    const double balance = money1 ? account->money1 : account->money2;
+    if (balance < sum) return refuse(kNotEnoughMoney);
+    mStore.addMoney(userId, money1 ? -sum : 0, money1 ? 0 : -sum);
+    BauCuaBet& bet = mBauCua[room].bets[userId];
+    bet.session = session.weak_from_this();
+    int count = 0;
+    std::vector<std::string> amounts;
+    for (int s = 0; s < 6; ++s) {
+        bet.stakes[s] += stakes[s];
+        mBauCua[room].totals[s] += stakes[s];
+        count += stakes[s] > 0 ? 1 : 0;
+        amounts.push_back(whole(stakes[s]));
+    }
+    session.sendMessages({GameFrame::reply(CMD_BAUCUA_BET, 1, {std::to_string(count), GameFrame::joined(amounts, ","), "",
+                                                               whole(balance - sum)})});
+}
+
+void MiniGameReplies::onBauCuaChat(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const std::string text = fields.readUTF();
+    auto account = session.getUserId() != 0 ? mStore.findById(session.getUserId()) : std::nullopt;
+    if (!account || text.empty() || text.size() > kChatLongest || text.find_first_of(std::string(SEPERATOR_ELEMENT) + SEPERATOR_ARRAY) != std::string::npos) {
+        session.sendMessages({GameFrame::reply(CMD_BAUCUA_CHAT, 0, {kChatRefused})});
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mMutex);
+    const std::string line = GameFrame::reply(CMD_BAUCUA_CHAT, 1, {GameFrame::joined({account->displayName, text, "", ""}, SEPERATOR_ELEMENT)});
+    std::vector<GameSession*> told;
+    for (BauCuaRoom& room : mBauCua)
+        for (const std::weak_ptr<GameSession>& weak : room.subscribers) {
+            auto held = weak.lock();
+            if (!held || std::find(told.begin(), told.end(), held.get()) != told.end()) continue;
+            told.push_back(held.get());
+            held->sendMessages({line});
+        }
+    if (std::find(told.begin(), told.end(), &session) == told.end()) session.sendMessages({line});
+}
 }  // namespace localserver

@@ -27,6 +27,8 @@ class MiniGameReplies
 {
 public:
     static constexpr char kTaiXiu[] = "TAI_XUU";
+    static constexpr char kBauCua[] = "BAU_CUA";
+    static constexpr int kBauCuaRooms = 6;  // 0-2 money 1, 3-5 money 2; levels 1K, 10K, 100K
     static constexpr int kTaiXiuRooms = 2;
     static constexpr size_t kHistoryKept = 50;
     static constexpr double kMinStake = 100;
@@ -46,7 +48,9 @@ public:
         int bettingSeconds = 40;  // phase 1
         int closedSeconds = 3;    // phase 2: betting closed, the result follows at its start
         int waitingSeconds = 12;  // phase 3: the pause before the next session
-        bool sendUpdates = true;  // off: no "2140" (a client's watchdog then fires)
+        bool sendUpdates = true;  // off: no "2140" nor "2340" (a client's watchdog then fires)
+        int bauCuaBettingSeconds = 30;
+        int bauCuaWaitingSeconds = 15;  // after the result, before the next round
     };
 
     explicit MiniGameReplies(AccountStore& store);
@@ -69,6 +73,7 @@ public:
 
     // The current session id of a Tai Xiu room and the results kept (newest first), for tests.
     double taiXiuSession(int room) const;
+    double bauCuaRound() const;
     size_t taiXiuHistorySize(int room) const;
 
 private:
@@ -92,11 +97,29 @@ private:
         std::vector<std::weak_ptr<GameSession>> subscribers;
         std::map<int64_t, Bet> bets;  // this session's, by user id
     };
+    struct BauCuaBet
+    {
+        double stakes[6] = {};
+        std::weak_ptr<GameSession> session;
+    };
+    struct BauCuaRoom
+    {
+        double totals[6] = {};
+        std::vector<std::weak_ptr<GameSession>> subscribers;
+        std::map<int64_t, BauCuaBet> bets;
+    };
 
     void onSubscribe(GameSession& session, const ReceivedPacket& request);
     void onUnsubscribe(GameSession& session, const ReceivedPacket& request);
     void onChangeRoom(GameSession& session, const ReceivedPacket& request);
     void onBet(GameSession& session, const ReceivedPacket& request);
+    void onBauCuaSubscribe(GameSession& session, int room);
+    void onBauCuaBet(GameSession& session, const ReceivedPacket& request);
+    void onBauCuaChat(GameSession& session, const ReceivedPacket& request);
+    void startBauCuaRound(int64_t now);
+    void stepBauCua(int second);
+    std::string bauCuaInfoOf(int room, int64_t userId) const;
+    void sendToBauCua(BauCuaRoom& room, const std::string& text);
     void onChatHistory(GameSession& session, const ReceivedPacket& request);
     void onChat(GameSession& session, const ReceivedPacket& request);
     // A chat line to every Tai Xiu subscriber (each connection once) and to `also`.
@@ -126,6 +149,13 @@ private:
     int mSecondsDone = -1;      // the last second of the session already handled
     std::mt19937 mRandom;
     std::deque<std::string> mChat;  // records of the last lines, oldest first
+    BauCuaRoom mBauCua[kBauCuaRooms];
+    double mBauCuaRound = 500;
+    int64_t mBauCuaStart = 0;
+    int mBauCuaDone = 0;
+    int mBauCuaBetting = 30;
+    int mBauCuaWaiting = 15;
+    std::deque<int> mBauCuaDice;  // newest first, three per result
     size_t mScriptedLine = 0;
 };
 

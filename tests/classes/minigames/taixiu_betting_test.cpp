@@ -5,6 +5,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/GMButtonNumberTaiXiu.h"
+#include "Classes/minigames/MiniGameEffects.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "TaiXiuFixture.h"
@@ -235,7 +236,7 @@ TEST_F(TaiXiuResult, APeekedBowlOpensPastOneHundredNinetyPointsOrAfterSevenSecon
     EXPECT_FALSE(w->getTotalLabel()->isVisible());
     // A prize while covered waits for the opening.
     bench.deliver(EVENT_MONEY_TAI_XIU_NOTIFICATION, {"1001", "1", "20000", "5020000"});
-    EXPECT_EQ(bench.harness().findByName("tx_money_effect", w), nullptr);
+    EXPECT_EQ(bench.harness().findByName(MiniGameEffects::kNameEffect, w), nullptr);
     bench.sentMain();
 
     eng::TestHarness& h = bench.harness();
@@ -247,11 +248,11 @@ TEST_F(TaiXiuResult, APeekedBowlOpensPastOneHundredNinetyPointsOrAfterSevenSecon
     h.touchUp(start + eng::Vec2(195, 0));
     EXPECT_EQ(bowl->getTag(), -1);
     EXPECT_TRUE(w->getTotalLabel()->isVisible());
-    EXPECT_EQ(h.findAll([](eng::Node* n) { return n->getName() == "tx_money_effect"; }, w).size(), 1u);
+    EXPECT_EQ(h.findAll([](eng::Node* n) { return n->getName() == MiniGameEffects::kNameEffect; }, w).size(), 1u);
     EXPECT_EQ(bench.sentMain(), Strings{"121002 100001"});
     h.advance(8.0);  // the 7 s opening was cancelled: nothing more
     EXPECT_TRUE(bench.sentMain().empty());
-    EXPECT_EQ(h.findByName("tx_money_effect", w), nullptr);
+    EXPECT_EQ(h.findByName(MiniGameEffects::kNameEffect, w), nullptr);
 
     // Untouched, the bowl opens by itself after 7 s.
     info(0, false);
@@ -269,19 +270,19 @@ TEST_F(TaiXiuResult, AMoneyTwoPrizeFloatsLowerAndChangesMoneyTwoOnly)
 {
     GM_ME_Data& me = GMCommon::getInstance()->mMe;
     bench.deliver(EVENT_MONEY_TAI_XIU_NOTIFICATION, {"1002", "0", "3000", "203000"});
-    eng::Node* effect = bench.harness().findByName("tx_money_effect", w);
+    eng::Node* effect = bench.harness().findByName(MiniGameEffects::kNameEffect, w);
     ASSERT_NE(effect, nullptr);
     EXPECT_NEAR(effect->getPosition().y, 150.45, 0.01);
     EXPECT_EQ(me.mMoney2, 203000);
     EXPECT_EQ(me.mMoney1, 5000000);
     EXPECT_EQ(w->getCurrentSession(), 1002);
-    auto* amount = dynamic_cast<eng::LabelBMFont*>(bench.harness().findByName(TaiXiu::kNameMoneyEffect, effect));
+    auto* amount = dynamic_cast<eng::LabelBMFont*>(bench.harness().findByName(MiniGameEffects::kNameAmount, effect));
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->getString(), GMCommon::convertSmartMoney(3000));
     // A prize of 0 shows nothing.
     bench.harness().advance(3.5);
     bench.deliver(EVENT_MONEY_TAI_XIU_NOTIFICATION, {"1003", "1", "0", "5000000"});
-    EXPECT_EQ(bench.harness().findByName("tx_money_effect", w), nullptr);
+    EXPECT_EQ(bench.harness().findByName(MiniGameEffects::kNameEffect, w), nullptr);
 }
 
 TEST_F(TaiXiuResult, HistoryListsKeepTheirLimitAndTheDotsShowTheNewestNineteen)

@@ -9,9 +9,12 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/GMMiniChat.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ListView.h"
+#include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "engine/testing/TestHarness.h"
@@ -36,6 +39,8 @@ protected:
         rounds.bettingSeconds = 10;
         rounds.closedSeconds = 2;
         rounds.waitingSeconds = 4;
+        rounds.bauCuaBettingSeconds = 8;
+        rounds.bauCuaWaitingSeconds = 4;
         h.server().miniGames().setSettings(rounds);
         GMCommon* common = GMCommon::getInstance();
         common->loadTextTables();
@@ -55,6 +60,7 @@ protected:
         common->mServerMiniPort = h.server().miniServer().getPort();
         GMExtensionResponse::getInstance()->clear();
         TaiXiu::registerInRegistry();
+        Baucua::registerInRegistry();
         MiniGameManager::getInstance()->setNeedSubscribeTaiXiu(true);
     }
     void TearDown() override
@@ -110,7 +116,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->showBgKey(w->getSideButton(true));
     w->applyKey(10000, true);
     w->cbBtnOK();
-    ASSERT_TRUE(playUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }, 7));
+    ASSERT_TRUE(harness.runUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }, 10.0));
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000);
     EXPECT_FALSE(w->getSideButton(false)->isEnabled());
@@ -137,6 +143,32 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     const int before = w->getCountdown();
     ASSERT_TRUE(playUntil([&] { return w->getCountdown() != before; }, 20));
     EXPECT_EQ(screen->getChildByName(kNameMiniTaiXiu), w);
+}
+
+TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
+{
+    testsupport::LauncherTestScreen* screen = testsupport::LauncherTestScreen::create();
+    harness.enterScene(screen);
+    screen->getGMMenuMiniLayer()->cbBauCua();
+    Baucua* w = nullptr;
+    ASSERT_TRUE(harness.runUntil([&] {
+        w = dynamic_cast<Baucua*>(screen->getChildByName(kNameMiniBauCua));
+        return w && w->isVisible();
+    }, 10.0));
+    EXPECT_GE(w->getDiceHistory().size(), 60u);
+    EXPECT_EQ(w->getHistoryList()->getItems().size(), 20u);
+    ASSERT_TRUE(playUntil([&] { return w->isBetting() && w->getCountDown() > 6; }, 14));
+    const double balance = h.server().accounts().findByName("demo01")->money1;
+    w->tapSymbol(2);
+    w->tapSymbol(2);
+    w->xacNhan();
+    // The clock held: the reply is waited for in real time, so the round stays where it is.
+    ASSERT_TRUE(harness.runUntil([&] { return w->getConfirmButton()->getOpacity() == 255; }, 10.0));
+    EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 2000);
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 2000);
+    const size_t before = w->getDiceHistory().size();
+    ASSERT_TRUE(playUntil([&] { return w->getDiceHistory().size() != before || before == 150; }, 14));
+    EXPECT_TRUE(w->getDie(0)->isVisible());
 }
 
 }  // namespace

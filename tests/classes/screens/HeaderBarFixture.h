@@ -9,6 +9,7 @@
 #include "Classes/screens/GMHeaderBarPanel.h"
 #include "Classes/ui/GMToast.h"
 #include "classes/ui/KitFixture.h"
+#include "support/TestPanel.h"
 #include "engine/text/Label.h"
 
 #include <functional>
@@ -29,30 +30,7 @@ public:
     }
 };
 
-class TestPanel : public eng::Node, public GMHeaderBarPanel
-{
-public:
-    static TestPanel* create()
-    {
-        auto* p = new TestPanel();
-        return eng::autoreleaseIfInitialized(p, p->init());
-    }
-    void show() override { ++shows; }
-    void ShowWithTabDly() override { ++tabShows; }
-    void changeDisplayMoney(double a, double b) override { money = {a, b}; }
-    void setUserInfo(const GMUserInfoData& p) override { profile = p; }
-    void setEventMissionTabData(const std::vector<GMMissionLobbyData>& r) override { rows = r; }
-    void setCbDidizi(std::function<void()> cb) override { topUp = std::move(cb); }
-    void setCbRevedoz(std::function<void()> cb) override { cashOut = std::move(cb); }
-
-    int shows = 0, tabShows = 0;
-    std::pair<double, double> money{-1, -1};
-    GMUserInfoData profile;
-    std::vector<GMMissionLobbyData> rows;
-    std::function<void()> topUp, cashOut;
-    GMBaseScene* scene = nullptr;  // what it was made for
-    size_t badges = 0;             // how many badge labels it was given
-};
+using TestPanel = testsupport::TestPanel;
 
 struct HeaderBarFixture : kittest::KitFixture
 {

@@ -22,6 +22,7 @@
 #include "engine/text/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ListView.h"
+#include "support/TableHarness.h"
 #include "support/TestTableScene.h"
 #include "support/DialogTestSupport.h"
 #include "tools/localserver/AccountStore.h"
@@ -152,30 +153,8 @@ protected:
         message.setDataReceiver(payload);
         lobby->callGMEvent(CMD_ENTER_ZONE, message);
     }
-    // The requests the lobby sent since the last call, in order. A marker request sent after them
-    // arrives after them (one ordered connection), so an empty list means nothing was sent.
-    std::vector<std::string> sent()
-    {
-        const std::string marker = std::to_string(++mMarker);
-        GMSendData::getInstance()->send(GMSendData::oneText(kMarkerCommand, marker));
-        std::vector<localserver::ReceivedPacket> all;
-        size_t end = 0;
-        EXPECT_TRUE(harness.runUntil([&] {
-            all = servers.main.received();
-            for (end = mSeen; end < all.size(); ++end)
-                if (all[end].command == kMarkerCommand && all[end].fields == marker) return true;
-            return false;
-        }, 3.0));
-        std::vector<std::string> out;
-        for (size_t i = mSeen; i < end && i < all.size(); ++i) {
-            const std::string& c = all[i].command;
-            // Pings of the signal indicator and the token login come on their own schedule.
-            if (c == "1" || c == "1000" || c == kMarkerCommand) continue;
-            out.push_back(c + (all[i].fields.empty() ? "" : " " + all[i].fields));
-        }
-        mSeen = end + 1;
-        return out;
-    }
+    // The requests the lobby sent since the last call, in order ("code fields").
+    std::vector<std::string> sent() { return requests.lines(); }
     std::string toast()
     {
         auto* t = dynamic_cast<GMToast*>(harness.findByName(GMBaseScene::kToastName));
@@ -205,9 +184,7 @@ protected:
     eng::TestHarness harness;
     testsupport::LoopbackGameServers servers;
     eng::RefPtr<GMLobbyScene> lobby;
-    size_t mSeen = 0;
-    int mMarker = 0;
-    static constexpr char kMarkerCommand[] = "999999";
+    testsupport::RequestLog requests{harness, servers.main};
 };
 
 TEST_F(LobbyScreen, FullTablesHideWhenTheSwitchIsOffAndTilesPairIntoColumns)

@@ -1,0 +1,1104 @@
+#include "Classes/minigames/Baucua.h"
+
+#include "Classes/core/GMActionTextMoney.h"
+#include "Classes/core/GMBaseScene.h"
+#include "Classes/core/GMClippingText.h"
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMExtensionResponse.h"
+#include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSendData.h"
+#include "Classes/core/GMSendDataMiniGame.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/core/MiniGameManager.h"
+#include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/MiniGameEffects.h"
+#include "Classes/ui/GMButtonFrame.h"
+#include "Classes/ui/GMButtonFrameWithLabel.h"
+#include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMImageViewFrame.h"
+#include "Classes/ui/GMToast.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
+#include "engine/ui/ListView.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char* const kCodes[] = {
+    CMD_BAUCUA_TICKER, CMD_BAUCUA_CHAT_HISTORY, CMD_BAUCUA_CHAT, CMD_BAUCUA_INFO, CMD_BAUCUA_RESULT,
+    CMD_BAUCUA_UPDATE, CMD_BAUCUA_BET, EVENT_MONEY_BAU_CUA_NOTIFICATION, CMD_BAUCUA_RANKING, CMD_BAUCUA_HISTORY,
+};
+const char* const kStems[] = {"bc_huou", "bc_bau", "bc_ga", "bc_ca", "bc_cua", "bc_tom"};
+const char* const kIcons[] = {"bc_icon_huou.png", "bc_icon_bau.png", "bc_icon_ga.png",
+                              "bc_icon_ca.png",   "bc_icon_cua.png", "bc_icon_tom.png"};
+constexpr float kBoardWidth = 1000, kBoardHeight = 560;
+const eng::Color3B kYellow(255, 230, 0);
+const eng::Color3B kRed(255, 40, 40);
+constexpr double kShortFormFrom = 999999999;
+// The chaser's order round the board: deer, gourd, rooster, shrimp, crab, fish.
+constexpr int kChaser[6] = {1, 2, 3, 6, 5, 4};
+
+eng::Sprite* frame(const char* name) { return GMDialogParts::sprite(Baucua::kSheet, name); }
+
+eng::Label* label(const std::string& text, const char* font, float size, eng::Node* parent, const eng::Vec2& at, int z = 0)
+{
+    eng::Label* made = eng::Label::createWithTTF(text, font, size);
+    if (!made) return nullptr;
+    made->setPosition(at);
+    parent->addChild(made, z);
+    return made;
+}
+
+// A symbol id "1".."6", or 0.
+int symbolOf(const std::string& text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '6' ? text[0] - '0' : 0; }
+
+std::string wholeText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", std::isfinite(value) ? value : 0.0);
+    return text;
+}
+
+void press(eng::ui::Widget* button, std::function<void()> onEnded)
+{
+    button->addTouchEventListener([button, onEnded](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type != eng::ui::Widget::TouchEventType::ENDED) return;
+        button->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f)));
+        onEnded();
+    });
+}
+
+}  // namespace
+
+Baucua* Baucua::make()
+{
+    auto* window = new Baucua();
+    window->autorelease();
+    return window;
+}
+
+void Baucua::registerInRegistry()
+{
+    GMRegistry::getInstance()->setMiniGameFactory(kNameMiniBauCua, [] { return static_cast<eng::Node*>(Baucua::make()); });
+}
+
+std::string Baucua::getNameItembyId(int id) { return id >= 1 && id <= 6 ? kStems[id - 1] : ""; }
+
+const char* Baucua::levelText(int room)
+{
+    static const char* const levels[3] = {"1K", "10K", "100K"};
+    return levels[levelOf(room < 0 ? 0 : room)];
+}
+
+void Baucua::initLoadingPlist()
+{
+    mListPlist.push_back(kSheet);
+    mListPlist.push_back(kSheetAnimations);
+}
+
+double Baucua::balance() const
+{
+    const GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    return mIsMoney1 ? me.mMoney1 : me.mMoney2;
+}
+
+double Baucua::shownStake(int symbol) const { return symbol >= 1 && symbol <= 6 ? table().shown[symbol - 1] : 0; }
+eng::Label* Baucua::getMyBetLabel(int symbol) const { return symbol >= 1 && symbol <= 6 ? mMyBetLabels[symbol - 1] : nullptr; }
+eng::Label* Baucua::getTotalBetLabel(int symbol) const { return symbol >= 1 && symbol <= 6 ? mTotalBetLabels[symbol - 1] : nullptr; }
+GMButtonFrame* Baucua::getSymbolButton(int symbol) const { return symbol >= 1 && symbol <= 6 ? mSymbolButtons[symbol - 1] : nullptr; }
+
+// ---- building ----
+
+void Baucua::buildBoard()
+{
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    mBoard = frame("bc_table.png");
+    mBoard->setName("bc_board");
+    mBoard->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    mBoard->setPosition(visible.width * 0.5f, 400);
+    addChild(mBoard);
+    const eng::Size size = mBoard->getContentSize().width > 0 ? mBoard->getContentSize() : eng::Size(kBoardWidth, kBoardHeight);
+    const eng::Vec2 centre(size.width * 0.5f, size.height * 0.5f);
+
+    const eng::Vec2 offsets[6] = {{-160, 72.5f}, {0, 72.5f}, {160, 72.5f}, {-160, -72.5f}, {0, -72.5f}, {160, -72.5f}};
+    for (int i = 0; i < kSymbols; ++i) {
+        GMButtonFrame* button = GMButtonFrame::create(kSheet, "bc_bg_1.png");
+        button->setPosition(centre + offsets[i]);
+        eng::Sprite* picture = frame((std::string(kStems[i]) + ".png").c_str());
+        picture->setTag(99);
+        picture->setPosition(button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f);
+        button->addChild(picture);
+        const int symbol = i + 1;
+        button->addTouchEventListener([this, symbol](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+            if (type == eng::ui::Widget::TouchEventType::ENDED) tapSymbol(symbol);
+        });
+        mBoard->addChild(button, 2);
+        mSymbolButtons[i] = button;
+        mTotalBetLabels[i] = label("0", kFontSystem3Medium, 20, mBoard, centre + offsets[i] + eng::Vec2(0, 55), 3);
+        mMyBetLabels[i] = label("0", kFontSystem3Medium, 20, mBoard, centre + offsets[i] + eng::Vec2(0, -55), 3);
+        if (mMyBetLabels[i]) mMyBetLabels[i]->setColor(kYellow);
+    }
+    mSessionLabel = label("#00000", kFontSystem3Medium, 20, mBoard, eng::Vec2(centre.x, size.height - 40), 3);
+    if (mSessionLabel) mSessionLabel->setTextColor(eng::Color4B(75, 1, 155, 255));
+    mTimerLabel = label("00:00", kFontSystem3Bold, 44, mBoard, eng::Vec2(centre.x, size.height - 90), 4);
+    if (mTimerLabel) {
+        mTimerLabel->setColor(kYellow);
+        mTimerLabel->setVisible(false);
+    }
+
+    // The bowl group, to the right of the symbols.
+    const eng::Vec2 bowlAt(size.width - 150, centre.y + 40);
+    mBowlBase = frame("bc_bat_bg.png");
+    mBowlBase->setPosition(bowlAt);
+    mBoard->addChild(mBowlBase, 4);
+    const eng::Vec2 base(mBowlBase->getContentSize().width * 0.5f, mBowlBase->getContentSize().height * 0.5f);
+    mBowlStill = GMDialogParts::sprite(kSheetAnimations, "baucua_ani_0019.png");
+    mBowlStill->setPosition(base);
+    mBowlBase->addChild(mBowlStill, 1);
+    const char* startFaces[3] = {"bc_bau.png", "bc_cua.png", "bc_tom.png"};
+    const float turns[3] = {0, -31, 40};
+    const eng::Vec2 places[3] = {{-30, 20}, {30, 20}, {0, -25}};
+    for (int i = 0; i < 3; ++i) {
+        mDice[i] = frame(startFaces[i]);
+        mDice[i]->setScale(0.5f);
+        mDice[i]->setRotation(turns[i]);
+        mDice[i]->setPosition(eng::Vec2(mBowlStill->getContentSize().width * 0.5f, mBowlStill->getContentSize().height * 0.5f) + places[i]);
+        mBowlStill->addChild(mDice[i]);
+    }
+    mShakeSprite = GMDialogParts::sprite(kSheetAnimations, "baucua_ani_0019.png");
+    mShakeSprite->setPosition(base);
+    mShakeSprite->setVisible(false);
+    mBowlBase->addChild(mShakeSprite, 99);
+    mBowl = frame("bc_bat.png");
+    mBowl->setPosition(base);
+    mBowl->setTag(-1);
+    mBowlBase->addChild(mBowl, 10);
+    mBowlRest = frame("bc_bat.png");
+    mBowlRest->setPosition(base);
+    mBowlRest->setVisible(false);
+    mBowlBase->addChild(mBowlRest, 9);
+    mTimerBg = frame("bc_bg_timer.png");
+    mTimerBg->setPosition(mTimerLabel ? mTimerLabel->getPosition() : eng::Vec2::ZERO);
+    mTimerBg->setVisible(false);
+    mBoard->addChild(mTimerBg, 3);
+    mBowlTimerBg = frame("bc_bg_timer.png");
+    mBowlTimerBg->setPosition(base + eng::Vec2(0, 110));
+    mBowlBase->addChild(mBowlTimerBg, 20);
+    mBowlTimerLabel = label("00:00", kFontSystem3Medium, 18, mBowlTimerBg,
+                            eng::Vec2(mBowlTimerBg->getContentSize().width * 0.5f, mBowlTimerBg->getContentSize().height * 0.5f), 1);
+    // The bowl lifted by hand in peek mode.
+    auto* drag = eng::EventListenerTouchOneByOne::create();
+    drag->setSwallowTouches(true);
+    drag->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        eng::Node* parent = mBowl->getParent();
+        return parent && mBowl->getTag() > 0 && mBowl->getBoundingBox().containsPoint(parent->convertToNodeSpace(touch->getLocation()));
+    };
+    drag->onTouchMoved = [this](eng::Touch* touch, eng::Event*) {
+        if (mBowl->getTag() <= 0) return;
+        mBowl->setPosition(mBowl->getPosition() + touch->getDelta());
+        if (GMCommon::getDistance(mBowl->getPosition(), mBowlRest->getPosition()) > 190) {
+            mBowl->setTag(-1);
+            mBowl->stopAllActions();
+            mBowl->runAction(eng::MoveTo::create(0.1f, eng::Vec2(-12, 306.85f)));
+            showResultNewAPI();
+        }
+    };
+    mBowl->getEventDispatcher()->addEventListenerWithSceneGraphPriority(drag, mBowl);
+
+    mMoneyLabel = label("0", kFontSystem3Bold, 20, mBoard, eng::Vec2(centre.x, 30), 5);
+    if (mMoneyLabel) {
+        mMoneyLabel->setTextColor(eng::Color4B(255, 230, 0, 255));
+        mMoneyLabel->enableOutline(eng::Color4B(75, 1, 155, 150), 1);
+    }
+    mCoinIcon = GMDialogParts::sprite(kKeyGameData, "mini_coin_a_b.png");
+    mCoinIcon->setScale(0.8f);
+    mCoinIcon->setPosition(centre.x - 90, 30);
+    mCoinIcon->setVisible(false);
+    mBoard->addChild(mCoinIcon, 5);
+
+    GMButtonFrame* close = GMButtonFrame::create(kSheet, "bc_close.png");
+    close->setName("bc_close");
+    close->setPosition(eng::Vec2(size.width - 30, size.height - 30));
+    eng::Sprite* ring = GMDialogParts::sprite(kKeyRes, "res_button_bg.png");
+    ring->setPosition(close->getContentSize().width * 0.5f, close->getContentSize().height * 0.5f);
+    close->addChild(ring, -1);
+    close->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED) Close();
+    });
+    mBoard->addChild(close, 5);
+
+    mPeekButton = GMButtonFrame::create(kSheet, "bc_btn_nan2.png");
+    mPeekButton->setName("bc_peek");
+    mPeekButton->setPosition(bowlAt + eng::Vec2(0, -150));
+    mPeekButton->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED) togglePeek();
+    });
+    mBoard->addChild(mPeekButton, 5);
+    mX2Badge = frame("bc_x2.png");
+    mX2Badge->setScale(0.7f);
+    mX2Badge->setVisible(false);
+    mBoard->addChild(mX2Badge, 6);
+
+    mBanner = GMClippingText::create();
+    if (mBanner) {
+        mBanner->initWithSpriteBG(GMDialogParts::sprite(kKeySelectGame, "sg_thongbao.png"));
+        mBanner->setPosition(centre.x, size.height - 10);
+        mBoard->addChild(mBanner, 6);
+        if (!GMClippingText::mVecDataBauCua.empty()) {
+            mBanner->runWithData(GMClippingText::mVecDataBauCua);
+        } else {
+            GMCommon* common = GMCommon::getInstance();
+            GMClippingTextData news;
+            news.mText1 = common->getStringforKey("sys_messnew1");
+            news.mText2 = common->getStringforKey("sys_messnew2");
+            news.mText3 = common->getStringforKey("sys_messnew3");
+            news.mText4 = common->getStringforKey("sys_messnew4");
+            mBanner->runWithData({news});
+        }
+    }
+}
+
+void Baucua::buildBetting()
+{
+    const eng::Size size = mBoard->getContentSize().width > 0 ? mBoard->getContentSize() : eng::Size(kBoardWidth, kBoardHeight);
+    mKeyPanel = frame("bc_bg_key.png");
+    mKeyPanel->setPosition(size.width * 0.5f, 95);
+    mBoard->addChild(mKeyPanel, 7);
+    auto* swallow = eng::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        return isVisible() && mKeyPanel->isVisible() &&
+               mKeyPanel->getBoundingBox().containsPoint(mBoard->convertToNodeSpace(touch->getLocation()));
+    };
+    mKeyPanel->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, mKeyPanel);
+    eng::Sprite* strip = frame("bc_money.png");
+    strip->setPosition(279, 56.5f);
+    mKeyPanel->addChild(strip);
+    for (int i = 0; i < 6; ++i) {
+        GMButtonFrameWithLabel* chip = GMButtonFrameWithLabel::create(kSheet, "bc_m_a1.png", kSheet, "bc_m_a1.png");
+        chip->setTag(kChips[i]);
+        chip->setTitleFontPath(kFontSystem3Bold);
+        chip->setTitleFontSize(20);
+        chip->setTitleText(GMCommon::convertMoney(kChips[i]));
+        chip->setTitleColor(eng::Color3B::WHITE);
+        chip->setTitleOutline(eng::Color4B(0, 110, 206, 100), 2);
+        chip->setPosition(eng::Vec2(279 + (i - 2.5f) * 80, 56.5f));
+        chip->addTouchEventListener([this, i](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+            if (type == eng::ui::Widget::TouchEventType::ENDED) chooseChip(i);
+        });
+        mKeyPanel->addChild(chip, 1);
+        mChipButtons[i] = chip;
+    }
+    struct Button
+    {
+        const char* picture;
+        const char* title;
+        eng::Color4B outline;
+        float x;
+        std::function<void()> run;
+        GMButtonFrameWithLabel** kept;
+    } buttons[] = {
+        {"bc_btn_datlai.png", "Đặt Lại", eng::Color4B(0, 110, 206, 100), 620, [this] { datLai(); }, &mRebetButton},
+        {"bc_btn_ok.png", "Xác Nhận", eng::Color4B(54, 90, 48, 100), 760, [this] { xacNhan(); }, &mConfirmButton},
+        {"bc_btn_huy.png", "Hủy", eng::Color4B(185, 114, 106, 100), 900, [this] { xoa(); }, &mCancelButton},
+    };
+    for (Button& b : buttons) {
+        GMButtonFrameWithLabel* button = GMButtonFrameWithLabel::create(kSheet, b.picture);
+        button->setTitleFontPath(kFontSystem3Bold);
+        button->setTitleFontSize(27);
+        button->setTitleText(b.title);
+        button->setTitleOutline(b.outline, 2);
+        button->setPosition(eng::Vec2(b.x, 56.5f));
+        auto run = b.run;
+        press(button, [this, run] {
+            if (mConfirmButton && mConfirmButton->getOpacity() > 199) run();
+        });
+        mKeyPanel->addChild(button, 1);
+        *b.kept = button;
+    }
+    mCurrencyButton = GMButtonFrame::create(kKeyGameData, "mini_coin_a_a.png");
+    mCurrencyButton->setName("bc_currency");
+    mCurrencyButton->setPosition(eng::Vec2(size.width - 150, 160));
+    mCurrencyButton->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED) onBauCuaCurrencyToggle();
+    });
+    mBoard->addChild(mCurrencyButton, 6);
+    eng::Sprite* marker = frame("bc_money_on.png");
+    marker->setPosition(mCurrencyButton->getPosition());
+    mBoard->addChild(marker, 5);
+    highlightChip(0);
+}
+
+void Baucua::buildHistory()
+{
+    GMImageViewFrame* panel = GMImageViewFrame::create(kSheet, "bc_bg_1.png");
+    panel->setScale9Enabled(true);
+    panel->ignoreContentAdaptWithSize(false);
+    panel->setContentSize(eng::Size(220, 250));
+    panel->setPosition(eng::Vec2(130, 320));
+    mBoard->addChild(panel, 3);
+    for (eng::ui::ListView** list : {&mHistoryList, &mStatsList}) {
+        *list = eng::ui::ListView::create();
+        (*list)->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+        (*list)->setBounceEnabled(true);
+        (*list)->setScrollBarEnabled(false);
+        (*list)->setContentSize(eng::Size(200, 230));
+        (*list)->setPosition(eng::Vec2(10, 10));
+        panel->addChild(*list);
+    }
+    mStatsList->setVisible(false);
+    GMButtonFrame* swap = GMButtonFrame::create(kSheet, "bc_btn_doicau.png");
+    swap->setZoomScale(0.05f);
+    swap->setPosition(eng::Vec2(110, -20));
+    swap->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type != eng::ui::Widget::TouchEventType::ENDED) return;
+        mHistoryList->setVisible(!mHistoryList->isVisible());
+        mStatsList->setVisible(!mStatsList->isVisible());
+    });
+    panel->addChild(swap);
+}
+
+void Baucua::buildChat()
+{
+    GMMiniChat::Settings settings;
+    settings.newestAtBottom = false;
+    settings.whiteName = eng::Color3B(241, 216, 73);
+    settings.channelRangeCheck = false;
+    settings.send = [](const std::string& text) { GMSendDataMiniGame::getInstance()->chatBauCua(text); };
+    mChat = GMMiniChat::create(settings);
+    if (mChat) {
+        mChat->setPosition(eng::Vec2(-190, 280));
+        mChat->setDragTarget(this, mBoard);
+        mChat->setVisible(false);
+        mBoard->addChild(mChat, 8);
+    }
+    mChatButton = GMButtonFrame::create(kSheet, "bc_btn5.png");
+    mChatButton->setZoomScale(0.05f);
+    mChatButton->setPosition(eng::Vec2(40, 100));
+    mChatButton->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED && mChat) mChat->setVisible(!mChat->isVisible());
+    });
+    mChatButton->setVisible(false);
+    mBoard->addChild(mChatButton, 5);
+    GMSendDataMiniGame::getInstance()->requestBauCuaChatHistory();
+}
+
+void Baucua::loadFinish()
+{
+    buildBoard();
+    buildBetting();
+    buildHistory();
+    buildChat();
+    MiniGameManager* manager = MiniGameManager::getInstance();
+    manager->addEventTouchMiniGame(this);
+    addTouchMoveListerner(mBoard);
+    manager->changeZOrderMiniGame(this);
+    registerGMEvent(getGMSceneTarget());
+    int room = eng::UserDefault::getInstance()->getIntegerForKey(kKeyRoomMoney1, 0);
+    if (room < 0 || room > 2) room = 0;
+    GMSendDataMiniGame::getInstance()->subcribe(kGameName, room);
+}
+
+// ---- subscription ----
+
+void Baucua::registerGMEvent(GMBaseScene* scene)
+{
+    if (!scene) return;
+    scene->addGMEvent(CMD_BAUCUA_TICKER, [this](GMJsonMessage m) { onGMEventClippingText(m); });
+    scene->addGMEvent(CMD_BAUCUA_CHAT_HISTORY, [this](GMJsonMessage m) { ResponseBaucuaChatHistory(m); });
+    scene->addGMEvent(CMD_BAUCUA_CHAT, [this](GMJsonMessage m) { ResponseBaucuaChat(m); });
+    scene->addGMEvent(CMD_BAUCUA_INFO, [this](GMJsonMessage m) { ResponseBauCuaInfo(m); });
+    scene->addGMEvent(CMD_BAUCUA_RESULT, [this](GMJsonMessage m) { ResponseResultBauCua(m); });
+    scene->addGMEvent(CMD_BAUCUA_UPDATE, [this](GMJsonMessage m) { ResponseUpdateBauCua(m); });
+    scene->addGMEvent(CMD_BAUCUA_BET, [this](GMJsonMessage m) { ResponseBetBauCua(m); });
+    scene->addGMEvent(EVENT_MONEY_BAU_CUA_NOTIFICATION, [this](GMJsonMessage m) { ResponsePrixeBauCua(m); });
+}
+
+void Baucua::removeAllGMEvent(GMBaseScene* scene)
+{
+    if (!scene) return;
+    for (const char* code : kCodes) scene->removeGMEvent(code);
+}
+
+void Baucua::Close()
+{
+    eng::UserDefault* settings = eng::UserDefault::getInstance();
+    for (int room = 0; room < kRooms; ++room)
+        if (mBetAccepted[currencyOf(room)][levelOf(room)])
+            settings->setIntegerForKey(room < 3 ? kKeyRoomMoney1 : kKeyRoomMoney2, room);
+    settings->flush();
+    GMSendDataMiniGame::getInstance()->unSubcribe(kGameName, mRoomIndex);
+    BaseMiniGame::Close();
+}
+
+void Baucua::subscribeRequest() { GMSendDataMiniGame::getInstance()->subcribe(kGameName, 0); }
+
+void Baucua::updateMoneyFromGs(double, double) { updateDisplayMyMoney(); }
+
+void Baucua::updateDisplayMyMoney()
+{
+    if (!mMoneyLabel) return;
+    const double money = balance();
+    mMoneyLabel->stopAllActions();
+    if (GMActionTextMoney* count = GMActionTextMoney::create(0.3f, mShownMoney, money, money >= kShortFormFrom)) mMoneyLabel->runAction(count);
+    mShownMoney = money;
+}
+
+void Baucua::showGMToast(const std::string& text)
+{
+    if (!mBoard) return;
+    mBoard->removeChildByName("showGMToast_Taixiu");
+    GMToast* toast = GMToast::create();
+    if (!toast) return;
+    toast->setName("showGMToast_Taixiu");
+    toast->setPosition(mBoard->getContentSize().width * 0.5f, mBoard->getContentSize().height * 0.15f);
+    mBoard->addChild(toast, 9999);
+    toast->show(text, 3.0f, false);
+}
+
+void Baucua::updateRunTime()
+{
+    stopAllActions();
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { tick(); })));
+}
+
+void Baucua::tick()
+{
+    eng::log("countTime: %d isResult %i ", mCountDown, mHasHeldResult ? 1 : 0);
+    if (mCountDown == 0) {
+        if (mHasHeldResult) {
+            const GMJsonMessage held = mHeldResult;
+            ResponseResultBauCua(held);
+        }
+        return;
+    }
+    --mCountDown;
+    if (mIsBetting && std::abs(mServerTime - mCountDown) > kWatchdogSeconds && SFSConnectionMiniGame::getInstance()->isConnected()) {
+        mClockStopped = true;
+        SFSConnectionMiniGame::getInstance()->setIsLogin(false);
+        MiniGameManager::getInstance()->setNeedSubscribeTaiXiu(true);
+        GMExtensionResponse::getInstance()->onExtensionResponse(GMJsonMessage(EVENT_CONNECT_LOST));
+        return;
+    }
+    if (mTimerLabel) {
+        char text[16];
+        std::snprintf(text, sizeof text, "00:%02d", mCountDown);
+        mTimerLabel->setString(text);
+        mTimerLabel->setColor(mCountDown <= kLastTapSecond ? kRed : kYellow);
+    }
+    if (mCountDown <= kLastTapSecond) mIsBetting = false;
+    updateRunTime();
+}
+
+// ---- round messages ----
+
+void Baucua::ResponseBauCuaInfo(const GMJsonMessage& message)
+{
+    GMBaseScene* scene = getGMSceneTarget();
+    if (scene && mWaitFirstInfo) {
+        scene->hidenDialogWaitingMiniGame();
+        setVisible(true);
+        mWaitFirstInfo = false;
+    }
+    reset();
+    if (mHasHeldResult) GMSendData::getInstance()->requestCurrentMoney();
+    if (!message.getSuccess()) return;
+    GMJsonMessageData fields(message.readDataReceiver());
+    const double session = fields.readDouble();
+    const int seconds = fields.readInt();
+    const bool open = fields.readBool2();
+    const std::vector<std::string> stakes = GMCommon::splitString(fields.readUTF(), ",");
+    const int room = fields.readInt();
+    if (room < 0 || room >= kRooms) return;
+    showMoneyBet(room, stakes);
+    if (fields.size() > 5) {
+        mDiceHistory = GMCommon::splitString(fields.readUTF(), ",");
+        if (mDiceHistory.size() == 1 && mDiceHistory[0].empty()) mDiceHistory.clear();
+        if (mDiceHistory.size() > kDiceHistoryKept) mDiceHistory.resize(kDiceHistoryKept);
+        loadHistory(mDiceHistory);
+    }
+    mIsMoney1 = room < 3;
+    showStatus(room);
+    if (mCurrencyButton) {
+        mCurrencyButton->setEnabled(true);
+        mCurrencyButton->setOpacity(255);
+        mCurrencyButton->loadFrameTextureNormal(kKeyGameData, mIsMoney1 ? "mini_coin_a_a.png" : "mini_coin_b_a.png");
+    }
+    if (eng::SpriteFrame* icon = GMImageManager::getInstance()->spriteFrame(kKeyGameData, mIsMoney1 ? "mini_coin_a_b.png" : "mini_coin_b_b.png"))
+        mCoinIcon->setSpriteFrame(icon);
+    mSession = session;
+    if (mSessionLabel) {
+        char text[40];
+        std::snprintf(text, sizeof text, "#%.0f", std::isfinite(mSession) ? mSession : 0.0);
+        mSessionLabel->setString(text);
+    }
+    eng::log("betting %i  isUpdateTime", open ? 1 : 0);
+    mIsBetting = open;
+    if (open) {
+        mClockStopped = false;
+        mCountDown = std::max(0, seconds);
+        updateRunTime();
+        if (mTimerLabel) {
+            char text[16];
+            std::snprintf(text, sizeof text, "00:%02d", mCountDown);
+            mTimerLabel->setString(text);
+        }
+    } else {
+        if (mBowlTimerBg) mBowlTimerBg->setVisible(true);
+        if (mBowlBase) mBowlBase->setVisible(true);
+    }
+    mShownMoney = balance();
+    if (mMoneyLabel) {
+        mMoneyLabel->stopAllActions();
+        mMoneyLabel->setString(mShownMoney < kShortFormFrom ? GMCommon::addDot(mShownMoney) : GMCommon::convertMoney(mShownMoney));
+    }
+}
+
+void Baucua::ResponseUpdateBauCua(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData fields(message.readDataReceiver());
+    const int time = fields.readInt();
+    const bool open = fields.readBool2();
+    const std::vector<std::string> totals = GMCommon::splitString(fields.readUTF(), ",");
+    mServerTime = time;
+    mIsBetting = open;
+    if (open) {
+        for (eng::Node* node : std::initializer_list<eng::Node*>{mShakeSprite, mBowlStill, mBowlTimerBg, mBowlBase})
+            if (node) node->setVisible(false);
+        if (mTimerLabel) mTimerLabel->setVisible(true);
+        if (mTimerBg) mTimerBg->setVisible(true);
+        if (std::abs(time - mCountDown) > 1) mCountDown = time;
+        if (mClockStopped) {
+            mCountDown = time;
+            updateRunTime();
+        }
+        if (mCountDown <= kLastTapSecond) mIsBetting = false;
+    } else {
+        char text[16];
+        std::snprintf(text, sizeof text, time <= 9 ? "00:0%d" : "00:%d", std::max(0, time));
+        if (mBowlTimerLabel) mBowlTimerLabel->setString(text);
+        if (time <= 0 && mCountDown == 0) {
+            for (eng::Node* node : std::initializer_list<eng::Node*>{mShakeSprite, mBowlStill, mBowlTimerBg, mBowlBase})
+                if (node) node->setVisible(false);
+            if (!mLastDice.empty()) stopEffects();
+            reset();
+        }
+        if (time <= 0) doCloseDia();
+    }
+    for (int i = 0; i < kSymbols; ++i)
+        if (mTotalBetLabels[i]) mTotalBetLabels[i]->setString(GMCommon::convertMoney(i < int(totals.size()) ? GMCommon::strTodouble(totals[i]) : 0));
+}
+
+void Baucua::ResponseResultBauCua(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    if (mCountDown != 0) {
+        mHeldResult = message;
+        mHasHeldResult = true;
+        return;
+    }
+    mHasHeldResult = false;
+    if (mTimerLabel) mTimerLabel->setVisible(false);
+    if (mTimerBg) mTimerBg->setVisible(false);
+    if (mBowlBase) mBowlBase->setVisible(true);
+    GMJsonMessageData fields(message.readDataReceiver());
+    mLastDice = fields.readUTF();
+    mLastPrize = fields.readUTF();
+    const std::vector<std::string> dice = GMCommon::splitString(mLastDice, ",");
+    eng::log("ResponseResultBauCua :: %s - %s - %s", dice.size() > 0 ? dice[0].c_str() : "", dice.size() > 1 ? dice[1].c_str() : "",
+             dice.size() > 2 ? dice[2].c_str() : "");
+    if (!mShakeSprite) return;
+    mShakeSprite->stopAllActions();
+    mShakeSprite->setVisible(true);
+    eng::Animate* shake = GMImageManager::getInstance()->animationFrame2(kSheetAnimations, "baucua_ani_00", 1, 16, 1.6f, false);
+    eng::FiniteTimeAction* play = shake ? static_cast<eng::FiniteTimeAction*>(shake) : eng::DelayTime::create(1.6f);
+    mShakeSprite->runAction(eng::Sequence::create(play, eng::CallFunc::create([this] { tungXucXacXong(); })));
+}
+
+void Baucua::tungXucXacXong()
+{
+    const std::vector<std::string> dice = GMCommon::splitString(mLastDice, ",");
+    const bool valid = dice.size() == 3 && symbolOf(dice[0]) && symbolOf(dice[1]) && symbolOf(dice[2]);
+    for (int i = 0; i < 3; ++i) {
+        if (!mDice[i]) continue;
+        if (valid) {
+            if (eng::SpriteFrame* face = GMImageManager::getInstance()->spriteFrame(kSheet, getNameItembyId(symbolOf(dice[i])) + ".png"))
+                mDice[i]->setSpriteFrame(face);
+        }
+        mDice[i]->setVisible(valid);
+    }
+    if (valid) {
+        // Newest first: third, second, first die of the newest result at the front; at most 50 results.
+        if (mDiceHistory.size() > kDiceHistoryKept - 1) mDiceHistory.resize(mDiceHistory.size() - 3);
+        for (const std::string& die : dice) mDiceHistory.insert(mDiceHistory.begin(), die);
+        insertHistory(dice[0], dice[1], dice[2]);
+    }
+    if (mBowlStill) mBowlStill->setVisible(true);
+    eng::Animate* settle = GMImageManager::getInstance()->animationFrame2(kSheetAnimations, "baucua_ani_00", 17, 18, 0.2f, false);
+    eng::FiniteTimeAction* play = settle ? static_cast<eng::FiniteTimeAction*>(settle) : eng::DelayTime::create(0.2f);
+    mShakeSprite->runAction(eng::Sequence::create(play, eng::CallFunc::create([this] {
+        mShakeSprite->setVisible(false);
+        doOpenDia(mPeekMode);
+        if (mBowlTimerBg) mBowlTimerBg->setVisible(true);
+    })));
+}
+
+void Baucua::doOpenDia(bool peek)
+{
+    if (!mBowl) return;
+    if (peek) {
+        mBowl->setTag(1);
+        mBowl->stopAllActions();
+        mBowl->runAction(eng::Sequence::create(eng::DelayTime::create(5.0f), eng::CallFunc::create([this] { doOpenDia(false); })));
+        return;
+    }
+    mBowl->setTag(-1);
+    mBowl->stopAllActions();
+    mBowl->runAction(eng::Sequence::create(eng::MoveTo::create(0.2f, eng::Vec2(12, 306.85f)),
+                                           eng::CallFunc::create([this] { showResultNewAPI(); })));
+}
+
+void Baucua::doCloseDia()
+{
+    if (!mBowl || !mBowlRest) return;
+    mBowl->setTag(-1);
+    mBowl->stopAllActions();
+    mBowl->runAction(eng::MoveTo::create(0.2f, mBowlRest->getPosition()));
+}
+
+void Baucua::showResultNewAPI()
+{
+    if (!mBoard) return;
+    eng::Vector<eng::FiniteTimeAction*> steps;
+    for (int step = 0; step < 7; ++step) {
+        steps.pushBack(eng::CallFunc::create([this, step] {
+            for (int i = 0; i < kSymbols; ++i)
+                if (mSymbolButtons[i]) mSymbolButtons[i]->setOpacity(128);
+            if (step < 6) {
+                if (GMButtonFrame* lit = mSymbolButtons[kChaser[step] - 1]) lit->setOpacity(255);
+                return;
+            }
+            const std::vector<std::string> dice = GMCommon::splitString(mLastDice, ",");
+            if (dice.size() == 3)
+                for (const std::string& die : dice) {
+                    const int symbol = symbolOf(die);
+                    if (!symbol) continue;
+                    eng::log("showImageEffectRevedoz :: %s", die.c_str());
+                    GMButtonFrame* button = mSymbolButtons[symbol - 1];
+                    button->setOpacity(255);
+                    button->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                        eng::ScaleTo::create(0.2f, 1.1f), eng::DelayTime::create(0.5f), eng::ScaleTo::create(0.2f, 1.0f))));
+                }
+            const std::vector<std::string> prize = GMCommon::splitString(mLastPrize, ",");
+            if (prize.size() >= 2 && mX2Badge) {
+                const int symbol = GMCommon::strToInt(prize[0]);
+                if (symbol >= 1 && symbol <= 6 && (prize[1] == "2" || prize[1] == "3")) {
+                    GMButtonFrame* button = mSymbolButtons[symbol - 1];
+                    if (eng::SpriteFrame* badge = GMImageManager::getInstance()->spriteFrame(kSheet, prize[1] == "2" ? "bc_x2.png" : "bc_x3.png"))
+                        mX2Badge->setSpriteFrame(badge);
+                    mX2Badge->setPosition(button->getPosition());
+                    mX2Badge->setVisible(true);
+                    mX2Badge->setScale(0.7f);
+                    mX2Badge->stopAllActions();
+                    mX2Badge->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                        eng::ScaleTo::create(0.2f, button->getScale() + 0.1f), eng::DelayTime::create(0.5f),
+                        eng::ScaleTo::create(0.2f, button->getScale() - 0.1f))));
+                }
+            }
+            if (mPrizeMoney1 > 0 || mPrizeMoney2 > 0) GMSendData::getInstance()->requestCurrentMoney();
+            if (mPrizeMoney1 > 0) {
+                MiniGameEffects::runEffectMoney(mBoard, eng::Vec2(508.86f, 424.04f), mPrizeMoney1);
+                mPrizeMoney1 = 0;
+            }
+            if (mPrizeMoney2 > 0) {
+                MiniGameEffects::runEffectMoney(mBoard, eng::Vec2(508.86f, 361.75f), mPrizeMoney2);
+                mPrizeMoney2 = 0;
+            }
+        }));
+        if (step < 6) steps.pushBack(eng::DelayTime::create(0.2f));
+    }
+    mBoard->runAction(eng::Sequence::create(steps));
+}
+
+void Baucua::stopEffects()
+{
+    if (mX2Badge) {
+        mX2Badge->stopAllActions();
+        mX2Badge->setVisible(false);
+    }
+    const std::vector<std::string> dice = GMCommon::splitString(mLastDice, ",");
+    if (dice.size() != 3) return;
+    for (const std::string& die : dice) {
+        const int symbol = symbolOf(die);
+        if (!symbol) continue;
+        GMButtonFrame* button = mSymbolButtons[symbol - 1];
+        button->stopAllActions();
+        button->runAction(eng::ScaleTo::create(0.2f, 1.0f));
+        button->setOpacity(128);
+    }
+}
+
+void Baucua::ResponsePrixeBauCua(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData fields(message.readDataReceiver());
+    const double amount = fields.readDouble();
+    const bool money1 = fields.readBool();
+    (money1 ? mPrizeMoney1 : mPrizeMoney2) = amount;
+    if (mCountDown == 0 && mHasHeldResult) updateRunTime();
+}
+
+void Baucua::togglePeek()
+{
+    mPeekMode = !mPeekMode;
+    if (mPeekButton) mPeekButton->loadFrameTextureNormal(kSheet, mPeekMode ? "bc_btn_nan.png" : "bc_btn_nan2.png");
+}
+
+// ---- history strip ----
+
+void Baucua::addHistoryRow(const std::string& a, const std::string& b, const std::string& c, bool atTop)
+{
+    if (!mHistoryList || !symbolOf(a) || !symbolOf(b) || !symbolOf(c)) return;
+    GMImageViewFrame* row = GMImageViewFrame::createTransparent();
+    row->ignoreContentAdaptWithSize(false);
+    row->setContentSize(eng::Size(200, 55));
+    const std::string dice[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        eng::Sprite* ring = frame("bc_bgr_icon.png");
+        ring->setPosition(40 + 60.0f * i, 27.5f);
+        row->addChild(ring);
+        eng::Sprite* icon = frame(kIcons[symbolOf(dice[i]) - 1]);
+        icon->setPosition(ring->getPosition());
+        row->addChild(icon, 1);
+    }
+    if (atTop) {
+        // The strip keeps as many rows as the dice history holds results.
+        if (mHistoryList->getItems().size() >= kHistoryRows) mHistoryList->removeLastItem();
+        mHistoryList->insertCustomItem(row, 0);
+    } else {
+        mHistoryList->pushBackCustomItem(row);
+    }
+}
+
+void Baucua::refreshCounts()
+{
+    if (!mStatsList || mStatsList->getItems().size() != kSymbols) return;
+    for (int s = 0; s < kSymbols; ++s) {
+        const int count = int(std::count(mDiceHistory.begin(), mDiceHistory.end(), std::to_string(s + 1)));
+        if (auto* number = dynamic_cast<eng::Label*>(mStatsList->getItems().at(s)->getChildByTag(99)))
+            number->setString(std::to_string(count));
+    }
+}
+
+void Baucua::loadHistory(const std::vector<std::string>& dice)
+{
+    if (dice.size() < kHistoryLoaded || !mHistoryList || !mStatsList) return;
+    mHistoryList->removeAllItems();
+    mStatsList->removeAllItems();
+    for (size_t i = 0; i + 2 < kHistoryLoaded; i += 3) addHistoryRow(dice[i], dice[i + 1], dice[i + 2], false);
+    for (int s = 0; s < kSymbols; ++s) {
+        GMImageViewFrame* row = GMImageViewFrame::createTransparent();
+        row->ignoreContentAdaptWithSize(false);
+        row->setContentSize(eng::Size(200, 55));
+        eng::Sprite* ring = frame("bc_bgr_icon.png");
+        ring->setPosition(60, 27.5f);
+        row->addChild(ring);
+        eng::Sprite* icon = frame(kIcons[s]);
+        icon->setPosition(ring->getPosition());
+        row->addChild(icon, 1);
+        const int count = int(std::count(dice.begin(), dice.end(), std::to_string(s + 1)));
+        if (eng::Label* number = label(std::to_string(count), kFontSystem3Bold, 36, row, eng::Vec2(140, 27.5f), 1)) number->setTag(99);
+        mStatsList->pushBackCustomItem(row);
+    }
+}
+
+void Baucua::insertHistory(const std::string& a, const std::string& b, const std::string& c)
+{
+    addHistoryRow(a, b, c, true);
+    refreshCounts();
+}
+
+// ---- betting ----
+
+void Baucua::highlightChip(int index)
+{
+    if (index < 0 || index >= 6) return;
+    mChipIndex = index;
+    for (int i = 0; i < 6; ++i) {
+        if (!mChipButtons[i]) continue;
+        const char* picture = i == index ? (mIsMoney1 ? "bc_m_a2.png" : "bc_m_b2.png") : (mIsMoney1 ? "bc_m_a1.png" : "bc_m_b1.png");
+        mChipButtons[i]->loadFrameTextureNormal(kSheet, picture);
+        mChipButtons[i]->loadFrameTexturePressed(kSheet, picture);
+    }
+}
+
+void Baucua::chooseChip(int index)
+{
+    if (index < 0 || index >= 6) return;
+    if (mLevelText == "1K") mChipValue = kChips[index];
+    highlightChip(index);
+}
+
+void Baucua::showStatus(int room)
+{
+    if (room < 0 || room >= kRooms) return;
+    mRoomIndex = room;
+    mLevelText = levelText(room);
+    if (levelOf(room) == 0) {
+        mChipValue = kChips[0];
+        highlightChip(0);
+    }
+}
+
+void Baucua::showMoneyBet(int room, const std::vector<std::string>& stakes)
+{
+    if (room < 0 || room >= kRooms) return;
+    Table& t = mTables[levelOf(room)][currencyOf(room)];
+    for (int i = 0; i < kSymbols; ++i) {
+        if (i < int(stakes.size())) t.shown[i] = std::max(t.shown[i], GMCommon::strTodouble(stakes[i]));
+        if (mMyBetLabels[i]) {
+            mMyBetLabels[i]->setColor(kYellow);
+            mMyBetLabels[i]->setString(GMCommon::convertMoney(t.shown[i]));
+        }
+    }
+}
+
+void Baucua::showMyBets(bool yellow)
+{
+    const Table& t = table();
+    for (int i = 0; i < kSymbols; ++i) {
+        if (!mMyBetLabels[i]) continue;
+        mMyBetLabels[i]->setString(GMCommon::convertMoney(t.shown[i]));
+        if (yellow) mMyBetLabels[i]->setColor(kYellow);
+    }
+}
+
+void Baucua::tapSymbol(int symbol)
+{
+    if (!mIsBetting || symbol < 1 || symbol > 6) return;
+    const int i = symbol - 1;
+    if (mMyBetLabels[i]) mMyBetLabels[i]->setColor(kRed);
+    if (mSymbolButtons[i])
+        mSymbolButtons[i]->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f)));
+    const int currency = currencyOf(mRoomIndex);
+    const double money = balance();
+    for (int level = 0; level < 3; ++level)
+        if (money < mChipValue + mPendingTotal[currency][level]) {
+            GMBaseScene* scene = getGMSceneTarget();
+            if (scene) scene->showGMToast(GMCommon::getInstance()->getRevedozForKey("minipoker_hettien"));
+            return;
+        }
+    if (mIsMoney1) eng::log("muc cuoc xeng %s", mLevelText.c_str());
+    Table& t = table();
+    t.pending[i] += mChipValue;
+    t.shown[i] += mChipValue;
+    mPendingTotal[currency][levelOf(mRoomIndex)] += mChipValue;
+    if (mMyBetLabels[i]) mMyBetLabels[i]->setString(GMCommon::convertMoney(t.shown[i]));
+}
+
+std::string Baucua::stakesText() const
+{
+    std::string text;
+    for (int i = 0; i < kSymbols; ++i) text += (i ? "," : "") + wholeText(table().pending[i]);
+    return text;
+}
+
+void Baucua::xacNhan()
+{
+    Table& t = table();
+    bool any = false;
+    for (double amount : t.pending) any = any || amount != 0;
+    if (!any) {
+        if (GMBaseScene* scene = getGMSceneTarget()) scene->showGMToast(GMCommon::getInstance()->getRevedozForKey("bc_string2"));
+        return;
+    }
+    const std::string stakes = stakesText();
+    for (int i = 0; i < kSymbols; ++i) t.lastSent[i] = t.pending[i];
+    GMSendDataMiniGame::getInstance()->betBauCua(mSession, mRoomIndex, GMCommon::getInstance()->mMe.mUserID, stakes);
+    if (mConfirmButton) mConfirmButton->setOpacity(150);
+}
+
+void Baucua::xoa()
+{
+    Table& t = table();
+    for (int i = 0; i < kSymbols; ++i) {
+        t.shown[i] -= t.pending[i];
+        t.pending[i] = 0;
+        t.lastSent[i] = 0;
+    }
+    showMyBets(true);
+    mPendingTotal[currencyOf(mRoomIndex)][levelOf(mRoomIndex)] = 0;
+}
+
+void Baucua::datLai()
+{
+    if (mLevelText != "1K") return;
+    const int currency = currencyOf(mRoomIndex);
+    Table& t = table();
+    double sum = 0;
+    for (double amount : t.lastSent) sum += amount;
+    GMCommon* common = GMCommon::getInstance();
+    const char* refusal = mBetAccepted[currency][0] ? "bc_string8"
+                          : sum == 0                ? "bc_string4"
+                          : mRebetDone[currency]    ? "bc_string10"
+                          : balance() < sum         ? "bc_string11"
+                                                    : nullptr;
+    if (refusal) {
+        if (GMBaseScene* scene = getGMSceneTarget()) scene->showGMToast(common->getRevedozForKey(refusal));
+        return;
+    }
+    mRebetDone[currency] = true;
+    for (int i = 0; i < kSymbols; ++i) t.pending[i] = t.shown[i] = t.lastSent[i];
+    showMyBets(false);
+}
+
+void Baucua::ResponseBetBauCua(const GMJsonMessage& message)
+{
+    GMJsonMessageData fields(message.readDataReceiver());
+    if (message.getSuccess()) {
+        eng::log("response ResponseBetBauCua : %s ", message.readDataReceiver().c_str());
+        const int count = fields.readInt();
+        fields.readUTF();
+        fields.readUTF();
+        const double newBalance = fields.readDouble();
+        if (count <= 0) {
+            xoa();
+            if (GMBaseScene* scene = getGMSceneTarget()) scene->showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string2"));
+        } else {
+            const Table& t = table();
+            showMyBets(false);
+            mBetAccepted[currencyOf(mRoomIndex)][levelOf(mRoomIndex)] = true;
+            for (int i = 0; i < kSymbols; ++i)
+                if (t.pending[i] > 0 && mMyBetLabels[i]) mMyBetLabels[i]->setColor(kYellow);
+            GMCommon* common = GMCommon::getInstance();
+            (mIsMoney1 ? common->mMe.mMoney1 : common->mMe.mMoney2) = newBalance;
+            common->notificationUpdateMoney(common->mMe.mMoney1, common->mMe.mMoney2);
+        }
+    } else {
+        fields.readInt();
+        fields.readUTF();
+        showGMToast(fields.readUTF());
+        xoa();
+    }
+    for (auto& level : mTables)
+        for (Table& t : level)
+            for (double& amount : t.pending) amount = 0;
+    for (auto& currency : mPendingTotal)
+        for (double& amount : currency) amount = 0;
+    if (mConfirmButton) mConfirmButton->setOpacity(255);
+}
+
+void Baucua::reset()
+{
+    if (mConfirmButton) mConfirmButton->setOpacity(255);
+    for (auto& currency : mPendingTotal)
+        for (double& amount : currency) amount = 0;
+    mPrizeMoney1 = mPrizeMoney2 = 0;
+    for (auto& currency : mBetAccepted)
+        for (bool& flag : currency) flag = false;
+    mRebetDone[0] = mRebetDone[1] = false;
+    for (auto& level : mTables)
+        for (Table& t : level)
+            for (int i = 0; i < kSymbols; ++i) t.pending[i] = t.shown[i] = 0;
+    for (int i = 0; i < kSymbols; ++i) {
+        if (mTotalBetLabels[i]) mTotalBetLabels[i]->setString("0");
+        if (mMyBetLabels[i]) {
+            mMyBetLabels[i]->setString("0");
+            mMyBetLabels[i]->setColor(kYellow);
+        }
+        if (mSymbolButtons[i]) mSymbolButtons[i]->setOpacity(255);
+    }
+    mLastDice.clear();
+    mLastPrize.clear();
+}
+
+void Baucua::changeRoomTo(int room)
+{
+    GMSendDataMiniGame::getInstance()->changeRoom(kGameName, mRoomIndex, room);
+    mRoomIndex = room;
+    mLevelText = levelText(room);
+    if (levelOf(room) == 0) {
+        mChipValue = kChips[0];
+        highlightChip(0);
+    }
+}
+
+void Baucua::onBauCuaCurrencyToggle()
+{
+    if (mCountDown <= kLastTapSecond) {
+        showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string6"));
+        return;
+    }
+    if (mCurrencyButton) {
+        mCurrencyButton->setEnabled(false);
+        mCurrencyButton->setOpacity(100);
+    }
+    // One target: the other currency's room with a bet accepted this round, else its stored
+    // room, else its first room; one change of room is sent.
+    const int target = mIsMoney1 ? 1 : 0;
+    const int first = target == 0 ? 0 : 3;
+    if (mCurrencyButton) mCurrencyButton->loadFrameTextureNormal(kKeyGameData, target == 1 ? "mini_coin_b_a.png" : "mini_coin_a_a.png");
+    const int stored = eng::UserDefault::getInstance()->getIntegerForKey(target == 0 ? kKeyRoomMoney1 : kKeyRoomMoney2, 0);
+    eng::log("Baucua::onBauCuaCurrencyToggle stored room %d", stored);
+    int room = -1;
+    for (int r = first + 2; r >= first && room < 0; --r)
+        if (mBetAccepted[target][levelOf(r)]) room = r;
+    if (room < 0 && stored >= first && stored <= first + 2) room = stored;
+    if (room < 0) room = first;
+    changeRoomTo(room);
+}
+
+// ---- news banner and chat ----
+
+void Baucua::onGMEventClippingText(const GMJsonMessage& message)
+{
+    if (!message.getSuccess() || !GMCommon::getInstance()->getEnableChangeRevedoz()) return;
+    GMClippingText::mVecDataBauCua.clear();
+    for (const std::string& item : GMJsonMessageData::split(message.readDataReceiver(), SEPERATOR_ARRAY[0])) {
+        GMJsonMessageData fields(item);
+        GMClippingTextData news;
+        news.mText1 = fields.readUTF();
+        news.mText2 = fields.readUTF();
+        news.mText3 = fields.readUTF();
+        news.mText4 = fields.readUTF();
+        if (!news.empty()) GMClippingText::mVecDataBauCua.push_back(news);
+    }
+    if (mBanner && !GMClippingText::mVecDataBauCua.empty()) mBanner->runWithData(GMClippingText::mVecDataBauCua);
+}
+
+void Baucua::ResponseBaucuaChat(const GMJsonMessage& message)
+{
+    if (!mChat) return;
+    GMJsonMessageData fields(message.readDataReceiver());
+    if (!message.getSuccess()) {
+        mChat->addRefused(fields.readUTF());
+        return;
+    }
+    mChat->addServerLine(fields);
+}
+
+void Baucua::ResponseBaucuaChatHistory(const GMJsonMessage& message)
+{
+    if (!message.getSuccess() || !mChat) return;
+    mChat->addHistory(message.readDataReceiver());
+}
