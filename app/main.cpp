@@ -26,6 +26,7 @@
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "app/DemoApplication.h"
@@ -133,6 +134,7 @@ void registerScreens()
     GMSelectGame::registerInRegistry();
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
+    GMSlot::registerInRegistry();
     Baucua::registerInRegistry();
     GMPhomScene::registerInRegistry();
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMCommon.h"
 #include "engine/text/Label.h"
+#include "engine/text/LabelBMFont.h"
 
 GMActionTextMoney* GMActionTextMoney::create(float duration, double from, double to, bool shortForm)
 {
@@ -23,8 +24,11 @@ GMActionTextMoney* GMActionTextMoney::reverse() const { return create(mDuration,
 
 void GMActionTextMoney::update(float t)
 {
-    auto* label = dynamic_cast<eng::Label*>(mTarget);
-    if (!label) return;
-    double value = mFrom + (mTo - mFrom) * t;
-    label->setString(mShortForm ? GMCommon::convertMoney(value) : GMCommon::addDot(value));
+    const double value = mFrom + (mTo - mFrom) * t;
+    const std::string text = mShortForm ? GMCommon::convertMoney(value) : GMCommon::addDot(value);
+    // Amounts are shown in TTF and in bitmap-font labels (the slot machines' jackpots).
+    if (auto* label = dynamic_cast<eng::Label*>(mTarget))
+        label->setString(text);
+    else if (auto* bitmap = dynamic_cast<eng::LabelBMFont*>(mTarget))
+        bitmap->setString(text);
 }

@@ -1,5 +1,7 @@
 #include "Classes/slots/SlotLineTables.h"
 
+#include <utility>
+
 const std::vector<std::string>& SlotLineTables::twentyLines()
 {
     static const std::vector<std::string> kLines = {
@@ -33,6 +35,12 @@ std::vector<SlotLineData> SlotLineTables::linesOf(int game)
 {
     if (game == 20 || game == 21) return SlotLineData::fromTable(threeColumnLines());
     if (game == 61 || game == 62) return SlotLineData::fromTable(twentyLines());
-    if (game >= 63 && game <= 65) return SlotLineData::fromTable(twentyFiveLines());
+    if (game == 63) return SlotLineData::fromTable(twentyFiveLines());
+    if (game == 64 || game == 65) {
+        // The same table with lines 4 and 5 exchanged.
+        std::vector<std::string> table = twentyFiveLines();
+        std::swap(table[3], table[4]);
+        return SlotLineData::fromTable(table);
+    }
     return {};
 }

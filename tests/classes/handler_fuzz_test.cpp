@@ -23,6 +23,7 @@
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMSlot.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/MemorySecureStore.h"
 #include "engine/platform/SecureStore.h"
@@ -144,6 +145,14 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"select_game_exchange", [](eng::TestHarness& h) { return selectGame(h, true); }},
         {"lobby", [](eng::TestHarness& h) { return lobby(h, false); }},
         {"lobby_exchange", [](eng::TestHarness& h) { return lobby(h, true); }},
+        {"slot_61", [](eng::TestHarness& h) -> GMBaseScene* {
+             loadSheet(h, kPathLanQuePhuong, kKeyLanQuePhuong);
+             return GMSlot::createForGame(61);
+         }},
+        {"slot_64", [](eng::TestHarness& h) -> GMBaseScene* {
+             loadSheet(h, kPathLanQuePhuong, kKeyLanQuePhuong);
+             return GMSlot::createForGame(64);
+         }},
         {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
         {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},

@@ -1,8 +1,9 @@
 // The whole client walked headless against the local server on loopback, the way a player walks
 // it: loading (with the update stage), the login form with the demo account, game selection, the
-// lobby of every table game and back, and the logout to the login form. Any text key without a
-// text, any sprite frame or picture that does not exist, fails the walk; game selection and each
-// lobby are saved as PNG under the build folder ("tour/") so that a person can look at them.
+// lobby of every table game and back, and the logout to the login form; in a second walk, every
+// slot theme and back. Any text key without a text, any sprite frame or picture that does not
+// exist, fails the walk; game selection, each lobby and each slot theme are saved as PNG under the
+// build folder ("tour/") so that a person can look at them.
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMSeparators.h"
@@ -15,6 +16,7 @@
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialog.h"
 #include "Classes/ui/GMDialogDailyBonus.h"
 #include "Classes/ui/GMDialogExtend.h"
@@ -22,6 +24,7 @@
 #include "Classes/ui/GMDialogSetting.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/text/LabelBMFont.h"
 #include "engine/scene/Image.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/ui/EditBox.h"
@@ -44,6 +47,9 @@ namespace {
 
 // The table games: every zone whose tile opens a lobby.
 const std::vector<int> kTableZones = {9, 14, 4, 15, 37, 5, 11, 10};
+
+// The full-screen slot themes, opened from their game-selection tiles.
+const std::vector<int> kSlotZones = {61, 62, 63, 64, 65};
 
 // Log lines that mean a picture, a frame, a font or another file the screens ask for does not exist.
 const std::vector<std::string> kMissingArt = {
@@ -87,6 +93,7 @@ protected:
         GMLoginScene::registerInRegistry();
         GMSelectGame::registerInRegistry();
         GMDialogSetting::registerInRegistry();
+        GMSlot::registerInRegistry();
         TaiXiu::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
@@ -199,6 +206,40 @@ protected:
         testsupport::tapNode(harness, harness.findByName(name, list->getItems().at(column)));
     }
 
+    // Loading (configuration, the update pack, the sheets), the login form with the demo account,
+    // then game selection with its banners, badges and the daily bonus answered by the server.
+    // `shots` false: the pictures of these screens are another walk's to save.
+    void loginToGameSelection(bool withShots = true)
+    {
+        // Loading: configuration, the update pack, the sheets, then the login form.
+        ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 90)) << harness.lines().size() << " lines";
+        EXPECT_TRUE(harness.logContains("Update finished."));
+        // The loading screen loads the text tables and starts the count afresh.
+        missingKeysSeen = 0;
+        expectNothingMissing("loading");
+
+        GMLoginScene* login = running<GMLoginScene>();
+        settle(1.0);
+        harness.focus(login->getEditAccount());
+        harness.typeText("demo01");
+        harness.focus(login->getEditPassword());
+        harness.typeText("demo123");
+        harness.pressReturn();
+        eng::Node* button = harness.findByName("res_text_dangnhap.png", login->getNodeLogin());
+        ASSERT_TRUE(button);
+        testsupport::tapNode(harness, button);
+        ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 30)) << "login did not reach game selection";
+        expectNothingMissing("login");
+
+        // Game selection with its banners, badges and the daily bonus answered by the server.
+        settle(2.0);
+        if (withShots && running<GMSelectGame>()->IsDisPlayingDialog()) screenshot("game_selection_box");
+        closeBoxes(running<GMSelectGame>());
+        EXPECT_FALSE(running<GMSelectGame>()->IsDisPlayingDialog());
+        if (withShots) screenshot("game_selection");
+        expectNothingMissing("game selection");
+    }
+
     eng::TestHarness harness;
     std::unique_ptr<localserver::LocalServer> server;
     std::unique_ptr<eng::SdlRenderer> renderer;
@@ -210,34 +251,8 @@ protected:
 
 TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
 {
-    // Loading: configuration, the update pack, the sheets, then the login form.
-    ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 90)) << harness.lines().size() << " lines";
-    EXPECT_TRUE(harness.logContains("Update finished."));
-    // The loading screen loads the text tables and starts the count afresh.
-    missingKeysSeen = 0;
-    expectNothingMissing("loading");
-
-    GMLoginScene* login = running<GMLoginScene>();
-    settle(1.0);
-    harness.focus(login->getEditAccount());
-    harness.typeText("demo01");
-    harness.focus(login->getEditPassword());
-    harness.typeText("demo123");
-    harness.pressReturn();
-    eng::Node* button = harness.findByName("res_text_dangnhap.png", login->getNodeLogin());
-    ASSERT_TRUE(button);
-    testsupport::tapNode(harness, button);
-    ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 30)) << "login did not reach game selection";
-    expectNothingMissing("login");
-
-    // Game selection with its banners, badges and the daily bonus answered by the server.
-    settle(2.0);
-    if (running<GMSelectGame>()->IsDisPlayingDialog()) screenshot("game_selection_box");
-    closeBoxes(running<GMSelectGame>());
-    EXPECT_FALSE(running<GMSelectGame>()->IsDisPlayingDialog());
-    screenshot("game_selection");
-    expectNothingMissing("game selection");
-
+    loginToGameSelection();
+    if (HasFatalFailure()) return;
     // The launcher's menu opens Tai Xiu (the demo account's short display name keeps "tx_auto"
     // from opening it by itself); its first information shows it with the session's clock
     // running. The player drags it into the corner, out of the tiles' way.
@@ -337,6 +352,36 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
     expectNothingMissing("logout");
     EXPECT_GE(shots.size(), kTableZones.size() + 1);
     EXPECT_GT(movedZones, 0) << "no lobby on the second game server: moving the connection was not walked";
+}
+
+// The full-screen slot themes, each entered from its tile on game selection, subscribed (its
+// jackpot shown), saved as a picture and left by the back key: a walk of its own, so that the
+// lobbies' walk and this one run side by side.
+TEST_F(Tour, EverySlotThemeAndBack)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    // Every slot theme: entered from its tile, subscribed (its jackpot shown), left by the back key.
+    for (int zone : kSlotZones) {
+        SCOPED_TRACE("slot " + std::to_string(zone));
+        GMSelectGame* selection = running<GMSelectGame>();
+        ASSERT_TRUE(selection);
+        closeBoxes(selection);
+        tapTile(selection, zone);
+        ASSERT_TRUE(play([&] { return running<GMSlot>() != nullptr; }, 30)) << "no slot scene";
+        GMSlot* slot = running<GMSlot>();
+        EXPECT_EQ(slot->getGameIndex(), zone);
+        EXPECT_TRUE(play([&] { return slot->getJackpotLabel() && slot->getJackpotLabel()->getName() != "0"; }, 15))
+            << "no jackpot value";
+        settle(1.0);
+        screenshot("slot_" + std::to_string(zone));
+        expectNothingMissing("slot " + std::to_string(zone));
+        harness.pressBack();
+        ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
+        settle(0.5);
+        expectNothingMissing("back from slot " + std::to_string(zone));
+    }
+
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
 {
     server.setHandler(CMD_PING, echoPing);
     auto players = LobbyReplies::install(server, store);
-    SlotReplies::installMain(server);
+    SlotReplies::installMain(server, store);
     auto tables = TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
     if (tables) PhomTables::install(*tables);
     return tables;

@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "engine/base/Log.h"
+#include "tools/localserver/AccountStore.h"
 #include "tools/localserver/DataFile.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
@@ -71,6 +72,19 @@ std::optional<SlotReplies::Game> readGame(const rapidjson::Value& v, std::string
         game.bets.empty() || game.jackpots.size() != game.bets.size()) {
         error = where + "\"cells\" above 0 and one jackpot per bet";
         return std::nullopt;
+    }
+    if (auto it = v.FindMember("grants"); it != v.MemberEnd()) {
+        if (!it->value.IsArray()) {
+            error = where + "\"grants\" is a list of [free spins, \"lines\"]";
+            return std::nullopt;
+        }
+        for (const rapidjson::Value& g : it->value.GetArray()) {
+            if (!g.IsArray() || g.Size() != 2 || !g[0].IsInt() || g[0].GetInt() < 0 || !g[1].IsString()) {
+                error = where + "\"grants\" is a list of [free spins, \"lines\"]";
+                return std::nullopt;
+            }
+            game.grants.push_back({g[0].GetInt(), g[1].GetString()});
+        }
     }
     for (const rapidjson::Value& r : v["rounds"].GetArray()) {
         auto round = readRound(r, static_cast<size_t>(game.cells));
@@ -195,6 +209,7 @@ std::string SlotReplies::defaultScenarioFile() { return GC_LOCALSERVER_DATA "/sl
 // "cells" is the number of symbols of a round (15 for the five-reel themes, 9 for the floating
 // slots); "bets" and "jackpots" give one value per room, from room 0. A round's "lines" lists
 // [line id, pays]: a chosen line pays pays x the room's bet. "win_class" (0 to 3) is optional.
+// "grants" (optional) gives per room, from room 0, [free spins, "line numbers"] for "1001"/"1002".
 std::optional<SlotReplies::Scenario> SlotReplies::parseScenario(const std::string& json, std::string* error)
 {
     rapidjson::Document doc;
@@ -261,9 +276,53 @@ std::vector<std::string> SlotReplies::miniSpinFields(const Game& game, const Rou
             "0"};
 }
 
-void SlotReplies::installMain(GameServer& server, const std::string& scenarioFile)
+std::vector<std::string> SlotReplies::subscribeFields(const Game& game, int room, double balance)
+{
+    const RoomGrant grant = room >= 0 && room < static_cast<int>(game.grants.size())
+                                ? game.grants[static_cast<size_t>(room)]
+                                : RoomGrant{};
+    return {"0", whole(balance), std::to_string(grant.freeSpins), grant.lines};
+}
+
+void SlotReplies::installMain(GameServer& server, AccountStore& store, const std::string& scenarioFile)
 {
     std::shared_ptr<State> state = loadState(scenarioFile);
+    AccountStore* accounts = &store;
+    // "1001" [game, room] and "1002" [game, old room, new room]: the room the player is in now.
+    for (const char* command : {CMD_SLOT_SUBSCRIBE, CMD_SLOT_CHANGE_ROOM}) {
+        server.setHandler(command, [state, accounts, command](GameSession& session, const ReceivedPacket& packet) {
+            GMJsonMessageData fields(packet.fields);
+            const int gameId = fields.readInt();
+            int room = fields.readInt();
+            if (std::string(command) == CMD_SLOT_CHANGE_ROOM) room = fields.readInt();
+            auto it = state->scenario.find(gameId);
+            if (it == state->scenario.end() || it->second.cells != 15 || room < 0 ||
+                room >= static_cast<int>(it->second.bets.size())) {
+                session.sendMessages({GameFrame::reply(command, 0, {kBadRequest})});
+                return;
+            }
+            double balance = 0;
+            if (session.getUserId() > 0)
+                if (auto account = accounts->findById(session.getUserId())) balance = account->money1;
+            session.sendMessages({GameFrame::reply(command, 1, subscribeFields(it->second, room, balance))});
+        });
+    }
+    server.setHandler(CMD_SLOT_UNSUBSCRIBE, [](GameSession&, const ReceivedPacket&) {});
+    server.setHandler(CMD_SLOT_CHAT_HISTORY, [](GameSession& session, const ReceivedPacket&) {
+        session.sendMessages({GameFrame::reply(CMD_SLOT_CHAT_HISTORY, 1, {})});
+    });
+    server.setHandler(CMD_SLOT_JACKPOTS, [state](GameSession& session, const ReceivedPacket& packet) {
+        GMJsonMessageData fields(packet.fields);
+        const int gameId = fields.readInt();
+        const int room = fields.readInt();
+        auto it = state->scenario.find(gameId);
+        if (it == state->scenario.end() || room < 0 || room >= static_cast<int>(it->second.jackpots.size())) {
+            session.sendMessages({GameFrame::reply(CMD_SLOT_JACKPOTS, 0, {kBadRequest})});
+            return;
+        }
+        session.sendMessages(
+            {GameFrame::reply(CMD_SLOT_JACKPOTS, 1, {whole(it->second.jackpots[static_cast<size_t>(room)])})});
+    });
     for (const char* command : {CMD_SLOT_SPIN, CMD_SLOT_TRIAL_SPIN}) {
         const bool trial = std::string(command) == CMD_SLOT_TRIAL_SPIN;
         server.setHandler(command, [state, command, trial](GameSession& session, const ReceivedPacket& packet) {

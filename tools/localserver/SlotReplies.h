@@ -1,7 +1,9 @@
-// The slot machines' spin answers on the local game servers: "2001" (spin) and "2005" (trial
-// spin) of the full-screen slot on the main server and "221" of the floating slots on the
-// mini-game server. Each game plays the scripted rounds of the scenario file in order, per
-// connection, cycling, so a run repeats; the lines paid are the scripted lines the request chose.
+// The slot machines' answers on the local game servers. Main server (the full-screen themes):
+// "1001"/"1002" (subscribe, change room: the account's balance and the room's scripted free
+// spins and fixed lines), "1003" (leave, no answer), "1004" (an empty chat history), "2003" (the
+// room's jackpot), "2001" (spin) and "2005" (trial spin). Mini-game server: "221" of the floating
+// slots. Each game plays the scripted rounds of the scenario file in order, per connection,
+// cycling, so a run repeats; the lines paid are the scripted lines the request chose.
 #pragma once
 
 #include <map>
@@ -11,6 +13,7 @@
 
 namespace localserver {
 
+class AccountStore;
 class GameServer;
 
 class SlotReplies
@@ -29,12 +32,19 @@ public:
         std::vector<Line> lines;
         int winClass = 0;
     };
+    // What "1001"/"1002" grant in a room: free spins on fixed lines (numbers from 1, joined by ",").
+    struct RoomGrant
+    {
+        int freeSpins = 0;
+        std::string lines;
+    };
     struct Game
     {
         int id = 0;
         int cells = 0;             // symbols per round: 15 or 9
         std::vector<double> bets;  // per room, from room 0
         std::vector<double> jackpots;
+        std::vector<RoomGrant> grants;  // per room; a room without one grants nothing
         std::vector<Round> rounds;
     };
     using Scenario = std::map<int, Game>;
@@ -50,8 +60,14 @@ public:
     static std::vector<std::string> miniSpinFields(const Game& game, const Round& round, int room,
                                                    const std::vector<int>& chosen);
 
-    static void installMain(GameServer& server, const std::string& scenarioFile);
-    static void installMain(GameServer& server) { installMain(server, defaultScenarioFile()); }
+    // The "1001"/"1002" fields: a double not used, the balance, the room's free spins, its lines.
+    static std::vector<std::string> subscribeFields(const Game& game, int room, double balance);
+
+    static void installMain(GameServer& server, AccountStore& store, const std::string& scenarioFile);
+    static void installMain(GameServer& server, AccountStore& store)
+    {
+        installMain(server, store, defaultScenarioFile());
+    }
     static void installMini(GameServer& server, const std::string& scenarioFile);
     static void installMini(GameServer& server) { installMini(server, defaultScenarioFile()); }
 };

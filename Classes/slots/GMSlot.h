@@ -1,0 +1,153 @@
+// The full-screen five-reel slot machine in its five themes (game ids 61 to 65), on the main game
+// connection: subscribes to its game and room, shows the player's money, the room's jackpot and
+// the chosen paylines, and lets the player spin (real, trial, automatic, fast), change the room and
+// so the bet, choose paylines, open the settings and leave to game selection. It drives its reel
+// set as the reel set's GMSlotDelegate.
+#pragma once
+
+#include "Classes/core/GMBaseScene.h"
+#include "Classes/slots/GMSlotDelegate.h"
+#include "Classes/slots/SlotSceneRules.h"
+
+#include <string>
+#include <vector>
+
+class GMButtonFrame;
+class GMImageViewFrame;
+class GMRolller;
+class SlotChonDongPopup;
+namespace eng {
+class Label;
+class LabelBMFont;
+class Layer;
+}  // namespace eng
+
+class GMSlot : public GMBaseScene, public GMSlotDelegate
+{
+public:
+    static GMSlot* createLanQuePhuong();
+    static GMSlot* createSparta();
+    static GMSlot* createTienGioi();
+    static GMSlot* createAladin();
+    static GMSlot* createChuaDao();
+    // The theme of a game id 61 to 65 (null for another id or a failed init).
+    static GMSlot* createForGame(int game);
+    // Zones 61 to 65 open their theme.
+    static void registerInRegistry();
+
+    bool init() override;
+    void onEnter() override;
+    void onBackButtonKey() override;
+    void registerGMEvent() override;
+
+    // GMSlotDelegate
+    float showResult() override;
+    void updateButtonStateSpin(bool enable, bool autoSpin) override;
+    bool hasMiniGame() override;
+    int getGameAsset() const override { return mGameAssetOwn; }
+    void setGameAsset(int asset) override { mGameAssetOwn = asset; }
+
+    virtual void onGameSetting();
+    virtual eng::Layer* getLayerSlot() const { return mLayer; }
+
+    int getFreeSpin() const;
+    void updateFreeSpinByBet(double bet, int count);
+    void forceSetLines(const std::vector<int>& ids);
+    void setModeSpin(bool) {}
+    void initSpine() {}
+
+    // Controls, as their buttons run them.
+    void onTrialToggle();
+    void onLineButton();
+    void onSpinButton();
+    void onAutoSpinToggle();
+    void onFastToggle();
+    void onX2Button();
+    void onRoomUp();
+    void onRoomDown();
+
+    // Jackpot poll: a negative time asks at once; the clock asks again every 2 s.
+    void updateHuvang1s(float seconds);
+    void updateJackValues(double value, bool animate);
+
+    // Handlers.
+    void onGMEventUpdateMoney(const GMJsonMessage& message);
+    void onGMEventQuay(const GMJsonMessage& message);
+    void onGMEventUpdateHu(const GMJsonMessage& message);
+    void onGMEventRoomSubscribe(const GMJsonMessage& message);
+
+    // For the tests and the tour.
+    GMRolller* getRolller() const { return mRolller; }
+    SlotChonDongPopup* getLinePopup() const { return mLinePopup; }
+    eng::Label* getMoneyLabel() const { return mMoneyLabel; }
+    eng::Label* getBetLabel() const { return mBetLabel; }
+    eng::Label* getLineCountLabel() const { return mLineCountLabel; }
+    eng::Label* getTrialLabel() const { return mTrialLabel; }
+    eng::LabelBMFont* getJackpotLabel() const { return mJackpotLabel; }
+    eng::LabelBMFont* getTotalBetLabel() const { return mTotalBetLabel; }
+    eng::LabelBMFont* getWinLabel() const { return mWinLabel; }
+    GMButtonFrame* getSpinButton() const { return mSpinButton; }
+    GMButtonFrame* getAutoSpinButton() const { return mAutoSpinButton; }
+    GMButtonFrame* getFastButton() const { return mFastButton; }
+    GMButtonFrame* getX2Button() const { return mX2Button; }
+    GMButtonFrame* getRoomUpButton() const { return mRoomUp; }
+    GMButtonFrame* getRoomDownButton() const { return mRoomDown; }
+    GMButtonFrame* getTrialButton() const { return mTrialButton; }
+    GMButtonFrame* getLineButton() const { return mLineButton; }
+    GMButtonFrame* getBackButton() const { return mBackButton; }
+    GMButtonFrame* getMenuButton() const { return mMenuButton; }
+    bool getIsTrial() const { return mTrial; }
+    const std::vector<SlotSceneRules::FreeSpinData>& getFreeSpins() const { return mFreeSpins; }
+
+protected:
+    GMSlot() = default;
+
+private:
+    SlotSceneRules::State controlState() const;
+    // The toast of a refusal; true when the control may run.
+    bool allowed(SlotSceneRules::Control control);
+    void changeRoom(int room);
+    // The spin button back and auto spin off after a refused spin.
+    void refusedSpin();
+    void showRoom(int room);
+    void showTotalBet();
+    void showMoney();
+    void initRoller();
+    void buildLayout();
+    GMButtonFrame* button(const char* frame, eng::Node* parent, const eng::Vec2& at, void (GMSlot::*action)());
+    // The theme's picture list and table of lines.
+    std::vector<std::string> symbolNames() const;
+
+    eng::Layer* mLayer = nullptr;
+    GMImageViewFrame* mBackground = nullptr;
+    eng::Node* mHeader = nullptr;
+    eng::Node* mBottom = nullptr;
+    GMRolller* mRolller = nullptr;
+    SlotChonDongPopup* mLinePopup = nullptr;
+    std::vector<SlotSceneRules::FreeSpinData> mFreeSpins;
+    GMButtonFrame* mSpinButton = nullptr;
+    GMButtonFrame* mAutoSpinButton = nullptr;
+    GMButtonFrame* mFastButton = nullptr;
+    GMButtonFrame* mX2Button = nullptr;
+    GMButtonFrame* mTrialButton = nullptr;
+    GMButtonFrame* mLineButton = nullptr;
+    GMButtonFrame* mRoomUp = nullptr;
+    GMButtonFrame* mRoomDown = nullptr;
+    GMButtonFrame* mBackButton = nullptr;
+    GMButtonFrame* mMenuButton = nullptr;
+    eng::Label* mTrialLabel = nullptr;
+    eng::Label* mLineCountLabel = nullptr;
+    eng::Label* mMoneyLabel = nullptr;
+    eng::Label* mBetLabel = nullptr;
+    eng::LabelBMFont* mJackpotLabel = nullptr;
+    eng::LabelBMFont* mTotalBetLabel = nullptr;
+    eng::LabelBMFont* mWinLabel = nullptr;
+    int mWinClass = 0;
+    float mPollClock = 0;
+    double mCharged = 0;
+    bool mTrial = false;
+    std::string mBonusText;
+    double mBonusWin = 0;
+    int mRoomBefore = 1;  // the room a "1002" in flight left, restored when it is refused
+    int mGameAssetOwn = 0;
+};

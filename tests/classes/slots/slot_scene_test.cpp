@@ -1,0 +1,423 @@
+// The full-screen slot scene against the in-process local server: what entering sends, the
+// subscription reply (free spins on fixed lines, bad replies), the refusal matrix of the controls,
+// room changes (limits, a spin under way, a refused change), the line choice popup, the settings
+// dialog and leaving to game selection.
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSendData.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/core/SFSConnection.h"
+#include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMRolller.h"
+#include "Classes/slots/GMSlot.h"
+#include "Classes/slots/SlotChonDongPopup.h"
+#include "Classes/slots/SlotSceneRules.h"
+#include "Classes/ui/GMButtonFrame.h"
+#include "Classes/ui/GMDialogSettingLieng.h"
+#include "Classes/ui/GMToast.h"
+#include "engine/testing/TestHarness.h"
+#include "engine/text/Label.h"
+#include "engine/text/LabelBMFont.h"
+#include "support/DialogTestSupport.h"
+#include "support/LocalServerHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Control = SlotSceneRules::Control;
+
+std::string fields(std::initializer_list<std::string> parts)
+{
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : SEPERATOR_ELEMENT) + part;
+    return text;
+}
+
+std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
+
+GMJsonMessage reply(const char* command, bool success, const std::string& data)
+{
+    GMJsonMessage m(command);
+    m.setSuccess(success);
+    m.setDataReceiver(data);
+    return m;
+}
+
+std::vector<int> ids(const std::vector<SlotLineData>& lines)
+{
+    std::vector<int> out;
+    for (const SlotLineData& line : lines) out.push_back(line.id);
+    return out;
+}
+
+TEST(SlotSceneRules, RefusalMatrix)
+{
+    struct Case
+    {
+        Control control;
+        bool autoSpin, trial;
+        int room;
+        bool spin;
+        bool refused;
+        const char* key;
+    } cases[] = {
+        {Control::Trial, true, false, 1, false, true, "slot_choithat_choithu"},
+        {Control::Trial, false, true, 1, false, false, nullptr},
+        {Control::Lines, true, false, 1, false, true, "slot_chondong_tuquay"},
+        {Control::AutoSpin, false, true, 1, false, true, "slot_tuquay0"},
+        {Control::AutoSpin, true, false, 1, false, false, nullptr},
+        {Control::DoubleUp, true, false, 1, false, true, "slot_x2win_tuquay"},
+        {Control::RoomUp, false, false, 3, false, true, nullptr},
+        {Control::RoomDown, false, false, 1, false, true, nullptr},
+        {Control::RoomUp, false, true, 3, false, true, nullptr},  // the limit before the toast
+        {Control::RoomUp, false, true, 1, false, true, "slot_chuyencuoc_choithu"},
+        {Control::RoomDown, true, false, 2, false, true, "slot_chuyencuoc0"},
+        {Control::RoomUp, true, false, 2, true, true, nullptr},  // a spin under way: silently
+        {Control::RoomUp, false, false, 2, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = SlotSceneRules::check(c.control, {c.autoSpin, c.trial, c.room, c.spin});
+        EXPECT_EQ(refusal.refused, c.refused) << int(c.control) << c.autoSpin << c.trial << c.room << c.spin;
+        EXPECT_STREQ(refusal.toastKey, c.key) << int(c.control) << c.autoSpin << c.trial << c.room << c.spin;
+    }
+    EXPECT_EQ(SlotSceneRules::betLabel(2), "1.000");
+    EXPECT_EQ(SlotSceneRules::betLabel(3), "10.000");
+}
+
+TEST(SlotSceneRules, SubscriptionRepliesReadWhatTheyCanAndNeverPastTheTable)
+{
+    struct Case
+    {
+        std::string data;
+        bool ok;
+        double balance;
+        int freeSpins;
+        std::vector<int> lines;
+    } cases[] = {
+        {fields({"0", "123456", "3", "1,3,5"}), true, 123456, 3, {0, 2, 4}},
+        {fields({"0", "50", "0", "2"}), true, 50, 0, {1}},
+        {fields({"0", "50"}), true, 50, 0, {}},
+        {"", false, 0, 0, {}},
+        {fields({"0", "nan", "3", "1"}), false, 0, 0, {}},
+        {fields({"0", "inf", "3", "1"}), false, 0, 0, {}},
+        {fields({"0", "x", "3", "1"}), false, 0, 0, {}},
+        {fields({"0", "7", "-4", "99,0,1,1,x,20,21"}), true, 7, 0, {0, 19}},
+    };
+    for (const Case& c : cases) {
+        SlotSceneRules::Subscription read;
+        EXPECT_EQ(SlotSceneRules::parseSubscription(c.data, 20, read), c.ok) << c.data;
+        if (!c.ok) continue;
+        EXPECT_EQ(read.balance, c.balance);
+        EXPECT_EQ(read.freeSpins, c.freeSpins);
+        EXPECT_EQ(read.lineIds, c.lines);
+    }
+}
+
+TEST(SlotSceneRules, FreeSpinsPerBetAndSelections)
+{
+    auto list = SlotSceneRules::initialFreeSpins();
+    ASSERT_EQ(list.size(), 4u);
+    SlotSceneRules::setFreeSpin(list, 1000, 4);
+    SlotSceneRules::setFreeSpin(list, 555, 9);
+    EXPECT_EQ(SlotSceneRules::freeSpinOf(list, 1000), 4);
+    EXPECT_EQ(SlotSceneRules::freeSpinOf(list, 100), 0);
+    EXPECT_EQ(SlotSceneRules::freeSpinOf(list, 555), 0);
+
+    const auto even = SlotSceneRules::pick(SlotSceneRules::Pick::Even, 20);
+    EXPECT_FALSE(even[0]);
+    EXPECT_TRUE(even[1] && even[19]);
+    const auto none = SlotSceneRules::pick(SlotSceneRules::Pick::None, 25);
+    EXPECT_EQ(std::count(none.begin(), none.end(), true), 1);
+    EXPECT_TRUE(none[0]);
+    std::vector<bool> one(20, false);
+    one[7] = true;
+    EXPECT_EQ(SlotSceneRules::toggle(one, 7), one) << "the last line stays";
+    EXPECT_TRUE(SlotSceneRules::toggle(one, 8)[8]);
+}
+
+class SlotScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GMCommon::getInstance()->loadTextTables();
+        ASSERT_TRUE(local.started());
+        ASSERT_TRUE(local.connectMain());
+        for (auto [path, key] : {std::pair{kPathLanQuePhuong, kKeyLanQuePhuong}, std::pair{kPathSysDialog, kKeySysDialog}}) {
+            if (GMImageManager::getInstance()->plistLoaded(path)) continue;
+            bool done = false;
+            GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
+            ASSERT_TRUE(harness.runUntil([&] { return done; }));
+        }
+    }
+    void TearDown() override
+    {
+        SFSConnection::getInstance()->disconnectToServer();
+        GMRegistry::getInstance()->clear();
+    }
+
+    GMSlot* enter(int game)
+    {
+        before = local.server().mainServer().received().size();
+        GMSlot* slot = GMSlot::createForGame(game);
+        EXPECT_NE(slot, nullptr);
+        harness.enterScene(slot);
+        // The "1001" reply arrives.
+        harness.runUntil([&] { return sentSince().size() >= 4; });
+        // The subscription and the jackpot replies have been handled.
+        harness.runUntil([&] { return slot->getJackpotLabel() && slot->getJackpotLabel()->getName() != "0"; });
+        harness.runFrames(3);
+        return slot;
+    }
+    std::vector<localserver::ReceivedPacket> sentSince()
+    {
+        auto all = local.server().mainServer().received();
+        return {all.begin() + static_cast<long>(std::min(before, all.size())), all.end()};
+    }
+    // What the scene sent from now until a ping sent after the action.
+    template <class Action>
+    std::vector<localserver::ReceivedPacket> sentBy(Action action)
+    {
+        before = local.server().mainServer().received().size();
+        action();
+        GMSendData::getInstance()->ping();
+        std::vector<localserver::ReceivedPacket> sent;
+        const bool marked = harness.runUntil([&] {
+            sent = sentSince();
+            return !sent.empty() && sent.back().command == CMD_PING;
+        });
+        EXPECT_TRUE(marked);
+        if (!marked) {
+            for (const auto& p : sent) ADD_FAILURE() << "sent " << p.command << " " << p.texts.size();
+            return {};
+        }
+        sent.pop_back();
+        return sent;
+    }
+    std::string toast(GMSlot* slot) const
+    {
+        auto* shown = dynamic_cast<GMToast*>(slot->getChildByName(GMBaseScene::kToastName));
+        return shown ? shown->getLabel()->getString() : "";
+    }
+
+    eng::TestHarness harness;
+    testsupport::LocalServerHarness local;
+    size_t before = 0;
+};
+
+TEST_F(SlotScene, EnteringSendsPingSubscribeChatHistoryAndJackpotInOrder)
+{
+    GMSlot* slot = enter(63);
+    const auto sent = sentSince();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[0].command, CMD_PING);
+    EXPECT_EQ(sent[1].command, CMD_SLOT_SUBSCRIBE);
+    EXPECT_EQ(sent[1].fields, fields({"63", "0"}));
+    EXPECT_EQ(sent[2].command, CMD_SLOT_CHAT_HISTORY);
+    EXPECT_EQ(sent[2].fields, "63");
+    EXPECT_EQ(sent[3].command, CMD_SLOT_JACKPOTS);
+    EXPECT_EQ(sent[3].fields, fields({"63", "0"}));
+    EXPECT_EQ(slot->getTotalBetLabel()->getString(), "2.500");
+    EXPECT_EQ(slot->getBetLabel()->getString(), "100");
+    EXPECT_EQ(slot->getLineCountLabel()->getString(), "25");
+    EXPECT_TRUE(harness.runUntil([&] { return slot->getJackpotLabel()->getName() == "500000"; }));
+    EXPECT_EQ(slot->getJackpotLabel()->getString(), "500.000") << "the room's jackpot, written without counting";
+    EXPECT_NE(slot->getX2Button(), nullptr);
+    EXPECT_FALSE(slot->getX2Button()->isEnabled());
+
+    const auto spins = sentBy([&] { slot->onSpinButton(); });
+    ASSERT_EQ(spins.size(), 1u);
+    std::string all25;
+    for (int i = 0; i < 25; ++i) all25 += (i ? "," : "") + std::to_string(i);
+    EXPECT_EQ(spins[0].fields, fields({"63", "0", all25}));
+}
+
+TEST_F(SlotScene, ThemesSixtyOneAndSixtyFourHaveTheirTables)
+{
+    GMSlot* lqp = enter(61);
+    EXPECT_EQ(lqp->getTotalBetLabel()->getString(), "2.000");
+    EXPECT_EQ(lqp->getX2Button(), nullptr);
+    EXPECT_EQ(lqp->getRolller()->getSelectedLines0().size(), 20u);
+    GMSlot* aladin = enter(64);
+    EXPECT_EQ(aladin->getRolller()->getLineAlls()[3].rows, (std::vector<int>{2, 1, 0, 1, 2}));
+    EXPECT_EQ(aladin->getRolller()->getLineAlls()[4].rows, (std::vector<int>{0, 1, 2, 1, 0}));
+    GMSlot* tg = enter(63);
+    EXPECT_EQ(tg->getRolller()->getLineAlls()[3].rows, (std::vector<int>{0, 1, 2, 1, 0}));
+}
+
+TEST_F(SlotScene, ASubscriptionWithFreeSpinsForcesItsLinesAndZeroKeepsTheChoice)
+{
+    GMSlot* slot = enter(63);
+    slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, true, fields({"0", "123456", "3", "1,3,5"})));
+    EXPECT_EQ(slot->getMoneyLabel()->getString(), "123.456");
+    EXPECT_EQ(ids(slot->getRolller()->getLineSelected()), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(slot->getTotalBetLabel()->getString(), "300");
+    EXPECT_EQ(slot->getLineCountLabel()->getString(), "3");
+    EXPECT_EQ(slot->getFreeSpin(), 3) << "the bet's free spins are seeded from the reply";
+
+    slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, true, fields({"0", "5000", "0", "7,8"})));
+    EXPECT_EQ(ids(slot->getRolller()->getLineSelected()), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(slot->getFreeSpin(), 0);
+    EXPECT_EQ(slot->getMoneyLabel()->getString(), "5.000");
+
+    // Bad replies change nothing; an id past the table is dropped.
+    for (const std::string& bad : {std::string(), fields({"0", "nan", "2", "1"}), std::string("1")}) {
+        slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, true, bad));
+        EXPECT_EQ(slot->getMoneyLabel()->getString(), "5.000");
+    }
+    slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, true, fields({"0", "9", "2", "99,2"})));
+    EXPECT_EQ(ids(slot->getRolller()->getLineSelected()), (std::vector<int>{1}));
+    slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, false, fields({"0", "1", "2", "3"})));
+    EXPECT_EQ(slot->getMoneyLabel()->getString(), "9");
+}
+
+TEST_F(SlotScene, RefusedControlsToastAndSendNothing)
+{
+    GMSlot* slot = enter(63);
+    // Auto spin on: its first spin goes; the reply is held back by the test server.
+    local.server().mainServer().removeHandler(CMD_SLOT_SPIN);
+    EXPECT_EQ(sentBy([&] { slot->onAutoSpinToggle(); }).size(), 1u);
+    struct Case
+    {
+        void (GMSlot::*control)();
+        const char* key;
+    } whileAuto[] = {
+        {&GMSlot::onTrialToggle, "slot_choithat_choithu"},
+        {&GMSlot::onLineButton, "slot_chondong_tuquay"},
+        {&GMSlot::onX2Button, "slot_x2win_tuquay"},
+    };
+    for (const Case& c : whileAuto) {
+        EXPECT_TRUE(sentBy([&] { (slot->*c.control)(); }).empty()) << c.key;
+        EXPECT_EQ(toast(slot), text(c.key));
+    }
+    EXPECT_FALSE(slot->getLinePopup()->isVisible());
+    EXPECT_FALSE(slot->getIsTrial());
+    // A room change while the spin waits for its reply is refused silently.
+    slot->removeChildByName(GMBaseScene::kToastName);
+    EXPECT_TRUE(sentBy([&] { slot->onRoomUp(); }).empty());
+    EXPECT_EQ(toast(slot), "");
+    EXPECT_EQ(slot->getRoomIndex(), 1);
+
+    // Auto spin off again (the reply's failure does that); then trial refuses auto spin and rooms.
+    slot->callGMEvent(CMD_SLOT_SPIN, reply(CMD_SLOT_SPIN, false, "Không đủ tiền"));
+    EXPECT_EQ(toast(slot), "Không đủ tiền");
+    EXPECT_FALSE(slot->getRolller()->getIsAutoSpin());
+    EXPECT_EQ(slot->getAutoSpinButton()->getTag(), 0);
+    EXPECT_TRUE(slot->getSpinButton()->isEnabled());
+    slot->onTrialToggle();
+    EXPECT_TRUE(slot->getIsTrial());
+    EXPECT_EQ(slot->getTrialLabel()->getString(), text("vostral_slot_choithu0"));
+    EXPECT_TRUE(sentBy([&] { slot->onAutoSpinToggle(); }).empty());
+    EXPECT_EQ(toast(slot), text("slot_tuquay0"));
+    EXPECT_TRUE(sentBy([&] { slot->onRoomUp(); }).empty());
+    EXPECT_EQ(toast(slot), text("slot_chuyencuoc_choithu"));
+    // A trial spin goes as "2005".
+    const auto trial = sentBy([&] { slot->onSpinButton(); });
+    ASSERT_EQ(trial.size(), 1u);
+    EXPECT_EQ(trial[0].command, CMD_SLOT_TRIAL_SPIN);
+}
+
+TEST_F(SlotScene, RoomChangesWithinTheLimitsAndARefusedChangeGoesBack)
+{
+    GMSlot* slot = enter(63);
+    EXPECT_TRUE(sentBy([&] { slot->onRoomDown(); }).empty());
+    const auto up = sentBy([&] { slot->onRoomUp(); });
+    ASSERT_EQ(up.size(), 2u);
+    EXPECT_EQ(up[0].command, CMD_SLOT_JACKPOTS);
+    EXPECT_EQ(up[0].fields, fields({"63", "1"}));
+    EXPECT_EQ(up[1].command, CMD_SLOT_CHANGE_ROOM);
+    EXPECT_EQ(up[1].fields, fields({"63", "0", "1"}));
+    EXPECT_EQ(slot->getBetLabel()->getString(), "1.000");
+    EXPECT_EQ(slot->getTotalBetLabel()->getString(), "25.000");
+    harness.runUntil([&] { return slot->getJackpotLabel()->getName() == "5000000"; });
+    EXPECT_EQ(slot->getJackpotLabel()->getString(), "5.000.000") << "a new room's jackpot is written without counting";
+    sentBy([&] { slot->onRoomUp(); });
+    EXPECT_TRUE(sentBy([&] { slot->onRoomUp(); }).empty()) << "room 3 is the last";
+    EXPECT_EQ(slot->getBetLabel()->getString(), "10.000");
+
+    harness.advance(0.6);
+    // The server refuses a change: back to the room before it.
+    slot->onRoomDown();
+    EXPECT_EQ(slot->getRoomIndex(), 2);
+    slot->callGMEvent(CMD_SLOT_CHANGE_ROOM, reply(CMD_SLOT_CHANGE_ROOM, false, "Phòng đã đầy"));
+    EXPECT_EQ(slot->getRoomIndex(), 3);
+    EXPECT_EQ(slot->getBetLabel()->getString(), "10.000");
+    EXPECT_DOUBLE_EQ(slot->getGameBet(), 10000);
+    EXPECT_EQ(toast(slot), "Phòng đã đầy");
+
+    // While the reels roll no room change goes either.
+    GMRolller* reels = slot->getRolller();
+    reels->setLinesWin({});
+    ASSERT_TRUE(reels->setSymbols(std::vector<int>(15, 2)));
+    EXPECT_TRUE(sentBy([&] { slot->onRoomDown(); }).empty());
+    EXPECT_EQ(slot->getRoomIndex(), 3);
+}
+
+TEST_F(SlotScene, TheLinePopupPicksReportsAndKeepsTheLastLine)
+{
+    GMSlot* slot = enter(61);
+    SlotChonDongPopup* popup = slot->getLinePopup();
+    slot->onLineButton();
+    EXPECT_TRUE(popup->isVisible());
+    ASSERT_EQ(popup->getLineButtons().size(), 20u);
+    EXPECT_EQ(popup->getLineButtons().at(0)->getPosition(), eng::Vec2(252, 565));
+    EXPECT_EQ(popup->getLineButtons().at(19)->getPosition(), eng::Vec2(798, 161));
+
+    std::vector<std::vector<int>> reported;
+    auto scene = popup->getCallbackSelected();
+    popup->setCallbackSelected([&](const std::vector<SlotLineData>& lines) {
+        reported.push_back(ids(lines));
+        scene(lines);
+    });
+    testsupport::tapNode(harness, popup->getPickButton(0));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], (std::vector<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19}));
+    EXPECT_EQ(slot->getTotalBetLabel()->getString(), "1.000");
+
+    testsupport::tapNode(harness, popup->getPickButton(3));
+    EXPECT_EQ(reported.back(), (std::vector<int>{0}));
+    testsupport::tapNode(harness, popup->getLineButtons().at(0));
+    EXPECT_EQ(reported.back(), (std::vector<int>{0})) << "the only line stays selected";
+    EXPECT_EQ(popup->getLineButtons().at(0)->getOpacity(), SlotChonDongPopup::kOn);
+    testsupport::tapNode(harness, popup->getLineButtons().at(5));
+    EXPECT_EQ(reported.back(), (std::vector<int>{0, 5}));
+
+    slot->forceSetLines({9, 2, 14});
+    EXPECT_EQ(reported.back(), (std::vector<int>{9, 2, 14})) << "the server's order";
+    EXPECT_EQ(ids(slot->getRolller()->getLineSelected()), (std::vector<int>{9, 2, 14}));
+    testsupport::tapNode(harness, popup->getCloseButton());
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(SlotScene, TheMenuOpensTheSettingsAndBackLeavesToGameSelection)
+{
+    GMSelectGame::registerInRegistry();
+    bool loaded = false;
+    GMImageManager::getInstance()->load_plist(kPathSelectGame, kKeySelectGame,
+                                              [&](const std::string&, const std::string&, bool) { loaded = true; });
+    ASSERT_TRUE(harness.runUntil([&] { return loaded; }));
+    const auto zones = GMSelectGame::VecIDZone;
+    GMSelectGame::VecIDZone = {{"127.0.0.1", 1, 63}};  // game selection needs the login's zones
+    GMSlot* slot = enter(63);
+    slot->onGameSetting();
+    auto* settings = harness.findByType<GMDialogSettingLieng>(slot);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getLocalZOrder(), kZoderShadowExtend + 1);
+
+    slot->onRoomUp();
+    const auto sent = sentBy([&] { harness.pressBack(); });
+    auto leave = std::find_if(sent.begin(), sent.end(), [](const auto& p) { return p.command == CMD_SLOT_UNSUBSCRIBE; });
+    ASSERT_NE(leave, sent.end());
+    EXPECT_EQ(leave->fields, fields({"63", "1"}));
+    harness.runFrames(2);
+    EXPECT_NE(dynamic_cast<GMSelectGame*>(harness.runningScene()), nullptr);
+    GMSelectGame::VecIDZone = zones;
+}
+
+}  // namespace
