@@ -155,6 +155,12 @@ const std::vector<FuzzScene>& fuzzScenes()
          }},
         {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
         {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
+        // The time-in-game counter and the jackpot badge exist only with the exchange features.
+        {"table_seated_extras", [](eng::TestHarness& h) {
+             loadSheet(h, kPathGameData, kKeyGameData);
+             exchangeFeatures(true);
+             return table(h, true);
+         }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
