@@ -28,6 +28,7 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
+#include "Classes/phom_maubinh/GMPhomScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -135,6 +136,7 @@ void registerScreens()
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
     Baucua::registerInRegistry();
+    GMPhomScene::registerInRegistry();
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 #include "Classes/core/GMSeparators.h"
 #include "engine/base/Log.h"
 
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,34 @@ void readEverything(const GMJsonMessage& message)
     GMJsonMessage echo(message.getCMD());
     echo.writeUTF(message.readDataReceiver());
     (void)echo.getDataSender("fuzz");
+}
+
+// The general reading of an envelope: control bytes escaped, RapidJSON in place, every "v" string
+// of "r" in order. GMJsonEnvelope::parse reads the servers' own form another way; both must agree.
+bool referenceParse(std::string_view body, std::vector<std::string>& texts)
+{
+    std::string buffer;
+    if (!GMJsonEnvelope::escapeControlBytes(body, buffer)) buffer.assign(body);
+    if (buffer.find('\0') != std::string::npos) return false;
+    rapidjson::Document doc;
+    if (doc.ParseInsitu<rapidjson::kParseIterativeFlag>(buffer.data()).HasParseError()) return false;
+    if (!doc.IsObject()) return true;
+    auto r = doc.FindMember("r");
+    if (r == doc.MemberEnd() || !r->value.IsArray()) return true;
+    for (const rapidjson::Value& entry : r->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        auto v = entry.FindMember("v");
+        if (v != entry.MemberEnd() && v->value.IsString()) texts.emplace_back(v->value.GetString(), v->value.GetStringLength());
+    }
+    return true;
+}
+
+void compareWithReference(std::string_view body)
+{
+    std::vector<std::string> got, expected;
+    const bool ok = GMJsonEnvelope::parse(body, [&got](std::string_view text) { got.emplace_back(text); });
+    const bool expectedOk = referenceParse(body, expected);
+    if (ok != expectedOk || got != expected) __builtin_trap();
 }
 
 }  // namespace
@@ -57,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         });
         if (status == GMReceiveBuffer::Status::ProtocolError) break;
     }
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    compareWithReference(bytes);
+    // The servers' form around the bytes as one text, so the quick reading is reached often.
+    compareWithReference("{\"r\":[{\"v\":\"" + std::string(bytes) + "\"}]}");
     // The same bytes as a bare envelope body, so the JSON path is reached without framing too.
     GMJsonEnvelope::parse(std::string_view(reinterpret_cast<const char*>(data), size), [](std::string_view text) {
         GMJsonMessage message;

@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMAudio.h"
 #include "Classes/core/GMBaseScene.h"
+#include "Classes/core/GMCommon.h"
 #include "Classes/core/GMReconnectBase.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSDKFacebook.h"
@@ -28,6 +29,7 @@ bool GMApplication::applicationDidFinishLaunching()
     director->setAnimationInterval(kFrameInterval);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::EXACT_FIT);
     eng::Device::setKeepScreenOn(true);
+    GMCommon::seedRandomFromEntropy();
 
     // The host application's support class answers the device id and the phone services; the
     // reconnection manager must hold the main connection's handlers before any screen connects.

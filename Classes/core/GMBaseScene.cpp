@@ -29,6 +29,7 @@
 
 bool GMBaseScene::mBlockAllInvite = false;
 int GMBaseScene::pTimeShowDialogInvite = 0;
+int64_t GMBaseScene::sTimeShowDialogInviteMono = 0;
 
 namespace {
 
@@ -47,6 +48,7 @@ bool GMBaseScene::init()
     if (!eng::Scene::init()) return false;
     mEditBoxEnable = false;
     pTimeShowDialogInvite = static_cast<int>(eng::Clock::wallMillis());
+    sTimeShowDialogInviteMono = eng::Clock::monotonicMillis();
     setEnableMiniGame(false);
     mVisibleSize = eng::Director::getInstance()->getVisibleSize();
     // The back key and single touches go to this screen's virtual hooks.

@@ -38,6 +38,9 @@ public:
     // Class-wide values of the invitations.
     static bool mBlockAllInvite;
     static int pTimeShowDialogInvite;
+    // The same moment on the monotonic clock: the gap between invitations is measured from it, so
+    // a wall clock set back or forward does not block or unblock them.
+    static int64_t sTimeShowDialogInviteMono;
 
     bool init() override;
     void onEnter() override;

@@ -28,6 +28,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -58,12 +59,6 @@ std::string moneyWithCurrency(double amount, bool firstCurrency)
     return GMCommon::convertMoney(amount) + " " + text(firstCurrency ? "mney_boom" : "mney_xu");
 }
 
-// Milliseconds since a stamp taken by the same truncation to int: the difference is taken modulo
-// 2^32, so it stays right when the truncated clock wraps between the two readings.
-int millisSince(int stamp, int now)
-{
-    return static_cast<int>(static_cast<uint32_t>(now) - static_cast<uint32_t>(stamp));
-}
 
 }  // namespace
 
@@ -111,7 +106,8 @@ void GMBaseScene::onGMEventInviteMe(const GMJsonMessage& message)
     }
     if (getEditBoxEnable()) return;
     const int now = static_cast<int>(eng::Clock::wallMillis());
-    const int since = millisSince(pTimeShowDialogInvite, now);
+    const int64_t nowMono = eng::Clock::monotonicMillis();
+    const int since = static_cast<int>(std::min<int64_t>(nowMono - sTimeShowDialogInviteMono, INT32_MAX));
     if (since <= kInviteGapMillis) {
         eng::log("wait old invite sleep :: %d - %d", now, since);
         return;
@@ -133,6 +129,7 @@ void GMBaseScene::onGMEventInviteMe(const GMJsonMessage& message)
         return;
     }
     pTimeShowDialogInvite = now;
+    sTimeShowDialogInviteMono = nowMono;
 
     if (name.size() <= kInviteShortName && firstId > 0) {
         char id[32];
@@ -232,6 +229,7 @@ void GMBaseScene::onGMEventLogin(const GMJsonMessage& message)
         showLoginEndDialog("ADMIN", data.readUTF(), [this] { goToLoginScreen(); });
         return;
     }
+    GMReconnectBase::getInstance()->loginSucceeded();
     GM_ME_Data& record = me();
     GMLoginReply::read(message.readDataReceiver(), record);
     eng::UserDefault* settings = eng::UserDefault::getInstance();

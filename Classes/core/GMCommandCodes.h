@@ -96,6 +96,7 @@ inline constexpr char CMD_ALL_JACKPOTS[] = "110";
 inline constexpr char CMD_ZONE_JACKPOT[] = "111";
 inline constexpr char CMD_JACKPOT_WON[] = "112";
 inline constexpr char CMD_JACKPOT_DETAIL[] = "113";
+inline constexpr char CMD_SET_CARDS[] = "20170505";                   // a tester's hands for the next deal
 inline constexpr char CMD_MISSION_TAB_STATE[] = "114";
 inline constexpr char CMD_LEADERBOARD[] = "120";
 inline constexpr char CMD_TRANSFER_MONEY[] = "140";

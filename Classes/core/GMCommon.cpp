@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <sstream>
 
 // ---- text lookup ----
@@ -190,6 +191,20 @@ float GMCommon::strToFloat(const std::string& text)
 }
 
 double GMCommon::strTodouble(const std::string& text) { return GMJsonMessageData::parseDouble(text); }
+
+unsigned GMCommon::seedRandomFromEntropy()
+{
+    std::random_device entropy;
+    const unsigned seed = entropy();
+    seedRandom(seed);
+    return seed;
+}
+
+void GMCommon::seedRandom(unsigned seed)
+{
+    srand48(static_cast<long>(seed));
+    std::srand(seed);
+}
 
 int GMCommon::random(int a, int b)
 {

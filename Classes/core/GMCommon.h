@@ -70,6 +70,10 @@ public:
     static float strToFloat(const std::string& text);
     static double strTodouble(const std::string& text);
     static int random(int a, int b);
+    // Seeds the random sources (random, std::rand) once at start from the system's entropy, so
+    // request keys differ from run to run; returns the seed. Tests seed with seedRandom.
+    static unsigned seedRandomFromEntropy();
+    static void seedRandom(unsigned seed);
     static std::vector<std::string> getEmotionDesc();
     static std::string getIDFacebookFromString(const std::string& text);
     static std::string buildIDFacebook(const std::string& id);

@@ -9,13 +9,21 @@ void GMExtensionResponse::onExtensionResponse(const GMJsonMessage& message)
     mQueue.push_back({message, Origin::Local});
 }
 
-void GMExtensionResponse::onExtensionResponse(std::string_view text, const std::string& label)
+bool GMExtensionResponse::onExtensionResponse(std::string_view text, const std::string& label)
 {
-    GMJsonEnvelope::parse(text, [this, &label](std::string_view value) {
+    bool full = false;
+    GMJsonEnvelope::parse(text, [this, &label, &full](std::string_view value) {
+        if (full) return;
+        if (mQueue.size() >= kMaxQueued) {
+            full = true;
+            eng::log("GMExtensionResponse: queue full");
+            return;
+        }
         Entry entry{GMJsonMessage(), Origin::Network};
         entry.message.initWithData(value, label);
         mQueue.push_back(std::move(entry));
     });
+    return !full;
 }
 
 bool GMExtensionResponse::isServerCode(const std::string& command)

@@ -18,8 +18,14 @@ public:
 
     // Queues a locally raised event.
     void onExtensionResponse(const GMJsonMessage& message);
-    // Parses one received envelope and queues one message per entry, in order.
-    void onExtensionResponse(std::string_view text, const std::string& label);
+    // At most this many messages wait; received ones past it are dropped (local events always get
+    // in: the loss of a connection must be heard).
+    static constexpr size_t kMaxQueued = 20000;
+
+    // Parses one received envelope and queues one message per entry, in order. False when the
+    // queue was full: the rest was dropped (logged "GMExtensionResponse: queue full") and the
+    // caller should drop the connection it came from.
+    bool onExtensionResponse(std::string_view text, const std::string& label);
     // Hands at most one message to the screen's handler for its command.
     void onProcess(GMBaseScene* scene);
 

@@ -5,6 +5,8 @@
 #include <rapidjson/document.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 std::string GMJsonEnvelope::wrap(std::string_view messageText)
 {
@@ -75,8 +77,76 @@ bool GMJsonEnvelope::escapeControlBytes(std::string_view json, std::string& out)
     return rewriting;
 }
 
+namespace {
+
+// The envelope exactly as the servers write it, {"r":[{"v":"..."},...]} with no blank anywhere and
+// only \" \\ \/ escapes in the texts, read without a JSON document and without copying texts
+// that hold no escape. False (nothing read) for anything else, which the general reader decides.
+bool parseCanonical(std::string_view body, std::vector<std::string_view>& texts, std::string& unescaped)
+{
+    auto take = [&body](std::string_view literal) {
+        if (body.substr(0, literal.size()) != literal) return false;
+        body.remove_prefix(literal.size());
+        return true;
+    };
+    if (!take("{\"r\":[")) return false;
+    // Unescaped texts go one after another into `unescaped`; views into it are made at the end,
+    // once it has stopped growing.
+    std::vector<std::pair<size_t, size_t>> ownRanges;
+    std::vector<size_t> ownSlots;
+    if (!take("]")) {
+        for (;;) {
+            if (!take("{\"v\":\"")) return false;
+            size_t end = 0;
+            bool escaped = false;
+            while (end < body.size() && body[end] != '"') {
+                if (body[end] == '\\') {
+                    if (end + 1 >= body.size()) return false;
+                    const char e = body[end + 1];
+                    if (e != '"' && e != '\\' && e != '/') return false;
+                    escaped = true;
+                    end += 2;
+                    continue;
+                }
+                ++end;
+            }
+            if (end >= body.size()) return false;
+            std::string_view raw = body.substr(0, end);
+            if (escaped) {
+                const size_t start = unescaped.size();
+                for (size_t i = 0; i < raw.size(); ++i) unescaped += raw[i] == '\\' ? raw[++i] : raw[i];
+                ownSlots.push_back(texts.size());
+                ownRanges.emplace_back(start, unescaped.size() - start);
+                texts.emplace_back();
+            } else {
+                texts.push_back(raw);
+            }
+            body.remove_prefix(end + 1);
+            if (!take("}")) return false;
+            if (take(",")) continue;
+            if (take("]")) break;
+            return false;
+        }
+    }
+    if (!take("}") || !body.empty()) return false;
+    for (size_t i = 0; i < ownSlots.size(); ++i)
+        texts[ownSlots[i]] = std::string_view(unescaped).substr(ownRanges[i].first, ownRanges[i].second);
+    return true;
+}
+
+}  // namespace
+
 bool GMJsonEnvelope::parse(std::string_view body, const std::function<void(std::string_view)>& onText)
 {
+    {
+        // Nearly every envelope takes the quick way.
+        std::vector<std::string_view> texts;
+        std::string unescaped;
+        if (parseCanonical(body, texts, unescaped)) {
+            for (std::string_view text : texts) onText(text);
+            return true;
+        }
+    }
     // Parsed in place in a buffer of our own: the escaped copy when there was something to escape,
     // else a plain copy. In-situ parsing spares RapidJSON a second copy of every string, and the
     // iterative parser means a hostile frame of deeply nested arrays cannot exhaust the stack.

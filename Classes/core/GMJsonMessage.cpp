@@ -29,7 +29,8 @@ void GMJsonMessage::writeDouble(double value)
 {
     // The largest double has 309 integer digits.
     char buffer[400];
-    int n = std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    // NaN and infinities would travel as "nan" and "inf": written as the reader reads them.
+    int n = std::snprintf(buffer, sizeof buffer, "%.0f", GMJsonMessageData::finite(value));
     mFields.emplace_back(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
 

@@ -48,7 +48,11 @@ int GMJsonMessageData::parseInt(std::string_view text)
 double GMJsonMessageData::parseDouble(const std::string& text)
 {
     if (text.empty()) return 0.0;
-    double value = std::strtod(text.c_str(), nullptr);
+    return finite(std::strtod(text.c_str(), nullptr));
+}
+
+double GMJsonMessageData::finite(double value)
+{
     // Money and ids are compared, formatted and cast downstream; NaN and infinities would poison that.
     if (std::isnan(value)) return 0.0;
     if (std::isinf(value)) return value > 0 ? DBL_MAX : -DBL_MAX;

@@ -25,6 +25,8 @@ public:
     static int parseInt(std::string_view text);
     // Leading number by strtod rules; NaN reads as 0 and overflow as the largest finite double.
     static double parseDouble(const std::string& text);
+    // NaN as 0, infinities as the largest finite value of their sign; others as they are.
+    static double finite(double value);
 
 private:
     const std::string* next();

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -21,18 +22,26 @@ constexpr std::array<std::string_view, 13> kRedactedCommands = {
 std::string GMMessageLog::readable(std::string_view text)
 {
     std::string out;
-    out.reserve(text.size() + 16);
-    for (char c : text) {
-        switch (c) {
-        case '\x01': out += "  ELEMENT  "; break;
-        case '\x02': out += "  ARRAY  "; break;
-        case '\x03': out += "  DIFF_ARRAY  "; break;
-        case '\x04': out += "  MID  "; break;
-        case '\x05': out += "  N5  "; break;
-        default: out += c; break;
-        }
-    }
+    appendReadable(out, text);
     return out;
+}
+
+void GMMessageLog::appendReadable(std::string& out, std::string_view text)
+{
+    static constexpr std::string_view kWords[] = {"  ELEMENT  ", "  ARRAY  ", "  DIFF_ARRAY  ", "  MID  ", "  N5  "};
+    // Lists are dense with separators, each a word of 7 to 14 bytes: room for the usual growth.
+    out.reserve(out.size() + text.size() * 2 + 16);
+    // Runs between separators (the bytes 0x01..0x05) are copied whole.
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    for (const char* p = run; p < end; ++p) {
+        const unsigned index = static_cast<unsigned char>(*p) - 1u;
+        if (index >= std::size(kWords)) continue;
+        out.append(run, static_cast<size_t>(p - run));
+        out.append(kWords[index]);
+        run = p + 1;
+    }
+    out.append(run, static_cast<size_t>(end - run));
 }
 
 std::string_view GMMessageLog::commandOf(std::string_view text)
@@ -51,19 +60,44 @@ bool GMMessageLog::isRedacted(std::string_view command)
 
 std::string GMMessageLog::loggable(std::string_view text)
 {
-    std::string_view command = commandOf(text);
-    if (isRedacted(command)) return std::string(command);
-    return readable(text);
+    std::string out;
+    appendLoggable(out, text);
+    return out;
 }
+
+void GMMessageLog::appendLoggable(std::string& out, std::string_view text)
+{
+    std::string_view command = commandOf(text);
+    if (isRedacted(command))
+        out.append(command);
+    else
+        appendReadable(out, text);
+}
+
+namespace {
+
+// One line built in place and written as it is: no format pass over a text of kilobytes.
+void writeLine(std::string_view head, const std::string& label, std::string_view text)
+{
+    std::string line;
+    line.reserve(head.size() + label.size() + 4 + text.size() + text.size() / 4 + 16);
+    line.append(head);
+    line.append(label);
+    line.append(" :: ");
+    GMMessageLog::appendLoggable(line, text);
+    eng::Log::write(line);
+}
+
+}  // namespace
 
 void GMMessageLog::logSend(const std::string& label, std::string_view text)
 {
     if (!eng::Log::isEnabled()) return;  // building the readable line costs more than the send
-    eng::log("tovrin :: send to Smartfox - %s :: %s", label.c_str(), loggable(text).c_str());
+    writeLine("tovrin :: send to Smartfox - ", label, text);
 }
 
 void GMMessageLog::logReceive(const std::string& label, std::string_view text)
 {
     if (!eng::Log::isEnabled()) return;
-    eng::log("tovrin :: receiver from Smartfox - %s :: %s", label.c_str(), loggable(text).c_str());
+    writeLine("tovrin :: receiver from Smartfox - ", label, text);
 }

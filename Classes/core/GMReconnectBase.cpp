@@ -23,12 +23,11 @@ GMReconnectBase::GMReconnectBase() : mLastStamp(eng::Clock::monotonicMillis()) {
 
 void GMReconnectBase::onCreate()
 {
-    SFSConnection::getInstance()->setReconnectHandlers(
-        [this] {
-            connectSuccess();
-            reset();
-        },
-        [this] { reconnectToServerIpv4Ipv6(); });
+    // A connection is only half a success: the attempts and the clock are cleared by the token
+    // login's reply (loginSucceeded), so a server that accepts and then drops does not keep the
+    // client reconnecting for ever.
+    SFSConnection::getInstance()->setReconnectHandlers([this] { connectSuccess(); },
+                                                       [this] { reconnectToServerIpv4Ipv6(); });
 }
 
 void GMReconnectBase::connectToGameServer()
@@ -83,10 +82,11 @@ void GMReconnectBase::connectSuccess()
     mReconnecting = false;
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
     GMSendData::getInstance()->loginWithToken(me.mUserName, me.mAccessToken);
-    mAttempts = 0;
-    // A working connection ends the run of failed attempts, so later failures start counting anew.
+    // A connection that came up ends the run of failed connects over the other IP family.
     mFamilyRetries = 0;
 }
+
+void GMReconnectBase::loginSucceeded() { reset(); }
 
 void GMReconnectBase::reset()
 {

@@ -1,6 +1,7 @@
 // Keeps the main connection alive: on a loss or a wait time-out it connects again, or tells the
 // player that the connection is gone or the login has expired; a failed attempt is retried over
-// the other IP family; every successful connection sends the token login at once.
+// the other IP family; every successful connection sends the token login at once. Only a
+// successful token login clears the attempts and the 8-minute clock.
 #pragma once
 
 #include "Classes/core/Singleton.h"
@@ -27,7 +28,10 @@ public:
 
     void reconnectToServer();
     void reconnectToServerIpv4Ipv6();
+    // The connection came up: sends the token login and clears the IP-family retries.
     void connectSuccess();
+    // The token login succeeded: clears the attempts and restamps the clock.
+    void loginSucceeded();
     void reset();
 
     int getAttempts() const { return mAttempts; }

@@ -40,6 +40,7 @@ GMResponse::Result GMResponse::cut(const uint8_t* data, size_t size, size_t pref
     const int64_t n = readInt32(data + prefix);
     mLength = static_cast<int>(n);
     if (n == 0) {
+        mError = "frame length 0";
         eng::log("Error! Read data 4 bytes = 0");
         mConsumed = size;
         return Result::Discard;

@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMJsonMessage.h"
+#include "Classes/core/GMReconnectBase.h"
 #include "engine/base/Log.h"
 
 SFSConnection::SFSConnection() : SFSConnectionBase("SFSConnection", "base") {}
@@ -14,12 +15,16 @@ void SFSConnection::killConnection()
 
 void SFSConnection::setReconnectHandlers(std::function<void()> onConnected, std::function<void()> onAttemptFailed)
 {
+    mHandlersSet = true;
     mOnConnected = std::move(onConnected);
     mOnAttemptFailed = std::move(onAttemptFailed);
 }
 
 void SFSConnection::onConnection(bool success)
 {
+    // The policy installs its handlers when it is made; a connection that comes up before anything
+    // made it must still send the token login.
+    if (!mHandlersSet) GMReconnectBase::getInstance();
     if (success) {
         if (mOnConnected) mOnConnected();
         return;

@@ -13,10 +13,10 @@ public:
 
     void killConnection();
 
-    // The reconnection policy reacts to connection results. It installs itself here when it is built,
-    // so the connection needs no knowledge of it: onConnected runs after a successful connect, and
-    // onAttemptFailed after a failed attempt, once the connection has dropped the client and flipped
-    // its force-IPv6 flag.
+    // The reconnection policy reacts to connection results. It installs itself here when it is built
+    // (the first connection result builds it when nothing has): onConnected runs after a successful
+    // connect, and onAttemptFailed after a failed attempt, once the connection has dropped the
+    // client and flipped its force-IPv6 flag. Tests install their own.
     void setReconnectHandlers(std::function<void()> onConnected, std::function<void()> onAttemptFailed);
 
 protected:
@@ -24,6 +24,7 @@ protected:
     void onConnectionLost() override;
 
 private:
+    bool mHandlersSet = false;
     std::function<void()> mOnConnected;
     std::function<void()> mOnAttemptFailed;
 };

@@ -80,11 +80,13 @@ void SFSConnectionBase::sendGMMessage(const std::string& envelope)
 void SFSConnectionBase::pushBackResponse(const uint8_t* data, size_t size)
 {
     const std::string& label = mReceiveBuffer.getLabel();
-    GMReceiveBuffer::Status status = mReceiveBuffer.receive(data, size, [&label](std::string_view body) {
-        GMExtensionResponse::getInstance()->onExtensionResponse(body, label);
+    bool full = false;
+    GMReceiveBuffer::Status status = mReceiveBuffer.receive(data, size, [&label, &full](std::string_view body) {
+        if (!full) full = !GMExtensionResponse::getInstance()->onExtensionResponse(body, label);
     });
-    if (status == GMReceiveBuffer::Status::ProtocolError) {
-        // The stream cannot be re-synchronised: drop the link; its loss starts the usual recovery.
+    // A stream that cannot be re-synchronised, or that the screens cannot keep up with: drop the
+    // link; its loss starts the usual recovery.
+    if (status == GMReceiveBuffer::Status::ProtocolError || full) {
         mDropping = true;
         if (mClient) mClient->KillConnection();
     }

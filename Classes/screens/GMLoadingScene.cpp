@@ -465,7 +465,7 @@ void GMLoadingScene::initLoadResource()
     callbackLoadingRes("", "");
 }
 
-void GMLoadingScene::callbackLoadingRes(const std::string& path, const std::string& key)
+void GMLoadingScene::callbackLoadingRes(const std::string& path, const std::string& key, bool loaded)
 {
     if (path.empty() && key.empty()) {
         if (mStatus) {
@@ -474,7 +474,7 @@ void GMLoadingScene::callbackLoadingRes(const std::string& path, const std::stri
         }
         schedule([this](float dt) { updateLoading(dt); }, kUpdateLoadingKey);
     }
-    if (!path.empty()) eng::log("GMLoadingScene::load res success :: %s :: %s", path.c_str(), key.c_str());
+    if (!path.empty() && loaded) eng::log("GMLoadingScene::load res success :: %s :: %s", path.c_str(), key.c_str());
     if (mSheets.empty()) {
         mFinished = true;
         return;
@@ -487,7 +487,7 @@ void GMLoadingScene::callbackLoadingRes(const std::string& path, const std::stri
     GMImageManager::getInstance()->load_plist(next.mFile, next.mKey,
                                               [keep](const std::string& p, const std::string& k, bool loaded) {
                                                   if (!loaded) eng::log("GMLoadingScene::load res failed :: %s", p.c_str());
-                                                  keep->callbackLoadingRes(p, k);
+                                                  keep->callbackLoadingRes(p, k, loaded);
                                               });
 }
 

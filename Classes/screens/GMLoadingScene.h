@@ -56,7 +56,9 @@ public:
     void onLoadEndResEx();
 
     void initLoadResource();
-    void callbackLoadingRes(const std::string& path, const std::string& key);
+    // One sheet done (loaded or not: a failed one is logged as failed, never as a success); the
+    // next one is queued. Empty path and key start the queue.
+    void callbackLoadingRes(const std::string& path, const std::string& key, bool loaded = true);
     void updateLoading(float dt);
     void loadFinish();
 

@@ -394,8 +394,8 @@ void GMLoginScene::editBoxReturn(eng::ui::EditBox* editBox)
             auto it = config.find("http_host");
             common->mHttpHost = it == config.end() ? std::string() : it->second.asString();
         } else {
-            GMCommon::replaceString(host, "http://", "");
-            common->mHttpHost = "http://" + host;
+            // A given scheme stays ("https://host"); a bare host gets "http://".
+            common->mHttpHost = host.find("://") == std::string::npos ? "http://" + host : host;
         }
     } else if (editBox == mEditSetCards) {
         if (GMSupport::getInstance()->enterSetCardsCode(editBox->getText())) showGMToast("Debug Set Cards Enable!");

@@ -396,8 +396,7 @@ void GMMenuMiniLayer::onGMEventConnection(const GMJsonMessage& message)
 {
     SFSConnectionMiniGame* mini = SFSConnectionMiniGame::getInstance();
     if (message.getSuccess()) {
-        // A connection that came up ends the run of failures: the next failure gets two retries again.
-        mRetryCount = 0;
+        // Not yet a success: the retries are cleared by the token login's reply.
         eng::log("GMMenuMiniLayer::onGMEventConnectionMiniGame");
         if (mLoginCall) mLoginCall();
         return;
@@ -410,6 +409,11 @@ void GMMenuMiniLayer::onGMEventConnection(const GMJsonMessage& message)
         connectMiniServer();
         return;
     }
+    giveUpMiniConnection();
+}
+
+void GMMenuMiniLayer::giveUpMiniConnection()
+{
     mRetryCount = 0;
     closeDialogReconnect();
     if (mScene) mScene->hidenDialogWaitingMiniGame();
@@ -431,6 +435,8 @@ void GMMenuMiniLayer::onGMEventLoginSuccess(const GMJsonMessage& message)
     const double money1 = fields.readDouble();
     const double money2 = fields.readDouble();
     SFSConnectionMiniGame::getInstance()->setIsLogin(true);
+    // A login that went through ends the run of failures: the next one gets its retries again.
+    mRetryCount = 0;
     GMCommon::getInstance()->notificationUpdateMoney(money1, money2);
     closeDialogReconnect();
     MiniGameManager::getInstance()->subscribeReconnect();
@@ -446,6 +452,13 @@ void GMMenuMiniLayer::onGMEventConnectionLost(const GMJsonMessage&)
     if (mScene && !mScene->getSocketEXPIRE() && MiniGameManager::getInstance()->getNumberMiniGameActi() > 0) {
         mPendingOpener = nullptr;
         SFSConnectionMiniGame::getInstance()->disconnectToServer();
+        // Losses without a login in between count as failed retries, so a server that accepts
+        // and then drops is given up on.
+        if (mRetryCount >= kMaxRetry) {
+            giveUpMiniConnection();
+            return;
+        }
+        ++mRetryCount;
         autoReconnect();
         return;
     }

@@ -97,6 +97,8 @@ private:
     void openWindow(const char* name, bool addVisible);
     void toast(const std::string& key);
     void connectMiniServer();
+    // After the last retry: the toast "gamemini_donotload" and every window closed.
+    void giveUpMiniConnection();
     GMMiniSlotWindow* slotWindow(int gameId) const;
     void repostSlotPopup(const GMJsonMessage& message, const char* forGame20, const char* forGame21);
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <time.h>
 
 namespace eng {
 namespace {
@@ -14,11 +15,7 @@ public:
         using namespace std::chrono;
         return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     }
-    int64_t monotonicMillis() override
-    {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    }
+    int64_t monotonicMillis() override { return Clock::systemMonotonicMillis(); }
 };
 
 std::mutex gClockMutex;
@@ -40,6 +37,19 @@ void Clock::setSource(std::shared_ptr<ClockSource> source)
 {
     std::lock_guard<std::mutex> lock(gClockMutex);
     current() = source ? std::move(source) : std::make_shared<SystemClock>();
+}
+
+int64_t Clock::systemMonotonicMillis()
+{
+#ifdef CLOCK_BOOTTIME
+    // Unlike steady_clock (CLOCK_MONOTONIC), this one goes on while a phone sleeps: the 8-minute
+    // expiry of a connection must count that time.
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0)
+        return static_cast<int64_t>(now.tv_sec) * 1000 + static_cast<int64_t>(now.tv_nsec / 1000000);
+#endif
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 int64_t Clock::wallMillis() { return source()->wallMillis(); }

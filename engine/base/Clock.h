@@ -1,5 +1,7 @@
 // Wall-clock and monotonic milliseconds. Game code reads time only through here so that tests can
-// replace the source with a manual clock that the harness advances frame by frame.
+// replace the source with a manual clock that the harness advances frame by frame. The system's
+// monotonic reading is CLOCK_BOOTTIME where the platform has it (Linux, Android), so that it keeps
+// counting while the device sleeps; elsewhere it falls back to std::chrono::steady_clock.
 #pragma once
 
 #include <atomic>
@@ -35,6 +37,8 @@ private:
 class Clock
 {
 public:
+    // The system's own readings, whatever the source.
+    static int64_t systemMonotonicMillis();
     static int64_t wallMillis();
     static int64_t monotonicMillis();
     // Replaces the source (null restores the system clock).

@@ -1,6 +1,8 @@
 // A TCP client for the game servers' socket links: connects asynchronously, reads and writes raw
 // bytes on its own thread and queues every event under a lock; events reach listeners only through
 // ProcessEvents() on the main thread. Held by shared pointer; every connect makes a new one.
+// Name lookups run on a detached helper thread, so that neither a disconnect nor the destructor
+// ever waits for a slow lookup; reading pauses while the queued received bytes pass a limit.
 #pragma once
 
 #include "engine/socket/SocketEvent.h"
@@ -32,6 +34,15 @@ public:
     static constexpr const char* kParamData = "data";
     // The largest packet sendGMData accepts (the servers' default limit).
     static constexpr size_t kMaxMessageSize = 10000;
+    // Reading stops while more received bytes than this wait for ProcessEvents, and starts again
+    // once they are below half of it.
+    static constexpr size_t kMaxQueuedBytes = 8u << 20;
+
+    // Turns a host name or literal address into addresses (text form); empty when it does not
+    // resolve. Runs on a helper thread and may block.
+    using Lookup = std::function<std::vector<std::string>(const std::string& host, int port)>;
+    // Replaces the system's lookup for every later Connect (null: the system's again). For tests.
+    static void setLookup(Lookup lookup);
 
     static std::shared_ptr<SocketClient> create();
     ~SocketClient();
@@ -59,6 +70,9 @@ public:
     // Closes the socket as if the peer had gone: raises "connectionLost".
     void KillConnection();
     bool IsConnected() const { return mConnected; }
+    // Received bytes waiting for ProcessEvents, and whether reading is paused for them.
+    size_t getQueuedBytes() const;
+    bool isReadPaused() const { return mReadPaused; }
 
     // Delivers, in order, every event queued so far. A listener may disconnect this client, remove
     // its listeners or drop the last reference to it: the client stays alive to the end of the loop
@@ -79,6 +93,9 @@ private:
     void startRead(uint64_t session);
     void startWrite();
     void closeSocket();
+    void connectTo(uint64_t session, const std::vector<std::string>& addresses, int port);
+    // From the main thread: reading starts again when it was paused and the queue is below half.
+    void resumeReading();
 
     std::unique_ptr<Io> mIo;
     std::thread mThread;
@@ -87,9 +104,11 @@ private:
     std::atomic<bool> mDebug{false};
     std::atomic<bool> mForceIPv6{false};
     std::atomic<bool> mConnected{false};
+    std::atomic<bool> mReadPaused{false};
 
-    std::mutex mMutex;  // guards everything below
+    mutable std::mutex mMutex;  // guards everything below
     std::deque<SocketEvent> mEvents;
+    size_t mQueuedBytes = 0;
     std::map<std::string, Listener> mListeners;
     uint64_t mListenerGeneration = 0;
 };

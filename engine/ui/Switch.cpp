@@ -17,15 +17,22 @@ Switch* Switch::create(SpriteFrame* mask, SpriteFrame* on, SpriteFrame* off, Spr
                        Label* offLabel)
 {
     auto* control = new Switch();
-    if (!control->init()) {
+    if (!control->initWithParts(mask, on, off, thumb, onLabel, offLabel)) {
         delete control;
         return nullptr;
     }
     control->autorelease();
-    control->mOnLabel = onLabel;
-    control->mOffLabel = offLabel;
-    control->setPictures(mask, on, off, thumb);
     return control;
+}
+
+bool Switch::initWithParts(SpriteFrame* mask, SpriteFrame* on, SpriteFrame* off, SpriteFrame* thumb, Label* onLabel,
+                           Label* offLabel)
+{
+    if (!init()) return false;
+    mOnLabel = onLabel;
+    mOffLabel = offLabel;
+    setPictures(mask, on, off, thumb);
+    return true;
 }
 
 Switch* Switch::create(const std::string& mask, const std::string& on, const std::string& off,

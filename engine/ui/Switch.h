@@ -45,6 +45,9 @@ public:
 
 protected:
     Switch() = default;
+    // For derived controls: init() and the six parts.
+    bool initWithParts(SpriteFrame* mask, SpriteFrame* on, SpriteFrame* off, SpriteFrame* thumb, Label* onLabel,
+                       Label* offLabel);
 
 private:
     float travel() const;

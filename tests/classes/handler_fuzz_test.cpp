@@ -18,6 +18,7 @@
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +53,9 @@ struct FuzzScene
     const char* name;
     SceneMaker make;
 };
+
+// Test names and failures show the scene's name.
+void PrintTo(const FuzzScene& scene, std::ostream* out) { *out << scene.name; }
 
 void loadSheet(eng::TestHarness& harness, const char* path, const char* key)
 {
@@ -152,6 +157,7 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
+        {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
     };
     return scenes;
 }

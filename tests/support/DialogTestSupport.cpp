@@ -41,8 +41,13 @@ bool LoopbackGameServers::connectBoth(eng::TestHarness& harness)
 {
     SFSConnection::getInstance()->connectToServer("127.0.0.1", main.getPort());
     SFSConnectionMiniGame::getInstance()->connectToServer("127.0.0.1", mini.getPort());
+    // The connection events are delivered here, so whatever the connections do on connecting (the
+    // token login of the reconnection policy) is done before the test goes on.
     return harness.runUntil([] {
-        return SFSConnection::getInstance()->isConnected() && SFSConnectionMiniGame::getInstance()->isConnected();
+        const bool up = SFSConnection::getInstance()->isConnected() && SFSConnectionMiniGame::getInstance()->isConnected();
+        SFSConnection::getInstance()->updateEvent();
+        SFSConnectionMiniGame::getInstance()->updateEvent();
+        return up;
     });
 }
 

@@ -23,6 +23,7 @@ LocalServerHarness::LocalServerHarness()
     options.keySuffix = kKeySuffix;
     options.otpKey = kOtpKey;
     options.receiptKey = kReceiptKey;
+    options.hashIterations = kHashIterations;
     mServer = std::make_unique<localserver::LocalServer>(options);
     mStarted = mServer->start();
     GMSupport::setKeySuffix(kKeySuffix);
@@ -49,6 +50,9 @@ std::string LocalServerHarness::baseUrl() const
 bool LocalServerHarness::connectMain()
 {
     SFSConnection* main = SFSConnection::getInstance();
+    // A plain link: the tests send their own token login, so the reconnection policy (which sends
+    // one at every connect) stays out of it.
+    main->setReconnectHandlers(nullptr, nullptr);
     main->connectToServer("localhost", mServer->mainServer().getPort());
     return pumpUntil([main] {
         main->updateEvent();

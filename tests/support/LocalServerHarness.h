@@ -22,6 +22,8 @@ public:
     static constexpr char kKeySuffix[] = "qwertyuiopasdfgh";
     static constexpr char kOtpKey[] = "OtpKey4Tests1";
     static constexpr char kReceiptKey[] = "918273645";
+    // Tests seed and log in accounts by the hundred: their hashes are cheap.
+    static constexpr int kHashIterations = 1000;
 
     LocalServerHarness();
     ~LocalServerHarness();

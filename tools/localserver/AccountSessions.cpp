@@ -1,5 +1,6 @@
 #include "tools/localserver/AccountSessions.h"
 
+#include "engine/base/Clock.h"
 #include "tools/localserver/PasswordHash.h"
 
 #include <fstream>
@@ -34,6 +35,7 @@ AccountSessions::Challenge AccountSessions::startChallenge(int64_t userId)
     Challenge challenge{PasswordHash::randomHex(kTokenBytes), PasswordHash::randomDigits(kCodeDigits)};
     std::lock_guard<std::mutex> lock(mMutex);
     mChallenges[userId] = challenge;
+    mChallengeCodes[userId] = Code{challenge.code, eng::Clock::monotonicMillis(), 0};
     return challenge;
 }
 
@@ -45,13 +47,24 @@ std::optional<AccountSessions::Challenge> AccountSessions::challengeOf(int64_t u
     return it->second;
 }
 
+bool AccountSessions::pass(std::map<int64_t, Code>& codes, int64_t userId, const std::string& code)
+{
+    auto it = codes.find(userId);
+    if (it == codes.end()) return false;
+    Code& held = it->second;
+    const bool expired = eng::Clock::monotonicMillis() - held.issuedAt > kCodeLifetimeMillis;
+    const bool match = !expired && !held.code.empty() && held.code == code;
+    if (match || expired || ++held.failures >= kMaxCodeAttempts) codes.erase(it);
+    return match;
+}
+
 bool AccountSessions::passChallenge(int64_t userId, const std::string& code)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    auto it = mChallenges.find(userId);
-    if (it == mChallenges.end() || it->second.code.empty() || it->second.code != code) return false;
-    mChallenges.erase(it);
-    return true;
+    const bool match = pass(mChallengeCodes, userId, code);
+    // The challenge lives as long as its code.
+    if (!mChallengeCodes.count(userId)) mChallenges.erase(userId);
+    return match;
 }
 
 bool AccountSessions::isChallengeToken(int64_t userId, const std::string& token) const
@@ -65,17 +78,14 @@ std::string AccountSessions::startReset(int64_t userId)
 {
     std::string code = PasswordHash::randomDigits(kCodeDigits);
     std::lock_guard<std::mutex> lock(mMutex);
-    mResetCodes[userId] = code;
+    mResetCodes[userId] = Code{code, eng::Clock::monotonicMillis(), 0};
     return code;
 }
 
 bool AccountSessions::passReset(int64_t userId, const std::string& code)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    auto it = mResetCodes.find(userId);
-    if (it == mResetCodes.end() || it->second.empty() || it->second != code) return false;
-    mResetCodes.erase(it);
-    return true;
+    return pass(mResetCodes, userId, code);
 }
 
 void AccountSessions::setOutboxFile(std::string path)

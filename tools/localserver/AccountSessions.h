@@ -31,6 +31,11 @@ public:
 
     // Login security. Starting a challenge replaces any earlier one of the account; its provisional
     // token is good only for asking for the code to be sent, never for the game servers.
+    // A code is good for kCodeLifetimeMillis and kMaxCodeAttempts wrong tries; then it is gone
+    // and a new one must be asked for.
+    static constexpr int64_t kCodeLifetimeMillis = 10 * 60 * 1000;
+    static constexpr int kMaxCodeAttempts = 5;
+
     struct Challenge
     {
         std::string token;
@@ -55,8 +60,18 @@ public:
 private:
     mutable std::mutex mMutex;
     std::map<std::string, int64_t> mTokens;
+    struct Code
+    {
+        std::string code;
+        int64_t issuedAt = 0;  // monotonic milliseconds (eng::Clock)
+        int failures = 0;
+    };
+    // True when the code matches; a match, an expired code or the last wrong try ends it.
+    static bool pass(std::map<int64_t, Code>& codes, int64_t userId, const std::string& code);
+
     std::map<int64_t, Challenge> mChallenges;
-    std::map<int64_t, std::string> mResetCodes;
+    std::map<int64_t, Code> mChallengeCodes;
+    std::map<int64_t, Code> mResetCodes;
     std::vector<OutboxEntry> mOutbox;
     std::string mOutboxPath;
 };

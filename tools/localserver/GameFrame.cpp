@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMJsonEnvelope.h"
 #include "Classes/core/GMSeparators.h"
+#include "engine/base/Log.h"
 
 #include <cstdio>
 
@@ -24,6 +25,11 @@ void putUShort(std::vector<uint8_t>& out, size_t value)
 
 std::vector<uint8_t> GameFrame::frame(std::string_view body, std::string_view type)
 {
+    if (body.size() > kMaxBody || type.size() > kMaxBody) {
+        eng::log("localserver: a frame body of %zu bytes does not fit the 16-bit length (at most %zu); not sent",
+                 body.size(), kMaxBody);
+        return {};
+    }
     std::vector<uint8_t> out;
     putInt32(out, static_cast<int32_t>(2 + type.size() + 2 + body.size()));
     putUShort(out, type.size());
@@ -60,7 +66,39 @@ std::string GameFrame::reply(const std::string& command, int status, const std::
     return command + SEPERATOR_ELEMENT + std::to_string(status) + SEPERATOR_MID + joined(fields, SEPERATOR_ELEMENT);
 }
 
-std::vector<uint8_t> GameFrame::frameOf(const std::vector<std::string>& texts) { return frame(envelope(texts)); }
+std::vector<uint8_t> GameFrame::frameOf(const std::vector<std::string>& texts)
+{
+    if (texts.empty()) return frame(envelope(texts));
+    // An envelope is 8 bytes of its own, its entries and a comma between two.
+    constexpr size_t kEnvelopeBytes = 8;
+    std::vector<uint8_t> out;
+    std::vector<std::string> group;
+    size_t groupBytes = kEnvelopeBytes;
+    auto flush = [&] {
+        if (group.empty()) return;
+        std::vector<uint8_t> one = frame(envelope(group));
+        out.insert(out.end(), one.begin(), one.end());
+        group.clear();
+        groupBytes = kEnvelopeBytes;
+    };
+    for (const std::string& text : texts) {
+        const size_t entry = GMJsonEnvelope::wrap(text).size() - kEnvelopeBytes;
+        if (kEnvelopeBytes + entry > kMaxBody) {
+            eng::log("localserver: a message of %zu bytes does not fit a frame (at most %zu); not sent", text.size(),
+                     kMaxBody);
+            continue;
+        }
+        size_t grown = groupBytes + entry + (group.empty() ? 0 : 1);
+        if (grown > kMaxBody) {
+            flush();
+            grown = kEnvelopeBytes + entry;
+        }
+        group.push_back(text);
+        groupBytes = grown;
+    }
+    flush();
+    return out;
+}
 
 std::string GameFrame::whole(double value)
 {

@@ -12,7 +12,11 @@ namespace localserver {
 class GameFrame
 {
 public:
-    // A well-formed frame around one body: int32 N, u16 4, "json", u16 B, the body.
+    // The body's length travels in 16 bits.
+    static constexpr size_t kMaxBody = 65535;
+
+    // A well-formed frame around one body: int32 N, u16 4, "json", u16 B, the body. A body over
+    // kMaxBody is refused loudly (logged) and gives no bytes.
     static std::vector<uint8_t> frame(std::string_view body, std::string_view type = "json");
     // A frame whose length word is n whatever follows (zero, negative or lying lengths).
     static std::vector<uint8_t> withLength(int32_t n, std::string_view payload);
@@ -21,7 +25,8 @@ public:
     static std::string envelope(const std::vector<std::string>& texts);
     // A received-form message text: command, 0x01, status, 0x04, the fields joined by 0x01.
     static std::string reply(const std::string& command, int status, const std::vector<std::string>& fields);
-    // Convenience: frame(envelope({texts...})).
+    // The texts in as few frames as hold them (each envelope at most kMaxBody bytes); a text too
+    // long for a frame of its own is refused loudly and left out.
     static std::vector<uint8_t> frameOf(const std::vector<std::string>& texts);
     // A field of an id or an amount as the servers write it: "%.0f".
     static std::string whole(double value);

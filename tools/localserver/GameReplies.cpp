@@ -7,6 +7,7 @@
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
 #include "tools/localserver/MiniGameReplies.h"
+#include "tools/localserver/PhomTables.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
 
@@ -30,7 +31,9 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     server.setHandler(CMD_PING, echoPing);
     auto players = LobbyReplies::install(server, store);
     SlotReplies::installMain(server, store);
-    return TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
+    auto tables = TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
+    if (tables) PhomTables::install(*tables);
+    return tables;
 }
 
 void GameReplies::installMini(GameServer& server, MiniGameReplies& mini)

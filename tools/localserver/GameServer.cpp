@@ -70,7 +70,16 @@ void GameServer::stop()
 void GameServer::accept(tcp::acceptor& acceptor)
 {
     acceptor.async_accept([this, &acceptor](const boost::system::error_code& error, tcp::socket socket) {
-        if (error) return;  // closed
+        if (error == asio::error::operation_aborted || !acceptor.is_open()) return;  // closed
+        if (error) {
+            // Out of descriptors, say: try again shortly instead of never accepting again.
+            eng::log("localserver %s: accept failed: %s; retrying", mName.c_str(), error.message().c_str());
+            auto retry = std::make_shared<asio::steady_timer>(mContext, std::chrono::milliseconds(100));
+            retry->async_wait([this, &acceptor, retry](const boost::system::error_code& waitError) {
+                if (!waitError && acceptor.is_open()) accept(acceptor);
+            });
+            return;
+        }
         boost::system::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
         auto session = std::make_shared<GameSession>(*this, std::move(socket));

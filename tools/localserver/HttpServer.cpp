@@ -8,6 +8,8 @@
 #include <boost/beast/http.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
@@ -52,6 +54,8 @@ struct HttpServer::Impl
     Handler handler;
     std::vector<tcp::endpoint> endpoints;  // bound once at start; reopened after a refusal
     std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
+    uint64_t acceptorGeneration = 0;  // bumped when the acceptors close: pending retries stand down
+    std::atomic<int64_t> readTimeoutMillis{HttpServer::kDefaultReadTimeoutMillis};
     std::vector<std::shared_ptr<Session>> parked;  // unanswered requests, touched on the io thread only
     std::thread thread;
     uint16_t port = 0;
@@ -97,6 +101,12 @@ public:
     {
         mParser.emplace();
         mParser->body_limit(HttpServer::kMaxRequestBytes);
+        // A request must arrive whole in time: a peer that sends half of one is not kept open.
+        mTimer.expires_after(std::chrono::milliseconds(mServer.readTimeoutMillis.load()));
+        mTimer.async_wait([weak = weak_from_this()](beast::error_code error) {
+            if (error) return;  // cancelled: the request came
+            if (auto self = weak.lock()) self->close();
+        });
         http::async_read(mSocket, mBuffer, *mParser,
                          [self = shared_from_this()](beast::error_code error, size_t) { self->onRead(error); });
     }
@@ -111,12 +121,15 @@ public:
 private:
     void onRead(beast::error_code error)
     {
+        mTimer.cancel();
         if (error == http::error::body_limit || error == http::error::header_limit) {
-            HttpServer::Reply tooLarge;
-            tooLarge.status = 413;
-            tooLarge.contentType = "text/plain";
-            tooLarge.body = "request too large";
-            write(tooLarge);
+            writePlain(413, "request too large");
+            return;
+        }
+        // A request that is not HTTP (a garbage request line, a bad length, bad chunking) is told so.
+        if (error && error.category() == http::make_error_code(http::error::bad_method).category() &&
+            error != http::error::end_of_stream && error != http::error::partial_message) {
+            writePlain(400, "bad request");
             return;
         }
         if (error) return;
@@ -143,6 +156,15 @@ private:
         write(reply);
     }
 
+    void writePlain(int status, const char* text)
+    {
+        HttpServer::Reply reply;
+        reply.status = status;
+        reply.contentType = "text/plain";
+        reply.body = text;
+        write(reply);
+    }
+
     void write(const HttpServer::Reply& reply)
     {
         mResponse.emplace();
@@ -161,6 +183,7 @@ private:
 
     tcp::socket mSocket;
     HttpServer::Impl& mServer;
+    asio::steady_timer mTimer{mSocket.get_executor()};
     beast::flat_buffer mBuffer;
     std::optional<http::request_parser<http::string_body>> mParser;
     std::optional<http::response<http::string_body>> mResponse;
@@ -187,7 +210,16 @@ bool HttpServer::Impl::listen(const tcp::endpoint& endpoint)
 void HttpServer::Impl::accept(tcp::acceptor& acceptor)
 {
     acceptor.async_accept([this, &acceptor](beast::error_code error, tcp::socket socket) {
-        if (error) return;  // closed
+        if (error == asio::error::operation_aborted || !acceptor.is_open()) return;  // closed
+        if (error) {
+            // Out of descriptors, say: try again shortly instead of never accepting again.
+            eng::log("localserver http: accept failed: %s; retrying", error.message().c_str());
+            auto retry = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(100));
+            retry->async_wait([this, &acceptor, retry, generation = acceptorGeneration](beast::error_code waitError) {
+                if (!waitError && generation == acceptorGeneration && acceptor.is_open()) accept(acceptor);
+            });
+            return;
+        }
         std::make_shared<Session>(std::move(socket), *this)->start();
         accept(acceptor);
     });
@@ -195,6 +227,7 @@ void HttpServer::Impl::accept(tcp::acceptor& acceptor)
 
 void HttpServer::Impl::closeAcceptors()
 {
+    ++acceptorGeneration;
     for (auto& acceptor : acceptors) {
         beast::error_code ignored;
         acceptor->close(ignored);
@@ -254,6 +287,8 @@ void HttpServer::stop()
 }
 
 uint16_t HttpServer::getPort() const { return mImpl->port; }
+
+void HttpServer::setReadTimeout(std::chrono::milliseconds timeout) { mImpl->readTimeoutMillis = timeout.count(); }
 
 bool HttpServer::hasIPv6() const { return mImpl->ipv6; }
 

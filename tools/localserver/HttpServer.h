@@ -4,6 +4,7 @@
 // to misbehave: refuse connections, accept and never answer, or answer with a body that is not JSON.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +43,9 @@ public:
 
     // Requests above this size are answered 413 and never reach the handler.
     static constexpr size_t kMaxRequestBytes = 64 * 1024;
+    // A connection whose request has not arrived whole by then is closed.
+    static constexpr int64_t kDefaultReadTimeoutMillis = 15000;
+    void setReadTimeout(std::chrono::milliseconds timeout);
 
     explicit HttpServer(Handler handler);
     ~HttpServer();

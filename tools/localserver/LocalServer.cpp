@@ -1,5 +1,7 @@
 #include "tools/localserver/LocalServer.h"
 
+#include "tools/localserver/DataFile.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/Plist.h"
 #include "tools/localserver/GameReplies.h"
@@ -44,6 +46,7 @@ LocalServer::LocalServer(Options options)
       mSecond("main2"),
       mMini("mini")
 {
+    PasswordHash::setIterations(mOptions.hashIterations);
     if (mOptions.seedFile.empty()) mOptions.seedFile = GC_LOCALSERVER_SEED;
     if (mOptions.packDir.empty()) mOptions.packDir = GC_UPDATE_PACK_DIR;
     if (mOptions.deploySettingsFile.empty()) mOptions.deploySettingsFile = GC_DEPLOY_SETTINGS;
@@ -165,6 +168,10 @@ bool LocalServer::start()
 
     mMainTables = GameReplies::installMain(mMain, mStore, mOptions.tableCueFile);
     mSecondTables = GameReplies::installMain(mSecond, mStore, mOptions.tableCueFile);
+    // Who may choose the next deal's cards: the seed accounts marked as testers.
+    const std::set<std::string> testers = TableReplies::testersOf(readDataFile(mOptions.seedFile).value_or(""));
+    mMainTables->setTesters(testers);
+    mSecondTables->setTesters(testers);
     GameReplies::installMini(mMini, mMiniGames);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });

@@ -44,6 +44,8 @@ public:
         // Instead of the settings file: dataDir/deployment_keys.json, created with fresh random
         // values when missing (a client must then be given the same keys).
         bool keysFromDataDir = false;
+        // PBKDF2 iterations of new password hashes; 0: PasswordHash::kDefaultIterations.
+        int hashIterations = 0;
         // The scripted opponents' cues at the tables (TableReplies::parseCues); empty: none, so
         // that only a test's own calls move them.
         std::string tableCueFile;

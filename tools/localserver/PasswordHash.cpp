@@ -4,15 +4,14 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
 namespace localserver {
 namespace {
 
-// Enough to make a stolen database costly to search, few enough that seeding and a test run
-// under the sanitizers stay quick: this server only ever holds test accounts.
-constexpr int kIterations = 20000;
+std::atomic<int> gIterations{PasswordHash::kDefaultIterations};
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 constexpr char kScheme[] = "pbkdf2-sha256";
@@ -56,13 +55,16 @@ bool derive(const std::string& password, const std::vector<unsigned char>& salt,
 
 }  // namespace
 
+void PasswordHash::setIterations(int iterations) { gIterations = iterations > 0 ? iterations : kDefaultIterations; }
+
 std::string PasswordHash::make(const std::string& password)
 {
     std::vector<unsigned char> salt(kSaltBytes);
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) return "";
     unsigned char hash[kHashBytes];
-    if (!derive(password, salt, kIterations, hash, sizeof hash)) return "";
-    return std::string(kScheme) + "$" + std::to_string(kIterations) + "$" + toHex(salt.data(), salt.size()) + "$" +
+    const int iterations = gIterations.load();
+    if (!derive(password, salt, iterations, hash, sizeof hash)) return "";
+    return std::string(kScheme) + "$" + std::to_string(iterations) + "$" + toHex(salt.data(), salt.size()) + "$" +
            toHex(hash, sizeof hash);
 }
 

@@ -9,6 +9,10 @@ namespace localserver {
 class PasswordHash
 {
 public:
+    // New hashes use this many iterations (stored hashes keep their own count).
+    static constexpr int kDefaultIterations = 600000;
+    // A lower cost for test runs, which seed and log in accounts by the hundred (0: the default).
+    static void setIterations(int iterations);
     // "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" with a fresh random salt; "" when the
     // random source fails.
     static std::string make(const std::string& password);

@@ -10,8 +10,12 @@
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace localserver {
@@ -109,6 +113,18 @@ struct TableReplies::State
     RoundDriver driver;
     // Every connection that asked something of the tables, for the free-player list.
     std::vector<std::weak_ptr<GameSession>> known;
+    // Time in deals per account: milliseconds of finished deals, the start of a running one, the
+    // seconds committed so far and the steps already paid.
+    struct PlayTime
+    {
+        int64_t finishedMillis = 0;
+        int64_t dealStarted = -1;
+        int committed = 0;
+        std::set<int> paid;
+    };
+    std::map<double, PlayTime> playTime;
+    std::map<int, double> potValues;
+    std::set<std::string> testers;
     double nextTableId = 900001;
     int nextTableNumber = 901;
     size_t cueName = 0;
@@ -373,6 +389,8 @@ struct TableReplies::State
         }
         t.round->begin(std::move(dealt), t.bet);
         t.turnStarted = nowMillis();
+        for (const LiveSeat& s : t.seats)
+            if (!s.scripted) playTime[s.userId].dealStarted = t.turnStarted;
         for (LiveSeat& s : t.seats)
             if (auto session = s.session.lock()) send(*session, t.round->dealText(s.userId));
         for (auto& w : t.watchers)
@@ -393,6 +411,10 @@ struct TableReplies::State
         std::vector<double> gone;
         for (LiveSeat& s : t.seats) {
             if (s.waiting) continue;
+            if (auto it = playTime.find(s.userId); it != playTime.end() && it->second.dealStarted >= 0) {
+                it->second.finishedMillis += nowMillis() - it->second.dealStarted;
+                it->second.dealStarted = -1;
+            }
             RoundGame::EndRow row;
             row.userId = s.userId;
             auto it = results.find(s.userId);
@@ -423,6 +445,25 @@ struct TableReplies::State
         triggerCues(t, "end");
     }
 
+    // ---- time in game ----
+
+    // Whole seconds the account has spent in deals, the running one included.
+    int secondsPlayed(double userId) const
+    {
+        auto it = playTime.find(userId);
+        if (it == playTime.end()) return 0;
+        int64_t ms = it->second.finishedMillis;
+        if (it->second.dealStarted >= 0) ms += nowMillis() - it->second.dealStarted;
+        return int(ms / 1000);
+    }
+    // The first step above the count not paid yet; 0 when none is left.
+    int nextStep(const PlayTime& time) const
+    {
+        for (int step : TableReplies::kTimeSteps)
+            if (step > time.committed && !time.paid.count(step)) return step;
+        return 0;
+    }
+
     // ---- cues ----
 
     void triggerCues(Live& t, const std::string& when)
@@ -446,10 +487,39 @@ struct TableReplies::State
         } else if (c.action == "chat") {
             for (LiveSeat& s : t.seats)
                 if (s.scripted) return chat(t, s, c.argument);
+        } else if (c.action == "jackpot") {
+            for (const LiveSeat& s : t.seats)
+                if (!s.scripted) jackpotWin(s.userId, t.bet * 100);
         } else if (c.action == "leave") {
             for (auto it = t.seats.rbegin(); it != t.seats.rend(); ++it)
                 if (it->scripted && !(t.round && !it->waiting)) return removeSeat(t, it->userId);
         }
+    }
+
+    // "112" to the account's connections: its own win and another player's, the first credited.
+    bool jackpotWin(double userId, double amount)
+    {
+        auto session = sessionOf(userId);
+        if (!session || !(amount > 0)) return false;
+        auto account = accountOf(*session);
+        if (!account) return false;
+        store->addMoney(account->userId, amount, 0);
+        const int zone = players->get(*session).zone;
+        double& pot = potValues[zone];
+        pot = std::max(LobbyReplies::kPotValue, pot);
+        const std::string jackpot = "Hũ vàng";
+        const std::vector<std::string> records = {
+            joined({whole(userId), LobbyReplies::shownName(*account), whole(amount), whole(pot), jackpot},
+                   SEPERATOR_ELEMENT),
+            joined({"800009", "may_man", whole(amount * 2), whole(pot), jackpot}, SEPERATOR_ELEMENT)};
+        send(*session, GameFrame::reply(CMD_JACKPOT_WON, 1, {joined(records, SEPERATOR_ARRAY)}));
+        return true;
+    }
+    std::shared_ptr<GameSession> sessionOf(double userId)
+    {
+        for (const auto& w : known)
+            if (auto s = w.lock(); s && s->getUserId() > 0 && double(s->getUserId()) == userId) return s;
+        return nullptr;
     }
 
     void tick()
@@ -788,7 +858,122 @@ void onKick(State& state, GameSession& session, const ReceivedPacket& request)
     state.removeSeat(*t, kicked.userId, false);
 }
 
+// "106": the seconds the player has counted in deals (0 asks for the state): answered with the
+// count and the next step. A count above the time the server saw the player in deals is refused.
+void onCommitTime(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    fields.readInt();
+    const int seconds = fields.readInt();
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_COMMIT_TIME_IN_GAME, LobbyReplies::kNotLoggedIn);
+    const double id = double(account->userId);
+    if (seconds < 0 || seconds > state.secondsPlayed(id) + TableReplies::kTimeSlackSeconds)
+        return State::refuse(session, CMD_COMMIT_TIME_IN_GAME, TableReplies::kTimeTooLong);
+    State::PlayTime& time = state.playTime[id];
+    time.committed = std::max(time.committed, seconds);
+    State::send(session, GameFrame::reply(CMD_COMMIT_TIME_IN_GAME, 1, {std::to_string(time.committed),
+                                                                       std::to_string(state.nextStep(time))}));
+}
+
+// "107": the reward of a step the player has played up to: the step, what it paid and the next
+// step. A step not reached, not a step, or paid already is refused.
+void onConfirmTime(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    fields.readInt();
+    const int target = fields.readInt();
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_CONFIRM_TIME_IN_GAME, LobbyReplies::kNotLoggedIn);
+    const double id = double(account->userId);
+    State::PlayTime& time = state.playTime[id];
+    const bool isStep = std::find(std::begin(TableReplies::kTimeSteps), std::end(TableReplies::kTimeSteps), target) !=
+                        std::end(TableReplies::kTimeSteps);
+    if (!isStep || time.paid.count(target) || target > state.secondsPlayed(id) + TableReplies::kTimeSlackSeconds)
+        return State::refuse(session, CMD_CONFIRM_TIME_IN_GAME, TableReplies::kNoReward);
+    time.paid.insert(target);
+    time.committed = std::max(time.committed, target);
+    state.store->addMoney(account->userId, TableReplies::kStepReward, 0);
+    State::send(session, GameFrame::reply(CMD_CONFIRM_TIME_IN_GAME, 1,
+                                          {std::to_string(target), whole(TableReplies::kStepReward),
+                                           std::to_string(state.nextStep(time))}));
+}
+
+// "111": the zone's jackpot, a little higher at every ask.
+void onZoneJackpot(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const int zone = fields.readInt();
+    if (!state.zone(zone)) return State::refuse(session, CMD_ZONE_JACKPOT, LobbyReplies::kZoneClosed);
+    double& pot = state.potValues[zone];
+    pot = std::max(LobbyReplies::kPotValue, pot + TableReplies::kPotRise);
+    State::send(session, GameFrame::reply(CMD_ZONE_JACKPOT, 1, {whole(pot)}));
+}
+
+// "20170505": a tester's four hands of 13 for the table's next deal ("v-s" cards); the server
+// decides who may, and the hands must be 52 different cards.
+void onSetCards(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const double tableId = fields.readDouble();
+    fields.readInt();
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_SET_CARDS, LobbyReplies::kNotLoggedIn);
+    if (!state.testers.count(account->username)) return State::refuse(session, CMD_SET_CARDS, TableReplies::kNotTester);
+    Live* t = state.find(tableId);
+    if (!t || !t->seatOf(session)) return State::refuse(session, CMD_SET_CARDS, TableReplies::kNotAtTable);
+    std::vector<std::vector<int>> hands;
+    std::set<int> seen;
+    for (int h = 0; h < 4; ++h) {
+        auto hand = TableReplies::readDebugHand(fields.readUTF());
+        if (!hand || hand->size() != 13) return State::refuse(session, CMD_SET_CARDS, TableReplies::kBadHands);
+        for (int card : *hand)
+            if (!seen.insert(card).second) return State::refuse(session, CMD_SET_CARDS, TableReplies::kBadHands);
+        hands.push_back(std::move(*hand));
+    }
+    state.driver.setNextHands(t->id, std::move(hands));
+    State::send(session, GameFrame::reply(CMD_SET_CARDS, 1, {}));
+}
+
 }  // namespace
+
+std::optional<std::vector<int>> TableReplies::readDebugHand(const std::string& text)
+{
+    std::vector<int> cards;
+    if (text.empty()) return cards;
+    for (const std::string& card : GMJsonMessageData::split(text, ',')) {
+        const size_t dash = card.find('-');
+        if (dash == std::string::npos || dash == 0 || dash + 1 >= card.size()) return std::nullopt;
+        const std::string value = card.substr(0, dash), suit = card.substr(dash + 1);
+        const bool digits = std::all_of(value.begin(), value.end(), ::isdigit) && std::all_of(suit.begin(), suit.end(), ::isdigit);
+        if (!digits || value.size() > 2 || suit.size() > 1) return std::nullopt;
+        const int v = std::stoi(value), s = std::stoi(suit);
+        if (v < 1 || v > 13 || s < 1 || s > 4) return std::nullopt;
+        cards.push_back((s - 1) * 13 + v);
+    }
+    return cards;
+}
+
+std::set<std::string> TableReplies::testersOf(const std::string& seedJson)
+{
+    std::set<std::string> names;
+    rapidjson::Document doc;
+    doc.Parse(seedJson.c_str(), seedJson.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("accounts") || !doc["accounts"].IsArray()) return names;
+    for (const rapidjson::Value& a : doc["accounts"].GetArray()) {
+        if (!a.IsObject() || !a.HasMember("username") || !a["username"].IsString()) continue;
+        auto tester = a.FindMember("tester");
+        if (tester != a.MemberEnd() && tester->value.IsBool() && tester->value.GetBool())
+            names.insert(a["username"].GetString());
+    }
+    return names;
+}
+
+void TableReplies::setTesters(std::set<std::string> usernames)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->testers = std::move(usernames);
+}
 
 std::string TableReplies::tienLenSnapshot(const Table& table)
 {
@@ -831,10 +1016,11 @@ std::optional<std::vector<TableReplies::Cue>> TableReplies::parseCues(const std:
         std::getline(in >> std::ws, cue.argument);
         char* end = nullptr;
         cue.afterMillis = std::strtoll(after.c_str(), &end, 10);
-        const bool known = cue.action == "sit" || cue.action == "ready" || cue.action == "chat" || cue.action == "leave";
+        const bool known = cue.action == "sit" || cue.action == "ready" || cue.action == "chat" ||
+                           cue.action == "leave" || cue.action == "jackpot";
         if ((cue.when != "join" && cue.when != "end") || !in.eof() || cue.zone < 0 || after.empty() || *end ||
             cue.afterMillis < 0 || !known || (cue.action == "chat" && cue.argument.empty())) {
-            if (error) *error = "line " + std::to_string(number) + ": want \"join|end zone after_ms sit|ready|chat|leave [argument]\"";
+            if (error) *error = "line " + std::to_string(number) + ": want \"join|end zone after_ms sit|ready|chat|leave|jackpot [argument]\"";
             return std::nullopt;
         }
         cues.push_back(std::move(cue));
@@ -917,6 +1103,10 @@ std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountS
     server.setHandler(CMD_INVITE, bind(onInvite));
     server.setHandler(CMD_TABLE_SETTINGS, bind(onSettings));
     server.setHandler(CMD_KICK_USER, bind(onKick));
+    server.setHandler(CMD_COMMIT_TIME_IN_GAME, bind(onCommitTime));
+    server.setHandler(CMD_CONFIRM_TIME_IN_GAME, bind(onConfirmTime));
+    server.setHandler(CMD_ZONE_JACKPOT, bind(onZoneJackpot));
+    server.setHandler(CMD_SET_CARDS, bind(onSetCards));
     return std::unique_ptr<TableReplies>(new TableReplies(state));
 }
 
@@ -991,6 +1181,12 @@ bool TableReplies::opponentLeave(double tableId, double userId)
     mState->removeSeat(*t, userId);
     mState->sweep();
     return true;
+}
+
+bool TableReplies::pushJackpotWin(double userId, double amount)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    return mState->jackpotWin(userId, amount);
 }
 
 void TableReplies::setGame(int zone, RoundDriver::GameFactory factory)

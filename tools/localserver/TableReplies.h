@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,18 @@ public:
     static constexpr char kBadSetting[] = "Thiết lập không hợp lệ";
     static constexpr char kNoSuchPlayer[] = "Người chơi không còn ở đây";
     static constexpr char kKicked[] = "Bạn đã bị chủ bàn mời ra khỏi bàn";
+    static constexpr char kTimeTooLong[] = "Thời gian chơi không hợp lệ";
+    static constexpr char kNoReward[] = "Chưa đạt mốc thời gian này";
+    static constexpr char kNotTester[] = "Tài khoản không có quyền set bài";
+    static constexpr char kBadHands[] = "Bộ bài không hợp lệ";
+
+    // Time-in-game rewards: the steps of seconds played in deals, and what each pays (money 1).
+    static constexpr int kTimeSteps[] = {30, 120, 300, 600, 1200, 1800};
+    static constexpr double kStepReward = 1000;
+    // A commit may run this many seconds ahead of the deals the server saw (the client's ticks).
+    static constexpr int kTimeSlackSeconds = 2;
+    // Each "111" for a zone reads this much more than the one before.
+    static constexpr double kPotRise = 1357;
 
     struct Seat
     {
@@ -77,7 +90,8 @@ public:
     //   when zone after_ms action [argument]
     // `when` is "join" (a player took a seat at a table of the zone) or "end" (a deal there ended);
     // zone 0 means every zone. Actions: "sit [name money]", "ready" (every scripted opponent),
-    // "chat text" (the first scripted opponent), "leave" (the last one, unless it is in a deal).
+    // "chat text" (the first scripted opponent), "leave" (the last one, unless it is in a deal),
+    // "jackpot" (every player at the table wins 100 bets of the jackpot, another player too).
     struct Cue
     {
         std::string when;
@@ -105,6 +119,20 @@ public:
     bool setOpponentReady(double tableId, double userId, bool ready = true);
     bool opponentChat(double tableId, double userId, const std::string& text);
     bool opponentLeave(double tableId, double userId);
+
+    // ---- jackpots ----
+    // Pushes "112" to the account's connections: its own win of `amount` (credited to its first
+    // balance, so "121002" agrees) and another player's win, in one message.
+    bool pushJackpotWin(double userId, double amount);
+
+    // ---- set cards ----
+    // The accounts that may choose the next deal's hands ("20170505"): those the seed accounts'
+    // JSON marks "tester": true.
+    static std::set<std::string> testersOf(const std::string& seedJson);
+    void setTesters(std::set<std::string> usernames);
+    // "v-s,v-s,..." (face value 1 to 13, suit 1 to 4) as card indexes; nothing when a card is not
+    // of that form.
+    static std::optional<std::vector<int>> readDebugHand(const std::string& text);
 
     // ---- the round driver ----
     void setGame(int zone, RoundDriver::GameFactory factory);

@@ -10,6 +10,8 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -26,6 +28,9 @@ std::string envelopeValue(const std::string& envelope)
 
 TEST(ProtocolMessage, SendForms)
 {
+    char max[400];
+    std::snprintf(max, sizeof max, "%.0f", DBL_MAX);
+    const std::string maxText = max;
     struct Case
     {
         const char* name;
@@ -49,6 +54,10 @@ TEST(ProtocolMessage, SendForms)
              m.writeBool2(false);
          },
          "1000" + M + "-7" + E + "3" + E + "-2" + E + "123456789012" + E + "1" + E + "0" + E + "true" + E + "false"},
+        {"NaN as 0", [](GMJsonMessage& m) { m.writeDouble(std::nan("")); m.writeDouble(-std::nan("")); },
+         "1000" + M + "0" + E + "0"},
+        {"infinities clamped", [](GMJsonMessage& m) { m.writeDouble(HUGE_VAL); m.writeDouble(-HUGE_VAL); },
+         "1000" + M + maxText + E + "-" + maxText},
     };
     for (const Case& c : cases) {
         GMJsonMessage message("1000");
@@ -193,6 +202,37 @@ TEST(Envelope, NonJsonIsLoggedAndYieldsNothing)
     }
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(log.count("GMJsonMessage :: not is json"), 5);
+}
+
+TEST(Envelope, TheServersOwnFormReadsLikeAnyOtherJsonAndNothingIsHandedOnBeforeTheWholeIsRead)
+{
+    struct Case
+    {
+        std::string body;
+        bool json;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        // The servers' form: raw separators, only \" \\ \/ escapes.
+        {"{\"r\":[{\"v\":\"1" + E + "1" + M + "a\\\"b\\\\c\\/d\"},{\"v\":\"x\"}]}", true,
+         {"1" + E + "1" + M + "a\"b\\c/d", "x"}},
+        {"{\"r\":[]}", true, {}},
+        {"{\"r\":[{\"v\":\"\"}]}", true, {""}},
+        // Other escapes, blanks or members take the general reader, with the same results.
+        {"{\"r\":[{\"v\":\"a\\nb\"}]}", true, {"a\nb"}},
+        {"{ \"r\" : [ {\"v\":\"a\"} ] }", true, {"a"}},
+        {"{\"r\":[{\"v\":\"a\",\"w\":1}]}", true, {"a"}},
+        // Broken after a good start: nothing at all is handed on.
+        {"{\"r\":[{\"v\":\"a\"}]}x", false, {}},
+        {"{\"r\":[{\"v\":\"a\"},", false, {}},
+        {"{\"r\":[{\"v\":\"a\\", false, {}},
+        {"{\"r\":[{\"v\":\"a\\q\"}]}", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts;
+        EXPECT_EQ(GMJsonEnvelope::parse(c.body, [&](std::string_view v) { texts.emplace_back(v); }), c.json) << c.body;
+        EXPECT_EQ(texts, c.texts) << c.body;
+    }
 }
 
 TEST(Envelope, ControlBytesAreEscapedOnlyInsideStrings)

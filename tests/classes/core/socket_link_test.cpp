@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <functional>
 #include <thread>
 
@@ -84,6 +87,95 @@ protected:
 
     GameServer server{"main"};
 };
+
+// Nothing in this test makes the reconnection policy: the connection reaches it on its own. (Each
+// test runs in a process of its own under ctest, so nothing before it made the policy either.)
+TEST_F(SocketLink, AFreshConnectionSendsTheTokenLoginWithoutThePolicyMadeFirst)
+{
+    main()->connectToServer("127.0.0.1", server.getPort());
+    ASSERT_TRUE(pumpUntil([&] { return !server.received().empty(); }));
+    EXPECT_EQ(server.received().front().command, CMD_LOGIN_TOKEN);
+}
+
+TEST_F(SocketLink, ADisconnectNeverWaitsForASlowNameLookup)
+{
+    // A lookup that hangs until the test lets it go (or 10 s pass).
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // Shared: the lookup's helper thread may outlive the test.
+    auto lookupEnded = std::make_shared<std::atomic<bool>>(false);
+    eng::SocketClient::setLookup([released, lookupEnded](const std::string&, int) {
+        released.wait_for(10s);
+        *lookupEnded = true;
+        return std::vector<std::string>{"127.0.0.1"};
+    });
+    main()->connectToServer("slow.invalid", server.getPort());
+    std::this_thread::sleep_for(20ms);  // let the lookup start
+    main()->disconnectToServer();
+    EXPECT_FALSE(*lookupEnded) << "the disconnect waited for the lookup";
+    // A new connection is not held up by the old lookup either.
+    eng::SocketClient::setLookup(nullptr);
+    bool connected = false;
+    main()->setReconnectHandlers([&connected] { connected = true; }, nullptr);
+    main()->connectToServer("127.0.0.1", server.getPort());
+    EXPECT_TRUE(pumpUntil([&] { return connected; }));
+    EXPECT_FALSE(*lookupEnded);
+    release.set_value();
+}
+
+TEST_F(SocketLink, AFloodWithNoFramesRunStaysBoundedAndAllOfItArrivesLater)
+{
+    // The raw socket client against the server, nobody processing its events for a while.
+    std::shared_ptr<eng::SocketClient> client = eng::SocketClient::create();
+    size_t received = 0;
+    bool connected = false;
+    client->addEventListener(eng::SocketClient::kConnection, [&](const eng::SocketEvent& e) {
+        connected = e.getBool(eng::SocketClient::kParamSuccess, false);
+    });
+    client->addEventListener(eng::SocketClient::kDataReceived, [&](const eng::SocketEvent& e) {
+        received += e.getBytes(eng::SocketClient::kParamData)->size();
+    });
+    client->Connect("127.0.0.1", server.getPort());
+    ASSERT_TRUE(pumpUntil([&] { client->ProcessEvents(); return connected; }));
+    ASSERT_TRUE(server.waitForSessions(1, 5s));
+
+    const size_t total = 3 * eng::SocketClient::kMaxQueuedBytes;
+    server.sendRaw(std::vector<uint8_t>(total, 'x'), {}, 0ms);
+    const size_t bound = eng::SocketClient::kMaxQueuedBytes + 64 * 1024;  // plus one read
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!client->isReadPaused() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(client->isReadPaused()) << client->getQueuedBytes() << " bytes queued";
+    EXPECT_LE(client->getQueuedBytes(), bound);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LE(client->getQueuedBytes(), bound) << "still bounded while paused";
+
+    // Frames again: reading resumes and every byte arrives.
+    size_t largest = 0;
+    deadline = std::chrono::steady_clock::now() + 30s;
+    while (received < total && std::chrono::steady_clock::now() < deadline) {
+        largest = std::max(largest, client->getQueuedBytes());
+        client->ProcessEvents();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(received, total);
+    EXPECT_LE(largest, bound);
+}
+
+TEST_F(SocketLink, AMessageFloodFillsTheQueueToItsCapAndDropsTheConnection)
+{
+    connectMain();
+    LogCapture log;
+    // 25 000 messages in frames of 500, and no screen taking any of them.
+    std::vector<std::string> batch(500, GameFrame::reply("1300", 1, {"x"}));
+    for (int i = 0; i < 50; ++i) server.sendMessages(batch);
+    ASSERT_TRUE(pumpUntil([] { return !main()->isConnected(); }, 30s)) << queued() << " queued";
+    pumpUntil([] { return queued() > GMExtensionResponse::kMaxQueued; }, 5s);
+    EXPECT_EQ(queued(), GMExtensionResponse::kMaxQueued + 1) << "the cap, then the loss of the connection";
+    EXPECT_TRUE(log.contains("GMExtensionResponse: queue full"));
+    std::vector<GMJsonMessage> all = takeAll();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back().getCMD(), EVENT_CONNECTION_LOST);
+}
 
 TEST_F(SocketLink, NothingIsSentBeforeAConnect)
 {

@@ -520,6 +520,9 @@ TEST_F(BottomPopups, TwoSlotTileShowsBothSlotsComingSoon)
         harness.touchDown(at);
         harness.advance(0.2);
         EXPECT_FLOAT_EQ(button->getScale(), 1.05f);
+        harness.touchMove(at + eng::Vec2(6, 4));  // a move changes nothing
+        harness.advance(0.2);
+        EXPECT_FLOAT_EQ(button->getScale(), 1.05f);
         harness.touchUp(at);
         harness.advance(0.2);
         EXPECT_FLOAT_EQ(button->getScale(), 1.0f);

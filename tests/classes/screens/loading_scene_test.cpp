@@ -155,7 +155,11 @@ TEST_F(LoadingScreen, UpToDateLoadsTheSheetsAndHandsOverAfterTheBarsMinimumTime)
     EXPECT_TRUE(GMCommon::getInstance()->mConfigReceived);
     EXPECT_EQ(GMSupport::getInstance()->getDidiziValue(), "1,1,1,1");
     EXPECT_EQ(GMCommon::getInstance()->mHotline, "19000000");
-    for (const char* sheet : {kPathCards, kPathSysDialog, kPathLanQuePhuong}) EXPECT_TRUE(loaded(sheet)) << sheet;
+    for (const char* sheet : {kPathCards, kPathSysDialog, kPathLanQuePhuong, kPathMiniGame}) EXPECT_TRUE(loaded(sheet)) << sheet;
+    EXPECT_FALSE(harness.logContains("GMLoadingScene::load res failed")) << "every queued sheet ships";
+    // The shipped game-data sheet shadows the updated one: it carries the mini-game tiles too.
+    for (const char* frame : {"sg_taixiu.png", "sg_baucua.png", "sg_minipoker.png"})
+        EXPECT_NE(GMImageManager::getInstance()->spriteFrame(kKeyGameData, frame), nullptr) << frame;
     EXPECT_FALSE(eng::FileUtils::getInstance()->isFileExist(harness.writablePath() + "ResourceEx/zentor_data.plist"));
     EXPECT_GE(barSeconds(), GMLoadingScene::kTimeLoading);
     ASSERT_NE(firstPercentFrame, 0u);

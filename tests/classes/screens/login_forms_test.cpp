@@ -217,11 +217,13 @@ TEST_F(Developer, TheHostBoxRedirectsAccountCallsAndTheCodeWordSwitchesSetCards)
 
     GMCommon* common = GMCommon::getInstance();
     const int port = common->mHttpPort;
-    for (const char* typed : {"http://10.1.2.3", "10.1.2.3"}) {
+    const std::pair<const char*, const char*> hosts[] = {
+        {"http://10.1.2.3", "http://10.1.2.3"}, {"10.1.2.3", "http://10.1.2.3"}, {"https://h.example", "https://h.example"}};
+    for (const auto& [typed, host] : hosts) {
         harness.focus(scene->getEditHost());
         scene->getEditHost()->setText(typed);
         harness.pressReturn();
-        EXPECT_EQ(common->mHttpHost, "http://10.1.2.3") << typed;
+        EXPECT_EQ(common->mHttpHost, host) << typed;
         EXPECT_EQ(common->mHttpPort, port);
     }
     harness.focus(scene->getEditHost());

@@ -134,3 +134,34 @@ TEST_F(LauncherLoopback, LogsInOpensCarriesAndGivesUpAfterTwoRetries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LauncherLoopback, AServerThatDropsEveryTokenLoginIsGivenUpOn)
+{
+    LauncherTestScreen* screen = LauncherTestScreen::create();
+    harness.enterScene(screen);
+    screen->getGMMenuMiniLayer()->cbTaiXiu();
+    ASSERT_TRUE(harness.runUntil([&] { return screen->getChildByName(kNameMiniTaiXiu) != nullptr; }, 10.0));
+    localserver::GameServer& mini = h.server().miniServer();
+    auto logins = [&] {
+        size_t n = 0;
+        for (const auto& p : mini.received()) n += p.command == CMD_MINI_LOGIN_TOKEN;
+        return n;
+    };
+    const size_t before = logins();
+
+    // From now on the server accepts connections and closes them on the token login.
+    mini.setHandler(CMD_MINI_LOGIN_TOKEN, [](localserver::GameSession& session, const localserver::ReceivedPacket&) {
+        session.close();
+    });
+    mini.closeSessions();
+    const std::string expected = GMCommon::getInstance()->getStringforKey("gamemini_donotload");
+    ASSERT_TRUE(harness.runUntil([&] { return screen->toastText() == expected; }, 20.0)) << logins() - before;
+    EXPECT_EQ(logins() - before, size_t(GMMenuMiniLayer::kMaxRetry)) << "one token login per retry";
+    EXPECT_EQ(MiniGameManager::getInstance()->getNumberMiniGameActi(), 0);
+    harness.runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(logins() - before, size_t(GMMenuMiniLayer::kMaxRetry)) << "and no more after giving up";
+}
+
+}  // namespace

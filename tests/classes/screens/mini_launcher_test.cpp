@@ -263,13 +263,17 @@ TEST_F(Launcher, ThreeFailedConnectsCloseTheMiniGamesAndASuccessResetsTheCount)
     SFSConnectionMiniGame::getInstance()->setIsLogin(false);
     const GMJsonMessage failed = message(EVENT_CONNECT_SUCCESS, false, "");
     const GMJsonMessage connected = message(EVENT_CONNECT_SUCCESS, true, "");
+    const GMJsonMessage loggedIn = message(CMD_MINI_LOGIN_TOKEN, true, "100\x01" "200");
 
     screen->callGMEvent(EVENT_CONNECT_SUCCESS, failed);
     screen->callGMEvent(EVENT_CONNECT_SUCCESS, failed);
     EXPECT_EQ(launcher->getRetryCount(), 2);
-    // A connection that came up ends the run: two retries again before giving up.
+    // A connection alone is not a success; a token login that went through ends the run.
     screen->callGMEvent(EVENT_CONNECT_SUCCESS, connected);
+    EXPECT_EQ(launcher->getRetryCount(), 2);
+    screen->callGMEvent(CMD_MINI_LOGIN_TOKEN, loggedIn);
     EXPECT_EQ(launcher->getRetryCount(), 0);
+    SFSConnectionMiniGame::getInstance()->setIsLogin(false);
     screen->callGMEvent(EVENT_CONNECT_SUCCESS, failed);
     screen->callGMEvent(EVENT_CONNECT_SUCCESS, failed);
     EXPECT_EQ(MiniGameManager::getInstance()->getNumberMiniGameActi(), 1);

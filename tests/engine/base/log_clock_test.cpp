@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,3 +48,19 @@ TEST(Clock, ManualSourceMovesWallAndMonotonicTogether)
     eng::Clock::setSource(nullptr);
     EXPECT_GT(eng::Clock::wallMillis(), 1700000000000LL);
 }
+
+#ifdef CLOCK_BOOTTIME
+TEST(Clock, TheSystemsMonotonicReadingIsBootTime)
+{
+    auto boot = [] {
+        timespec t{};
+        clock_gettime(CLOCK_BOOTTIME, &t);
+        return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const int64_t before = boot();
+    const int64_t reading = eng::Clock::systemMonotonicMillis();
+    const int64_t after = boot();
+    EXPECT_LE(before, reading);
+    EXPECT_LE(reading, after);
+}
+#endif

@@ -43,6 +43,8 @@ protected:
     {
         ASSERT_TRUE(h.started());
         GMExtensionResponse::getInstance()->clear();
+        // The tests send their own token logins: no policy sending one at connect.
+        SFSConnection::getInstance()->setReconnectHandlers(nullptr, nullptr);
     }
     void TearDown() override
     {

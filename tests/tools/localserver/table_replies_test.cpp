@@ -61,7 +61,7 @@ class HighCard : public RoundGame
 public:
     int handSize() const override { return 3; }
     int64_t turnMillis() const override { return kTurn; }
-    static constexpr int64_t kTurn = 10000;
+    static constexpr int64_t kTurn = 30000;
 
     void begin(std::vector<Player> players, double bet) override
     {
@@ -535,7 +535,7 @@ TEST_F(TableRepliesTest, TheRoundDriverDealsBySeedPlaysForTheLateAndSettlesIntoT
     clock->advanceMillis(HighCard::kTurn - 1);
     EXPECT_FALSE(a.cameBeforeMarker(CMD_PLAY_CARDS));
     clock->advanceMillis(1);
-    auto played = a.next(CMD_PLAY_CARDS, 2000);
+    auto played = a.next(CMD_PLAY_CARDS, 15000);
     ASSERT_TRUE(played);
     GMJsonMessageData move(played->readDataReceiver());
     EXPECT_EQ(move.readDouble(), idA);
@@ -546,7 +546,7 @@ TEST_F(TableRepliesTest, TheRoundDriverDealsBySeedPlaysForTheLateAndSettlesIntoT
     clock->advanceMillis(RoundDriver::kScriptedThinkMillis - 1);
     EXPECT_FALSE(a.cameBeforeMarker(CMD_PLAY_CARDS));
     clock->advanceMillis(1);
-    auto end = a.next(CMD_END_GAME, 2000);
+    auto end = a.next(CMD_END_GAME, 15000);
     ASSERT_TRUE(end && end->getSuccess());
     std::map<double, GMUserEndGame> rows = rowsOf(*end);
     ASSERT_EQ(rows.size(), 2u);
@@ -571,12 +571,165 @@ TEST_F(TableRepliesTest, TheRoundDriverDealsBySeedPlaysForTheLateAndSettlesIntoT
     EXPECT_EQ(handOf(*next), second[0]);
 }
 
+TEST_F(TableRepliesTest, TimeInDealsEarnsTheStepsAndJackpotsRiseAndPayOut)
+{
+    auto clock = std::make_shared<eng::ManualClock>();
+    eng::Clock::setSource(clock);
+    auto commit = [&](int seconds) {
+        GMJsonMessage m(CMD_COMMIT_TIME_IN_GAME);
+        m.writeInt(5);
+        m.writeInt(seconds);
+        return a.ask(m);
+    };
+    auto confirm = [&](int target) {
+        GMJsonMessage m(CMD_CONFIRM_TIME_IN_GAME);
+        m.writeInt(5);
+        m.writeInt(target);
+        m.writeUTF("event-1");
+        return a.ask(m);
+    };
+    auto fields = [](const std::optional<GMJsonMessage>& m) {
+        std::vector<int> out;
+        GMJsonMessageData f(m->readDataReceiver());
+        for (int i = 0; i < f.size(); ++i) out.push_back(f.readInt());
+        return out;
+    };
+    auto state = commit(0);
+    ASSERT_TRUE(state && state->getSuccess());
+    EXPECT_EQ(fields(state), (std::vector<int>{0, TableReplies::kTimeSteps[0]}));
+    auto early = commit(5);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->readDataReceiver(), TableReplies::kTimeTooLong) << "no deal played yet";
+
+    // One deal of just over the first step: the host is late, then the opponent thinks.
+    tables->setGame(5, [] { return std::make_unique<HighCard>(); });
+    const double t = openTable(a);
+    const double opponent = tables->seatOpponent(t, "an_choi", 5000);
+    ASSERT_TRUE(tables->setOpponentReady(t, opponent));
+    ASSERT_TRUE(a.ask(requestOf(CMD_START_GAME, {t}), CMD_DEAL_CARDS));
+    clock->advanceMillis(HighCard::kTurn);
+    ASSERT_TRUE(a.next(CMD_PLAY_CARDS, 2000));
+    clock->advanceMillis(RoundDriver::kScriptedThinkMillis);
+    ASSERT_TRUE(a.next(CMD_END_GAME, 2000));
+    const int played = int((HighCard::kTurn + RoundDriver::kScriptedThinkMillis) / 1000);
+
+    auto tooMuch = commit(played + TableReplies::kTimeSlackSeconds + 1);
+    ASSERT_TRUE(tooMuch);
+    EXPECT_FALSE(tooMuch->getSuccess());
+    auto counted = commit(played);
+    ASSERT_TRUE(counted && counted->getSuccess());
+    EXPECT_EQ(fields(counted), (std::vector<int>{played, TableReplies::kTimeSteps[1]}));
+
+    const double before = h.server().accounts().findById(int64_t(idA))->money1;
+    auto beyond = confirm(TableReplies::kTimeSteps[1]);
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->readDataReceiver(), TableReplies::kNoReward) << "not reached";
+    auto paid = confirm(TableReplies::kTimeSteps[0]);
+    ASSERT_TRUE(paid && paid->getSuccess());
+    EXPECT_EQ(fields(paid), (std::vector<int>{TableReplies::kTimeSteps[0], int(TableReplies::kStepReward),
+                                              TableReplies::kTimeSteps[1]}));
+    EXPECT_EQ(h.server().accounts().findById(int64_t(idA))->money1, before + TableReplies::kStepReward);
+    auto twice = confirm(TableReplies::kTimeSteps[0]);
+    ASSERT_TRUE(twice);
+    EXPECT_FALSE(twice->getSuccess()) << "a step pays once";
+
+    // The zone's jackpot rises with every ask; a closed zone has none.
+    std::vector<double> values;
+    for (int i = 0; i < 2; ++i) {
+        GMJsonMessage pot(CMD_ZONE_JACKPOT);
+        pot.writeInt(5);
+        auto reply = a.ask(pot);
+        ASSERT_TRUE(reply && reply->getSuccess());
+        values.push_back(GMJsonMessageData::parseDouble(reply->readDataReceiver()));
+    }
+    EXPECT_EQ(values[1] - values[0], TableReplies::kPotRise);
+    GMJsonMessage closed(CMD_ZONE_JACKPOT);
+    closed.writeInt(0);
+    auto none = a.ask(closed);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->getSuccess());
+
+    // A jackpot win pushed on cue: the player's own, then another's; the account is credited.
+    const double balance = h.server().accounts().findById(int64_t(idA))->money1;
+    ASSERT_TRUE(tables->pushJackpotWin(idA, 5000));
+    auto won = a.next(CMD_JACKPOT_WON);
+    ASSERT_TRUE(won && won->getSuccess());
+    std::vector<std::string> records = split(won->readDataReceiver(), SEPERATOR_ARRAY);
+    ASSERT_EQ(records.size(), 2u);
+    GMJsonMessageData mine(records[0]);
+    EXPECT_EQ(mine.readDouble(), idA);
+    mine.readUTF();
+    EXPECT_EQ(mine.readDouble(), 5000);
+    EXPECT_NE(GMJsonMessageData(records[1]).readDouble(), idA);
+    auto money = a.ask(requestOf(CMD_CURRENT_MONEY, {idA}));
+    ASSERT_TRUE(money && money->getSuccess());
+    GMJsonMessageData balances(money->readDataReceiver());
+    balances.readDouble();
+    EXPECT_EQ(balances.readDouble(), balance + 5000);
+    EXPECT_FALSE(tables->pushJackpotWin(12345, 5000)) << "nobody connected under that id";
+}
+
+// A hand in the set-cards tool's form: "value-suit" per card, joined by ",".
+std::string debugHand(const std::vector<int>& indexes)
+{
+    std::vector<std::string> cards;
+    for (int i : indexes) cards.push_back(std::to_string((i - 1) % 13 + 1) + "-" + std::to_string((i - 1) / 13 + 1));
+    return localserver::GameFrame::joined(cards, ",");
+}
+
+TEST_F(TableRepliesTest, ATesterSetsTheNextDealsHandsAndOthersOrMalformedHandsAreRefused)
+{
+    tables->setGame(5, [] { return std::make_unique<HighCard>(); });
+    const double t = openTable(a);
+    ASSERT_TRUE(b.ask(requestOf(CMD_ENTER_TABLE, {t}), CMD_TABLE_INFO));
+    std::vector<std::vector<int>> hands(4);
+    for (int i = 52; i >= 1; --i) hands[size_t((52 - i) / 13)].push_back(i);  // hearts first, kings first
+    auto setCards = [&](GameClient& c, const std::vector<std::string>& texts) {
+        GMJsonMessage m(CMD_SET_CARDS);
+        m.writeDouble(t);
+        m.writeInt(5);
+        for (const std::string& text : texts) m.writeUTF(text);
+        return c.ask(m);
+    };
+    const std::vector<std::string> good = {debugHand(hands[0]), debugHand(hands[1]), debugHand(hands[2]),
+                                           debugHand(hands[3])};
+    auto notTester = setCards(b, good);
+    ASSERT_TRUE(notTester);
+    EXPECT_EQ(notTester->readDataReceiver(), TableReplies::kNotTester);
+
+    std::vector<int> repeated = hands[1];
+    repeated[0] = hands[0][0];
+    const std::vector<std::vector<std::string>> malformed = {
+        {good[0], good[1], good[2]},                                           // three hands
+        {good[0], debugHand(repeated), good[2], good[3]},                     // a card twice
+        {good[0], good[1], good[2], good[3].substr(0, good[3].rfind(','))},    // twelve cards
+        {good[0], good[1], good[2], "14-1," + good[3].substr(good[3].find(',') + 1)},
+        {good[0], good[1], good[2], "x-1," + good[3].substr(good[3].find(',') + 1)},
+    };
+    for (const auto& texts : malformed) {
+        auto refused = setCards(a, texts);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->readDataReceiver(), TableReplies::kBadHands);
+    }
+    auto accepted = setCards(a, good);
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(accepted->getSuccess());
+
+    ASSERT_TRUE(b.ask(readyAt(t)));
+    auto deal = a.ask(requestOf(CMD_START_GAME, {t}), CMD_DEAL_CARDS);
+    auto dealB = b.next(CMD_DEAL_CARDS);
+    ASSERT_TRUE(deal && dealB);
+    EXPECT_EQ(handOf(*deal), std::vector<int>(hands[0].begin(), hands[0].begin() + 3)) << "this game deals three";
+    EXPECT_EQ(handOf(*dealB), std::vector<int>(hands[1].begin(), hands[1].begin() + 3));
+    EXPECT_EQ(TableReplies::readDebugHand("1-1,1-2,1-3,1-4,12-1"), (std::vector<int>{1, 14, 27, 40, 12}));
+}
+
 TEST(TableCues, CueLinesParseAndUnusableLinesAreRejectedWithTheirNumber)
 {
     auto cues = TableReplies::parseCues("# a comment\n\njoin 5 1500 sit an_choi 9000\nend 0 0 ready  # all\n"
-                                        "join 37 10 chat Chào bạn, chơi vui nhé!\njoin 0 5 leave\n");
+                                        "join 37 10 chat Chào bạn, chơi vui nhé!\njoin 0 5 leave\nend 5 0 jackpot\n");
     ASSERT_TRUE(cues);
-    ASSERT_EQ(cues->size(), 4u);
+    ASSERT_EQ(cues->size(), 5u);
     EXPECT_EQ((*cues)[0].when, "join");
     EXPECT_EQ((*cues)[0].zone, 5);
     EXPECT_EQ((*cues)[0].afterMillis, 1500);

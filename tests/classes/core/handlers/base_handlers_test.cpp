@@ -329,6 +329,8 @@ TEST_F(BaseHandlers, InvitationsComeMoreThan1499MsAfterTheLastAndShowTheInviters
     EXPECT_TRUE(harness.logContains(" - 1000"));
     EXPECT_EQ(shown<GMInviteMe>()[0]->getLbContent()->getString(), content);
 
+    // The gap is monotonic time: a wall clock set back an hour changes nothing.
+    harness.clock().setWallMillis(eng::Clock::wallMillis() - 3600000);
     harness.advance(0.5);  // 1.5 s after the one shown
     push({invitation("carol")});
     auto boxes = shown<GMInviteMe>();

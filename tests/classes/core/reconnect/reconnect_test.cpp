@@ -8,6 +8,7 @@
 #include "Classes/core/GMReconnectBase.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/SFSConnection.h"
+#include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/TestHarness.h"
 #include "tools/localserver/GameServer.h"
@@ -104,8 +105,28 @@ TEST_F(Reconnect, ADroppedConnectionComesBackAndSendsTheTokenLogin)
     EXPECT_EQ(login.substr(0, login.find('\x01', login.find('\x01') + 1)), "alice\x01tok-7");
     EXPECT_EQ(screen->asked, (Asked{"wait"}));
     EXPECT_FALSE(policy()->getReconnecting());
-    EXPECT_EQ(policy()->getAttempts(), 0);  // cleared by the successful connection
+    EXPECT_EQ(policy()->getAttempts(), 1) << "a connection alone clears nothing";
     EXPECT_TRUE(harness.logContains("GMReconnectBase::reconnectToServer:: success"));
+    GMJsonMessage accepted(CMD_LOGIN_TOKEN);
+    accepted.setSuccess(true);
+    harness.clock().advanceMillis(60000);
+    screen->callGMEvent(CMD_LOGIN_TOKEN, accepted);
+    EXPECT_EQ(policy()->getAttempts(), 0) << "cleared by the token login's reply";
+    EXPECT_EQ(policy()->getTimeEnterBackground(), eng::Clock::monotonicMillis()) << "and the clock restamped";
+}
+
+TEST_F(Reconnect, AServerThatDropsEveryTokenLoginIsGivenUpOn)
+{
+    // Accepts, then closes the session on the token login: connects succeed, logins never do.
+    server.setHandler(CMD_LOGIN_TOKEN, [](localserver::GameSession& session, const localserver::ReceivedPacket&) {
+        session.close();
+    });
+    link()->connectToServer("127.0.0.1", server.getPort());
+    ASSERT_TRUE(harness.runUntil([&] { return !screen->asked.empty() && screen->asked.back() == "disconnect"; }, 20.0))
+        << tokenLogins().size() << " token logins";
+    EXPECT_EQ(screen->asked, (Asked{"wait", "wait", "wait", "disconnect"}));
+    harness.runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(tokenLogins().size(), 4u) << "the first connection and three attempts";
 }
 
 TEST_F(Reconnect, TheFourthAttemptWithoutASuccessShowsTheDisconnectedDialog)

@@ -186,4 +186,12 @@ TEST(ShippedTexts, EveryKeyTheCoreUsesHasAText)
     eng::FileUtils::getInstance()->reset();
 }
 
+TEST(ShippedSettings, TheFallbackConfigurationServerCarriesSchemeHostAndPort)
+{
+    GMDeploySettings settings;
+    ASSERT_TRUE(settings.load(std::string(GC_SOURCE_DIR) + "/resources/files/res_config/deploy_settings.plist"));
+    // Used as it stands in the retry's address (no port of its own is added to it).
+    EXPECT_EQ(settings.getFallbackConfigHost(), "http://127.0.0.1:8880");
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -176,6 +178,26 @@ TEST(Strings, RandomStaysInItsRange)
         seenHigh |= n == 3;
     }
     EXPECT_TRUE(seenLow && seenHigh);
+}
+
+TEST(Strings, RequestKeysFollowTheSeedAndDifferFromRunToRun)
+{
+    auto firstKey = [] {
+        std::string key;
+        for (int i = 0; i < 10; ++i) key += std::to_string(GMCommon::random(0, 9));
+        return key;
+    };
+    GMCommon::seedRandom(42);
+    const std::string seeded = firstKey();
+    GMCommon::seedRandom(42);
+    EXPECT_EQ(firstKey(), seeded) << "an explicit seed repeats";
+    // Two starts seeded from entropy: the same first key for both would be a 1 in 10^10 chance.
+    std::set<std::string> keys;
+    for (int run = 0; run < 3; ++run) {
+        GMCommon::seedRandomFromEntropy();
+        keys.insert(firstKey());
+    }
+    EXPECT_GE(keys.size(), 2u);
 }
 
 TEST(Strings, FacebookIdsAvatarsAndEmoticons)

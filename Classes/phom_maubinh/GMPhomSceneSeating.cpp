@@ -1,0 +1,482 @@
+// The Phom table's seating and table-state messages: the table created, the snapshot, the rejoin,
+// leaving, sitting down, ready, kicks, settings and chat, and the seats' stand-up.
+#include "Classes/phom_maubinh/GMPhomScene.h"
+
+#include "Classes/core/GMAudio.h"
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMJsonMessage.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMSendData.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/phom_maubinh/GMButtonPhom.h"
+#include "Classes/phom_maubinh/GMPhomUser.h"
+#include "Classes/screens/GMSelectGame.h"
+#include "Classes/tables/GMCard.h"
+#include "Classes/tables/GMChatToast.h"
+#include "Classes/tables/GMTableReader.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
+
+void setLockedMoney(double bet)
+{
+    GMCommon::getInstance()->mMe.mLockedMoney = bet * GMSelectGame::GetkLockCurrentZone();
+}
+
+template <class T>
+void eraseFrom(std::vector<T*>& list, T* item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+void GMPhomScene::registerGMEvent()
+{
+    GMBaseGameScene::registerGMEvent();
+    addGMEvent(CMD_ENTER_NEW_TABLE, [this](const GMJsonMessage& m) { onGMEventEnterTableNew(m); });
+    addGMEvent(CMD_TABLE_INFO, [this](const GMJsonMessage& m) { onGMEventDataTableGuest(m); });
+    addGMEvent(CMD_LEAVE_TABLE, [this](const GMJsonMessage& m) { onGMEventUserLeaveTable(m); });
+    addGMEvent(CMD_USER_SIT_DOWN, [this](const GMJsonMessage& m) { onGMEventUserSitDown(m); });
+    addGMEvent(CMD_READY, [this](const GMJsonMessage& m) { onGMEventUserReady(m); });
+    addGMEvent(CMD_RECONNECT_TABLE, [this](const GMJsonMessage& m) { onGMEventReconnect(m); });
+    addGMEvent(CMD_KICKED_OUT, [this](const GMJsonMessage& m) { onGMEventForceOut(m); });
+    addGMEvent(CMD_TABLE_SETTINGS, [this](const GMJsonMessage& m) { onGMEventChangeSetting(m); });
+    addGMEvent(CMD_CHAT, [this](const GMJsonMessage& m) { onGMEventChat(m); });
+    registerPlayEvents();
+}
+
+void GMPhomScene::returnToLobbyAfterTable()
+{
+    if (!mDealList.empty()) return;
+    const double table = mMatchId;
+    if (goToLobby()) GMSendData::getInstance()->leaveTable(table);
+}
+
+// ---- "1100" ----
+
+void GMPhomScene::onGMEventEnterTableNew(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) {
+        showDialogServer(message.readDataReceiver(), [this] {
+            const double table = mMatchId;
+            if (goToLobby()) GMSendData::getInstance()->leaveTable(table);
+        });
+        return;
+    }
+    GMJsonMessageData data(message.readDataReceiver());
+    mMatchId = data.readDouble();
+    GMCommon* common = GMCommon::getInstance();
+    common->mMe.mTableID = mMatchId;
+    mBet = data.readDouble();
+    const double money = data.readDouble();
+    mMaxPlayers = data.readInt();
+    mTableNumber = data.readInt();
+    const bool moneyType = kEnable2Money ? data.readInt() == 1 : true;
+    setLockedMoney(mBet);
+    disPlayTable(mTableNumber, mBet, moneyType);
+
+    GMUserData self;
+    self.userId = common->mMe.mUserID;
+    self.name = common->mMe.mDisplayName;
+    self.money = money;
+    self.ready = self.host = true;
+    self.waiting = false;
+    mUserMe = mSeats.front();
+    mUserMe->onUserSitdownSuccess(self);
+    mOwnerId = self.userId;
+    mUserMe->refreshStatus();
+    if (std::find(mDealList.begin(), mDealList.end(), mUserMe) == mDealList.end()) mDealList.push_back(mUserMe);
+    cbMySitDownSuccess();
+    forceCloseAllDialog();
+    setEnableDebugSetCards(mMatchId);
+}
+
+// ---- "1105" and "3" ----
+
+std::vector<GMUserData> GMPhomScene::readPlayers(const std::string& part, bool rejoin)
+{
+    std::vector<GMUserData> records;
+    if (part.empty()) return records;
+    for (const std::string& recordText : GMCommon::splitString(part, SEPERATOR_ARRAY)) {
+        GMJsonMessageData data(recordText);
+        GMUserData user;
+        user.userId = data.readDouble();
+        user.name = data.readUTF();
+        user.avatar = data.readUTF();
+        user.money = data.readDouble();
+        user.ready = data.readBool();
+        user.waiting = data.readBool();
+        user.gameInt1 = data.readInt();
+        if (!user.waiting) {
+            user.gameText1 = data.readUTF();
+            user.gameText2 = data.readUTF();
+            user.gameText3 = data.readUTF();
+            if (rejoin)
+                eng::log("%s : %s - %s -%s", user.name.c_str(), user.gameText1.c_str(), user.gameText2.c_str(),
+                         user.gameText3.c_str());
+        }
+        if (records.empty()) {
+            user.host = true;
+            if (!rejoin) user.ready = true;
+            mOwnerId = user.userId;
+        }
+        user.inDeal = rejoin ? mIsPlaying && !user.waiting : mIsPlaying && !isMe(user.userId) && !user.waiting;
+        records.push_back(user);
+    }
+    return records;
+}
+
+void GMPhomScene::showDealInProgress(const char* logFormat)
+{
+    int inDeal = 0;
+    for (GMPhomUser* seat : mDealList) inDeal += seat->getGMUserData().inDeal ? 1 : 0;
+    mDeckCount += (4 - inDeal) * 13;
+    eng::log(logFormat, mDeckCount);
+    updateLbCardsBOC();
+    for (GMPhomUser* seat : mDealList) {
+        if (seat == mUserMe) continue;
+        seat->showCardsObserver();
+        const int place = seat->getIndex();
+        seat->changeToPosition(mCardSourcePlaces[place], mTakenPlaces[place], mFirePlaces[place], mPhomPlaces[place]);
+    }
+}
+
+void GMPhomScene::onGMEventDataTableGuest(const GMJsonMessage& message)
+{
+    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    if (!message.getSuccess()) {
+        showDialogServer(parts.empty() ? "" : parts[0], [this] { returnToLobbyAfterTable(); });
+        return;
+    }
+    if (parts.size() < 3) {
+        forceCloseAllDialog();
+        return;
+    }
+    GMJsonMessageData table(parts[0]);
+    mMatchId = table.readDouble();
+    mBet = table.readDouble();
+    mIsPlaying = table.readBool();
+    const int maxPlayers = table.readInt();
+    mMaxPlayers = maxPlayers;
+    mTableText = table.readUTF();
+    mTableNumber = table.readInt();
+    const bool moneyType = kEnable2Money ? table.readBool() : true;
+    mSettingFlag1 = table.readBool();
+    mTaiGui = table.readBool();
+    disPlayTable(mTableNumber, mBet, moneyType);
+    changeMAxUSer(maxPlayers);
+    if (mIsPlaying) {
+        table.readInt();
+        mCurrentTurnId = table.readDouble();
+        mDeckCount = table.readInt();
+        table.readInt();
+    }
+
+    const std::vector<GMUserData> records = readPlayers(parts[1], false);
+    addUser(records);
+
+    if (mUserMe) {
+        setLockedMoney(mBet);
+        if (records.size() >= 2 && !mIsPlaying) {
+            const GMUserData& me = mUserMe->getGMUserData();
+            if (!mAutoReady || me.ready || me.host) showBtnReady(true, false);
+            else GMSendData::getInstance()->ready(mMatchId, true);
+        }
+    }
+    if (mIsPlaying) {
+        showDealInProgress("mNumOfCardsCenter :: %d");
+        restoreTurn(mCurrentTurnId);
+    }
+    if (!mUserMe)
+        for (GMPhomUser* seat : mSeats)
+            if (!(seat->getGMUserData().userId > 0)) seat->setDisplaySisdown();
+    forceCloseAllDialog();
+}
+
+void GMPhomScene::onGMEventReconnect(const GMJsonMessage& message)
+{
+    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    if (!message.getSuccess()) {
+        showDialogServer(parts.empty() ? "" : parts[0], {});
+        return;
+    }
+    if (parts.size() < 2) {
+        forceCloseAllDialog();
+        return;
+    }
+    GMJsonMessageData table(parts[0]);
+    const bool moneyType = kEnable2Money ? table.readBool() : true;
+    mBet = table.readDouble();
+    mTableNumber = table.readInt();
+    mIsPlaying = table.readBool();
+    mSettingFlag1 = table.readBool();
+    mTaiGui = table.readBool();
+    mCurrentTurnId = table.readDouble();
+    mDeckCount = table.readInt();
+    const std::string ownCards = table.readUTF();
+    table.readInt();
+    mMatchId = table.readDouble();
+    mMaxPlayers = table.readInt();
+    disPlayTable(mTableNumber, mBet, moneyType);
+    changeMAxUSer(mMaxPlayers);
+
+    addUser(readPlayers(parts[1], true));
+    if (mUserMe) {
+        setLockedMoney(mBet);
+        // The own hand first, so that no card of it is laid out again as a discard or a meld card.
+        mUserMe->me_BuildCardsHandReconnect(GMTableReader::cards(ownCards));
+        getButton(Btn::Sort)->setVisible(true);
+        mHandList = mUserMe->getCardsHand();
+        mUserMe->me_BuildCardsEat_Fire_Phom_Reconnect(mTakenPlaces[0], mFirePlaces[0], mPhomPlaces[0]);
+        me_updatePhomCard();
+        GMLogicPhom2::getInstance()->me_sortCardsHandReconnect(mHandList, mUserMe->getCardsHand(),
+                                                                mUserMe->getPhomGroups());
+        autoSortBtnUI();
+    }
+    if (mIsPlaying) {
+        showDealInProgress("mNumOFCardsCenter :: %d");
+        restoreTurn(mCurrentTurnId);
+    }
+    forceCloseAllDialog();
+}
+
+// ---- "1103" ----
+
+void GMPhomScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData data(message.readDataReceiver());
+    const double userId = data.readDouble();
+    const double newHost = data.readDouble();
+    const int registration = data.readInt();
+    const int reason = data.readInt();
+    GMPhomUser* seat = findUserbyID(mSeats, userId);
+
+    if (registration != 0) {
+        if (!isMe(userId)) return;
+        forceCloseAllDialog();
+        mLeaveState = registration == 1 ? 1 : -1;
+        showGMToast(text(registration == 1 ? "register_leave_table" : "cancel_leave_table"));
+        return;
+    }
+    if (!seat) {
+        eng::log("+++ removeUserObServer +++");
+        removeUserObServer(userId);
+        switchOwnerTable(newHost);
+        return;
+    }
+    if (isMe(userId)) {
+        std::string message;
+        bool dialog = false;
+        if (reason == 2) message = text("leave_table_not_start");
+        else if (reason == 3) message = text("leave_table_time_out");
+        else if (reason == 4) {
+            const std::string zone = GMCommon::getInstance()->GetCurrentZone();
+            message = text("leave_table_gamebaotri");
+            for (size_t at = message.find('#'); at != std::string::npos; at = message.find('#', at + zone.size()))
+                message.replace(at, 1, zone);
+            dialog = true;
+        }
+        goToLobby([message, dialog] {
+            if (message.empty()) return;
+            auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene());
+            if (!lobby) return;
+            if (dialog) lobby->showDialogServer(message, {});
+            else lobby->showGMToast(message);
+        });
+        return;
+    }
+    if (mEndDisplay) seat->onUserStandUpNotResetCards();
+    else seat->onUserStandUp();
+    eraseFrom(mDealList, seat);
+    if (!mIsPlaying) refreshDisplayUser();
+    GMAudio::getInstance()->userLeaveTable();
+    switchOwnerTable(newHost);
+}
+
+// ---- "1106" ----
+
+void GMPhomScene::onGMEventUserSitDown(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData data(message.readDataReceiver());
+    GMUserData user;
+    user.userId = data.readDouble();
+    user.name = data.readUTF();
+    user.avatar = data.readUTF();
+    user.money = data.readDouble();
+    user.ready = data.readBool();
+    if (kEnable2Money) data.readBool();
+    if (user.isEmpty()) return;
+
+    if (GMPhomUser* seated = findUserbyID(mSeats, user.userId)) {
+        eraseFrom(mLeaverList, seated);
+        eraseFrom(mDealList, seated);
+        mDealList.push_back(seated);
+        return;
+    }
+    GMAudio::getInstance()->userJoinTable();
+    if (mIsPlaying) {
+        user.inDeal = user.ready = user.host = false;
+        user.waiting = true;
+        eng::log("%s - joined", user.name.c_str());
+    }
+    GMPhomUser* free = nullptr;
+    for (GMPhomUser* seat : mSeats)
+        if (seat->getGMUserData().userId == 0) {
+            free = seat;
+            break;
+        }
+    if (!free) {
+        mListObserver.push_back(user);
+        return;
+    }
+    mDealList.push_back(free);
+    free->onUserSitdownSuccess(user);
+    const bool mine = isMe(user.userId);
+    if (mine) mUserMe = free;
+    if (!mIsPlaying || mine) {
+        refreshDisplayUser();
+    } else {
+        std::string names = "user in Desk : ";
+        for (GMPhomUser* seat : mDealList) names += seat->getGMUserData().name + "| ";
+        eng::log("%s", names.c_str());
+    }
+    if (mine) cbMySitDownSuccess();
+}
+
+// ---- "1110" ----
+
+void GMPhomScene::onGMEventUserReady(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) {
+        showGMToast(message.readDataReceiver());
+        return;
+    }
+    GMJsonMessageData data(message.readDataReceiver());
+    const double userId = data.readDouble();
+    const bool ready = data.readBool();
+    if (GMPhomUser* seat = findUserbyID(mSeats, userId)) {
+        seat->getGMUserData().ready = ready;
+        seat->refreshStatus();
+    }
+    if (mUserMe && isMe(mOwnerId) && getNumberUserReady() > 0) {
+        showBtnReady(true, true);
+        autoStartIfReady();
+    }
+}
+
+// ---- "1116" ----
+
+void GMPhomScene::onGMEventForceOut(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData data(message.readDataReceiver());
+    const double userId = data.readDouble();
+    const std::string name = data.readUTF();
+    const std::string note = data.readUTF();
+    data.readInt();
+    const double newHost = data.readDouble();
+    if (isMe(userId)) {
+        OwerKickedMe();
+        return;
+    }
+    if (GMPhomUser* seat = findUserbyID(mSeats, userId)) {
+        seat->onUserStandUp();
+        eraseFrom(mDealList, seat);
+        if (!mIsPlaying) refreshDisplayUser();
+        GMAudio::getInstance()->userLeaveTable();
+    } else {
+        eng::log("+++ removeUserObServer +++");
+        removeUserObServer(userId);
+    }
+    switchOwnerTable(newHost);
+    showGMToast(isMe(mOwnerId) ? name + " " + text("MeKickUser") : note);
+}
+
+// ---- "1242" ----
+
+void GMPhomScene::onGMEventChangeSetting(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) {
+        showGMToast(message.readDataReceiver());
+        return;
+    }
+    GMJsonMessageData data(message.readDataReceiver());
+    mSettingBet = data.readDouble();
+    const int maxPlayers = data.readInt();
+    mSettingFlag2 = data.readBool();
+    const bool taiGui = data.readBool();
+    mSettingFlag4 = data.readBool();
+
+    changeMAxUSer(maxPlayers);
+    for (GMPhomUser* seat : mSeats) {
+        seat->getGMUserData().ready = false;
+        seat->refreshStatus();
+    }
+    const bool host = mUserMe && isMe(mOwnerId);
+    if (host) {
+        showBtnReady(false, false);
+    } else if (mUserMe) {
+        if (mAutoReady) {
+            showBtnReady(false, false);
+            GMSendData::getInstance()->ready(mMatchId, true);
+        } else {
+            showBtnReady(true, false);
+        }
+    }
+    mSoloMode = maxPlayers == 2;
+    mTaiGui = taiGui;
+    showGMToast(text(host ? "setting_phom_me" : "setting_phom_owner") + " " + text("setting_phom_changed") + " : " +
+                text(mSoloMode ? "setting_phom_solo" : "setting_phom_full_user") + ". " +
+                text(mTaiGui ? "setting_phom_law" : "setting_phom_notlaw") + " " + text("setting_phom_taiguiuden") +
+                ".");
+}
+
+// ---- "1300" ----
+
+void GMPhomScene::onGMEventChat(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData data(message.readDataReceiver());
+    const std::string line = data.readUTF();
+    data.readUTF();
+    const double userId = data.readDouble();
+    GMPhomUser* seat = findUserbyID(mSeats, userId);
+    if (!seat) return;
+    GMChatToast* toast = GMChatToast::create();
+    toast->show(this, seat->getParent()->convertToWorldSpace(seat->getPosition()), line);
+}
+
+// ---- the seats' stand-up ----
+
+void GMPhomScene::cbUserStandup(GMBaseUser* base)
+{
+    GMPhomUser* seat = dynamic_cast<GMPhomUser*>(base);
+    if (mUserMe) {
+        if (seat) seat->displayInvite();
+        if (seat == mUserMe) {
+            mUserMe = nullptr;
+            goToLobby();
+            return;
+        }
+    } else if (seat) {
+        seat->setDisplaySisdown();
+    }
+    if (mUserMe && getNumberUser() == 1) {
+        showBtnReady(false, false);
+        hideAllButtons();
+        mUserMe->getGMUserData().host = true;
+        mUserMe->refreshStatus();
+        mOwnerId = mUserMe->getGMUserData().userId;
+    }
+    if (mUserMe && isMe(mOwnerId) && !mIsPlaying && getNumberUserReady() == 0) showBtnReady(false, false);
+}

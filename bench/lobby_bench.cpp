@@ -1,0 +1,78 @@
+// The lobby's enter-zone reply: reading it, and reading it plus building and laying out its tiles,
+// from a few hundred to a few thousand tables (the message log off). Both should grow linearly.
+#include <benchmark/benchmark.h>
+
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMJsonMessage.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/screens/GMLobbyScene.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/testing/TestHarness.h"
+#include "tools/localserver/GameFrame.h"
+
+#include <string>
+
+namespace {
+
+using localserver::GameFrame;
+
+// Eight rooms; tables spread over them with a few seated players each.
+std::string enterZone(int tables)
+{
+    std::string out;
+    constexpr int kRooms = 8;
+    for (int r = 0; r < kRooms; ++r) {
+        if (r) out += SEPERATOR_DIFF_ARRAY;
+        out += std::to_string(r + 1) + SEPERATOR_ELEMENT + std::to_string(100 * (r + 1));
+        for (int t = r; t < tables; t += kRooms) {
+            out += SEPERATOR_ARRAY;
+            out += GameFrame::joined({std::to_string(t + 1), std::to_string(1 + t % 3), "0", std::to_string(1000 + t), "4",
+                                      "x", t % 2 ? "1" : "0", "ann,100;bob,200"},
+                                     SEPERATOR_ELEMENT);
+        }
+    }
+    return out;
+}
+
+void BM_LobbyParseEnterZone(benchmark::State& state)
+{
+    const std::string payload = enterZone(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(GMLobbyScene::parseEnterZone(payload));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LobbyParseEnterZone)->Arg(287)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LobbyEnterZoneReply(benchmark::State& state)
+{
+    eng::Log::setEnabled(false);
+    eng::TestHarness harness;
+    bool loaded = false;
+    GMImageManager::getInstance()->load_plist(kPathLobby, kKeyLobby, [&](const std::string&, const std::string&, bool) {
+        loaded = true;
+    });
+    harness.runUntil([&] { return loaded; });
+    GMCommon::getInstance()->mMe.mZoneID = 5;
+    eng::RefPtr<GMLobbyScene> lobby(GMLobbyScene::create());
+    harness.enterScene(lobby.get());
+    harness.runFrames(2);
+    GMJsonMessage reply(CMD_ENTER_ZONE);
+    reply.setSuccess(true);
+    reply.setDataReceiver(enterZone(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        lobby->callGMEvent(CMD_ENTER_ZONE, reply);
+        harness.runFrames(1);  // the list lays its columns out on the next frame
+    }
+    state.SetComplexityN(state.range(0));
+    eng::Log::setEnabled(true);
+}
+BENCHMARK(BM_LobbyEnterZoneReply)->Arg(287)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
