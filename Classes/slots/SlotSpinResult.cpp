@@ -4,11 +4,13 @@
 #include "Classes/slots/SlotReelRules.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
 
-double finiteOrZero(double value) { return std::isfinite(value) ? value : 0; }
+// The message reader turns an infinity into the largest double; neither is an amount.
+double finiteOrZero(double value) { return std::isfinite(value) && std::fabs(value) < DBL_MAX ? value : 0; }
 
 }  // namespace
 

@@ -434,6 +434,9 @@ TEST_F(SlotScene, ABigWinIsChargedAtOnceHeldThreeSecondsAndAsksForTheBalance)
 {
     GMSlot* slot = enter(61);
     GMCommon::getInstance()->mMe.mMoney1 = 100000;
+    local.server().mainServer().removeHandler(CMD_SLOT_SPIN);  // the scripted reply below answers
+    slot->onSpinButton();
+    EXPECT_FALSE(slot->getSpinButton()->isEnabled());
     slot->callGMEvent(CMD_SLOT_SPIN, reply(CMD_SLOT_SPIN, true, spinReply(kFifteen, "1,x,3000;4,5;0,0,2000", 1, 0, 2000, 5000)));
     EXPECT_DOUBLE_EQ(GMCommon::getInstance()->mMe.mMoney1, 98000) << "charged before the reels stop";
     EXPECT_EQ(slot->getRolller()->getLinesWin().size(), 2u);
