@@ -6,6 +6,7 @@
 // before it runs, so the last such line before a crash names it. Run again with
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
+#include "Classes/betting/GMBaCayScene.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -164,6 +165,7 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
+        {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
     };
     return scenes;
 }
