@@ -363,14 +363,14 @@ GMButtonFrameWithLabel* GameView::createButtonUI(const std::string& caption, boo
 
 void GameView::buildButtons()
 {
-    struct Spec
+    struct ButtonLook
     {
         Btn which;
         const char* key;
         bool yellow;
         eng::Vec2 at;
     };
-    const Spec specs[] = {
+    const ButtonLook looks[] = {
         {Btn::Register, "xocdia_btn_register_host", true, {150, 40}},
         {Btn::Resign, "xocdia_btn_resign_host", true, {150, 40}},
         {Btn::RefuseEven, "xocdia_btn_refuse_even", true, {1040, 530}},
@@ -381,7 +381,7 @@ void GameView::buildButtons()
         {Btn::BetAgain, "xocdia_btn_bet_again", true, {1040, 190}},
         {Btn::Double, "xocdia_btn_double_bet", true, {1040, 130}},
     };
-    for (const Spec& s : specs) {
+    for (const ButtonLook& s : looks) {
         GMButtonFrameWithLabel* button =
             createButtonUI(s.key ? text(s.key) : "Mua", s.yellow, [this, w = s.which] { pressButton(w); });
         button->setName(kButtonNames[static_cast<int>(s.which)]);
