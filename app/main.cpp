@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "Classes/betting/GMBaCayScene.h"
+#include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/minigames/Baucua.h"
@@ -139,6 +140,7 @@ void registerScreens()
     Baucua::registerInRegistry();
     GMPhomScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
+    xocdia::GameScene::registerInRegistry();
 }
 
 }  // namespace
