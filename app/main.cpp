@@ -29,6 +29,7 @@
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/tables/GMTienLenScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -137,6 +138,7 @@ void registerScreens()
     GMSlot::registerInRegistry();
     Baucua::registerInRegistry();
     GMPhomScene::registerInRegistry();
+    GMTienLenScene::registerInRegistry();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/tables/GMTienLenScene.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
@@ -158,6 +159,7 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
+        {"tienlen_table", [](eng::TestHarness&) -> GMBaseScene* { return GMTienLenScene::create(); }},
     };
     return scenes;
 }
