@@ -16,6 +16,8 @@
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/MiniGameButtons.h"
+#include "Classes/minigames/MiniGameHandlers.h"
 #include "Classes/minigames/MiniGameEffects.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -43,10 +45,6 @@
 
 namespace {
 
-const char* const kCodes[] = {
-    CMD_BAUCUA_TICKER, CMD_BAUCUA_CHAT_HISTORY, CMD_BAUCUA_CHAT, CMD_BAUCUA_INFO, CMD_BAUCUA_RESULT,
-    CMD_BAUCUA_UPDATE, CMD_BAUCUA_BET, EVENT_MONEY_BAU_CUA_NOTIFICATION, CMD_BAUCUA_RANKING, CMD_BAUCUA_HISTORY,
-};
 const char* const kStems[] = {"bc_huou", "bc_bau", "bc_ga", "bc_ca", "bc_cua", "bc_tom"};
 const char* const kIcons[] = {"bc_icon_huou.png", "bc_icon_bau.png", "bc_icon_ga.png",
                               "bc_icon_ca.png",   "bc_icon_cua.png", "bc_icon_tom.png"};
@@ -312,21 +310,17 @@ void Baucua::buildBetting()
     {
         const char* picture;
         const char* title;
-        eng::Color4B outline;
+        const eng::Color4B& outline;
         float x;
         std::function<void()> run;
         GMButtonFrameWithLabel** kept;
     } buttons[] = {
-        {"bc_btn_datlai.png", "Đặt Lại", eng::Color4B(0, 110, 206, 100), 620, [this] { datLai(); }, &mRebetButton},
-        {"bc_btn_ok.png", "Xác Nhận", eng::Color4B(54, 90, 48, 100), 760, [this] { xacNhan(); }, &mConfirmButton},
-        {"bc_btn_huy.png", "Hủy", eng::Color4B(185, 114, 106, 100), 900, [this] { xoa(); }, &mCancelButton},
+        {"bc_btn_datlai.png", "Đặt Lại", MiniGameButtons::kOutlineBlue, 620, [this] { datLai(); }, &mRebetButton},
+        {"bc_btn_ok.png", "Xác Nhận", MiniGameButtons::kOutlineGreen, 760, [this] { xacNhan(); }, &mConfirmButton},
+        {"bc_btn_huy.png", "Hủy", MiniGameButtons::kOutlineRed, 900, [this] { xoa(); }, &mCancelButton},
     };
     for (Button& b : buttons) {
-        GMButtonFrameWithLabel* button = GMButtonFrameWithLabel::create(kSheet, b.picture);
-        button->setTitleFontPath(kFontSystem3Bold);
-        button->setTitleFontSize(27);
-        button->setTitleText(b.title);
-        button->setTitleOutline(b.outline, 2);
+        GMButtonFrameWithLabel* button = MiniGameButtons::actionButton(kSheet, b.picture, b.title, b.outline);
         button->setPosition(eng::Vec2(b.x, 56.5f));
         auto run = b.run;
         press(button, [this, run] {
@@ -420,24 +414,21 @@ void Baucua::loadFinish()
 
 // ---- subscription ----
 
-void Baucua::registerGMEvent(GMBaseScene* scene)
-{
-    if (!scene) return;
-    scene->addGMEvent(CMD_BAUCUA_TICKER, [this](GMJsonMessage m) { onGMEventClippingText(m); });
-    scene->addGMEvent(CMD_BAUCUA_CHAT_HISTORY, [this](GMJsonMessage m) { ResponseBaucuaChatHistory(m); });
-    scene->addGMEvent(CMD_BAUCUA_CHAT, [this](GMJsonMessage m) { ResponseBaucuaChat(m); });
-    scene->addGMEvent(CMD_BAUCUA_INFO, [this](GMJsonMessage m) { ResponseBauCuaInfo(m); });
-    scene->addGMEvent(CMD_BAUCUA_RESULT, [this](GMJsonMessage m) { ResponseResultBauCua(m); });
-    scene->addGMEvent(CMD_BAUCUA_UPDATE, [this](GMJsonMessage m) { ResponseUpdateBauCua(m); });
-    scene->addGMEvent(CMD_BAUCUA_BET, [this](GMJsonMessage m) { ResponseBetBauCua(m); });
-    scene->addGMEvent(EVENT_MONEY_BAU_CUA_NOTIFICATION, [this](GMJsonMessage m) { ResponsePrixeBauCua(m); });
-}
+// Every command the window answers on the screen that holds it.
+const MiniGameHandler<Baucua> kHandlers[] = {
+    {CMD_BAUCUA_TICKER, &Baucua::onGMEventClippingText},
+    {CMD_BAUCUA_CHAT_HISTORY, &Baucua::ResponseBaucuaChatHistory},
+    {CMD_BAUCUA_CHAT, &Baucua::ResponseBaucuaChat},
+    {CMD_BAUCUA_INFO, &Baucua::ResponseBauCuaInfo},
+    {CMD_BAUCUA_RESULT, &Baucua::ResponseResultBauCua},
+    {CMD_BAUCUA_UPDATE, &Baucua::ResponseUpdateBauCua},
+    {CMD_BAUCUA_BET, &Baucua::ResponseBetBauCua},
+    {EVENT_MONEY_BAU_CUA_NOTIFICATION, &Baucua::ResponsePrixeBauCua},
+};
 
-void Baucua::removeAllGMEvent(GMBaseScene* scene)
-{
-    if (!scene) return;
-    for (const char* code : kCodes) scene->removeGMEvent(code);
-}
+void Baucua::registerGMEvent(GMBaseScene* scene) { addMiniGameHandlers(scene, this, kHandlers); }
+
+void Baucua::removeAllGMEvent(GMBaseScene* scene) { removeMiniGameHandlers(scene, kHandlers); }
 
 void Baucua::Close()
 {

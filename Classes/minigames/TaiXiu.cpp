@@ -21,6 +21,8 @@
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/minigames/GMButtonNumberTaiXiu.h"
 #include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/MiniGameButtons.h"
+#include "Classes/minigames/MiniGameHandlers.h"
 #include "Classes/minigames/MiniGameEffects.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
@@ -52,12 +54,6 @@
 
 namespace {
 
-// Every command the window registers, in the order it registers them.
-const char* const kCodes[] = {
-    CMD_TAIXIU_CHAT_HISTORY, CMD_TAIXIU_CHAT, CMD_TAIXIU_INFO, CMD_TAIXIU_UPDATE, CMD_TAIXIU_BET,
-    CMD_TAIXIU_RESULT, EVENT_MONEY_TAI_XIU_NOTIFICATION, CMD_TAIXIU_RANKING, CMD_TAIXIU_HISTORY,
-    CMD_TAIXIU_ROUND_DETAIL,
-};
 
 constexpr uint8_t kDisabledOpacity = 150;
 constexpr double kShortFormFrom = 999999999;
@@ -342,23 +338,20 @@ void TaiXiu::loadFinish()
 
 // ---- handlers, subscription and close ----
 
-void TaiXiu::registerGMEvent(GMBaseScene* scene)
-{
-    if (!scene) return;
-    scene->addGMEvent(CMD_TAIXIU_CHAT_HISTORY, [this](GMJsonMessage m) { ResponseTaiXiuChatHistory(m); });
-    scene->addGMEvent(CMD_TAIXIU_CHAT, [this](GMJsonMessage m) { ResponseTaiXiuChat(m); });
-    scene->addGMEvent(CMD_TAIXIU_INFO, [this](GMJsonMessage m) { ResponseTaiXuINfo(m); });
-    scene->addGMEvent(CMD_TAIXIU_UPDATE, [this](GMJsonMessage m) { ResponseUpdateTaXuu(m); });
-    scene->addGMEvent(CMD_TAIXIU_BET, [this](GMJsonMessage m) { ResponseBetTaiXuu(m); });
-    scene->addGMEvent(CMD_TAIXIU_RESULT, [this](GMJsonMessage m) { ResponseResultTaiXiu(m); });
-    scene->addGMEvent(EVENT_MONEY_TAI_XIU_NOTIFICATION, [this](GMJsonMessage m) { ResponseprixeTaiXiu(m); });
-}
+// Every command the window answers on the screen that holds it.
+const MiniGameHandler<TaiXiu> kHandlers[] = {
+    {CMD_TAIXIU_CHAT_HISTORY, &TaiXiu::ResponseTaiXiuChatHistory},
+    {CMD_TAIXIU_CHAT, &TaiXiu::ResponseTaiXiuChat},
+    {CMD_TAIXIU_INFO, &TaiXiu::ResponseTaiXuINfo},
+    {CMD_TAIXIU_UPDATE, &TaiXiu::ResponseUpdateTaXuu},
+    {CMD_TAIXIU_BET, &TaiXiu::ResponseBetTaiXuu},
+    {CMD_TAIXIU_RESULT, &TaiXiu::ResponseResultTaiXiu},
+    {EVENT_MONEY_TAI_XIU_NOTIFICATION, &TaiXiu::ResponseprixeTaiXiu},
+};
 
-void TaiXiu::removeAllGMEvent(GMBaseScene* scene)
-{
-    if (!scene) return;
-    for (const char* code : kCodes) scene->removeGMEvent(code);
-}
+void TaiXiu::registerGMEvent(GMBaseScene* scene) { addMiniGameHandlers(scene, this, kHandlers); }
+
+void TaiXiu::removeAllGMEvent(GMBaseScene* scene) { removeMiniGameHandlers(scene, kHandlers); }
 
 void TaiXiu::Close()
 {
@@ -734,21 +727,17 @@ void TaiXiu::initBgKey()
     {
         const char* picture;
         const char* title;
-        eng::Color4B outline;
+        const eng::Color4B& outline;
         float x;
         std::function<void()> run;
         GMButtonFrameWithLabel** kept;
     } actions[] = {
-        {"tx_btn_x2.png", "Số khác", eng::Color4B(0, 110, 206, 100), 0.2f, [this] { changeKey(); }, &mOtherButton},
-        {"tx_btn_x3.png", "Đồng ý", eng::Color4B(54, 90, 48, 100), 0.5f, [this] { cbBtnOK(); }, &mOkButton},
-        {"tx_btn_x1.png", "Hủy", eng::Color4B(185, 114, 106, 100), 0.8f, [this] { hideBgKey(); }, &mCancelButton},
+        {"tx_btn_x2.png", "Số khác", MiniGameButtons::kOutlineBlue, 0.2f, [this] { changeKey(); }, &mOtherButton},
+        {"tx_btn_x3.png", "Đồng ý", MiniGameButtons::kOutlineGreen, 0.5f, [this] { cbBtnOK(); }, &mOkButton},
+        {"tx_btn_x1.png", "Hủy", MiniGameButtons::kOutlineRed, 0.8f, [this] { hideBgKey(); }, &mCancelButton},
     };
     for (Action& action : actions) {
-        GMButtonFrameWithLabel* button = GMButtonFrameWithLabel::create(kSheet, action.picture);
-        button->setTitleFontPath(kFontSystem3Bold);
-        button->setTitleFontSize(27);
-        button->setTitleText(action.title);
-        button->setTitleOutline(action.outline, 2);
+        GMButtonFrameWithLabel* button = MiniGameButtons::actionButton(kSheet, action.picture, action.title, action.outline);
         button->setPosition(eng::Vec2(bg.width * action.x, 36));
         pressable(button, action.run);
         mKeypadBackground->addChild(button, 2);
