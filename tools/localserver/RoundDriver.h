@@ -28,6 +28,7 @@ public:
     {
         double userId = 0;
         std::vector<int> hand;  // card indexes 1 to 52
+        bool scripted = false;  // a scripted opponent: the driver moves for it after a short thought
     };
     // What a move produced: the message texts for everybody at the table, or a refusal.
     struct Move

@@ -385,7 +385,7 @@ struct TableReplies::State
         for (size_t i = 0; i < t.seats.size(); ++i) {
             LiveSeat& s = t.seats[i];
             s.ready = s.waiting = s.leaving = false;
-            dealt.push_back({s.userId, hands[i]});
+            dealt.push_back({s.userId, hands[i], s.scripted});
         }
         t.round->begin(std::move(dealt), t.bet);
         t.turnStarted = nowMillis();

@@ -161,6 +161,9 @@ TEST_F(TienLenTable, ASnapshotSeatsTheHostAndTheLocalPlayerDiagonallyAndOffersRe
     EXPECT_EQ(scene->getLbTableName()->getString(), GMCommon::getInstance()->GetCurrentZone() + " : $1K");
     EXPECT_TRUE(readyShown(false));
     EXPECT_TRUE(table.sent().empty());
+    table.harness.advance(1.0);  // the waiting box closes
+    table.tapNode(scene->getBtnReady());
+    EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{CMD_READY, {"77", "1"}}}));
 }
 
 TEST_F(TienLenTable, WithAutoReadyOnTheSnapshotSendsReadyInstead)
