@@ -155,6 +155,12 @@ public:
         return 0;
     }
     std::string lastCards() const override { return mTable.kind == Kind::None ? "" : cardText(mLastPlay); }
+    std::vector<int> handOf(double userId) const override
+    {
+        for (const Player& p : mPlayers)
+            if (p.userId == userId) return p.hand;
+        return {};
+    }
 
 private:
     // The next player after `from` still in the round (who has not passed in it).
@@ -303,9 +309,27 @@ std::vector<std::vector<int>> TienLenTables::cutDeck(size_t players, size_t lead
     return hands;
 }
 
+std::string TienLenTables::rejoin(const TableReplies::Table& table, double viewerId)
+{
+    std::string own;
+    for (const TableReplies::Seat& s : table.seats)
+        if (s.userId == viewerId) own = cardText(s.hand);
+    const std::string head = GameFrame::joined(
+        {table.realMoney ? "1" : "0", GameFrame::whole(table.bet), std::to_string(table.number), table.playing ? "1" : "0",
+         table.showCardCount ? "1" : "0", "0", GameFrame::whole(table.turn), table.lastCards, own,
+         GameFrame::whole(table.id), "0", std::to_string(table.maxPlayers)},
+        SEPERATOR_ELEMENT);
+    // The players as the newcomer's snapshot lists them.
+    const std::string snapshot = TableReplies::tienLenSnapshot(table);
+    const size_t from = snapshot.find(SEPERATOR_DIFF_ARRAY);
+    return head + (from == std::string::npos ? std::string(SEPERATOR_DIFF_ARRAY) + SEPERATOR_DIFF_ARRAY + "0"
+                                             : snapshot.substr(from));
+}
+
 void TienLenTables::install(TableReplies& replies)
 {
     replies.setGame(kZone, [] { return std::make_unique<TienLenRound>(); });
+    replies.setRejoinForm(kZone, rejoin);
 }
 
 }  // namespace localserver

@@ -42,7 +42,11 @@ public:
     // spades (so leads), the two of hearts and the nine of spades; the others two cards each.
     static std::vector<std::vector<int>> cutDeck(size_t players, size_t leader);
 
-    // Gives zone 5 its game.
+    // "3" field text for a player seated at the table: the table (money type, bet, number, deal
+    // running, card counts shown, an int, whose turn, the cards last played, the player's own
+    // cards, the table id, a double, the players), then the player records as the snapshot has them.
+    static std::string rejoin(const TableReplies::Table& table, double viewerId);
+    // Gives zone 5 its game and its rejoin form.
     static void install(TableReplies& replies);
 };
 

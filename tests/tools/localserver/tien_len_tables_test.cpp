@@ -207,6 +207,33 @@ TEST_F(TienLenRounds, ADealRunsThroughACutToTheResultsAndTheAccountAgrees)
     EXPECT_EQ(balances.readDouble(), rows[me].dMoney);
 }
 
+TEST_F(TienLenRounds, ARejoinDuringADealBringsBackTheHandTheTurnAndTheTable)
+{
+    tables->setNextHands(table, TienLenTables::cutDeck(2, 0));
+    ASSERT_TRUE(a.ask(requestOf(CMD_START_GAME, {table}), CMD_DEAL_CARDS));
+    ASSERT_TRUE(a.ask(play({card(3, 1)}), CMD_PLAY_CARDS));
+    GMJsonMessage rejoin(CMD_RECONNECT_TABLE);
+    rejoin.writeInt(5);
+    rejoin.writeUTF("");
+    rejoin.writeDouble(0);
+    rejoin.writeDouble(table);
+    auto back = a.ask(rejoin, CMD_RECONNECT_TABLE);
+    ASSERT_TRUE(back && back->getSuccess());
+    const std::vector<std::string> parts = GMJsonMessageData::split(back->readDataReceiver(), SEPERATOR_DIFF_ARRAY[0]);
+    ASSERT_EQ(parts.size(), 3u);
+    GMJsonMessageData head(parts[0]);
+    std::vector<std::string> fields;
+    for (int i = 0; i < head.size(); ++i) fields.push_back(head.readUTF());
+    EXPECT_EQ(fields, (std::vector<std::string>{"1", "100", fields[2], "1", "1", "0", id(opponent), "3", "9#41", id(table),
+                                                "0", "4"}));
+    const std::vector<std::string> players = GMJsonMessageData::split(parts[1], SEPERATOR_ARRAY[0]);
+    ASSERT_EQ(players.size(), 2u);
+    GMJsonMessageData opp(players[1]);
+    EXPECT_EQ(opp.readDouble(), opponent);
+    for (int i = 0; i < 6; ++i) opp.readUTF();
+    EXPECT_EQ(opp.readInt(), 5) << "the opponent's cards left";
+}
+
 TEST_F(TienLenRounds, ALatePlayerLeadsTheLowestCardOfANewRoundAndPassesInOne)
 {
     tables->setNextHands(table, {{card(3, 1), card(8, 1), card(9, 1)}, {card(10, 2), card(11, 2)}});
