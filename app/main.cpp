@@ -31,6 +31,7 @@
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/tables/GMTienLenScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
 #include "engine/base/Log.h"
@@ -139,6 +140,7 @@ void registerScreens()
     GMSlot::registerInRegistry();
     Baucua::registerInRegistry();
     GMPhomScene::registerInRegistry();
+    GMTienLenScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
 }

@@ -245,13 +245,34 @@ bool GMBaseGameScene::goToLobby(const std::function<void()>& onEnter)
     return true;
 }
 
-void GMBaseGameScene::goToLobbyWithToast(const char* key)
+void GMBaseGameScene::goToLobbyWithToast(const char* key) { goToLobbyShowing(text(key)); }
+
+void GMBaseGameScene::goToLobbyShowing(const std::string& message, bool dialog)
 {
-    const std::string message = text(key);
-    goToLobby([message] {
-        if (auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene()))
-            lobby->showGMToast(message);
+    goToLobby([message, dialog] {
+        if (message.empty()) return;
+        auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene());
+        if (!lobby) return;
+        if (dialog) lobby->showDialogServer(message, {});
+        else lobby->showGMToast(message);
     });
+}
+
+void GMBaseGameScene::leaveForReason(int reason)
+{
+    switch (reason) {
+    case 2: return goToLobbyShowing(text("leave_table_not_start"));
+    case 3: return goToLobbyShowing(text("leave_table_time_out"));
+    case 4: {
+        // The zone's name stands wherever the text has a "#".
+        const std::string zone = GMCommon::getInstance()->GetCurrentZone();
+        std::string note = text("leave_table_gamebaotri");
+        for (size_t at = note.find('#'); at != std::string::npos; at = note.find('#', at + zone.size()))
+            note.replace(at, 1, zone);
+        return goToLobbyShowing(note, true);
+    }
+    default: goToLobby();
+    }
 }
 
 void GMBaseGameScene::OwerKickedMe() { goToLobbyWithToast("OwerKickedMe"); }

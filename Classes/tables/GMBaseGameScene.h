@@ -100,6 +100,11 @@ public:
     bool goToLobby(const std::function<void()>& onEnter = {});
     // The same, the lobby then showing the text of `key` as a toast.
     void goToLobbyWithToast(const char* key);
+    // The same, the lobby then showing the text as a toast, or in a server dialog (none when empty).
+    void goToLobbyShowing(const std::string& message, bool dialog = false);
+    // The local player taken off the table: the lobby, showing what the leave reason says (2 not
+    // started, 3 timed out, 4 the game under maintenance in a dialog; other reasons nothing).
+    void leaveForReason(int reason);
     // The screen capture of the settings panel.
     void captureScreen();
     // The capture's file name: the whole millisecond count, so captures never share a name.

@@ -21,6 +21,7 @@
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/tables/GMTienLenScene.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
@@ -166,6 +167,7 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
+        {"tienlen_table", [](eng::TestHarness&) -> GMBaseScene* { return GMTienLenScene::create(); }},
         {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
         {"xocdia_table", [](eng::TestHarness& h) -> GMBaseScene* {
              for (const auto& [path, key] : {std::pair{kPathXocDia, kKeyXocDia}, std::pair{kPathPoker, kKeyPoker}})

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace testsupport {
 
@@ -26,6 +28,17 @@ std::ostream& operator<<(std::ostream& out, const SentRequest& r)
     out << r.code << " [";
     for (size_t i = 0; i < r.fields.size(); ++i) out << (i ? ", " : "") << '"' << r.fields[i] << '"';
     return out << "]";
+}
+
+bool playUntil(eng::TestHarness& harness, const std::function<bool()>& condition, double realSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        harness.advance(eng::TestHarness::kFrameSeconds);
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 std::vector<localserver::ReceivedPacket> RequestLog::takePackets()

@@ -11,6 +11,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/testing/TestHarness.h"
 
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -53,6 +54,10 @@ private:
     size_t mSeen = 0;
     int mMarker = 0;
 };
+
+// Frames of 1/60 s of game time, waiting a little in real time between them for a loopback peer,
+// until the condition holds or the real deadline passes (the clock moves, unlike runUntil).
+bool playUntil(eng::TestHarness& harness, const std::function<bool()>& condition, double realSeconds = 10);
 
 // Payload builders.
 std::string fields(std::initializer_list<std::string> values);

@@ -21,6 +21,7 @@
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMSlot.h"
+#include "Classes/tables/GMTienLenScene.h"
 #include "Classes/ui/GMDialog.h"
 #include "Classes/ui/GMDialogDailyBonus.h"
 #include "Classes/ui/GMDialogExtend.h"
@@ -101,6 +102,7 @@ protected:
         GMPhomScene::registerInRegistry();
         TaiXiu::registerInRegistry();
         GMBaCayScene::registerInRegistry();
+        GMTienLenScene::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -338,6 +340,23 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         }
         screenshot("lobby_" + std::to_string(zone));
         expectNothingMissing("lobby of zone " + std::to_string(zone));
+        if (zone == GMTienLenScene::kZone) {
+            // Play now seats the player at a Tien Len table; back returns to the lobby.
+            eng::Node* playNow = harness.findByName("lobby_playnow", lobby);
+            ASSERT_TRUE(playNow);
+            testsupport::tapNode(harness, playNow);
+            ASSERT_TRUE(play([&] {
+                auto* table = running<GMTienLenScene>();
+                return table && table->getUserMe() && !table->IsDisPlayingDialog();
+            }, 20)) << "no Tien Len table";
+            settle(1.0);
+            screenshot("table_5");
+            expectNothingMissing("Tien Len table");
+            harness.pressBack();
+            ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 15)) << "back did not reach the lobby";
+            settle(0.5);
+            expectNothingMissing("back from the Tien Len table");
+        }
 
         harness.pressBack();
         ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";

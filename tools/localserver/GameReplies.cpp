@@ -11,6 +11,7 @@
 #include "tools/localserver/PhomTables.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
+#include "tools/localserver/TienLenTables.h"
 
 namespace localserver {
 namespace {
@@ -33,8 +34,11 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     auto players = LobbyReplies::install(server, store);
     SlotReplies::installMain(server, store);
     auto tables = TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
-    if (tables) PhomTables::install(*tables);
-    if (tables) BaCayTables::install(*tables);
+    if (tables) {
+        PhomTables::install(*tables);
+        TienLenTables::install(*tables);
+        BaCayTables::install(*tables);
+    }
     return tables;
 }
 
