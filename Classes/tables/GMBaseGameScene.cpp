@@ -1,5 +1,7 @@
 #include "Classes/tables/GMBaseGameScene.h"
 
+#include "Classes/tables/DebugSetBai.h"
+
 #include "Classes/core/GMAudio.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
@@ -413,11 +415,12 @@ bool GMBaseGameScene::setEnableDebugSetCards(double matchId)
 {
     if (!GMSupport::getInstance()->getDebugSetBai()) return false;
     if (mDebugSetBai) return true;
-    eng::Node* tool = GMRegistry::getInstance()->createPanel(kPanelDebugSetBai);
+    DebugSetBai* tool = DebugSetBai::create();
     if (!tool) {
         eng::log("GMBaseGameScene::setEnableDebugSetCards: no set-cards tool for match %.0f", matchId);
         return false;
     }
+    tool->setMatchID(matchId);
     tool->setVisible(false);
     addChild(tool, kZoderShadow + 10);
     mDebugSetBai = tool;

@@ -25,8 +25,7 @@ class Sprite;
 class GMBaseGameScene : public GMBaseScene
 {
 public:
-    // Registry slots: the hidden set-cards tool, and the windows the table opens.
-    static constexpr char kPanelDebugSetBai[] = "DebugSetBai";
+    // Registry slots: the windows the table opens.
     static constexpr char kPanelUserInfo[] = "GMUserInfoUI";
     static constexpr char kPanelHelp[] = "GMHelpUI2";
     static constexpr char kPanelTopUp[] = "DebugDidizi";

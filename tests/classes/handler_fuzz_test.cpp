@@ -11,6 +11,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
+#include "Classes/core/GMDeploySettings.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMRegistry.h"
@@ -28,11 +29,13 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMSlot.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/MemorySecureStore.h"
 #include "engine/platform/SecureStore.h"
 #include "engine/testing/TestHarness.h"
 #include "support/DialogTestSupport.h"
 #include "support/MiniWindowHarness.h"
+#include "support/TempFolder.h"
 #include "support/TestTableScene.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +171,22 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
         {"tienlen_table", [](eng::TestHarness&) -> GMBaseScene* { return GMTienLenScene::create(); }},
+        {"table_set_cards", [](eng::TestHarness& h) -> GMBaseScene* {
+             // Deployment settings of its own allow the set-cards mode: the tool is on the table.
+             auto* scene = static_cast<GMBaseGameScene*>(table(h, true));
+             testsupport::TempFolder settings;
+             testsupport::writeFile(settings / "res_config/deploy_settings.plist",
+                                    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                    "<key>developer_mode</key><true/></dict></plist>");
+             eng::FileUtils* files = eng::FileUtils::getInstance();
+             const std::string root = files->getDefaultResourceRootPath();
+             files->setDefaultResourceRootPath(settings.path());
+             GMDeploySettings::getInstance()->load();
+             files->setDefaultResourceRootPath(root);
+             GMSupport::getInstance()->setDebugSetBai(true);
+             if (scene) scene->setEnableDebugSetCards(77);
+             return scene;
+         }},
         {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
         {"xocdia_table", [](eng::TestHarness& h) -> GMBaseScene* {
              for (const auto& [path, key] : {std::pair{kPathXocDia, kKeyXocDia}, std::pair{kPathPoker, kKeyPoker}})

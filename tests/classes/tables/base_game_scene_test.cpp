@@ -4,6 +4,7 @@
 #include "Classes/core/GMDeploySettings.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSupport.h"
+#include "Classes/tables/DebugSetBai.h"
 #include "Classes/tables/GMBaseGameScene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/testing/TestHarness.h"
@@ -53,36 +54,30 @@ protected:
 
 TEST_F(BaseGameScene, SetCardsToolOnlyWhileItsModeIsOn)
 {
-    int built = 0;
-    GMRegistry::getInstance()->setPanelFactory(GMBaseGameScene::kPanelDebugSetBai, [&built] {
-        ++built;
-        return eng::Node::create();
-    });
     TestTable* table = TestTable::create();
     harness.enterScene(table);
 
-    // Mode off (the deployment setting does not allow it): nothing is built.
+    // Mode off (the deployment setting does not allow it): nothing is built, and the top-up
+    // button does not ask for the tool.
     GMSupport::getInstance()->setDebugSetBai(true);
     EXPECT_FALSE(table->setEnableDebugSetCards(7));
-    EXPECT_EQ(built, 0);
+    EXPECT_EQ(table->getDebugSetBai(), nullptr);
 
     allowDeveloperMode();
     GMSupport::getInstance()->setDebugSetBai(true);
     ASSERT_TRUE(table->setEnableDebugSetCards(7));
-    eng::Node* tool = table->getDebugSetBai();
+    auto* tool = dynamic_cast<DebugSetBai*>(table->getDebugSetBai());
     ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->getMatchID(), 7);
     EXPECT_EQ(tool->getParent(), table);
     EXPECT_EQ(tool->getLocalZOrder(), kZoderShadow + 10);
     EXPECT_FALSE(tool->isVisible());
-    // A second table message keeps the one tool.
-    EXPECT_TRUE(table->setEnableDebugSetCards(7));
-    EXPECT_EQ(built, 1);
-
-    // Without a registered tool the mode finds nothing to add.
-    GMRegistry::getInstance()->clear();
-    TestTable* other = TestTable::create();
-    EXPECT_FALSE(other->setEnableDebugSetCards(8));
-    EXPECT_EQ(other->getDebugSetBai(), nullptr);
+    // A second table message keeps the one tool; the top-up button shows it.
+    EXPECT_TRUE(table->setEnableDebugSetCards(8));
+    EXPECT_EQ(table->getDebugSetBai(), tool);
+    EXPECT_EQ(tool->getMatchID(), 7);
+    table->onShowDidiziDialog();
+    EXPECT_TRUE(tool->isVisible());
 }
 
 }  // namespace
