@@ -18,6 +18,7 @@
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
@@ -158,6 +159,11 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
+        {"maubinh_table", [](eng::TestHarness& h) -> GMBaseScene* {
+             loadSheet(h, kPathBinh, kKeyBinh);
+             GMCommon::getInstance()->mMe.mUserID = 22;
+             return GMMauBinhScene::create();
+         }},
     };
     return scenes;
 }

@@ -28,6 +28,8 @@ public:
     {
         double userId = 0;
         std::vector<int> hand;  // card indexes 1 to 52
+        double money = 0;       // money at the table when the deal starts
+        bool scripted = false;  // one of the server's own opponents
     };
     // What a move produced: the message texts for everybody at the table, or a refusal.
     struct Move
@@ -35,6 +37,8 @@ public:
         bool ok = false;
         std::string refusal;             // the text of the refused request's reply
         std::vector<std::string> toAll;  // whole message texts
+        std::vector<std::string> toMover = {};   // to the player who asked, only (game requests)
+        std::vector<std::string> toOthers = {};  // to everybody else at the table (game requests)
     };
     // One player's row once the deal is over, settled by the driver.
     struct EndRow
@@ -68,6 +72,16 @@ public:
     // For a newcomer's snapshot: cards left in a hand and the cards last played.
     virtual int cardsLeft(double userId) const = 0;
     virtual std::string lastCards() const { return ""; }
+    // A request of the game's own (a bet, a card turned), from any player at the table; its fields
+    // are the whole request's. Refused unless the game takes it.
+    virtual Move request(double userId, const std::string& command, GMJsonMessageData& fields)
+    {
+        return {false, "Yêu cầu không hợp lệ", {}};
+    }
+    // For a newcomer's snapshot, in games where everybody arranges at once: whether the player
+    // has sent the arrangement, and the milliseconds left to arrange.
+    virtual bool sorted(double userId) const { return false; }
+    virtual int64_t millisLeft() const { return 0; }
 };
 
 // The decks and the clocks. Its timers read the engine's monotonic clock; the table replies

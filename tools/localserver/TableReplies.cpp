@@ -110,6 +110,7 @@ struct TableReplies::State
     std::vector<Cue> cues;
     std::vector<PendingCue> pending;
     std::map<int, SnapshotForm> forms;
+    std::map<int, int64_t> autoStart;  // zones whose tables deal by themselves, and after how long
     RoundDriver driver;
     // Every connection that asked something of the tables, for the free-player list.
     std::vector<std::weak_ptr<GameSession>> known;
@@ -195,12 +196,14 @@ struct TableReplies::State
         if (t.round) {
             v.turn = t.round->turn();
             v.lastCards = t.round->lastCards();
+            v.millisLeft = t.round->millisLeft();
         } else if (t.listedPlaying && !t.seats.empty()) {
             v.turn = t.seats.front().userId;
         }
         for (const LiveSeat& s : t.seats) {
             Seat seat = s;
             if (t.round) seat.cardsLeft = seat.waiting ? 0 : t.round->cardsLeft(s.userId);
+            if (t.round) seat.sorted = !seat.waiting && t.round->sorted(s.userId);
             else if (t.listedPlaying && !s.waiting) seat.cardsLeft = 13;
             if (s.userId == t.hostId) v.seats.insert(v.seats.begin(), seat);
             else v.seats.push_back(seat);
@@ -385,7 +388,7 @@ struct TableReplies::State
         for (size_t i = 0; i < t.seats.size(); ++i) {
             LiveSeat& s = t.seats[i];
             s.ready = s.waiting = s.leaving = false;
-            dealt.push_back({s.userId, hands[i]});
+            dealt.push_back({s.userId, hands[i], s.money, s.scripted});
         }
         t.round->begin(std::move(dealt), t.bet);
         t.turnStarted = nowMillis();
@@ -396,10 +399,16 @@ struct TableReplies::State
         for (auto& w : t.watchers)
             if (auto session = w.lock()) send(*session, t.round->dealText(0));
     }
-    void applyMove(Live& t, const RoundGame::Move& move)
+    // `restartClock` false: a move that is not a turn (a card shown) leaves the turn's clock alone
+    // unless the turn passed. `mover`: the connection whose request made the move.
+    void applyMove(Live& t, const RoundGame::Move& move, bool restartClock = true, GameSession* mover = nullptr)
     {
+        const double before = t.round->turn();
+        if (mover)
+            for (const std::string& text : move.toMover) send(*mover, text);
+        for (const std::string& text : move.toOthers) toTable(t, text, mover);
         for (const std::string& text : move.toAll) toTable(t, text);
-        t.turnStarted = nowMillis();
+        if (restartClock || t.round->turn() != before) t.turnStarted = nowMillis();
         if (t.round->turn() == 0) finish(t);
     }
     // Settles the deal: the money moves through the accounts, the rows go out, and the players
@@ -441,6 +450,7 @@ struct TableReplies::State
         toTable(t, t.round->endText(rows, t.hostId));
         std::erase_if(t.seats, [&](auto& s) { return std::find(gone.begin(), gone.end(), s.userId) != gone.end(); });
         t.round.reset();
+        t.startableSince = -1;
         for (LiveSeat& s : t.seats) s.ready = s.waiting = false;
         triggerCues(t, "end");
     }
@@ -561,6 +571,12 @@ struct TableReplies::State
                 // A deal the scenario shows running is dealt here at once among its players.
                 if (t.seats.size() >= 2) start(t);
                 else t.listedPlaying = false;
+                continue;
+            }
+            if (auto it = autoStart.find(t.zone); it != autoStart.end()) {
+                if (t.seats.size() < 2) t.startableSince = -1;
+                else if (t.startableSince < 0) t.startableSince = now;
+                else if (now - t.startableSince >= it->second) start(t);
                 continue;
             }
             const LiveSeat* host = t.seatOf(t.hostId);
@@ -755,6 +771,19 @@ void onLeave(State& state, GameSession& session, const ReceivedPacket& request)
         return;
     }
     state.removeSeat(*t, s->userId);
+}
+
+// A game's own request (RoutedToGame): the sender's table, then the running deal decides.
+void onGameRequest(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    Live* t = state.tableOf(session);
+    LiveSeat* s = t ? t->seatOf(session) : nullptr;
+    if (!s) return State::refuse(session, request.command.c_str(), TableReplies::kNotAtTable);
+    if (!t->round || s->waiting) return State::refuse(session, request.command.c_str(), TableReplies::kNotPlaying);
+    GMJsonMessageData fields(request.fields);
+    RoundGame::Move move = t->round->request(s->userId, request.command, fields);
+    if (!move.ok) return State::refuse(session, request.command.c_str(), move.refusal);
+    state.applyMove(*t, move, false, &session);
 }
 
 void onChat(State& state, GameSession& session, const ReceivedPacket& request)
@@ -1193,6 +1222,26 @@ void TableReplies::setGame(int zone, RoundDriver::GameFactory factory)
 {
     std::lock_guard<std::mutex> lock(mState->mutex);
     mState->driver.setGame(zone, std::move(factory));
+}
+
+void TableReplies::setAutoStart(int zone, int64_t millis)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->autoStart[zone] = millis;
+}
+
+void TableReplies::routeToGame(GameServer& server, const std::string& command)
+{
+    std::weak_ptr<State> weak = mState;
+    server.setHandler(command, [weak](GameSession& session, const ReceivedPacket& request) {
+        auto state = weak.lock();
+        if (!state) return;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->tick();
+        state->remember(session);
+        onGameRequest(*state, session, request);
+        state->sweep();
+    });
 }
 
 void TableReplies::setSnapshotForm(int zone, SnapshotForm form)

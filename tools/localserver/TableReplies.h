@@ -64,6 +64,7 @@ public:
         bool scripted = false;
         bool leaving = false;   // registered to leave when the deal ends
         int cardsLeft = 0;      // in the running deal
+        bool sorted = false;    // (games arranged at once) the arrangement sent
     };
     struct Table
     {
@@ -80,6 +81,7 @@ public:
         std::vector<Seat> seats;  // the host first
         size_t watchers = 0;
         bool realMoney = true;  // the money type the newcomer plays (snapshots)
+        int64_t millisLeft = 0; // (games arranged at once) the time left to arrange
     };
     // A zone's own snapshot ("1105" field text) for a newcomer.
     using SnapshotForm = std::function<std::string(const Table& table)>;
@@ -136,6 +138,11 @@ public:
 
     // ---- the round driver ----
     void setGame(int zone, RoundDriver::GameFactory factory);
+    // Tables of the zone deal by themselves, `millis` after two players sit with no deal running
+    // (or after the last deal ended), without ready or start.
+    void setAutoStart(int zone, int64_t millis);
+    // Requests under `command` go to the running deal of the sender's table (RoundGame::request).
+    void routeToGame(GameServer& server, const std::string& command);
     void setSnapshotForm(int zone, SnapshotForm form);
     void setSeed(uint64_t seed);
     // The hands of the table's next deal, in seat order.
