@@ -15,7 +15,8 @@ namespace {
 
 constexpr auto& whole = GameFrame::whole;
 constexpr auto& joined = GameFrame::joined;
-// The turn while the chis are being shown: nobody's.
+// The turn once everybody has sorted: nobody's. Each showing has a turn of its own (-1 to -4), so
+// that the driver's clock starts again at each.
 constexpr double kShowing = -1;
 constexpr int64_t kScoopShowMillis = 2500;
 constexpr char kNotSpecial[] = "Bài của bạn không phải binh đặc biệt";
@@ -159,7 +160,7 @@ double MauBinhRound::turn() const
             if (!h.sorted) return h.userId;
         return kShowing;
     }
-    return mShown > 4 ? 0 : kShowing;
+    return mShown > 4 ? 0 : -double(mShown);
 }
 
 int64_t MauBinhRound::turnMillis() const
@@ -170,22 +171,28 @@ int64_t MauBinhRound::turnMillis() const
 
 bool MauBinhRound::sorted(double userId) const
 {
-    const Hand* h = handOf(userId);
+    const Hand* h = findHand(userId);
     return h && h->sorted;
 }
 
-int MauBinhRound::cardsLeft(double userId) const { return handOf(userId) ? 13 : 0; }
+std::vector<int> MauBinhRound::handOf(double userId) const
+{
+    const Hand* h = findHand(userId);
+    return h ? h->cards : std::vector<int>{};
+}
 
-MauBinhRound::Hand* MauBinhRound::handOf(double userId)
+int MauBinhRound::cardsLeft(double userId) const { return findHand(userId) ? 13 : 0; }
+
+MauBinhRound::Hand* MauBinhRound::findHand(double userId)
 {
     for (Hand& h : mHands)
         if (h.userId == userId) return &h;
     return nullptr;
 }
 
-const MauBinhRound::Hand* MauBinhRound::handOf(double userId) const
+const MauBinhRound::Hand* MauBinhRound::findHand(double userId) const
 {
-    return const_cast<MauBinhRound*>(this)->handOf(userId);
+    return const_cast<MauBinhRound*>(this)->findHand(userId);
 }
 
 void MauBinhRound::touched() { mLastMoveAt = now(); }
@@ -199,25 +206,24 @@ RoundGame::Move MauBinhRound::playFor(double userId)
     touched();
     Move move{true, "", {}};
     if (mShown > 0) return nextShowing();
-    Hand* h = handOf(userId);
+    Hand* h = findHand(userId);
     if (!h) return move;
     // A scripted player arranges now; a person out of time keeps the arrangement last sent.
     if (h->scripted) h->cards = simpleArrangement(h->cards);
     h->sorted = true;
     move.toAll.push_back(GameFrame::reply(CMD_FINISH_ARRANGE, 1, {whole(userId), "1"}));
-    if (turn() == kShowing) {
+    if (mShown == 0 && turn() == kShowing) {
         settle();
         move.toAll.push_back(compareText(1));
     }
     return move;
 }
 
-RoundGame::Move MauBinhRound::request(double userId, const std::string& command, GMJsonMessageData& fields)
+RoundGame::Move MauBinhRound::request(const std::string& command, double userId, GMJsonMessageData& fields)
 {
-    Hand* h = handOf(userId);
+    Hand* h = findHand(userId);
     if (!h || mShown > 0) return {false, kComparing, {}};
     const double turnBefore = turn();
-    fields.readDouble();  // the table
     Move move{true, "", {}};
     if (command == CMD_BINH_DECLARE_INSTANT_WIN) {
         const int special = specialOf(h->cards);
@@ -230,7 +236,7 @@ RoundGame::Move MauBinhRound::request(double userId, const std::string& command,
         if (cards.empty()) {
             if (h->status > 0) return {false, kComparing, {}};
             h->sorted = false;  // arranges again
-            move.toOthers.push_back(GameFrame::reply(CMD_FINISH_ARRANGE, 1, {whole(userId), "0"}));
+            move.personal.push_back({userId, "", GameFrame::reply(CMD_FINISH_ARRANGE, 1, {whole(userId), "0"})});
         } else {
             std::vector<int> order;
             for (const std::string& c : GMJsonMessageData::split(cards, '#')) order.push_back(GMJsonMessageData::parseInt(c));
@@ -240,11 +246,12 @@ RoundGame::Move MauBinhRound::request(double userId, const std::string& command,
             if (a != b) return {false, kBadArrangement, {}};
             h->cards = order;
             h->sorted = true;
-            move.toMover.push_back(GameFrame::reply(CMD_FINISH_ARRANGE, 1, {whole(userId), "0", cards}));
-            move.toOthers.push_back(GameFrame::reply(CMD_FINISH_ARRANGE, 1, {whole(userId), "1"}));
+            // The player gets the arrangement as the server keeps it; the others that it is sent.
+            move.personal.push_back({userId, GameFrame::reply(CMD_FINISH_ARRANGE, 1, {whole(userId), "0", cards}),
+                                     GameFrame::reply(CMD_FINISH_ARRANGE, 1, {whole(userId), "1"})});
         }
     }
-    if (turn() == kShowing) {
+    if (mShown == 0 && turn() == kShowing) {
         settle();
         move.toAll.push_back(compareText(1));
     }
@@ -384,7 +391,7 @@ std::string MauBinhRound::endText(const std::vector<EndRow>& rows, double hostId
 {
     std::vector<std::string> records;
     for (const EndRow& r : rows) {
-        const Hand* h = handOf(r.userId);
+        const Hand* h = findHand(r.userId);
         int units = 0;
         for (size_t i = 0; i < mHands.size(); ++i)
             if (mHands[i].userId == r.userId) units = unitsOf(i);

@@ -57,11 +57,12 @@ public:
     Move play(double userId, GMJsonMessageData& fields) override;
     Move playFor(double userId) override;
     // "1245" (the arrangement, or none: arranging again) and "121005" (a special hand).
-    Move request(double userId, const std::string& command, GMJsonMessageData& fields) override;
+    Move request(const std::string& command, double userId, GMJsonMessageData& fields) override;
     std::map<double, double> results() const override;
     std::string endText(const std::vector<EndRow>& rows, double hostId) const override;
     int cardsLeft(double userId) const override;
     bool sorted(double userId) const override;
+    std::vector<int> handOf(double userId) const override;
     int64_t millisLeft() const override;
 
 private:
@@ -79,8 +80,8 @@ private:
     std::string scoopText() const;
     // The next compared chi, or the scoops, as a move; the deal is over after them.
     Move nextShowing();
-    Hand* handOf(double userId);
-    const Hand* handOf(double userId) const;
+    Hand* findHand(double userId);
+    const Hand* findHand(double userId) const;
     static std::vector<int> chiCards(const Hand& hand, int chi);
     // The driver restarts the turn's clock on every move it makes for a player and on a request
     // that passes the turn; the game keeps the same moment for its own clock.

@@ -43,13 +43,39 @@ std::string MauBinhTables::snapshot(const TableReplies::Table& table)
            GameFrame::joined(records, SEPERATOR_ARRAY) + SEPERATOR_DIFF_ARRAY + "0";
 }
 
-void MauBinhTables::install(TableReplies& replies, GameServer& server)
+std::string MauBinhTables::rejoin(const TableReplies::Table& table, double viewerId)
+{
+    auto cardText = [](const std::vector<int>& cards) {
+        std::vector<std::string> out;
+        for (int c : cards) out.push_back(std::to_string(c));
+        return GameFrame::joined(out, "#");
+    };
+    // Past the arrangement, the hands are on show.
+    const bool comparing = table.playing && table.millisLeft == 0;
+    std::string own;
+    std::vector<std::string> records;
+    for (const TableReplies::Seat& s : table.seats) {
+        const bool inDeal = table.playing && !s.waiting;
+        if (s.userId == viewerId) own = cardText(s.hand);
+        std::vector<std::string> record = {GameFrame::whole(s.userId), s.name, GameFrame::whole(s.money), flag(inDeal)};
+        if (inDeal) record.insert(record.end(), {flag(s.sorted), "0", "0", comparing ? cardText(s.hand) : ""});
+        records.push_back(GameFrame::joined(record, SEPERATOR_ELEMENT));
+    }
+    const std::vector<std::string> head = {flag(table.realMoney),          GameFrame::whole(table.bet),
+                                           GameFrame::whole(table.id),     std::to_string(table.number),
+                                           "0",                            GameFrame::whole(double(table.millisLeft)),
+                                           own,                            std::to_string(table.maxPlayers)};
+    return GameFrame::joined(head, SEPERATOR_ELEMENT) + SEPERATOR_DIFF_ARRAY + GameFrame::joined(records, SEPERATOR_ARRAY);
+}
+
+void MauBinhTables::install(TableReplies& replies)
 {
     replies.setSnapshotForm(kZone, snapshot);
+    replies.setRejoinForm(kZone, rejoin);
     replies.setGame(kZone, [] { return std::make_unique<MauBinhRound>(); });
     replies.setAutoStart(kZone, kStartMillis);
-    replies.routeToGame(server, CMD_FINISH_ARRANGE);
-    replies.routeToGame(server, CMD_BINH_DECLARE_INSTANT_WIN);
+    replies.routeToDeal(CMD_FINISH_ARRANGE);
+    replies.routeToDeal(CMD_BINH_DECLARE_INSTANT_WIN);
 }
 
 }  // namespace localserver

@@ -25,9 +25,13 @@ public:
     // waiting, an int; in a deal also sorted, hand status and the cards shown), and a closing 0.
     // In a listed deal not dealt here every other player has sent the arrangement.
     static std::string snapshot(const TableReplies::Table& table);
-    // Gives zone 14 its snapshot form and its deals, and routes the arrangement requests of the
-    // server's connections to them.
-    static void install(TableReplies& replies, GameServer& server);
+    // "3" field text for a player of the table: the table (money type, bet, id, number, an int, the
+    // milliseconds left to arrange, the player's own cards, players), and the players (id, name,
+    // money, in the deal; in it also sorted, announced, hand status and the cards shown once the
+    // comparison has begun).
+    static std::string rejoin(const TableReplies::Table& table, double viewerId);
+    // Gives zone 14 its snapshot and rejoin forms and its deals, and routes the arrangement requests to them.
+    static void install(TableReplies& replies);
 };
 
 }  // namespace localserver

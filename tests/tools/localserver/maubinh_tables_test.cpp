@@ -247,6 +247,26 @@ TEST_F(MauBinhTablesTest, ARoundRunsFromTheDealThroughTheThreeChisToTheEnd)
     EXPECT_EQ(f.readDouble(), opponent);
     EXPECT_TRUE(f.readBool());
 
+    // A rejoin while arranging: the own cards and the time left.
+    GMJsonMessage rejoin(CMD_RECONNECT_TABLE);
+    rejoin.writeInt(4);
+    rejoin.writeUTF("demo01");
+    rejoin.writeDouble(idA);
+    rejoin.writeDouble(t);
+    auto back = a.ask(rejoin);
+    ASSERT_TRUE(back && back->getSuccess());
+    const std::vector<std::string> parts = split(back->readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    ASSERT_EQ(parts.size(), 2u);
+    GMJsonMessageData head(parts[0]);
+    head.readBool();
+    EXPECT_EQ(head.readDouble(), kBet);
+    EXPECT_EQ(head.readDouble(), t);
+    head.readInt();
+    head.readInt();
+    EXPECT_EQ(head.readDouble(), double(MauBinhRound::kArrangeMillis - RoundDriver::kScriptedThinkMillis));
+    EXPECT_EQ(head.readUTF(), cardText(own));
+    EXPECT_EQ(split(parts[1], SEPERATOR_ARRAY).size(), 2u);
+
     // The player's own arrangement, as the server keeps it, then the chis.
     const std::vector<int> mine = MauBinhRound::simpleArrangement(own);
     sortDone(t, mine);
