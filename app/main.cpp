@@ -30,6 +30,7 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
+#include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "app/DemoApplication.h"
@@ -141,6 +142,7 @@ void registerScreens()
     Baucua::registerInRegistry();
     GMPhomScene::registerInRegistry();
     GMTienLenScene::registerInRegistry();
+    GMMauBinhScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
 }

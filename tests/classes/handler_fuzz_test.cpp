@@ -21,6 +21,7 @@
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/screens/GMLoadingScene.h"
@@ -186,6 +187,11 @@ const std::vector<FuzzScene>& fuzzScenes()
              GMSupport::getInstance()->setDebugSetBai(true);
              if (scene) scene->setEnableDebugSetCards(77);
              return scene;
+         }},
+        {"maubinh_table", [](eng::TestHarness& h) -> GMBaseScene* {
+             loadSheet(h, kPathBinh, kKeyBinh);
+             GMCommon::getInstance()->mMe.mUserID = 22;
+             return GMMauBinhScene::create();
          }},
         {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
         {"xocdia_table", [](eng::TestHarness& h) -> GMBaseScene* {

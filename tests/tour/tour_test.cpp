@@ -16,7 +16,9 @@
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMRadianMenu.h"
+#include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/screens/GMItemMoveFrame.h"
+#include "Classes/screens/GMItemTable.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
@@ -101,6 +103,7 @@ protected:
         GMSlot::registerInRegistry();
         GMPhomScene::registerInRegistry();
         TaiXiu::registerInRegistry();
+        GMMauBinhScene::registerInRegistry();
         GMBaCayScene::registerInRegistry();
         GMTienLenScene::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
@@ -356,6 +359,28 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
             ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 15)) << "back did not reach the lobby";
             settle(0.5);
             expectNothingMissing("back from the Tien Len table");
+        }
+        if (zone == GMMauBinhScene::kZone) {
+            // A Mau Binh table with players: entered from its tile, shown, and left by the back key.
+            GMItemTable* tile = nullptr;
+            for (GMItemTable* t : lobby->getTiles())
+                if (t->getTableData().playerCount > 0) {
+                    tile = t;
+                    break;
+                }
+            ASSERT_TRUE(tile) << "no Mau Binh table with players";
+            lobby->callBackEnterTable(tile);
+            ASSERT_TRUE(play([&] {
+                auto* table = running<GMMauBinhScene>();
+                return table && table->getUserMe() && table->getNumberUser() >= 2;
+            }, 20)) << "not seated at a Mau Binh table";
+            settle(1.0);
+            screenshot("table_" + std::to_string(zone));
+            expectNothingMissing("Mau Binh table");
+            harness.pressBack();
+            ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 15)) << "the table did not go back";
+            settle(0.5);
+            expectNothingMissing("back from the Mau Binh table");
         }
 
         harness.pressBack();

@@ -7,6 +7,7 @@
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
+#include "tools/localserver/MauBinhTables.h"
 #include "tools/localserver/MiniGameReplies.h"
 #include "tools/localserver/PhomTables.h"
 #include "tools/localserver/SlotReplies.h"
@@ -37,6 +38,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     if (tables) {
         PhomTables::install(*tables);
         TienLenTables::install(*tables);
+        MauBinhTables::install(*tables);
         BaCayTables::install(*tables);
     }
     return tables;

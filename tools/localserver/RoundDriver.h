@@ -87,6 +87,10 @@ public:
     // For a newcomer's snapshot: cards left in a hand and the cards last played.
     virtual int cardsLeft(double userId) const = 0;
     virtual std::string lastCards() const { return ""; }
+    // For a newcomer's snapshot, in games where everybody arranges at once: whether the player
+    // has sent the arrangement, and the milliseconds left to arrange.
+    virtual bool sorted(double userId) const { return false; }
+    virtual int64_t millisLeft() const { return 0; }
     // For snapshots and rejoins of games that show more: a player's cards, the texts of what the
     // player has on the table, and the cards left in the deck.
     virtual std::vector<int> handOf(double /*userId*/) const { return {}; }

@@ -117,6 +117,7 @@ struct TableReplies::State
     std::vector<Cue> cues;
     std::vector<PendingCue> pending;
     std::map<int, SnapshotForm> forms;
+    std::map<int, int64_t> autoStart;  // zones whose tables deal by themselves, and after how long
     std::map<int, RejoinForm> rejoinForms;
     std::map<int, SettingsForm> settingsForms;
     GameServer* server = nullptr;
@@ -206,6 +207,7 @@ struct TableReplies::State
         if (t.round) {
             v.turn = t.round->turn();
             v.lastCards = t.round->lastCards();
+            v.millisLeft = t.round->millisLeft();
             v.deckCount = t.round->deckCount();
         } else if (t.listedPlaying && !t.seats.empty()) {
             v.turn = t.seats.front().userId;
@@ -216,6 +218,7 @@ struct TableReplies::State
                 seat.cardsLeft = t.round->cardsLeft(s.userId);
                 seat.hand = t.round->handOf(s.userId);
                 seat.tableCards = t.round->tableCards(s.userId);
+                seat.sorted = t.round->sorted(s.userId);
             }
             else if (t.listedPlaying && !s.waiting) seat.cardsLeft = 13;
             if (s.userId == t.hostId) v.seats.insert(v.seats.begin(), seat);
@@ -418,8 +421,8 @@ struct TableReplies::State
         for (const RoundGame::Move::Personal& p : move.personal) {
             const LiveSeat* s = t.seatOf(p.userId);
             auto own = s ? s->session.lock() : nullptr;
-            if (own) send(*own, p.mine);
-            toTable(t, p.others, own.get());
+            if (own && !p.mine.empty()) send(*own, p.mine);
+            if (!p.others.empty()) toTable(t, p.others, own.get());
         }
         t.lastMove = nowMillis();
         if (t.round->turn() != turnBefore) t.turnStarted = t.lastMove;
@@ -464,6 +467,7 @@ struct TableReplies::State
         toTable(t, t.round->endText(rows, t.hostId));
         std::erase_if(t.seats, [&](auto& s) { return std::find(gone.begin(), gone.end(), s.userId) != gone.end(); });
         t.round.reset();
+        t.startableSince = -1;
         // The scripted players of a table listed as playing ready for the next deal on their own.
         for (LiveSeat& s : t.seats) {
             s.ready = t.keepsPlaying && s.scripted;
@@ -588,6 +592,12 @@ struct TableReplies::State
                 // A deal the scenario shows running is dealt here at once among its players.
                 if (t.seats.size() >= 2) start(t);
                 else t.listedPlaying = false;
+                continue;
+            }
+            if (auto it = autoStart.find(t.zone); it != autoStart.end()) {
+                if (t.seats.size() < 2) t.startableSince = -1;
+                else if (t.startableSince < 0) t.startableSince = now;
+                else if (now - t.startableSince >= it->second) start(t);
                 continue;
             }
             // A scripted host deals for a player who sat down with it, or on a table listed as playing.
@@ -826,6 +836,21 @@ void onLeave(State& state, GameSession& session, const ReceivedPacket& request)
         return;
     }
     state.removeSeat(*t, s->userId);
+}
+
+// A request of the deal's own from any player in it (routeToDeal): the running deal decides.
+void onDealRequest(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    const char* command = request.command.c_str();
+    if (!tableFromRequest(state, session, fields, command, t, s)) return;
+    if (!t->round || s->waiting) return State::refuse(session, command, TableReplies::kNotPlaying);
+    const double turnBefore = t->round->turn();
+    RoundGame::Move move = t->round->request(request.command, s->userId, fields);
+    if (!move.ok) return State::refuse(session, command, move.refusal);
+    state.applyMove(*t, move, turnBefore);
 }
 
 void onChat(State& state, GameSession& session, const ReceivedPacket& request)
@@ -1280,6 +1305,17 @@ void TableReplies::setGame(int zone, RoundDriver::GameFactory factory)
 {
     std::lock_guard<std::mutex> lock(mState->mutex);
     mState->driver.setGame(zone, std::move(factory));
+}
+
+void TableReplies::setAutoStart(int zone, int64_t millis)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->autoStart[zone] = millis;
+}
+
+void TableReplies::routeToDeal(const std::string& command)
+{
+    if (mState->server) mState->server->setHandler(command, bound(mState, onDealRequest));
 }
 
 void TableReplies::setSnapshotForm(int zone, SnapshotForm form)

@@ -65,6 +65,7 @@ public:
         bool scripted = false;
         bool leaving = false;   // registered to leave when the deal ends
         int cardsLeft = 0;      // in the running deal
+        bool sorted = false;    // (games arranged at once) the arrangement sent
         std::vector<int> hand;  // in the running deal, for games that show it on a rejoin
         std::vector<std::string> tableCards;  // the game's texts of what the player has on the table
     };
@@ -83,6 +84,7 @@ public:
         std::vector<Seat> seats;  // the host first
         size_t watchers = 0;
         bool realMoney = true;  // the money type the newcomer plays (snapshots)
+        int64_t millisLeft = 0; // (games arranged at once) the time left to arrange
         bool taiGui = true;     // (Phom) the tai-gui rule of the table settings
         int deckCount = 0;      // cards left in the running deal's deck, for games that show it
     };
@@ -151,6 +153,12 @@ public:
 
     // ---- the round driver ----
     void setGame(int zone, RoundDriver::GameFactory factory);
+    // Tables of the zone deal by themselves, `millis` after two players sit with no deal running
+    // (or after the last deal ended), without ready or start.
+    void setAutoStart(int zone, int64_t millis);
+    // Requests under `command` go to the running deal's RoundGame::request from any player in the
+    // deal, whatever the turn (games where everybody acts at once).
+    void routeToDeal(const std::string& command);
     void setSnapshotForm(int zone, SnapshotForm form);
     void setRejoinForm(int zone, RejoinForm form);
     void setSettingsForm(int zone, SettingsForm form);

@@ -1,0 +1,531 @@
+// The Mau Binh table scene: its layout, seats, display order, host mark, settings, the clearing
+// between games and going to the background and back.
+#include "Classes/phom_maubinh/GMMauBinhScene.h"
+
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSendData.h"
+#include "Classes/phom_maubinh/GMMauBinhUser.h"
+#include "Classes/tables/GMCard.h"
+#include "Classes/tables/GMTableReader.h"
+#include "Classes/ui/GMButtonFrame.h"
+#include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMDialogSettingBinh.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+
+namespace {
+
+const eng::Vec2 kSeatDesign[GMMauBinhScene::kSeats] = {
+    {244.0f, 278.74f}, {1090.0f, 278.74f}, {1115.0f, 590.63f}, {219.0f, 590.63f}};
+// Places 0 and 3 spread their cards to the right of the seat, 1 and 2 to the left.
+const float kSide[GMMauBinhScene::kSeats] = {1.0f, -1.0f, -1.0f, 1.0f};
+
+// A countdown's ring and its number, hidden.
+void makeCountdown(eng::Node* parent, const eng::Vec2& at, eng::ProgressTimer*& ring, eng::Label*& label)
+{
+    ring = eng::ProgressTimer::create(GMDialogParts::sprite(kKeyBinh, "binh_bg_time.png"));
+    ring->setType(eng::ProgressTimer::Type::RADIAL);
+    ring->setPercentage(100);
+    ring->setReverseDirection(true);
+    ring->setPosition(at);
+    ring->setVisible(false);
+    parent->addChild(ring);
+    label = GMDialogParts::label("0", kFontSystem3Bold, 44);
+    label->setTextColor(eng::Color4B(kColorMoneyWin.r, kColorMoneyWin.g, kColorMoneyWin.b, kColorMoneyWin.a));
+    label->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
+    label->setPosition(at);
+    label->setVisible(false);
+    parent->addChild(label, 1);
+}
+
+}  // namespace
+
+GMMauBinhScene* GMMauBinhScene::create()
+{
+    auto* scene = new GMMauBinhScene();
+    return eng::autoreleaseIfInitialized(scene, scene->init());
+}
+
+void GMMauBinhScene::registerInRegistry()
+{
+    GMRegistry::getInstance()->setZoneSceneFactory(kZone, [] { return GMMauBinhScene::create(); });
+}
+
+GMMauBinhScene::~GMMauBinhScene() = default;
+
+bool GMMauBinhScene::init()
+{
+    if (!GMBaseGameScene::init()) return false;
+    eng::Layer* touchLayer = eng::Layer::create();
+    addChild(touchLayer, 6);
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBeganX2(t, e); };
+    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMovedX2(t, e); };
+    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEndedX2(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, touchLayer);
+    setIsTouch(true);
+    return true;
+}
+
+void GMMauBinhScene::onEnter()
+{
+    setEnableReadyButton(false);
+    GMBaseGameScene::onEnter();
+    if (!mSeats.empty()) return;  // built once; a scene that enters again keeps its table
+    setIsTouch(false);
+    initTableGame();
+    showDialogWaiting(true);
+    buildPlaces();
+    buildSeats();
+    buildNodes();
+}
+
+void GMMauBinhScene::buildPlaces()
+{
+    for (int p = 0; p < kSeats; ++p) {
+        mSeatPlaces[p] = GMCommon::k9xConverterPos(kSeatDesign[p]);
+        mCardPlaces[p] = mSeatPlaces[p] + eng::Vec2(225.0f * kSide[p], 0.0f);
+        mResultPlaces[p] = mSeatPlaces[p] + eng::Vec2(100.0f * kSide[p], 0.0f);
+        // The raise goes through the layout conversion; the result place already has.
+        mChiTypePlaces[p] = mResultPlaces[p] + GMCommon::k9xConverterPos(eng::Vec2(0.0f, -100.0f));
+    }
+    mCentre = GMCommon::k9xConverterPos(eng::Vec2(667.0f, 430.0f));
+}
+
+void GMMauBinhScene::buildSeats()
+{
+    for (int place = 0; place < kSeats; ++place) {
+        GMMauBinhUser* seat = GMMauBinhUser::create();
+        addChild(seat);
+        seat->setPosition(mSeatPlaces[place]);
+        seat->setRootNodeCardsPos(seat->convertToNodeSpace(mCardPlaces[place]));
+        seat->setIndex(place);
+        bindSeat(seat);
+        seat->setCallBackOnStandup([this](GMBaseUser* s) { cbUserStandup(s); });
+        mSeats.push_back(seat);
+        seat->createPoolCardWithTarget(15);
+        seat->changeToPosition(seat->convertToNodeSpace(mCardPlaces[place]),
+                               seat->convertToNodeSpace(mResultPlaces[place]));
+    }
+}
+
+void GMMauBinhScene::buildNodes()
+{
+    mDescBox = GMDialogParts::sprite(kKeyBinh, "binh_desc.png");
+    mDescBox->setName(kNameDescBox);
+    mDescBox->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
+    const float x0 = eng::Director::getInstance()->getFrameSize().width == 2436 ? 50.0f : 0.0f;
+    mDescBox->setPosition(x0, 430.0f);
+    GMCommon::autoScaleNode(mDescBox);
+    mDescBox->setVisible(false);
+    addChild(mDescBox, 6);
+    const float h = mDescBox->getContentSize().height;
+    const float rows[3] = {0.2f, 0.5f, 0.8f};
+    for (int i = 0; i < 3; ++i) {
+        mDescLabels[i] = GMDialogParts::label(kDescEmpty[i], kFontSystem3Italic, 26);
+        mDescLabels[i]->setName("binh_desc_" + std::to_string(i + 1));
+        mDescLabels[i]->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
+        mDescLabels[i]->setPosition(10.0f, h * rows[i]);
+        mDescBox->addChild(mDescLabels[i]);
+    }
+
+    const std::string sortDone = GMCommon::getInstance()->getStringforKey("binh_button_sortdone");
+    mBtnSortDone = createButtonUI(1, sortDone, [this] { cbBtnSortDone(); });
+    mBtnSortDone->setName(kNameSortDone);
+    mBtnReSort = createButtonUI(1, GMCommon::getInstance()->getStringforKey("binh_button_resort"), [this] { cbBtnReSort(); });
+    mBtnReSort->setName(kNameReSort);
+    mBtnBaoBinh =
+        createButtonUI(2, GMCommon::getInstance()->getStringforKey("binh_button_baobinh"), [this] { cbBtnBaoBinh(); });
+    mBtnBaoBinh->setName(kNameBaoBinh);
+    mBtnSortDone->setPosition(eng::Vec2(547, 60));
+    mBtnReSort->setPosition(eng::Vec2(667, 60));
+    mBtnBaoBinh->setPosition(eng::Vec2(787, 60));
+
+    eng::Node* start = eng::Node::create();
+    start->setName("binh_start");
+    start->setPosition(667, 392);
+    GMCommon::autoScaleNode(start);
+    addChild(start, 100);
+    mStartText = GMDialogParts::sprite(kKeyBinh, "binh_text_start.png");
+    mStartText->setPosition(0, 105);
+    mStartText->setVisible(false);
+    start->addChild(mStartText);
+    makeCountdown(start, eng::Vec2::ZERO, mStartRing, mStartLabel);
+    mStartLabel->setName("binh_start_label");
+
+    mTimeHolder = eng::Sprite::create();
+    mTimeHolder->setName("binh_time");
+    mTimeHolder->setPosition(mCentre);
+    mTimeHolder->setVisible(false);
+    GMCommon::autoScaleNode(mTimeHolder);
+    addChild(mTimeHolder, 6);
+    makeCountdown(mTimeHolder, eng::Vec2::ZERO, mTimeRing, mTimeLabel);
+    mTimeRing->setVisible(true);
+    mTimeLabel->setVisible(true);
+    mTimeLabel->setPosition(eng::Vec2(0, 4));
+    mTimeLabel->setName("binh_time_label");
+
+    mTableSwitches.assign(1, false);
+    addGMEventUpdateDisPlayMoney();
+
+    mEffects = eng::Node::create();
+    mEffects->setName("binh_effects");
+    addChild(mEffects, 99);
+
+    mOverlay = eng::ui::Layout::create();
+    mOverlay->setName(kNameOverlay);
+    mOverlay->setContentSize(eng::Size(1334, 750));
+    mOverlay->setPosition(eng::Vec2::ZERO);
+    mOverlay->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::SOLID);
+    mOverlay->setBackGroundColor(eng::Color3B(0, 0, 0));
+    mOverlay->setBackGroundColorOpacity(230);
+    mOverlay->setTouchEnabled(true);
+    mOverlay->setVisible(false);
+    addChild(mOverlay, 5);
+    mFouledWarning = GMDialogParts::sprite(kKeyBinh, "binh_binhlung.png");
+    mFouledWarning->setName("binh_fouled_warning");
+    mFouledWarning->setPosition(GMCommon::k9xConverterPos(eng::Vec2(1100, 470)));
+    mFouledWarning->setVisible(false);
+    GMCommon::autoScaleNode(mFouledWarning);
+    mOverlay->addChild(mFouledWarning);
+}
+
+GMButtonFrame* GMMauBinhScene::createButtonUI(int style, const std::string& title, const std::function<void()>& callback)
+{
+    const std::string frame = "phom_btn_x" + std::to_string(style) + ".png";
+    GMButtonFrame* button = GMButtonFrame::create(kKeyPhom, frame, kKeyPhom, frame);
+    button->setEnableSound(false);
+    button->setCascadeOpacityEnabled(true);
+    addChild(button, 7);
+    button->setVisible(false);
+    button->setPosition(eng::Vec2(667, -400));
+    GMCommon::autoScaleNode(button);
+    eng::Label* label = GMDialogParts::label(title, kFontSystem3Bold, 30);
+    label->setTag(0);
+    const eng::Size size = button->getContentSize();
+    label->setPosition(size.width / 2, size.height / 2);
+    button->addChild(label);
+    button->addTouchEventListener([button, callback](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (button->getOpacity() < 200) return;
+        button->setScale(type == eng::ui::Widget::TouchEventType::BEGAN ? 1.05f : 1.0f);
+        GMCommon::autoScaleNode(button);
+        if (type == eng::ui::Widget::TouchEventType::ENDED && callback) callback();
+    });
+    return button;
+}
+
+GMBaseUser* GMMauBinhScene::GetmUserMe() { return mUserMe; }
+
+bool GMMauBinhScene::isMe(double userId) const { return userId > 0 && userId == GMCommon::getInstance()->mMe.mUserID; }
+
+bool GMMauBinhScene::meInDeal() const { return mUserMe && mUserMe->getGMUserData().inDeal; }
+
+// ---- seats ----
+
+GMMauBinhUser* GMMauBinhScene::findUserbyID(double userId) const { return GMTableReader::seatById(mSeats, userId); }
+
+GMMauBinhUser* GMMauBinhScene::findUserbyIndexArr(int place) const
+{
+    for (GMMauBinhUser* seat : mSeats)
+        if (seat->getIndex() == place) return seat;
+    return nullptr;
+}
+
+int GMMauBinhScene::getNumberUser() const
+{
+    return int(std::count_if(mSeats.begin(), mSeats.end(), [](GMMauBinhUser* s) { return s->getGMUserData().userId > 0; }));
+}
+
+void GMMauBinhScene::cbMySitDownSuccess()
+{
+    forceCloseAllDialog();
+    for (GMMauBinhUser* seat : mSeats) seat->displayInvite();
+}
+
+void GMMauBinhScene::cbUserStandup(GMBaseUser* base)
+{
+    auto* seat = dynamic_cast<GMMauBinhUser*>(base);
+    if (!mUserMe) {
+        if (seat) seat->setDisplaySisdown();
+    } else {
+        if (seat) seat->displayInvite();
+        if (seat == mUserMe) {
+            mUserMe = nullptr;
+            goToLobby();
+            return;
+        }
+    }
+    if (mUserMe && getNumberUser() == 1) {
+        mUserMe->getGMUserData().host = true;
+        mUserMe->refreshStatus();
+        mOwnerId = mUserMe->getGMUserData().userId;
+    }
+}
+
+void GMMauBinhScene::resetAllUser()
+{
+    for (GMMauBinhUser* seat : mSeats) {
+        seat->reset();
+        seat->resetCardEndGame();
+    }
+    mSeated.clear();
+    mUserMe = nullptr;
+}
+
+void GMMauBinhScene::addUser(const std::vector<GMUserData>& records)
+{
+    resetAllUser();
+    size_t next = 0;
+    for (const GMUserData& record : records) {
+        // Records that name nobody take no seat; those beyond the seats join the watchers.
+        if (record.isEmpty()) continue;
+        if (next >= mSeats.size()) {
+            eng::log("GMMauBinhScene: no seat for %s; watching", record.name.c_str());
+            mListObserver.push_back(record);
+            continue;
+        }
+        GMMauBinhUser* seat = mSeats[next++];
+        mSeated.push_back(seat);
+        seat->onUserSitdownSuccess(record);
+        seat->refreshStatus();
+        if (isMe(record.userId)) {
+            mUserMe = seat;
+            GMCommon::getInstance()->mMe.mTableID = mMatchId;
+            cbMySitDownSuccess();
+        }
+    }
+    refreshDisplayUser();
+}
+
+void GMMauBinhScene::swap2UserPhom(GMMauBinhUser* a, GMMauBinhUser* b)
+{
+    if (!a || !b || a == b) return;
+    a->setChangeIndex(true);
+    b->setChangeIndex(true);
+    const int placeA = a->getIndex(), placeB = b->getIndex();
+    const bool visibleA = a->isVisible(), visibleB = b->isVisible();
+    a->setIndex(placeB);
+    a->setPosition(mSeatPlaces[placeB]);
+    a->setVisible(visibleB);
+    b->setIndex(placeA);
+    b->setPosition(mSeatPlaces[placeA]);
+    b->setVisible(visibleA);
+}
+
+std::vector<GMMauBinhUser*> GMMauBinhScene::smartSortUser() const
+{
+    std::vector<GMMauBinhUser*> order = mSeated;
+    auto mine = std::find(order.begin(), order.end(), mUserMe);
+    if (mUserMe && mine != order.end()) std::rotate(order.begin(), mine, order.end());
+    if (order.size() < 3) return order;
+    std::vector<GMMauBinhUser*> kept, waiting;
+    for (GMMauBinhUser* seat : order) {
+        if (seat->getGMUserData().inDeal || seat == mUserMe) kept.push_back(seat);
+        else waiting.push_back(seat);
+    }
+    if (!waiting.empty() && kept.size() == 2 && (meInDeal() || !mUserMe)) {
+        kept.insert(kept.begin() + 1, waiting.front());
+        waiting.erase(waiting.begin());
+    }
+    kept.insert(kept.end(), waiting.begin(), waiting.end());
+    return kept;
+}
+
+void GMMauBinhScene::refreshDisplayUser()
+{
+    const std::vector<GMMauBinhUser*> order = smartSortUser();
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int place = order.size() == 2 && i == 1 ? 2 : int(i);
+        swap2UserPhom(order[i], findUserbyIndexArr(place));
+    }
+    for (GMMauBinhUser* seat : mSeats) {
+        if (!seat->getChangeIndex()) continue;
+        seat->setChangeIndex(false);
+        const int place = seat->getIndex();
+        seat->setRootNodeCardsPos(seat->convertToNodeSpace(mCardPlaces[place]));
+        seat->changeToPosition(seat->convertToNodeSpace(mCardPlaces[place]),
+                               seat->convertToNodeSpace(mResultPlaces[place]));
+    }
+}
+
+void GMMauBinhScene::changeMAxUSer(int players)
+{
+    if (players == 4) {
+        mTableSwitches[0] = false;
+        for (GMMauBinhUser* seat : mSeats) seat->setVisible(true);
+    } else if (players == 2) {
+        mTableSwitches[0] = true;
+        for (GMMauBinhUser* seat : mSeats) seat->setVisible(seat->getIndex() != 1 && seat->getIndex() != 3);
+    }
+}
+
+void GMMauBinhScene::switchOwnerTable(double userId)
+{
+    if (!(userId > 0)) return;
+    const double former = mOwnerId;
+    mOwnerId = userId;
+    if (mIsPlaying && !mCompare) return;
+    auto mark = [](GMMauBinhUser* seat, bool host) {
+        if (!seat) return;
+        GMUserData& user = seat->getGMUserData();
+        user.ready = false;
+        user.host = host;
+        user.inDeal = false;
+        user.waiting = true;
+        seat->refreshStatus();
+    };
+    mark(findUserbyID(former), false);
+    mark(findUserbyID(userId), true);
+}
+
+void GMMauBinhScene::resetDescriptionChi()
+{
+    for (int i = 0; i < 3; ++i) mDescLabels[i]->setString(kDescEmpty[i]);
+}
+
+void GMMauBinhScene::onGameSetting()
+{
+    GMDialogSettingBinh* dialog = GMDialogSettingBinh::create(this, mUserMe && isMe(mOwnerId), getTwoPlayers());
+    if (!dialog) return;
+    addChild(dialog, kZoderShadowExtend + 1);
+    dialog->setCallBackOnConfirmSetting([this](bool changed, bool two) {
+        if (changed) GMSendData::getInstance()->changeSettingBINH(mMatchId, two ? 2 : 4, mSettingBet);
+    });
+    dialog->show();
+}
+
+// ---- clearing the table ----
+
+void GMMauBinhScene::clearGameState()
+{
+    mLeaveState = -1;
+    mSpecialDeclared = false;
+    MeNotEnoughMoney = false;
+    mCompare = false;
+    mFouled = false;
+    mIsPlaying = false;
+    mPicked = nullptr;
+    mTarget = nullptr;
+    mPickedZOrder = 0;
+}
+
+void GMMauBinhScene::onReset()
+{
+    stopAllActions();
+    if (getMeNotEnoughMoney()) {
+        mLeaving = true;
+        cbMeNotEnoughMoney();
+        return;
+    }
+    mBtnSortDone->setPositionX(547);
+    mBtnReSort->setPositionX(667);
+    mDescBox->setVisible(false);
+    showLayoutSortcards(false);
+    mEffects->removeAllChildren();
+    mOwnCards.clear();
+    clearGameState();
+
+    const std::vector<GMMauBinhUser*> leavers = std::move(mLeavers);
+    mLeavers.clear();
+    for (GMMauBinhUser* seat : leavers) {
+        if (seat == mUserMe) {
+            const int reason = seat->getGMUserData().leaveReason;
+            const char* key = reason == 2 ? "leave_table_time_out" : reason == 3 ? "leave_table_binh_out" : nullptr;
+            mLeaving = true;
+            if (key) goToLobbyWithToast(key);
+            else goToLobby();
+            return;
+        }
+        seat->onUserStandUp();
+        mSeated.erase(std::remove(mSeated.begin(), mSeated.end(), seat), mSeated.end());
+    }
+    for (GMMauBinhUser* seat : mSeats) {
+        seat->resetCardEndGame();
+        seat->showTextSorting(eng::Vec2::ZERO, false, false, 0);
+    }
+    std::vector<GMUserData> watchers = std::move(mListObserver);
+    mListObserver.clear();
+    for (const GMUserData& record : watchers) {
+        GMMauBinhUser* free = nullptr;
+        for (GMMauBinhUser* seat : mSeats)
+            if (seat->getGMUserData().userId == 0) {
+                free = seat;
+                break;
+            }
+        if (!free) {
+            mListObserver.push_back(record);  // still no seat: keeps watching
+            continue;
+        }
+        GMUserData seated = record;
+        seated.waiting = false;
+        mSeated.push_back(free);
+        free->onUserSitdownSuccess(seated);
+        if (isMe(record.userId)) mUserMe = free;
+    }
+    refreshDisplayUser();
+    for (GMMauBinhUser* seat : mSeats) {
+        if (seat->getGMUserData().userId > 0 && seat->getGMUserData().userId == mOwnerId)
+            seat->getGMUserData().host = true;
+        seat->refreshStatus();
+    }
+    if (getNumberUser() > 1) showTextWillStart(true);
+    showTextTimeEnd(false, 0, 0);
+    resetDescriptionChi();
+    mBtnSortDone->setTouchEnabled(true);
+    mBtnReSort->setTouchEnabled(true);
+    mBtnBaoBinh->setVisible(false);
+    mBtnReSort->setVisible(false);
+    mBtnSortDone->setVisible(false);
+}
+
+// ---- background ----
+
+void GMMauBinhScene::applicationDidEnterBackground()
+{
+    if (mCompare) return;
+    // Clearing the seats takes them out of the deal; coming back rejoins it.
+    mRejoinOnForeground = meInDeal();
+    stopAllActions();
+    clearGameState();
+    refreshDisplayUser();
+    for (GMMauBinhUser* seat : mSeats) seat->resetCardEndGame();
+    for (GMMauBinhUser* seat : mSeats) {
+        if (seat->getGMUserData().userId > 0 && seat->getGMUserData().userId == mOwnerId)
+            seat->getGMUserData().host = true;
+        seat->refreshStatus();
+    }
+    showTextWillStart(false);
+    showTextTimeEnd(false, 0, 0);
+    resetDescriptionChi();
+    mBtnSortDone->setTouchEnabled(true);
+    mBtnReSort->setTouchEnabled(true);
+    mBtnBaoBinh->setVisible(false);
+    mBtnReSort->setVisible(false);
+    mBtnSortDone->setVisible(false);
+    mLeavers.clear();
+}
+
+void GMMauBinhScene::applicationWillEnterForeground()
+{
+    if (mCompare) return;
+    if (mUserMe && (mRejoinOnForeground || meInDeal())) {
+        mRejoinOnForeground = false;
+        GMSendData::getInstance()->reconnect();
+        eng::log("applicationWillEnterForeground::reconnect");
+    } else {
+        GMSendData::getInstance()->enterTable(mMatchId);
+        eng::log("applicationWillEnterForeground::enterTable");
+    }
+}
