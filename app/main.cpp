@@ -28,6 +28,7 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
+#include "Classes/betting/GMLiengScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
@@ -137,6 +138,7 @@ void registerScreens()
     GMSlot::registerInRegistry();
     Baucua::registerInRegistry();
     GMPhomScene::registerInRegistry();
+    GMLiengScene::registerInRegistry();
 }
 
 }  // namespace

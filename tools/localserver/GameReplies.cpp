@@ -7,6 +7,7 @@
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
 #include "tools/localserver/MiniGameReplies.h"
+#include "tools/localserver/LiengTables.h"
 #include "tools/localserver/PhomTables.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
@@ -33,6 +34,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     SlotReplies::installMain(server, store);
     auto tables = TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
     if (tables) PhomTables::install(*tables);
+    if (tables) LiengTables::install(*tables, server);
     return tables;
 }
 

@@ -28,6 +28,7 @@ public:
     {
         double userId = 0;
         std::vector<int> hand;  // card indexes 1 to 52
+        double money = 0;       // money at the table when the deal starts
     };
     // What a move produced: the message texts for everybody at the table, or a refusal.
     struct Move
@@ -44,6 +45,7 @@ public:
         double money = 0;    // money at the table after the change
         int out = 0;         // above 0: leaves the table at the reset (1: registered, 2: timed out)
         bool notEnoughMoney = false;
+        double balance = 0;  // (accounts) the balance of the money type in play after the change
     };
 
     // Cards dealt to each player.
@@ -68,6 +70,15 @@ public:
     // For a newcomer's snapshot: cards left in a hand and the cards last played.
     virtual int cardsLeft(double userId) const = 0;
     virtual std::string lastCards() const { return ""; }
+    // A request of the game's own (a bet, a card turned), from any player at the table; its fields
+    // are the whole request's. Refused unless the game takes it.
+    virtual Move request(double userId, const std::string& command, GMJsonMessageData& fields)
+    {
+        return {false, "Yêu cầu không hợp lệ", {}};
+    }
+    // Whether a player whose money fell below the bet stays seated (to bring more money) rather
+    // than being taken off the table at the end.
+    virtual bool keepsShortPlayers() const { return false; }
 };
 
 // The decks and the clocks. Its timers read the engine's monotonic clock; the table replies

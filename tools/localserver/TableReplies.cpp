@@ -110,6 +110,9 @@ struct TableReplies::State
     std::vector<Cue> cues;
     std::vector<PendingCue> pending;
     std::map<int, SnapshotForm> forms;
+    std::map<int, RejoinForm> rejoinForms;
+    std::map<int, int64_t> autoStart;  // zones whose tables deal by themselves, and after how long
+    std::set<int> watchFirst;          // zones where entering a table watches until a buy-in
     RoundDriver driver;
     // Every connection that asked something of the tables, for the free-player list.
     std::vector<std::weak_ptr<GameSession>> known;
@@ -385,7 +388,7 @@ struct TableReplies::State
         for (size_t i = 0; i < t.seats.size(); ++i) {
             LiveSeat& s = t.seats[i];
             s.ready = s.waiting = s.leaving = false;
-            dealt.push_back({s.userId, hands[i]});
+            dealt.push_back({s.userId, hands[i], s.money});
         }
         t.round->begin(std::move(dealt), t.bet);
         t.turnStarted = nowMillis();
@@ -396,10 +399,13 @@ struct TableReplies::State
         for (auto& w : t.watchers)
             if (auto session = w.lock()) send(*session, t.round->dealText(0));
     }
-    void applyMove(Live& t, const RoundGame::Move& move)
+    // `restartClock` false: a move that is not a turn (a card shown) leaves the turn's clock alone
+    // unless the turn passed.
+    void applyMove(Live& t, const RoundGame::Move& move, bool restartClock = true)
     {
+        const double before = t.round->turn();
         for (const std::string& text : move.toAll) toTable(t, text);
-        t.turnStarted = nowMillis();
+        if (restartClock || t.round->turn() != before) t.turnStarted = nowMillis();
         if (t.round->turn() == 0) finish(t);
     }
     // Settles the deal: the money moves through the accounts, the rows go out, and the players
@@ -424,7 +430,9 @@ struct TableReplies::State
             row.money = s.money;
             if (!s.scripted && row.change != 0)
                 store->addMoney(int64_t(s.userId), s.real ? row.change : 0, s.real ? 0 : row.change);
-            row.notEnoughMoney = s.money < t.bet;
+            if (!s.scripted)
+                if (auto account = store->findById(int64_t(s.userId))) row.balance = s.real ? account->money1 : account->money2;
+            row.notEnoughMoney = !t.round->keepsShortPlayers() && s.money < t.bet;
             row.out = s.leaving || (!s.scripted && s.session.expired()) ? 1 : 0;
             if (row.out > 0 || row.notEnoughMoney) gone.push_back(s.userId);
             rows.push_back(row);
@@ -441,6 +449,7 @@ struct TableReplies::State
         toTable(t, t.round->endText(rows, t.hostId));
         std::erase_if(t.seats, [&](auto& s) { return std::find(gone.begin(), gone.end(), s.userId) != gone.end(); });
         t.round.reset();
+        t.startableSince = -1;
         for (LiveSeat& s : t.seats) s.ready = s.waiting = false;
         triggerCues(t, "end");
     }
@@ -563,6 +572,14 @@ struct TableReplies::State
                 else t.listedPlaying = false;
                 continue;
             }
+            if (auto it = autoStart.find(t.zone); it != autoStart.end()) {
+                // Tables of scripted players only stay as the lobby lists them.
+                const bool someone = std::any_of(t.seats.begin(), t.seats.end(), [](auto& s) { return !s.scripted; });
+                if (t.seats.size() < 2 || !someone) t.startableSince = -1;
+                else if (t.startableSince < 0) t.startableSince = now;
+                else if (now - t.startableSince >= it->second) start(t);
+                continue;
+            }
             const LiveSeat* host = t.seatOf(t.hostId);
             if (!host || !host->scripted || !startable(t)) {
                 t.startableSince = -1;
@@ -669,6 +686,13 @@ void onJoinTable(State& state, GameSession& session, const ReceivedPacket& reque
     if (balance < t->bet || brought > balance) return State::refuse(session, CMD_SIT_DOWN, LobbyReplies::kNotEnoughMoney);
     const double money = brought > 0 ? brought : balance;
     if (t->seatOf(session)) return state.sendSnapshot(session, *t);
+    if (request.command == CMD_ENTER_TABLE && state.watchFirst.count(t->zone)) {
+        // Such a table is watched first; a sit-down with the amount brought takes the seat.
+        state.leaveAll(session);
+        state.players->setZone(session, t->zone);
+        t->watchers.push_back(session.weak_from_this());
+        return state.sendSnapshot(session, *t);
+    }
     if (request.command == CMD_SIT_DOWN && t->watches(session)) {
         if (!t->free()) return State::refuse(session, CMD_SIT_DOWN, TableReplies::kTableFull);
         std::erase_if(t->watchers, [&](auto& w) { return w.lock().get() == &session; });
@@ -755,6 +779,38 @@ void onLeave(State& state, GameSession& session, const ReceivedPacket& request)
         return;
     }
     state.removeSeat(*t, s->userId);
+}
+
+// "121010": a seated player brings more of his balance to the table, between his deals; everybody
+// at the table learns his new money.
+void onBringMoney(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_BRING_MONEY, t, s)) return;
+    const double amount = fields.readDouble();
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_BRING_MONEY, LobbyReplies::kNotLoggedIn);
+    if (t->round && !s->waiting) return State::refuse(session, CMD_BRING_MONEY, TableReplies::kPlaying);
+    const double balance = Players::balanceOf(*account, state.players->get(session));
+    if (!(amount > 0) || s->money + amount > balance)
+        return State::refuse(session, CMD_BRING_MONEY, LobbyReplies::kNotEnoughMoney);
+    s->money += amount;
+    state.toTable(*t, GameFrame::reply(CMD_BRING_MONEY, 1, {whole(s->userId), whole(s->money)}));
+}
+
+// A game's own request (RoutedToGame): the sender's table, then the running deal decides.
+void onGameRequest(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    Live* t = state.tableOf(session);
+    LiveSeat* s = t ? t->seatOf(session) : nullptr;
+    if (!s) return State::refuse(session, request.command.c_str(), TableReplies::kNotAtTable);
+    if (!t->round || s->waiting) return State::refuse(session, request.command.c_str(), TableReplies::kNotPlaying);
+    GMJsonMessageData fields(request.fields);
+    RoundGame::Move move = t->round->request(s->userId, request.command, fields);
+    if (!move.ok) return State::refuse(session, request.command.c_str(), move.refusal);
+    state.applyMove(*t, move, false);
 }
 
 void onChat(State& state, GameSession& session, const ReceivedPacket& request)
@@ -1107,6 +1163,7 @@ std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountS
     server.setHandler(CMD_CONFIRM_TIME_IN_GAME, bind(onConfirmTime));
     server.setHandler(CMD_ZONE_JACKPOT, bind(onZoneJackpot));
     server.setHandler(CMD_SET_CARDS, bind(onSetCards));
+    server.setHandler(CMD_BRING_MONEY, bind(onBringMoney));
     return std::unique_ptr<TableReplies>(new TableReplies(state));
 }
 
@@ -1193,6 +1250,51 @@ void TableReplies::setGame(int zone, RoundDriver::GameFactory factory)
 {
     std::lock_guard<std::mutex> lock(mState->mutex);
     mState->driver.setGame(zone, std::move(factory));
+}
+
+void TableReplies::setAutoStart(int zone, int64_t millis)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->autoStart[zone] = millis;
+}
+
+void TableReplies::setWatchFirst(int zone)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->watchFirst.insert(zone);
+}
+
+void TableReplies::routeToGame(GameServer& server, const std::string& command)
+{
+    std::weak_ptr<State> weak = mState;
+    server.setHandler(command, [weak](GameSession& session, const ReceivedPacket& request) {
+        auto state = weak.lock();
+        if (!state) return;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->tick();
+        state->remember(session);
+        onGameRequest(*state, session, request);
+        state->sweep();
+    });
+}
+
+void TableReplies::setRejoinForm(int zone, RejoinForm form)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->rejoinForms[zone] = std::move(form);
+}
+
+bool TableReplies::pushRejoin(double userId)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    auto session = mState->sessionOf(userId);
+    Live* t = session ? mState->tableOf(*session) : nullptr;
+    if (!t || !t->round) return false;
+    auto form = mState->rejoinForms.find(t->zone);
+    if (form == mState->rejoinForms.end() || !form->second) return false;
+    const Table view = mState->view(*t, mState->players->get(*session).real);
+    State::send(*session, GameFrame::reply(CMD_RECONNECT_TABLE, 1, {form->second(view, *t->round, userId)}));
+    return true;
 }
 
 void TableReplies::setSnapshotForm(int zone, SnapshotForm form)

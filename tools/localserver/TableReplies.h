@@ -136,6 +136,18 @@ public:
 
     // ---- the round driver ----
     void setGame(int zone, RoundDriver::GameFactory factory);
+    // Tables of the zone deal by themselves, `millis` after two players sit with no deal running
+    // (or after the last deal ended), without ready or start.
+    void setAutoStart(int zone, int64_t millis);
+    // Entering a table of the zone ("121007") watches it; a sit-down with an amount takes a seat.
+    void setWatchFirst(int zone);
+    // Requests under `command` go to the running deal of the sender's table (RoundGame::request).
+    void routeToGame(GameServer& server, const std::string& command);
+    // A zone's rejoin snapshot ("3" field text) for a player of a running deal.
+    using RejoinForm = std::function<std::string(const Table& table, const RoundGame& round, double viewerId)>;
+    void setRejoinForm(int zone, RejoinForm form);
+    // Sends "3" to the account's connection at its table while a deal runs there; false otherwise.
+    bool pushRejoin(double userId);
     void setSnapshotForm(int zone, SnapshotForm form);
     void setSeed(uint64_t seed);
     // The hands of the table's next deal, in seat order.
