@@ -34,7 +34,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     SlotReplies::installMain(server, store);
     auto tables = TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
     if (tables) PhomTables::install(*tables);
-    if (tables) LiengTables::install(*tables, server);
+    if (tables) LiengTables::install(*tables);
     return tables;
 }
 

@@ -170,19 +170,16 @@ RoundGame::Move LiengGame::playFor(double userId)
     return act(*seat, 0);
 }
 
-RoundGame::Move LiengGame::request(double userId, const std::string& command, GMJsonMessageData& fields)
+RoundGame::Move LiengGame::request(const std::string& command, double userId, GMJsonMessageData& fields)
 {
     Seat* seat = find(userId);
     if (!seat) return {false, "Bạn không ở trong ván này", {}};
     if (command == CMD_BET) {
-        fields.readDouble();  // the zone
-        fields.readDouble();  // the table
         const double amount = fields.readDouble();
         if (userId != mTurn || seat->folded) return {false, kNotYourTurn, {}};
         return act(*seat, amount);
     }
     if (command == CMD_TURN_CARD) {
-        fields.readDouble();  // the table
         const int card = fields.readInt();
         const int position = fields.readInt();
         const bool ok = position >= 0 && position < int(seat->hand.size()) && seat->hand[size_t(position)] == card &&
@@ -233,6 +230,23 @@ std::string LiengGame::endText(const std::vector<EndRow>& rows, double hostId) c
     return GameFrame::reply(CMD_END_GAME, 1, {last + SEPERATOR_DIFF_ARRAY + GameFrame::joined(records, SEPERATOR_ARRAY)});
 }
 
+std::vector<int> LiengGame::handOf(double userId) const
+{
+    const Seat* s = seatOf(userId);
+    return s ? s->hand : std::vector<int>{};
+}
+
+std::vector<std::string> LiengGame::tableCards(double userId) const
+{
+    const Seat* s = seatOf(userId);
+    if (!s) return {};
+    std::vector<std::string> open(3, "0");
+    for (int position : s->shown)
+        if (position >= 0 && position < int(s->hand.size()) && position < 3)
+            open[size_t(position)] = std::to_string(s->hand[size_t(position)]);
+    return {std::to_string(s->lastType), whole(s->bet), GameFrame::joined(open, "#")};
+}
+
 int LiengGame::cardsLeft(double userId) const
 {
     const Seat* s = seatOf(userId);
@@ -249,50 +263,53 @@ std::string LiengTables::snapshot(const TableReplies::Table& table)
                           SEPERATOR_ELEMENT);
     std::vector<std::string> records;
     for (const TableReplies::Seat& s : table.seats) {
-        const bool dealt = table.playing && !s.waiting;
-        records.push_back(GameFrame::joined({whole(s.userId), s.name, s.avatar, whole(s.money - (dealt ? table.bet : 0)),
-                                             flag(s.ready), flag(s.waiting), "0", "-2", whole(dealt ? table.bet : 0)},
+        // In a deal: the last action and the bet; the money left is what the bet leaves.
+        const bool dealt = s.tableCards.size() >= 2;
+        const double bet = dealt ? GMJsonMessageData::parseDouble(s.tableCards[1]) : 0;
+        records.push_back(GameFrame::joined({whole(s.userId), s.name, s.avatar, whole(s.money - bet), flag(s.ready),
+                                             flag(s.waiting), "0", dealt ? s.tableCards[0] : "-2", whole(bet)},
                                             SEPERATOR_ELEMENT));
     }
     return head + SEPERATOR_DIFF_ARRAY + GameFrame::joined(records, SEPERATOR_ARRAY) + SEPERATOR_DIFF_ARRAY + "0" +
            SEPERATOR_DIFF_ARRAY + whole(table.hostId);
 }
 
-std::string LiengTables::rejoin(const TableReplies::Table& table, const RoundGame& round, double viewerId)
+std::string LiengTables::rejoin(const TableReplies::Table& table, double viewerId, int64_t turnMillis)
 {
-    const auto* game = dynamic_cast<const LiengGame*>(&round);
-    const LiengGame::Seat* me = game ? game->seatOf(viewerId) : nullptr;
-    const std::string head = GameFrame::joined(
-        {flag(table.realMoney), whole(table.bet), whole(table.id), std::to_string(table.number),
-         std::to_string(table.maxPlayers), "1", whole(round.turn()), whole(game ? game->pot() : 0),
-         me ? cardsText(me->hand) : "", std::to_string(round.turnMillis())},
-        SEPERATOR_ELEMENT);
+    std::string mine;
+    double pot = 0;
     std::vector<std::string> records;
     for (const TableReplies::Seat& s : table.seats) {
-        const LiengGame::Seat* g = game ? game->seatOf(s.userId) : nullptr;
-        if (!g) continue;  // only the players of the deal
-        std::vector<std::string> open(3, "0");
-        for (int position : g->shown)
-            if (position >= 0 && position < 3) open[size_t(position)] = std::to_string(g->hand[size_t(position)]);
-        records.push_back(GameFrame::joined({whole(s.userId), s.name, whole(s.money), "0", "0", std::to_string(g->lastType),
-                                             whole(g->bet), GameFrame::joined(open, "#"), "0"},
+        if (s.tableCards.size() < 3) continue;  // only the players of the deal
+        const double bet = GMJsonMessageData::parseDouble(s.tableCards[1]);
+        pot += bet;
+        if (s.userId == viewerId) mine = cardsText(s.hand);
+        records.push_back(GameFrame::joined({whole(s.userId), s.name, whole(s.money), "0", "0", s.tableCards[0],
+                                             whole(bet), s.tableCards[2], "0"},
                                             SEPERATOR_ELEMENT));
     }
+    const std::string head = GameFrame::joined(
+        {flag(table.realMoney), whole(table.bet), whole(table.id), std::to_string(table.number),
+         std::to_string(table.maxPlayers), flag(table.playing), whole(table.turn), whole(pot), mine,
+         std::to_string(turnMillis)},
+        SEPERATOR_ELEMENT);
     return head + SEPERATOR_DIFF_ARRAY + GameFrame::joined(records, SEPERATOR_ARRAY);
 }
 
-void LiengTables::install(TableReplies& replies, GameServer& server) { install(replies, server, Settings()); }
+void LiengTables::install(TableReplies& replies) { install(replies, Settings()); }
 
-void LiengTables::install(TableReplies& replies, GameServer& server, const Settings& settings)
+void LiengTables::install(TableReplies& replies, const Settings& settings)
 {
     const int64_t turn = settings.turnMillis;
     replies.setGame(kZone, [turn] { return std::make_unique<LiengGame>(turn); });
     replies.setSnapshotForm(kZone, snapshot);
-    replies.setRejoinForm(kZone, rejoin);
+    replies.setRejoinForm(kZone, [turn](const TableReplies::Table& table, double viewerId) {
+        return rejoin(table, viewerId, turn);
+    });
     replies.setAutoStart(kZone, settings.startMillis);
     replies.setWatchFirst(kZone);
-    replies.routeToGame(server, CMD_BET);
-    replies.routeToGame(server, CMD_TURN_CARD);
+    replies.routeToDeal(CMD_BET, 1, true);
+    replies.routeToDeal(CMD_TURN_CARD, 0, false);
 }
 
 }  // namespace localserver

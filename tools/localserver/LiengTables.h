@@ -12,8 +12,6 @@
 
 namespace localserver {
 
-class GameServer;
-
 class LiengTables
 {
 public:
@@ -37,13 +35,14 @@ public:
     // the players (id, name, avatar, money, ready, waiting, an int, last action, bet in the deal),
     // an unused int, and the host.
     static std::string snapshot(const TableReplies::Table& table);
-    // "3" field text for the viewer in a running deal.
-    static std::string rejoin(const TableReplies::Table& table, const RoundGame& round, double viewerId);
+    // "3" field text for the viewer in a running deal (each seat's tableCards: the last action
+    // type, the bet in the deal and the cards turned up by hand position).
+    static std::string rejoin(const TableReplies::Table& table, double viewerId, int64_t turnMillis);
 
-    // Gives zone 9 its game, its snapshot and rejoin forms, self-starting deals and its requests
-    // ("2000" bets, "1245" cards turned up).
-    static void install(TableReplies& replies, GameServer& server, const Settings& settings);
-    static void install(TableReplies& replies, GameServer& server);
+    // Gives zone 9 its game, its snapshot and rejoin forms, self-starting deals watched first,
+    // and its requests ("2000" bets on the turn, "1245" cards turned up at any time).
+    static void install(TableReplies& replies, const Settings& settings);
+    static void install(TableReplies& replies);
 };
 
 // One Lieng deal: every player puts the bet in, gets three cards, and the players act in turn;
@@ -75,8 +74,11 @@ public:
     std::map<double, double> results() const override;
     std::string endText(const std::vector<EndRow>& rows, double hostId) const override;
     int cardsLeft(double userId) const override;
-    Move request(double userId, const std::string& command, GMJsonMessageData& fields) override;
+    Move request(const std::string& command, double userId, GMJsonMessageData& fields) override;
     bool keepsShortPlayers() const override { return true; }
+    std::vector<int> handOf(double userId) const override;
+    // The last action type, the bet in the deal and the cards turned up ("0" where face down).
+    std::vector<std::string> tableCards(double userId) const override;
 
     const std::vector<Seat>& seats() const { return mSeats; }
     double pot() const { return mPot; }
