@@ -31,6 +31,7 @@
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
+#include "Classes/betting/GMLiengScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "app/DemoApplication.h"
@@ -143,6 +144,7 @@ void registerScreens()
     GMPhomScene::registerInRegistry();
     GMTienLenScene::registerInRegistry();
     GMMauBinhScene::registerInRegistry();
+    GMLiengScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
 }

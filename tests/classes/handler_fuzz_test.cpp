@@ -22,6 +22,7 @@
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
+#include "Classes/betting/GMLiengScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/screens/GMLoadingScene.h"
@@ -193,6 +194,7 @@ const std::vector<FuzzScene>& fuzzScenes()
              GMCommon::getInstance()->mMe.mUserID = 22;
              return GMMauBinhScene::create();
          }},
+        {"lieng_table", [](eng::TestHarness&) -> GMBaseScene* { return GMLiengScene::create(); }},
         {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
         {"xocdia_table", [](eng::TestHarness& h) -> GMBaseScene* {
              for (const auto& [path, key] : {std::pair{kPathXocDia, kKeyXocDia}, std::pair{kPathPoker, kKeyPoker}})

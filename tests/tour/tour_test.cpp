@@ -6,6 +6,8 @@
 // PNG under the build folder ("tour/") so that a person can look at them.
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMLiengGetChip.h"
+#include "Classes/betting/GMLiengScene.h"
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMSeparators.h"
@@ -106,6 +108,7 @@ protected:
         GMMauBinhScene::registerInRegistry();
         GMBaCayScene::registerInRegistry();
         GMTienLenScene::registerInRegistry();
+        GMLiengScene::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -503,6 +506,57 @@ TEST_F(Tour, ABaCayTableFromItsLobby)
     settle(1.5);
     screenshot("bacay_table");
     expectNothingMissing("Ba Cay table");
+}
+
+// A Lieng table: entered from the zone-9 lobby as a watcher beside the scripted players, a seat
+// bought into through the buy-in box, and a whole game played by calling on every turn.
+TEST_F(Tour, LiengTableBuyInAndAGame)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    closeBoxes(selection);
+    tapTile(selection, GMLiengScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+    settle(1.0);
+    GMItemTable* tile = nullptr;
+    for (GMItemTable* t : lobby->getTiles())
+        if (t->getTableData().tableId == 9001) tile = t;
+    ASSERT_TRUE(tile) << "no tile for table 9001";
+    testsupport::tapNode(harness, tile);
+    ASSERT_TRUE(play([&] { return running<GMLiengScene>() && running<GMLiengScene>()->getNumberUser() >= 4; }, 30))
+        << "no snapshot of the table";
+    GMLiengScene* lieng = running<GMLiengScene>();
+    EXPECT_FALSE(lieng->getMySeat()) << "entered as a watcher";
+    settle(0.5);
+
+    // An empty seat's sit-down mark opens the buy-in box; its confirm takes the seat.
+    GMBaCayUser* empty = nullptr;
+    for (GMBaCayUser* s : lieng->getAllSeats())
+        if (s->getGMUserData().isEmpty() && s->isVisible()) empty = s;
+    ASSERT_TRUE(empty);
+    testsupport::tapNode(harness, empty);
+    ASSERT_TRUE(play([&] { return lieng->getGetChip()->isVisible(); }, 5)) << "no buy-in box";
+    settle(0.5);
+    screenshot("lieng_buy_in");
+    testsupport::tapNode(harness, lieng->getGetChip()->getBtnAgree());
+    ASSERT_TRUE(play([&] { return lieng->getMySeat() != nullptr; }, 15)) << "not seated";
+    EXPECT_EQ(lieng->getMySeat()->getIndex(), 0);
+    expectNothingMissing("Lieng table");
+
+    // The table deals by itself; every turn of mine is a call until the game ends.
+    ASSERT_TRUE(play([&] { return lieng->mIsPlaying; }, 60)) << "no deal";
+    ASSERT_TRUE(play([&] {
+        if (lieng->getBtnTheo()->isVisible() && lieng->getBtnTheo()->getOpacity() == 255 && lieng->getIsTouch())
+            testsupport::tapNode(harness, lieng->getBtnTheo());
+        return lieng->endPending;
+    }, 90)) << "the game did not end";
+    settle(1.5);
+    screenshot("lieng_table");
+    expectNothingMissing("Lieng game");
 }
 
 }  // namespace

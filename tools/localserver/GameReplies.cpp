@@ -9,6 +9,7 @@
 #include "tools/localserver/LobbyReplies.h"
 #include "tools/localserver/MauBinhTables.h"
 #include "tools/localserver/MiniGameReplies.h"
+#include "tools/localserver/LiengTables.h"
 #include "tools/localserver/PhomTables.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
@@ -39,6 +40,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
         PhomTables::install(*tables);
         TienLenTables::install(*tables);
         MauBinhTables::install(*tables);
+        LiengTables::install(*tables);
         BaCayTables::install(*tables);
     }
     return tables;

@@ -28,6 +28,7 @@ public:
     {
         double userId = 0;
         std::vector<int> hand;  // card indexes 1 to 52
+        double money = 0;       // money at the table when the deal starts
         bool scripted = false;  // a scripted opponent (its moves come from playFor)
     };
     // What a move produced: the message texts for everybody at the table, or a refusal.
@@ -59,6 +60,7 @@ public:
         double money = 0;    // money at the table after the change
         int out = 0;         // above 0: leaves the table at the reset (1: registered, 2: timed out)
         bool notEnoughMoney = false;
+        double balance = 0;  // (accounts) the balance of the money type in play after the change
     };
 
     // Cards dealt to each player.
@@ -91,6 +93,9 @@ public:
     // has sent the arrangement, and the milliseconds left to arrange.
     virtual bool sorted(double userId) const { return false; }
     virtual int64_t millisLeft() const { return 0; }
+    // Whether a player whose money fell below the bet stays seated (to bring more money) rather
+    // than being taken off the table at the end.
+    virtual bool keepsShortPlayers() const { return false; }
     // For snapshots and rejoins of games that show more: a player's cards, the texts of what the
     // player has on the table, and the cards left in the deck.
     virtual std::vector<int> handOf(double /*userId*/) const { return {}; }

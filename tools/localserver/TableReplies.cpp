@@ -119,6 +119,8 @@ struct TableReplies::State
     std::map<int, SnapshotForm> forms;
     std::map<int, int64_t> autoStart;  // zones whose tables deal by themselves, and after how long
     std::map<int, RejoinForm> rejoinForms;
+    std::map<int, int64_t> autoStart;  // zones whose tables deal by themselves, and after how long
+    std::set<int> watchFirst;          // zones where entering a table watches until a buy-in
     std::map<int, SettingsForm> settingsForms;
     GameServer* server = nullptr;
     RoundDriver driver;
@@ -404,7 +406,12 @@ struct TableReplies::State
         for (size_t i = 0; i < t.seats.size(); ++i) {
             LiveSeat& s = t.seats[i];
             s.ready = s.waiting = s.leaving = false;
-            dealt.push_back({s.userId, hands[i], s.scripted});
+            RoundGame::Player player;
+            player.userId = s.userId;
+            player.hand = hands[i];
+            player.money = s.money;
+            player.scripted = s.scripted;
+            dealt.push_back(std::move(player));
         }
         t.round->begin(std::move(dealt), t.bet);
         t.turnStarted = t.lastMove = nowMillis();
@@ -450,7 +457,9 @@ struct TableReplies::State
             row.money = s.money;
             if (!s.scripted && row.change != 0)
                 store->addMoney(int64_t(s.userId), s.real ? row.change : 0, s.real ? 0 : row.change);
-            row.notEnoughMoney = s.money < t.bet;
+            if (!s.scripted)
+                if (auto account = store->findById(int64_t(s.userId))) row.balance = s.real ? account->money1 : account->money2;
+            row.notEnoughMoney = !t.round->keepsShortPlayers() && s.money < t.bet;
             row.out = s.leaving || (!s.scripted && s.session.expired()) ? 1 : 0;
             if (row.out > 0 || row.notEnoughMoney) gone.push_back(s.userId);
             rows.push_back(row);
@@ -595,7 +604,8 @@ struct TableReplies::State
                 continue;
             }
             if (auto it = autoStart.find(t.zone); it != autoStart.end()) {
-                if (t.seats.size() < 2) t.startableSince = -1;
+                // Tables of scripted players only stay as the lobby lists them.
+                if (t.seats.size() < 2 || !t.hasAccount()) t.startableSince = -1;
                 else if (t.startableSince < 0) t.startableSince = now;
                 else if (now - t.startableSince >= it->second) start(t);
                 continue;
@@ -707,6 +717,13 @@ void onJoinTable(State& state, GameSession& session, const ReceivedPacket& reque
     if (balance < t->bet || brought > balance) return State::refuse(session, CMD_SIT_DOWN, LobbyReplies::kNotEnoughMoney);
     const double money = brought > 0 ? brought : balance;
     if (t->seatOf(session)) return state.sendSnapshot(session, *t);
+    if (request.command == CMD_ENTER_TABLE && state.watchFirst.count(t->zone)) {
+        // Such a table is watched first; a sit-down with the amount brought takes the seat.
+        state.leaveAll(session);
+        state.players->setZone(session, t->zone);
+        t->watchers.push_back(session.weak_from_this());
+        return state.sendSnapshot(session, *t);
+    }
     if (request.command == CMD_SIT_DOWN && t->watches(session)) {
         if (!t->free()) return State::refuse(session, CMD_SIT_DOWN, TableReplies::kTableFull);
         std::erase_if(t->watchers, [&](auto& w) { return w.lock().get() == &session; });
@@ -838,19 +855,43 @@ void onLeave(State& state, GameSession& session, const ReceivedPacket& request)
     state.removeSeat(*t, s->userId);
 }
 
-// A request of the deal's own from any player in it (routeToDeal): the running deal decides.
-void onDealRequest(State& state, GameSession& session, const ReceivedPacket& request)
+// "121010": a seated player brings more of his balance to the table, between his deals; everybody
+// at the table learns his new money.
+void onBringMoney(State& state, GameSession& session, const ReceivedPacket& request)
 {
     GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    if (!tableFromRequest(state, session, fields, CMD_BRING_MONEY, t, s)) return;
+    const double amount = fields.readDouble();
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_BRING_MONEY, LobbyReplies::kNotLoggedIn);
+    if (t->round && !s->waiting) return State::refuse(session, CMD_BRING_MONEY, TableReplies::kPlaying);
+    const double balance = Players::balanceOf(*account, state.players->get(session));
+    if (!(amount > 0) || s->money + amount > balance)
+        return State::refuse(session, CMD_BRING_MONEY, LobbyReplies::kNotEnoughMoney);
+    s->money += amount;
+    state.toTable(*t, GameFrame::reply(CMD_BRING_MONEY, 1, {whole(s->userId), whole(s->money)}));
+}
+
+// A game's own request that onRoundRequest cannot take: fields before the table id (a bet: zone,
+// table, amount), or from anybody in the deal whoever's turn it is (a card turned up). The game
+// sees the fields after the table id, as with onRoundRequest.
+void onDealRequest(State& state, GameSession& session, const ReceivedPacket& request, int fieldsBeforeTable,
+                   bool onTurnOnly)
+{
+    GMJsonMessageData fields(request.fields);
+    for (int i = 0; i < fieldsBeforeTable; ++i) fields.readUTF();
     Live* t = nullptr;
     LiveSeat* s = nullptr;
     const char* command = request.command.c_str();
     if (!tableFromRequest(state, session, fields, command, t, s)) return;
     if (!t->round || s->waiting) return State::refuse(session, command, TableReplies::kNotPlaying);
-    const double turnBefore = t->round->turn();
+    const double turn = t->round->turn();
+    if (onTurnOnly && turn != s->userId) return State::refuse(session, command, TableReplies::kNotYourTurn);
     RoundGame::Move move = t->round->request(request.command, s->userId, fields);
     if (!move.ok) return State::refuse(session, command, move.refusal);
-    state.applyMove(*t, move, turnBefore);
+    state.applyMove(*t, move, turn);
 }
 
 void onChat(State& state, GameSession& session, const ReceivedPacket& request)
@@ -1217,6 +1258,7 @@ std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountS
     server.setHandler(CMD_CONFIRM_TIME_IN_GAME, bind(onConfirmTime));
     server.setHandler(CMD_ZONE_JACKPOT, bind(onZoneJackpot));
     server.setHandler(CMD_SET_CARDS, bind(onSetCards));
+    server.setHandler(CMD_BRING_MONEY, bind(onBringMoney));
     server.setHandler(CMD_RECONNECT_TABLE, bind(onRejoin));
     state->server = &server;
     return std::unique_ptr<TableReplies>(new TableReplies(state));
@@ -1313,9 +1355,39 @@ void TableReplies::setAutoStart(int zone, int64_t millis)
     mState->autoStart[zone] = millis;
 }
 
-void TableReplies::routeToDeal(const std::string& command)
+void TableReplies::setWatchFirst(int zone)
 {
-    if (mState->server) mState->server->setHandler(command, bound(mState, onDealRequest));
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->watchFirst.insert(zone);
+}
+
+void TableReplies::routeToDeal(const std::string& command, int fieldsBeforeTable, bool onTurnOnly)
+{
+    std::weak_ptr<State> weak = mState;
+    if (!mState->server) return;
+    mState->server->setHandler(command, [weak, fieldsBeforeTable, onTurnOnly](GameSession& session,
+                                                                            const ReceivedPacket& request) {
+        auto state = weak.lock();
+        if (!state) return;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->tick();
+        state->remember(session);
+        onDealRequest(*state, session, request, fieldsBeforeTable, onTurnOnly);
+        state->sweep();
+    });
+}
+
+bool TableReplies::pushRejoin(double userId)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    auto session = mState->sessionOf(userId);
+    Live* t = session ? mState->tableOf(*session) : nullptr;
+    if (!t || !t->round) return false;
+    auto form = mState->rejoinForms.find(t->zone);
+    if (form == mState->rejoinForms.end() || !form->second) return false;
+    const Table view = mState->view(*t, mState->players->get(*session).real);
+    State::send(*session, GameFrame::reply(CMD_RECONNECT_TABLE, 1, {form->second(view, userId)}));
+    return true;
 }
 
 void TableReplies::setSnapshotForm(int zone, SnapshotForm form)

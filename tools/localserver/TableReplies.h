@@ -156,9 +156,14 @@ public:
     // Tables of the zone deal by themselves, `millis` after two players sit with no deal running
     // (or after the last deal ended), without ready or start.
     void setAutoStart(int zone, int64_t millis);
-    // Requests under `command` go to the running deal's RoundGame::request from any player in the
-    // deal, whatever the turn (games where everybody acts at once).
-    void routeToDeal(const std::string& command);
+    // Entering a table of the zone ("121007") watches it; a sit-down with an amount takes a seat.
+    void setWatchFirst(int zone);
+    // Requests under `command` go to the running deal's RoundGame::request like routeToRound's,
+    // for requests whose table id comes after `fieldsBeforeTable` other fields and, unless
+    // `onTurnOnly`, from anybody in the deal.
+    void routeToDeal(const std::string& command, int fieldsBeforeTable = 0, bool onTurnOnly = false);
+    // Sends "3" to the account's connection at its table while a deal runs there; false otherwise.
+    bool pushRejoin(double userId);
     void setSnapshotForm(int zone, SnapshotForm form);
     void setRejoinForm(int zone, RejoinForm form);
     void setSettingsForm(int zone, SettingsForm form);

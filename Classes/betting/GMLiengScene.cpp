@@ -1,0 +1,470 @@
+// The Lieng table scene: its layout and entry, the seats and their display order, the host mark,
+// the start countdown, sitting down with the buy-in box, the settings and the background.
+#include "Classes/betting/GMLiengScene.h"
+
+#include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMCardInGameBaCay.h"
+#include "Classes/betting/GMLiengGetChip.h"
+#include "Classes/betting/GMLiengPopupOpenCard.h"
+#include "Classes/core/GMActionText.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSendData.h"
+#include "Classes/tables/GMFrameBet.h"
+#include "Classes/tables/GMSliderBet.h"
+#include "Classes/ui/GMButtonFrame.h"
+#include "Classes/tables/GMTableReader.h"
+#include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMDialogSettingLieng.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+
+#include <algorithm>
+
+namespace {
+
+const eng::Vec2 kSeatPlaces[GMLiengScene::kSeats] = {
+    {0, -195.28f},         {251.06f, -195.28f}, {445.54f, -88.26f}, {432.59f, 141.35f}, {215.58f, 282.61f},
+    {-213.6f, 282.61f},    {-437.11f, 141.35f}, {-446.76f, -88.26f}, {-245.86f, -195.28f}};
+const eng::Vec2 kBetPlaces[GMLiengScene::kSeats] = {
+    {3.36f, -87.61f},     {222.75f, -87.61f}, {308.46f, 16.19f},  {256.45f, 99.34f}, {146.66f, 154.19f},
+    {-153.18f, 154.19f},  {-255.28f, 99.34f}, {-311.04f, 16.19f}, {-210.15f, -87.61f}};
+const eng::Vec2 kDealOffset(70, 10);
+constexpr int kSeatPool = 3;
+constexpr float kRingSeconds = 6.0f;
+constexpr float kCountSeconds = 7.0f;
+
+}  // namespace
+
+GMLiengScene* GMLiengScene::create()
+{
+    auto* scene = new GMLiengScene();
+    return eng::autoreleaseIfInitialized(scene, scene->init());
+}
+
+void GMLiengScene::registerInRegistry()
+{
+    GMRegistry::getInstance()->setZoneSceneFactory(kZone, [] { return GMLiengScene::create(); });
+}
+
+GMLiengScene::~GMLiengScene() = default;
+
+bool GMLiengScene::init()
+{
+    if (!GMBaseGameScene::init()) return false;
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    setIsTouch(true);
+    return true;
+}
+
+bool GMLiengScene::onTouchBegan(eng::Touch*, eng::Event*) { return true; }
+
+void GMLiengScene::onEnter()
+{
+    setEnableReadyButton(false);
+    GMBaseGameScene::onEnter();
+    if (tableLayer) return;  // built once; a scene that enters again keeps its table
+    lastBetMoney = lastRaise = lIdWinner = 0;
+    myCards.clear();
+    myCardList.clear();
+    initTableGame();
+
+    const eng::Size size = getVisibleSize();
+    tableLayer = eng::Node::create();
+    tableLayer->setName(kNameLayer);
+    tableLayer->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    GMCommon::autoScaleNode(tableLayer);
+    addChild(tableLayer);
+    for (int p = 0; p < kSeats; ++p) {
+        seatPlaces[p] = kSeatPlaces[p];
+        betPlaces[p] = kBetPlaces[p];
+    }
+    buildSeats();
+
+    // The start countdown: picture, ring and count.
+    mCountdown = eng::Node::create();
+    mCountdown->setName(kNameCountdown);
+    mCountdown->setPosition(eng::Vec2(667, 392));
+    GMCommon::autoScaleNode(mCountdown);
+    addChild(mCountdown, 100);
+    mCountdownPicture = GMDialogParts::sprite(kKeyBinh, "binh_text_start.png");
+    mCountdownPicture->setPosition(eng::Vec2(0, 105));
+    mCountdown->addChild(mCountdownPicture);
+    mCountdownRing = eng::ProgressTimer::create(GMDialogParts::sprite(kKeyBinh, "binh_bg_time.png"));
+    mCountdownRing->setType(eng::ProgressTimer::Type::RADIAL);
+    mCountdownRing->setReverseDirection(true);
+    mCountdownRing->setPercentage(100);
+    mCountdown->addChild(mCountdownRing);
+    mCountdownLabel = GMDialogParts::label("0", kFontSystem3Bold, 44);
+    mCountdownLabel->setTextColor(eng::Color4B(kColorMoneyWin.r, kColorMoneyWin.g, kColorMoneyWin.b, kColorMoneyWin.a));
+    mCountdownLabel->enableOutline(eng::Color4B::BLACK, 2);
+    mCountdown->addChild(mCountdownLabel);
+    for (eng::Node* n : {static_cast<eng::Node*>(mCountdownPicture), static_cast<eng::Node*>(mCountdownRing),
+                         static_cast<eng::Node*>(mCountdownLabel)})
+        n->setVisible(false);
+
+    mGetChip = GMLiengGetChip::create();
+    mGetChip->setName(kNameGetChip);
+    mGetChip->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    mGetChip->setCallBackOnAgree([this] { onAgreeGetChip(); });
+    mGetChip->setCallBackOnClose([this] { callBackDialogExtendOnClose(); });
+    addChild(mGetChip, kZoderShadowExtend + 1);
+
+    mOpenCard = GMLiengPopupOpenCard::create();
+    mOpenCard->setName(kNameOpenCard);
+    mOpenCard->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    mOpenCard->setCallBackOnChoiceCard([this](int card, int position) { callback_LatBai(card, position); });
+    addChild(mOpenCard, 222);
+
+    setIsTouch(false);
+    tableSprites.clear();
+    mDealer = GMCardInGameBaCay::create();
+    mDealer->setCallbackAfterDealCard([this] { callbackAfterDealCard(); });
+    tableLayer->addChild(mDealer, 4);
+    initButtonUI();
+    createCheckbox();
+    AlwaysCall = AlwaysFold = IsOut = RegisterOut = IsGetChipEndGame = false;
+    FirstTurn = true;
+    addGMEventUpdateDisPlayMoney();
+}
+
+void GMLiengScene::buildSeats()
+{
+    for (int place = 0; place < kSeats; ++place) {
+        GMBaCayUser* seat = GMBaCayUser::create();
+        tableLayer->addChild(seat, 3);
+        seat->setPosition(seatPlaces[place]);
+        seat->setIndex(place);
+        bindSeat(seat);
+        seat->setCallBackOnSitdown([this] { cbMySitDown(); });
+        seat->setCallBackOnStandup([this](GMBaseUser* s) { cbUserStandup(s); });
+        seat->createPoolCardWithTarget(tableLayer, kSeatPool);
+        seat->setDefaulPosCardHand(getPosDealCard(place));
+        allSeats.push_back(seat);
+
+        GMFrameBet* frame = GMFrameBet::create();
+        frame->initWithIndex(place);
+        frame->setPosition(betPlaces[place]);
+        frame->setVisible(false);
+        tableLayer->addChild(frame, 3);
+        betFrames[place] = frame;
+    }
+}
+
+GMBaseUser* GMLiengScene::GetmUserMe() { return mUserMe; }
+
+bool GMLiengScene::isMe(double userId) const { return userId > 0 && userId == GMCommon::getInstance()->mMe.mUserID; }
+
+double GMLiengScene::balance() const
+{
+    const GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    return me.mMoneyType ? me.mMoney1 : me.mMoney2;
+}
+
+// ---- seats ----
+
+GMBaCayUser* GMLiengScene::findUserbyID(double userId) const { return GMTableReader::seatById(allSeats, userId); }
+
+GMBaCayUser* GMLiengScene::findUserbyIndexArr(int place) const
+{
+    for (GMBaCayUser* seat : allSeats)
+        if (seat->getIndex() == place) return seat;
+    return nullptr;
+}
+
+int GMLiengScene::getNumberUser() const
+{
+    return int(std::count_if(allSeats.begin(), allSeats.end(), [](GMBaCayUser* s) { return s->getGMUserData().userId > 0; }));
+}
+
+int GMLiengScene::getNumberUserReady() const
+{
+    return int(std::count_if(allSeats.begin(), allSeats.end(), [](GMBaCayUser* s) { return s->getGMUserData().ready; }));
+}
+
+int GMLiengScene::getNumberUserPlaying() const
+{
+    return int(std::count_if(seatedUsers.begin(), seatedUsers.end(), [](GMBaCayUser* s) { return s->getGMUserData().inDeal; }));
+}
+
+eng::Vec2 GMLiengScene::getPosDealCard(int place) const
+{
+    if (place < 0 || place >= kSeats) return eng::Vec2::ZERO;
+    return seatPlaces[place] + kDealOffset;
+}
+
+GMFrameBet* GMLiengScene::getBetFrame(int place) const { return place >= 0 && place < kSeats ? betFrames[place] : nullptr; }
+
+eng::Vec2 GMLiengScene::seatPosition(GMBaCayUser* seat) const
+{
+    const int place = seat ? seat->getIndex() : -1;
+    return place >= 0 && place < kSeats ? seatPlaces[place] : eng::Vec2::ZERO;
+}
+
+std::vector<GMBaCayUser*> GMLiengScene::smartSortUser() const
+{
+    std::vector<GMBaCayUser*> order = seatedUsers;
+    if (mUserMe && std::find(order.begin(), order.end(), mUserMe) != order.end())
+        while (order.front() != mUserMe) std::rotate(order.begin(), order.begin() + 1, order.end());
+    if (order.size() < 3) return order;
+    std::vector<GMBaCayUser*> dealt, waiting;
+    for (GMBaCayUser* seat : order) {
+        if (!seat->getGMUserData().inDeal && seat != mUserMe) waiting.push_back(seat);
+        else dealt.push_back(seat);
+    }
+    if (waiting.empty()) return order;
+    const bool meInDeal = mUserMe && std::find(dealt.begin(), dealt.end(), mUserMe) != dealt.end() &&
+                          mUserMe->getGMUserData().inDeal;
+    if (dealt.size() == 2 && (meInDeal || !mUserMe)) {
+        // A waiting player between the two in the deal keeps them apart on the table.
+        std::vector<GMBaCayUser*> out = {dealt[0], waiting[0], dealt[1]};
+        out.insert(out.end(), waiting.begin() + 1, waiting.end());
+        return out;
+    }
+    dealt.insert(dealt.end(), waiting.begin(), waiting.end());
+    return dealt;
+}
+
+void GMLiengScene::swap2UserPhom(GMBaCayUser* a, GMBaCayUser* b)
+{
+    if (!a || !b || a == b) return;
+    const eng::Vec2 pa = a->getPosition(), pb = b->getPosition();
+    a->setPosition(pb);
+    b->setPosition(pa);
+    const int ia = a->getIndex(), ib = b->getIndex();
+    a->setIndex(ib);
+    b->setIndex(ia);
+    const eng::Vec2 ca = a->getDefaulPosCardHand(), cb = b->getDefaulPosCardHand();
+    a->setDefaulPosCardHand(cb);
+    b->setDefaulPosCardHand(ca);
+    const bool va = a->isVisible(), vb = b->isVisible();
+    a->setVisible(vb);
+    b->setVisible(va);
+    a->setChangeIndex(true);
+    b->setChangeIndex(true);
+}
+
+void GMLiengScene::refreshDisplayUser()
+{
+    const std::vector<GMBaCayUser*> order = smartSortUser();
+    for (size_t i = 0; i < order.size() && i < size_t(kSeats); ++i) {
+        if (order[i]->getIndex() == int(i)) continue;
+        swap2UserPhom(order[i], findUserbyIndexArr(int(i)));
+    }
+    for (GMBaCayUser* seat : allSeats) seat->setChangeIndex(false);
+    if (!mIsPlaying && mUserMe) {
+        mUserMe->stopAllActions();
+        mUserMe->setPosition(seatPlaces[0]);
+    }
+}
+
+void GMLiengScene::switchOwnerTable(double userId)
+{
+    if (!(userId > 0)) return;
+    const double former = lIdOwner;
+    lIdOwner = userId;
+    if (mIsPlaying && !endPending) return;
+    if (GMBaCayUser* old = findUserbyID(former)) {
+        GMUserData& u = old->getGMUserData();
+        u.ready = u.host = u.inDeal = false;
+        u.waiting = true;
+        old->refreshStatus();
+    }
+    if (GMBaCayUser* now = findUserbyID(userId)) {
+        GMUserData& u = now->getGMUserData();
+        u.ready = u.inDeal = false;
+        u.host = u.waiting = true;
+        now->refreshStatus();
+    }
+    if (isMe(userId)) {
+        showBtnReady(false, false);
+        if (getNumberUserReady() > 0) showBtnReady(true, true);
+        for (GMButtonFrame* b : {btnTo, btnTheo, btnUp, btnLatBai})
+            if (b) b->setVisible(false);
+    }
+}
+
+void GMLiengScene::showTextWait(bool show)
+{
+    if (!mUserMe) return;
+    if (show) {
+        if (mCountdownPicture->isVisible()) return;
+        for (eng::Node* n : {static_cast<eng::Node*>(mCountdownPicture), static_cast<eng::Node*>(mCountdownRing),
+                             static_cast<eng::Node*>(mCountdownLabel)}) {
+            n->stopAllActions();
+            n->setVisible(true);
+        }
+        mCountdownRing->runAction(eng::ProgressFromTo::create(kRingSeconds, 100, 0));
+        mCountdownLabel->setString("7");
+        if (GMActionText* count = GMActionText::create(kCountSeconds, 0, true)) {
+            eng::Node* picture = mCountdownPicture;
+            eng::Node* ring = mCountdownRing;
+            eng::Node* label = mCountdownLabel;
+            mCountdownLabel->runAction(eng::Sequence::create(count, eng::CallFunc::create([picture, ring, label] {
+                                                                 picture->setVisible(false);
+                                                                 ring->setVisible(false);
+                                                                 label->setVisible(false);
+                                                             })));
+        }
+        return;
+    }
+    for (eng::Node* n : {static_cast<eng::Node*>(mCountdownPicture), static_cast<eng::Node*>(mCountdownRing),
+                         static_cast<eng::Node*>(mCountdownLabel)}) {
+        n->stopAllActions();
+        n->setVisible(false);
+    }
+}
+
+void GMLiengScene::resetAllUser()
+{
+    for (GMBaCayUser* seat : allSeats) {
+        seat->reset();
+        seat->resetCardEndGame();
+    }
+    seatedUsers.clear();
+}
+
+void GMLiengScene::addUser(const std::vector<GMUserData>& records)
+{
+    resetAllUser();
+    mUserMe = nullptr;
+    std::vector<GMUserData> watchers;
+    GMTableReader::seatSnapshot(records, allSeats, watchers);
+    for (size_t n = 0; n < records.size() && n < allSeats.size(); ++n) {
+        seatedUsers.push_back(allSeats[n]);
+        if (isMe(records[n].userId)) mUserMe = allSeats[n];
+    }
+    if (mUserMe) cbMySitDownSuccess();
+}
+
+void GMLiengScene::cbMySitDownSuccess()
+{
+    forceCloseAllDialog();
+    for (GMBaCayUser* seat : allSeats) seat->displayInvite();
+}
+
+void GMLiengScene::cbMySitDown()
+{
+    if (!(GMLiengGetChip::lminMoney > 0)) GMLiengGetChip::lminMoney = mBet;
+    if (!(GMLiengGetChip::lminMoney > 0)) {
+        eng::Device::showMessageBox("Error", "GMLiengGetChip::lminMoney not init");
+        return;
+    }
+    if (mGetChip->showGetChipBox(true)) {
+        mSitDownBuyIn = true;
+        shadow_appearanceExtend();
+    }
+}
+
+void GMLiengScene::onAgreeGetChip()
+{
+    const double amount = mGetChip->amountValue;
+    GMSendData* send = GMSendData::getInstance();
+    if (IsGetChipEndGame) {
+        send->requestBringMoney(mMatchId, amount);
+        IsGetChipEndGame = false;
+        return;
+    }
+    if (mGetChip->isBuyIn) {
+        if (!seatedUsers.empty()) {
+            send->sitDown(mMatchId, amount);
+        } else {
+            // The confirm has cleared the shared minimum: the bet is the one the box opened with.
+            send->enterNewTable(GMCommon::getInstance()->mMe.mRoomType, mTableNumber, mGetChip->getMinimumBet(), amount);
+        }
+        showDialogWaiting(true);
+        return;
+    }
+    send->requestBringMoney(mMatchId, amount);
+}
+
+void GMLiengScene::cbUserStandup(GMBaseUser* base)
+{
+    auto* seat = dynamic_cast<GMBaCayUser*>(base);
+    if (mUserMe) {
+        if (seat) seat->displayInvite();
+        if (seat == mUserMe) {
+            mUserMe = nullptr;
+            backToLobby();
+            return;
+        }
+    } else if (seat) {
+        seat->setDisplaySisdown();
+    }
+    if (mUserMe && getNumberUser() == 1) {
+        for (GMButtonFrame* b : {btnTo, btnTheo, btnUp, btnLatBai})
+            if (b) b->setVisible(false);
+        mUserMe->getGMUserData().host = true;
+        lIdOwner = mUserMe->getGMUserData().userId;
+    }
+}
+
+void GMLiengScene::standUp(GMBaCayUser* seat)
+{
+    if (!seat) return;
+    takeOutOfSeated(seat);
+    seat->onUserStandUpNotResetCards();
+}
+
+void GMLiengScene::takeOutOfSeated(GMBaCayUser* seat)
+{
+    std::erase(seatedUsers, seat);
+}
+
+void GMLiengScene::addLeaving(GMBaCayUser* seat)
+{
+    // A seat stands up once at the reset, however many reasons it has to leave.
+    if (seat && std::find(leavingUsers.begin(), leavingUsers.end(), seat) == leavingUsers.end())
+        leavingUsers.push_back(seat);
+}
+
+void GMLiengScene::backToLobby(const std::function<void()>& then) { goToLobby(then); }
+
+void GMLiengScene::backToLobbyWithToast(const std::string& text)
+{
+    goToLobby([text] {
+        if (auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene()))
+            lobby->showGMToast(text);
+    });
+}
+
+// ---- settings and the background ----
+
+void GMLiengScene::onGameSetting()
+{
+    if (mSlider && mSlider->isVisible()) return;
+    GMDialogSettingLieng* dialog = GMDialogSettingLieng::create(this, isMe(lIdOwner));
+    if (!dialog) return;
+    addChild(dialog, kZoderShadowExtend + 1);
+    dialog->show();
+}
+
+void GMLiengScene::applicationDidEnterBackground()
+{
+    if (RegisterOut || IsOut) return;
+    const bool inDeal = mUserMe && mUserMe->getGMUserData().inDeal;
+    const double table = mMatchId;
+    if (!inDeal) backToLobby();
+    if (table > 0) GMSendData::getInstance()->leaveTable(table);
+    IsOut = true;
+}
+
+void GMLiengScene::applicationWillEnterForeground()
+{
+    IsOut = false;
+    if (endPending) onReset();
+    if (RegisterOut) return;
+    if (mUserMe && mUserMe->getGMUserData().inDeal) GMSendData::getInstance()->leaveTable(mMatchId);
+}
