@@ -10,6 +10,7 @@
 #include "tools/localserver/PhomTables.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
+#include "tools/localserver/XocDiaTables.h"
 
 namespace localserver {
 namespace {
@@ -33,6 +34,8 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     SlotReplies::installMain(server, store);
     auto tables = TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
     if (tables) PhomTables::install(*tables);
+    // The Xoc Dia tables live with the server's handlers.
+    XocDiaTables::install(server, store, players, LobbyReplies::defaultScenarioFile());
     return tables;
 }
 
