@@ -2,8 +2,9 @@
 // it: loading (with the update stage), the login form with the demo account, game selection, the
 // lobby of every table game and back, and the logout to the login form; in a second walk, every
 // slot theme and back. Any text key without a text, any sprite frame or picture that does not
-// exist, fails the walk; game selection, each lobby and each slot theme are saved as PNG under the
-// build folder ("tour/") so that a person can look at them.
+// exist, fails the walk; the login form, game selection, each lobby, each slot theme and a round
+// at a Xoc Dia table are saved as PNG under the build folder ("tour/") so that a person can look
+// at them.
 #include "Classes/betting/xocdia/GameLogic.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/betting/xocdia/GameView.h"
@@ -13,6 +14,8 @@
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/screens/GMItemTable.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMRadianMenu.h"
@@ -100,6 +103,7 @@ protected:
         GMSelectGame::registerInRegistry();
         GMDialogSetting::registerInRegistry();
         GMSlot::registerInRegistry();
+        GMPhomScene::registerInRegistry();
         TaiXiu::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
@@ -231,6 +235,7 @@ protected:
         harness.focus(login->getEditPassword());
         harness.typeText("demo123");
         harness.pressReturn();
+        if (withShots) screenshot("login");
         eng::Node* button = harness.findByName("res_text_dangnhap.png", login->getNodeLogin());
         ASSERT_TRUE(button);
         testsupport::tapNode(harness, button);
@@ -388,6 +393,45 @@ TEST_F(Tour, EverySlotThemeAndBack)
         expectNothingMissing("back from slot " + std::to_string(zone));
     }
 
+}
+
+// A Phom table of the lobby whose scripted players are in a deal: the player sits and waits with
+// the deal laid out, readies, and the next deal comes to him; both moments are saved as pictures.
+TEST_F(Tour, APhomTableWithItsScriptedPlayers)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    closeBoxes(selection);
+    tapTile(selection, GMPhomScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+    settle(0.5);
+    // Table 5 is listed as playing: its two scripted players deal on among themselves.
+    GMItemTable* tile = nullptr;
+    for (GMItemTable* candidate : lobby->getTiles())
+        if (candidate->getTableData().tableId == 4005) tile = candidate;
+    ASSERT_TRUE(tile) << "no table 4005 in the lobby";
+    lobby->callBackEnterTable(tile);
+    ASSERT_TRUE(play([&] { return running<GMPhomScene>() != nullptr; }, 15)) << "no Phom table";
+    GMPhomScene* table = running<GMPhomScene>();
+    ASSERT_TRUE(play([&] { return table->GetmUserMe() != nullptr; }, 15)) << "not seated";
+    // Seated to wait while a deal runs: the other seats' discards and melds show.
+    ASSERT_TRUE(play([&] { return table->mIsPlaying && table->getDeckCount() < 33; }, 60)) << "no deal in play";
+    settle(1.5);
+    screenshot("phom_table_waiting");
+    expectNothingMissing("Phom table, waiting");
+
+    // The deal ends; the player readies and is dealt in.
+    ASSERT_TRUE(play([&] { return table->getBtnReady() && table->getBtnReady()->isVisible(); }, 90)) << "no ready button";
+    settle(0.5);
+    testsupport::tapNode(harness, table->getBtnReady());
+    ASSERT_TRUE(play([&] { return table->getHandList().size() >= 9; }, 60)) << "not dealt in";
+    settle(2.0);
+    screenshot("phom_table_deal");
+    expectNothingMissing("Phom table, own deal");
 }
 
 }  // namespace
