@@ -2,12 +2,17 @@
 // it: loading (with the update stage), the login form with the demo account, game selection, the
 // lobby of every table game and back, and the logout to the login form; in a second walk, every
 // slot theme and back. Any text key without a text, any sprite frame or picture that does not
-// exist, fails the walk; the login form, game selection, each lobby and each slot theme are saved as
-// PNG under the build folder ("tour/") so that a person can look at them.
+// exist, fails the walk; the login form, game selection, each lobby, each slot theme, a Ba Cay
+// table and a round at a Xoc Dia table are saved as PNG under the build folder ("tour/") so that
+// a person can look at them.
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/GMBaCayUser.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/xocdia/GameLogic.h"
+#include "Classes/betting/xocdia/GameScene.h"
+#include "Classes/betting/xocdia/GameView.h"
+#include "Classes/betting/xocdia/Params.h"
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMSeparators.h"
@@ -40,6 +45,7 @@
 #include "engine/ui/ListView.h"
 #include "support/DialogTestSupport.h"
 #include "tools/localserver/LocalServer.h"
+#include "tools/localserver/XocDiaTables.h"
 
 #include <gtest/gtest.h>
 
@@ -560,3 +566,49 @@ TEST_F(Tour, LiengTableBuyInAndAGame)
 }
 
 }  // namespace
+
+// A Xoc Dia table entered from the zone-10 lobby as a new player would: a stake on the even door
+// when betting opens, the bowl opening on the server's result, and the settlement of the round.
+TEST_F(Tour, XocDiaTableRound)
+{
+    xocdia::GameScene::registerInRegistry();
+    // Short rounds: a drawn frame of the table costs a lot of real time in a checked build.
+    for (localserver::GameServer* host : {&server->mainServer(), &server->secondServer()})
+        if (auto tables = localserver::XocDiaTables::of(*host)) tables->setTimes(10, 9);
+    loginToGameSelection(false);
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    tapTile(selection, xocdia::GameScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+    settle(0.5);
+    GMItemTable* first = nullptr;
+    for (GMItemTable* tile : lobby->getTiles())
+        if (tile->getTableData().tableId == 10001) first = tile;
+    ASSERT_TRUE(first) << "table 10001 not listed";
+    lobby->callBackEnterTable(first);
+    ASSERT_TRUE(play([&] { return running<xocdia::GameScene>() != nullptr; }, 15)) << "no Xoc Dia table";
+    auto* table = running<xocdia::GameScene>();
+    ASSERT_TRUE(play([&] { return table->getRoundState() == 2 && table->getView()->getSecondsLeft() > 4; }, 240))
+        << "betting never opened";
+    settle(1.0);
+    const double before = xocdia::GameLogic::getInstance()->getUserMoney(xocdia::Params::myUserId);
+    ASSERT_GT(before, 0);
+    xocdia::GameView* view = table->getView();
+    testsupport::tapNode(harness, view->getChipButton(0));
+    testsupport::tapNode(harness, view->getBox(0));
+    ASSERT_TRUE(play([&] { return !view->getOwnLabel(0)->getString().empty(); }, 10)) << "the stake was not echoed";
+    screenshot("xocdia_betting");
+    expectNothingMissing("xocdia betting");
+    ASSERT_TRUE(play([&] { return view->getCoin(0)->isVisible(); }, 240)) << "the bowl never opened";
+    settle(1.0);
+    screenshot("xocdia_result");
+    ASSERT_TRUE(play([&] { return xocdia::GameLogic::getInstance()->getHistories().size() >= 1 &&
+                                  view->getTotalLabel(0)->getString().empty(); }, 120));
+    settle(2.5);
+    const double after = xocdia::GameLogic::getInstance()->getUserMoney(xocdia::Params::myUserId);
+    const int code = xocdia::GameLogic::getInstance()->getHistories().back();
+    EXPECT_EQ(after, xocdia::GameLogic::doorWins(0, code) ? before + 1000 : before - 1000) << "code " << code;
+    expectNothingMissing("xocdia result");
+}

@@ -14,6 +14,7 @@
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
 #include "tools/localserver/TienLenTables.h"
+#include "tools/localserver/XocDiaTables.h"
 
 namespace localserver {
 namespace {
@@ -43,6 +44,8 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
         LiengTables::install(*tables);
         BaCayTables::install(*tables);
     }
+    // The Xoc Dia tables live with the server's handlers.
+    XocDiaTables::install(server, store, players, LobbyReplies::defaultScenarioFile());
     return tables;
 }
 

@@ -105,6 +105,13 @@ void GameServer::removeHandler(const std::string& command)
     mHandlers.erase(command);
 }
 
+GameServer::Handler GameServer::handler(const std::string& command) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    auto it = mHandlers.find(command);
+    return it == mHandlers.end() ? Handler() : it->second;
+}
+
 void GameServer::onPacket(GameSession& session, ReceivedPacket packet)
 {
     Handler handler;

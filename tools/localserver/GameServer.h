@@ -52,6 +52,9 @@ public:
     // The reply table: one handler per command code; a request with no handler gets no answer.
     void setHandler(const std::string& command, Handler handler);
     void removeHandler(const std::string& command);
+    // The handler of a code now, or an empty one: a game that takes over a code for its own tables
+    // passes the others on to it.
+    Handler handler(const std::string& command) const;
 
     // What the client has sent so far, in order.
     std::vector<ReceivedPacket> received() const;

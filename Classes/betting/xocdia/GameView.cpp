@@ -47,7 +47,7 @@ const eng::Vec2 kCoinPlaces[kCoins] = {{-55, 22}, {45, 30}, {-30, -35}, {50, -30
 const eng::Vec2 kMySeat(400, 110);
 const eng::Vec2 kHostSeat(652, 640);
 const eng::Vec2 kListPanel(1229, 375);
-const eng::Vec2 kRoadPanel(225, 590);
+const eng::Vec2 kRoadPanel(215, 545);  // below the table's header lines
 const eng::Vec2 kTimer(80, 200);
 const float kRoadRowsY[GameLogic::kRoadRows] = {110, 90, 70, 50, 30, 10};
 constexpr float kRoadStep = 25;
@@ -276,6 +276,7 @@ void GameView::buildRoad()
     const eng::Size frame = eng::Director::getInstance()->getFrameSize();
     mRoadPanel = GMDialogParts::sprite(kKeyXocDia, "xd_soicau_bg.png");
     mRoadPanel->setPosition(kRoadPanel + eng::Vec2(frame.width == 2436 ? 40 : 0, 0));
+    mRoadPanel->setScale(0.8f);
     mTable->addChild(mRoadPanel, 5);
     eng::Sprite* odd = GMDialogParts::sprite(kKeyXocDia, "xd_soicau_le.png");
     odd->setPosition(260, 280);
