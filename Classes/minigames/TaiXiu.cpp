@@ -23,6 +23,9 @@
 #include "Classes/minigames/GMMiniChat.h"
 #include "Classes/minigames/MiniGameButtons.h"
 #include "Classes/minigames/MiniGameHandlers.h"
+#include "Classes/minigames/TaiXiuPopupGuide.h"
+#include "Classes/minigames/TaiXiuPopupHistory.h"
+#include "Classes/minigames/TaiXiuPopupRank.h"
 #include "Classes/minigames/MiniGameEffects.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
@@ -168,6 +171,9 @@ void TaiXiu::buildWindow()
         if (i == 4) button->setZoomScale(0.05f);
         std::snprintf(name, sizeof name, "tx_btn%d", i);
         button->setName(name);
+        button->addTouchEventListener([this, i](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+            if (type == eng::ui::Widget::TouchEventType::ENDED) openPopupOfButton(i);
+        });
         mPanel->addChild(button, 2);
     }
 
@@ -347,6 +353,8 @@ const MiniGameHandler<TaiXiu> kHandlers[] = {
     {CMD_TAIXIU_BET, &TaiXiu::ResponseBetTaiXuu},
     {CMD_TAIXIU_RESULT, &TaiXiu::ResponseResultTaiXiu},
     {EVENT_MONEY_TAI_XIU_NOTIFICATION, &TaiXiu::ResponseprixeTaiXiu},
+    {CMD_TAIXIU_RANKING, &TaiXiu::ResponseRank},
+    {CMD_TAIXIU_HISTORY, &TaiXiu::ResponseHistory},
 };
 
 void TaiXiu::registerGMEvent(GMBaseScene* scene) { addMiniGameHandlers(scene, this, kHandlers); }
@@ -1164,6 +1172,42 @@ void TaiXiu::ResponseprixeTaiXiu(const GMJsonMessage& message)
 void TaiXiu::runEffectMoney(double amount, bool money1)
 {
     MiniGameEffects::runEffectMoney(mPanel, eng::Vec2(513.04f, money1 ? 215.01f : 150.45f), amount);
+}
+
+// ---- popups ----
+
+void TaiXiu::openPopupOfButton(int button)
+{
+    GMSendDataMiniGame* send = GMSendDataMiniGame::getInstance();
+    switch (button) {
+        case 1: openPopup(TaiXiuPopupGuide::kName, [] { return TaiXiuPopupGuide::make(); }); break;
+        case 2:
+            if (openPopup(TaiXiuPopupHistory::kName, [] { return TaiXiuPopupHistory::make(); })) {
+                send->taixiuHistory(true);
+                send->taixiuHistory(false);
+            }
+            break;
+        case 3:
+            if (openPopup(TaiXiuPopupRank::kName, [] { return TaiXiuPopupRank::make(); })) {
+                send->taixiuRank(true);
+                send->taixiuRank(false);
+            }
+            break;
+        default: break;
+    }
+}
+
+void TaiXiu::ResponseRank(const GMJsonMessage& message) { TaiXiuPopupRank::deliverReply(this, TaiXiuPopupRank::kName, message); }
+
+void TaiXiu::ResponseHistory(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    auto* popup = dynamic_cast<TaiXiuPopupHistory*>(findPopup(TaiXiuPopupHistory::kName));
+    if (!popup) return;
+    bool money1 = true;
+    std::vector<TaiXiuPopupHistoryData> rows;
+    TaiXiuPopupHistory::readReply(message.readDataReceiver(), money1, rows);
+    popup->setDatas(money1, rows);
 }
 
 // ---- chat ----
