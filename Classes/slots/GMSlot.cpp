@@ -14,7 +14,16 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogSettingLieng.h"
 #include "Classes/ui/GMImageViewFrame.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Layout.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelBMFont.h"
@@ -171,6 +180,7 @@ void GMSlot::onEnter()
         });
     }
     mFreeSpins = SlotSceneRules::initialFreeSpins();
+    initEffects();
 
     addSignalPing(eng::Vec2::ZERO);
     addMiniGame(eng::Vec2(53, 175));
@@ -437,9 +447,28 @@ void GMSlot::onBackButtonKey()
 
 float GMSlot::showResult()
 {
-    // The win display, effects and bonus games come with the spin results.
-    if (mWinLabel) mWinLabel->setString(GMCommon::addDot(getMoneyExchange()));
-    return mWinClass >= 3 ? 5.0f : mWinClass >= 1 ? 3.0f : 1.0f;
+    if (mFreeSpinsWon > 0) showFreeSpinEffect(mFreeSpinsWon);
+    showFreeSpinNumber(getFreeSpin());
+    const double win = mResult.won;
+    switch (mResult.winClass) {
+    case 3: showNoHuEffect(win); break;
+    case 2: showSieuLonEffect(win); break;
+    case 1: showThangLonEffect(win); break;
+    default:
+        if (win > 0) showWinMoneyEffect(win);
+        break;
+    }
+    // The bonus pick games are not built yet: a result with a bonus ends as its game would,
+    // showing win and bonus win at once.
+    finishResult(mResult.bonus.empty() ? win : win + mResult.bonusWin);
+    return mResult.hold();
+}
+
+void GMSlot::finishResult(double shownWin)
+{
+    if (mWinLabel) mWinLabel->setString(GMCommon::addDot(shownWin));
+    if (mX2Button) mX2Button->setEnabled(mX2Button->getTag() > 0);
+    if (shownWin > 0 && getGameBet() > 0) GMSendData::getInstance()->requestCurrentMoney();
 }
 
 void GMSlot::updateButtonStateSpin(bool enable, bool)
@@ -448,7 +477,8 @@ void GMSlot::updateButtonStateSpin(bool enable, bool)
     if (!enable && mX2Button) mX2Button->setEnabled(false);
 }
 
-bool GMSlot::hasMiniGame() { return !mBonusText.empty(); }
+// No bonus game waits while the pick games are not built (a bonus ends at its result).
+bool GMSlot::hasMiniGame() { return false; }
 
 // ---- handlers ----
 
@@ -463,18 +493,28 @@ void GMSlot::onGMEventQuay(const GMJsonMessage& message)
         refusedSpin();
         return;
     }
-    GMJsonMessageData data(message.readDataReceiver());
-    data.readDouble();
-    const std::string symbols = data.readUTF();
-    const std::string lines = data.readUTF();
-    mWinClass = data.readInt();
-    data.readDouble();  // the jackpot after the spin: shown with the spin results
-    data.readInt();
-    mCharged = data.readDouble();
-    mMoneyExchange = data.readDouble();
-    mRolller->setLinesWin(SlotReelRules::parseWinLines(lines, static_cast<int>(mRolller->getLineAlls().size())));
-    // A result the reels cannot show is a refused spin: the controls come back.
-    if (!mRolller->setSymbols(SlotReelRules::parseSymbols(symbols))) refusedSpin();
+    const bool trial = message.getCMD() == CMD_SLOT_TRIAL_SPIN;
+    mResult = SlotSpinResult::parse(message.readDataReceiver(), static_cast<int>(mRolller->getLineAlls().size()));
+    mWinClass = mResult.winClass;
+    mCharged = mResult.charged;
+    mMoneyExchange = mResult.won;
+    mBonusText = mResult.bonus;
+    mBonusWin = mResult.bonusWin;
+    if (mX2Button) mX2Button->setTag(mResult.doubleUp);
+    mRolller->setLinesWin(mResult.lines);
+    if (!mRolller->setSymbols(mResult.symbols)) {
+        // A result the reels cannot show is a refused spin; the server may have charged it.
+        refusedSpin();
+        GMSendData::getInstance()->requestCurrentMoney();
+        return;
+    }
+    if (!trial) updateJackValues(mResult.jackpot, true);
+    GMCommon* common = GMCommon::getInstance();
+    const SlotSpinResult::Booking booking = mResult.book(trial, getFreeSpin(), common->mMe.mMoney1);
+    if (booking.balanceChanged) common->notificationUpdateMoney(booking.balance, common->mMe.mMoney2);
+    mFreeSpinsWon = booking.freeSpinsWon;
+    showFreeSpinNumber(booking.freeSpinsShown);
+    updateFreeSpinByBet(getGameBet(), booking.freeSpinsStored);
 }
 
 void GMSlot::refusedSpin()
@@ -545,4 +585,129 @@ void GMSlot::onGMEventRoomSubscribe(const GMJsonMessage& message)
     // The room's free spins are those of its bet: a spin knows from them whether it was free.
     updateFreeSpinByBet(getGameBet(), reply.freeSpins);
     if (reply.freeSpins > 0 && !reply.lineIds.empty()) forceSetLines(reply.lineIds);
+}
+
+// ---- effects ----
+
+void GMSlot::initEffects()
+{
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    const char* pictures[] = {"tamgioi_hohu_effect.png", "tamgioi_thanglon_effect.png", "tamgioi_sieulon_effect.png"};
+    for (int i = 0; i < 3; ++i) {
+        eng::ui::Layout* panel = eng::ui::Layout::create();
+        panel->setContentSize(visible);
+        panel->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::SOLID);
+        panel->setBackGroundColor(eng::Color3B::BLACK);
+        panel->setBackGroundColorOpacity(150);
+        panel->setVisible(false);
+        mLayer->addChild(panel, 666);
+        eng::Node* container = eng::Node::create();
+        container->setPosition(eng::Vec2(667, 375));
+        GMCommon::autoScaleNode(container);
+        panel->addChild(container);
+        if (eng::Node* light = frame("tamgioi_win_light.png", container, eng::Vec2::ZERO)) {
+            light->setAnchorPoint(eng::Vec2(0.52f, 0.48f));
+            light->runAction(eng::RepeatForever::create(
+                eng::Sequence::create(eng::RotateTo::create(2.0f, 180), eng::RotateTo::create(2.0f, 360))));
+        }
+        eng::Node* picture = frame(pictures[i], container, eng::Vec2::ZERO);
+        if (!picture) continue;
+        if (eng::LabelBMFont* amount = eng::LabelBMFont::create("", "fonts/font_vang.fnt")) {
+            amount->setName("lbMoney");
+            amount->setScale(1.2f);
+            amount->setPosition(i == 0 ? eng::Vec2(224.55f, 222.33f) : eng::Vec2(226.55f, 200.33f));
+            picture->addChild(amount);
+        }
+        mClassEffects[i] = picture;
+    }
+    if (!mBackground) return;
+    mSmallWin = eng::LabelBMFont::create("+0", "fonts/font_vang.fnt");
+    if (mSmallWin) {
+        mSmallWin->setAnchorPoint(eng::Vec2(0.5f, 0.25f));
+        mSmallWin->setPosition(eng::Vec2(633, 235.51f));
+        mSmallWin->setVisible(false);
+        mBackground->addChild(mSmallWin, 333);
+    }
+    mFreeSpinEffect = frame("tamgioi_freespin_effect.png", mBackground, eng::Vec2(633, 420));
+    if (mFreeSpinEffect) {
+        mFreeSpinEffect->setLocalZOrder(333);
+        mFreeSpinEffect->setVisible(false);
+        if (eng::LabelBMFont* count = eng::LabelBMFont::create("", "fonts/font_vang.fnt")) {
+            count->setName("lbMoney");
+            count->setAnchorPoint(eng::Vec2(0.5f, 0.25f));
+            count->setPosition(eng::Vec2(354.09f, 197.31f));
+            mFreeSpinEffect->addChild(count);
+        }
+    }
+    mFreeSpinBadge = frame("tamgioi_bg_freespins.png", mBackground, eng::Vec2(633, 160));
+    if (mFreeSpinBadge) {
+        mFreeSpinBadge->setLocalZOrder(445);
+        mFreeSpinBadge->setVisible(false);
+        eng::Label* caption = eng::Label::createWithTTF(text("slot_freespins"), kFontSystem3Medium, 20);
+        eng::Label* count = eng::Label::createWithTTF("", kFontSystem3Medium, 20);
+        if (caption && count) {
+            caption->setAnchorPoint(eng::Vec2(0, 0.5f));
+            caption->setPosition(eng::Vec2(220.05f, 19.5f));
+            mFreeSpinBadge->addChild(caption);
+            count->setName("lbMoney");
+            count->setAnchorPoint(eng::Vec2(0, 0.5f));
+            count->setPosition(eng::Vec2(220.05f + caption->getContentSize().width, 19.5f));
+            mFreeSpinBadge->addChild(count);
+        }
+    }
+}
+
+void GMSlot::runClassEffect(eng::Node* picture, double win, const std::vector<std::pair<float, float>>& steps)
+{
+    if (!picture || !picture->getParent() || !picture->getParent()->getParent()) return;
+    eng::Node* panel = picture->getParent()->getParent();
+    picture->stopAllActions();
+    if (auto* amount = dynamic_cast<eng::LabelBMFont*>(picture->getChildByName("lbMoney")))
+        amount->setString("+" + GMCommon::addDot(win));
+    panel->setVisible(true);
+    picture->setScale(0);
+    std::vector<eng::FiniteTimeAction*> sequence = {eng::ScaleTo::create(0.2f, 1.0f)};
+    for (const auto& [seconds, scale] : steps) sequence.push_back(eng::ScaleTo::create(seconds, scale));
+    sequence.push_back(eng::CallFunc::create([panel] { panel->setVisible(false); }));
+    picture->runAction(eng::Sequence::createFromList(sequence));
+}
+
+void GMSlot::showThangLonEffect(double win) { runClassEffect(mClassEffects[1], win, {{0.95f, 0.95f}, {0.95f, 1.0f}, {0.95f, 0.95f}}); }
+
+void GMSlot::showSieuLonEffect(double win) { runClassEffect(mClassEffects[2], win, {{0.95f, 0.95f}, {0.95f, 1.0f}, {0.95f, 0.95f}}); }
+
+void GMSlot::showNoHuEffect(double win)
+{
+    runClassEffect(mClassEffects[0], win, {{1.2f, 0.95f}, {1.2f, 1.0f}, {1.2f, 0.95f}, {1.2f, 1.0f}});
+}
+
+void GMSlot::showWinMoneyEffect(double win)
+{
+    if (!mSmallWin) return;
+    mSmallWin->stopAllActions();
+    mSmallWin->setString("+" + GMCommon::addDot(win));
+    mSmallWin->setVisible(true);
+    mSmallWin->setScale(0);
+    mSmallWin->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.0f), eng::DelayTime::create(0.9f),
+                                               eng::Hide::create()));
+}
+
+void GMSlot::showFreeSpinEffect(int count)
+{
+    if (!mFreeSpinEffect) return;
+    mFreeSpinEffect->stopAllActions();
+    if (auto* label = dynamic_cast<eng::LabelBMFont*>(mFreeSpinEffect->getChildByName("lbMoney")))
+        label->setString("+" + std::to_string(count));
+    mFreeSpinEffect->setVisible(true);
+    mFreeSpinEffect->setScale(0);
+    mFreeSpinEffect->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f), eng::ScaleTo::create(1.15f, 0.95f),
+                                                     eng::ScaleTo::create(1.15f, 1.0f), eng::Hide::create()));
+}
+
+void GMSlot::showFreeSpinNumber(int count)
+{
+    if (!mFreeSpinBadge) return;
+    if (auto* label = dynamic_cast<eng::Label*>(mFreeSpinBadge->getChildByName("lbMoney")))
+        label->setString(std::to_string(count));
+    mFreeSpinBadge->setVisible(count > 0);
 }

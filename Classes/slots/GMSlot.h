@@ -8,6 +8,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/slots/GMSlotDelegate.h"
 #include "Classes/slots/SlotSceneRules.h"
+#include "Classes/slots/SlotSpinResult.h"
 
 #include <string>
 #include <vector>
@@ -70,6 +71,14 @@ public:
     void updateHuvang1s(float seconds);
     void updateJackValues(double value, bool animate);
 
+    // Win effects and the free-spin display.
+    void showWinMoneyEffect(double win);
+    void showThangLonEffect(double win);
+    void showSieuLonEffect(double win);
+    void showNoHuEffect(double win);
+    void showFreeSpinEffect(int count);
+    void showFreeSpinNumber(int count);
+
     // Handlers.
     void onGMEventUpdateMoney(const GMJsonMessage& message);
     void onGMEventQuay(const GMJsonMessage& message);
@@ -97,6 +106,12 @@ public:
     GMButtonFrame* getBackButton() const { return mBackButton; }
     GMButtonFrame* getMenuButton() const { return mMenuButton; }
     bool getIsTrial() const { return mTrial; }
+    eng::LabelBMFont* getSmallWinLabel() const { return mSmallWin; }
+    eng::Node* getFreeSpinBadge() const { return mFreeSpinBadge; }
+    eng::Node* getFreeSpinEffect() const { return mFreeSpinEffect; }
+    // 0 jackpot, 1 big win, 2 super win: the class picture (its dim panel is its parent's parent).
+    eng::Node* getClassEffect(int which) const { return which >= 0 && which < 3 ? mClassEffects[which] : nullptr; }
+    const SlotSpinResult& getLastResult() const { return mResult; }
     const std::vector<SlotSceneRules::FreeSpinData>& getFreeSpins() const { return mFreeSpins; }
 
 protected:
@@ -113,6 +128,11 @@ private:
     void showTotalBet();
     void showMoney();
     void initRoller();
+    void initEffects();
+    // A class picture's animation: its dim panel shown, scale 0 to 1 in 0.2 s, then the steps.
+    void runClassEffect(eng::Node* picture, double win, const std::vector<std::pair<float, float>>& steps);
+    // After a result without bonus game, or when a bonus ends: win label, double-up, money.
+    void finishResult(double shownWin);
     void buildLayout();
     GMButtonFrame* button(const char* frame, eng::Node* parent, const eng::Vec2& at, void (GMSlot::*action)());
     // The theme's picture list and table of lines.
@@ -143,6 +163,12 @@ private:
     eng::LabelBMFont* mTotalBetLabel = nullptr;
     eng::LabelBMFont* mWinLabel = nullptr;
     int mWinClass = 0;
+    SlotSpinResult mResult;
+    int mFreeSpinsWon = 0;
+    eng::Node* mClassEffects[3] = {};  // jackpot, big win, super win
+    eng::LabelBMFont* mSmallWin = nullptr;
+    eng::Node* mFreeSpinEffect = nullptr;
+    eng::Node* mFreeSpinBadge = nullptr;
     float mPollClock = 0;
     double mCharged = 0;
     bool mTrial = false;

@@ -420,4 +420,77 @@ TEST_F(SlotScene, TheMenuOpensTheSettingsAndBackLeavesToGameSelection)
     GMSelectGame::VecIDZone = zones;
 }
 
+std::string spinReply(const std::string& symbols, const std::string& lines, int winClass, int freeSpins,
+                      double charged, double won)
+{
+    return fields({"0", symbols, lines, std::to_string(winClass), "600000", std::to_string(freeSpins),
+                   std::to_string(static_cast<long long>(charged)), std::to_string(static_cast<long long>(won)), "0", "0",
+                   "0", "", "0"});
+}
+
+const char kFifteen[] = "1,2,3,4,5,6,0,1,2,3,4,5,6,0,1";
+
+TEST_F(SlotScene, ABigWinIsChargedAtOnceHeldThreeSecondsAndAsksForTheBalance)
+{
+    GMSlot* slot = enter(61);
+    GMCommon::getInstance()->mMe.mMoney1 = 100000;
+    local.server().mainServer().removeHandler(CMD_SLOT_SPIN);  // the scripted reply below answers
+    slot->onSpinButton();
+    EXPECT_FALSE(slot->getSpinButton()->isEnabled());
+    slot->callGMEvent(CMD_SLOT_SPIN, reply(CMD_SLOT_SPIN, true, spinReply(kFifteen, "1,x,3000;4,5;0,0,2000", 1, 0, 2000, 5000)));
+    EXPECT_DOUBLE_EQ(GMCommon::getInstance()->mMe.mMoney1, 98000) << "charged before the reels stop";
+    EXPECT_EQ(slot->getRolller()->getLinesWin().size(), 2u);
+    harness.runFrames(3);
+    EXPECT_EQ(slot->getMoneyLabel()->getString(), "98.000") << "through UPDATE_MY_MONEY";
+    const auto sent = sentBy([&] { harness.advance(2.8); });
+    eng::Node* panel = slot->getClassEffect(1)->getParent()->getParent();
+    EXPECT_TRUE(panel->isVisible()) << "the big-win effect runs";
+    EXPECT_EQ(slot->getWinLabel()->getString(), "5.000");
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const auto& p) { return p.command == CMD_CURRENT_MONEY; }));
+    EXPECT_FALSE(slot->getSpinButton()->isEnabled()) << "held 3 s";
+    harness.advance(2.5);
+    EXPECT_FALSE(slot->getSpinButton()->isEnabled());
+    harness.advance(0.6);
+    EXPECT_TRUE(slot->getSpinButton()->isEnabled());
+}
+
+TEST_F(SlotScene, FreeSpinsCountDownAtOnceAndTheWonOnesShowAtTheResult)
+{
+    GMSlot* slot = enter(61);
+    GMCommon::getInstance()->mMe.mMoney1 = 100000;
+    slot->updateFreeSpinByBet(100, 3);
+    slot->callGMEvent(CMD_SLOT_SPIN, reply(CMD_SLOT_SPIN, true, spinReply(kFifteen, "", 0, 5, 0, 0)));
+    auto badgeText = [&] {
+        return static_cast<eng::Label*>(slot->getFreeSpinBadge()->getChildByName("lbMoney"))->getString();
+    };
+    EXPECT_EQ(badgeText(), "2");
+    EXPECT_TRUE(slot->getFreeSpinBadge()->isVisible());
+    harness.advance(2.8);
+    EXPECT_TRUE(slot->getFreeSpinEffect()->isVisible());
+    EXPECT_EQ(static_cast<eng::LabelBMFont*>(slot->getFreeSpinEffect()->getChildByName("lbMoney"))->getString(), "+3");
+    EXPECT_EQ(badgeText(), "5");
+    EXPECT_DOUBLE_EQ(GMCommon::getInstance()->mMe.mMoney1, 100000);
+
+    harness.advance(3.0);
+    slot->onTrialToggle();
+    slot->callGMEvent(CMD_SLOT_TRIAL_SPIN, reply(CMD_SLOT_TRIAL_SPIN, true, spinReply(kFifteen, "", 0, 4, 2000, 0)));
+    EXPECT_DOUBLE_EQ(GMCommon::getInstance()->mMe.mMoney1, 100000) << "a trial spin never touches money";
+    EXPECT_EQ(slot->getFreeSpin(), 4);
+}
+
+TEST_F(SlotScene, AResultTheReelsRefuseTurnsAutoSpinOffAndAsksForTheBalance)
+{
+    GMSlot* slot = enter(61);
+    local.server().mainServer().removeHandler(CMD_SLOT_SPIN);
+    slot->onAutoSpinToggle();
+    ASSERT_TRUE(slot->getRolller()->getIsAutoSpin());
+    const auto sent = sentBy([&] {
+        slot->callGMEvent(CMD_SLOT_SPIN, reply(CMD_SLOT_SPIN, true, spinReply("1,2,3", "", 0, 0, 2000, 0)));
+    });
+    EXPECT_FALSE(slot->getRolller()->getIsAutoSpin());
+    EXPECT_EQ(slot->getAutoSpinButton()->getTag(), 0);
+    EXPECT_TRUE(slot->getSpinButton()->isEnabled());
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const auto& p) { return p.command == CMD_CURRENT_MONEY; }));
+}
+
 }  // namespace

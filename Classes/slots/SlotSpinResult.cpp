@@ -1,0 +1,63 @@
+#include "Classes/slots/SlotSpinResult.h"
+
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/slots/SlotReelRules.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// The message reader turns an infinity into the largest double; neither is an amount.
+double finiteOrZero(double value) { return std::isfinite(value) && std::fabs(value) < DBL_MAX ? value : 0; }
+
+}  // namespace
+
+SlotSpinResult SlotSpinResult::parse(const std::string& fields, int lineCount)
+{
+    GMJsonMessageData data(fields);
+    SlotSpinResult result;
+    data.readDouble();
+    result.symbols = SlotReelRules::parseSymbols(data.readUTF());
+    result.lines = SlotReelRules::parseWinLines(data.readUTF(), lineCount);
+    result.winClass = data.readInt();
+    if (result.winClass < 0 || result.winClass > 3) result.winClass = 0;
+    result.jackpot = std::max(0.0, finiteOrZero(data.readDouble()));
+    result.freeSpinsLeft = std::max(0, data.readInt());
+    result.charged = std::max(0.0, finiteOrZero(data.readDouble()));
+    result.won = std::max(0.0, finiteOrZero(data.readDouble()));
+    result.doubleUp = data.readInt();
+    data.readDouble();
+    data.readDouble();
+    result.bonus = data.readUTF();
+    result.bonusWin = std::max(0.0, finiteOrZero(data.readDouble()));
+    return result;
+}
+
+SlotSpinResult::Booking SlotSpinResult::book(bool trial, int freeSpinsBefore, double balance) const
+{
+    Booking booking;
+    booking.balance = balance;
+    if (!trial) {
+        booking.balance = balance - charged;
+        booking.balanceChanged = charged != 0;
+    }
+    int n = std::max(0, freeSpinsBefore);
+    if (trial || n > 0) n = std::max(0, n - 1);
+    booking.freeSpinsShown = n;
+    booking.freeSpinsWon = freeSpinsLeft - n;
+    booking.freeSpinsStored = freeSpinsLeft;
+    return booking;
+}
+
+float SlotSpinResult::hold() const
+{
+    if (!bonus.empty()) return 2.5f;
+    switch (winClass) {
+    case 3: return 5.0f;
+    case 2:
+    case 1: return 3.0f;
+    default: return 1.0f;
+    }
+}
