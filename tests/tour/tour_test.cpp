@@ -228,31 +228,33 @@ protected:
         harness.director()->setRenderer(renderer.get());
         return met;
     }
-    // Opens each popup of a window by its buttons (names prefix + 1..count), saves it and closes
-    // it by its close button; the lists are given a moment for the server's replies.
+    // Opens a popup of a window by one of its buttons, saves it and closes it by its close button;
+    // lists are given a moment for the server's replies.
+    void walkPopup(BaseMiniGame* window, eng::Node* button, const std::string& shot)
+    {
+        SCOPED_TRACE(shot);
+        GMBaseScene* screen = running<GMBaseScene>();
+        const size_t before = screen->getChildrenCount();
+        ASSERT_TRUE(button);
+        testsupport::tapNode(harness, button);
+        BaseMiniGame* popup = nullptr;
+        ASSERT_TRUE(play([&] {
+            for (eng::Node* child : screen->getChildren())
+                if (child != window && dynamic_cast<BaseMiniGame*>(child) && harness.findByName("mini_popup_close", child))
+                    popup = static_cast<BaseMiniGame*>(child);
+            return popup != nullptr;
+        }, 10)) << "no popup";
+        settle(1.0);
+        screenshot(shot);
+        expectNothingMissing(shot);
+        testsupport::tapNode(harness, harness.findByName("mini_popup_close", popup));
+        settle(0.3);
+        EXPECT_EQ(screen->getChildrenCount(), before) << "the popup did not close";
+    }
     void walkPopups(BaseMiniGame* window, const std::string& prefix, int count)
     {
-        GMBaseScene* screen = running<GMBaseScene>();
-        for (int i = 1; i <= count; ++i) {
-            SCOPED_TRACE(prefix + std::to_string(i));
-            const size_t before = screen->getChildrenCount();
-            eng::Node* button = harness.findByName(prefix + std::to_string(i), window);
-            ASSERT_TRUE(button);
-            testsupport::tapNode(harness, button);
-            BaseMiniGame* popup = nullptr;
-            ASSERT_TRUE(play([&] {
-                for (eng::Node* child : screen->getChildren())
-                    if (child != window && dynamic_cast<BaseMiniGame*>(child) && harness.findByName("mini_popup_close", child))
-                        popup = static_cast<BaseMiniGame*>(child);
-                return popup != nullptr;
-            }, 10)) << "no popup";
-            settle(1.0);
-            screenshot(prefix + std::to_string(i) + "_popup");
-            expectNothingMissing(prefix + std::to_string(i) + " popup");
-            testsupport::tapNode(harness, harness.findByName("mini_popup_close", popup));
-            settle(0.3);
-            EXPECT_EQ(screen->getChildrenCount(), before) << "the popup did not close";
-        }
+        for (int i = 1; i <= count && !HasFatalFailure(); ++i)
+            walkPopup(window, harness.findByName(prefix + std::to_string(i), window), prefix + std::to_string(i) + "_popup");
     }
     // The first request of that code the mini-game server received after `from` of them.
     bool miniReceived(const std::string& code, size_t from = 0)
@@ -462,7 +464,13 @@ TEST_F(Tour, MiniGameWindowsBetAndSeeTheirResults)
     settle(1.5);
     screenshot("taixiu_result");
     expectNothingMissing("Tai Xiu result");
-    walkPopups(taiXiu, "tx_btn", 3);
+    walkPopups(taiXiu, "tx_btn", 4);
+    if (HasFatalFailure()) return;
+    // The newest history dot opens that session's detail.
+    eng::Node* dot = nullptr;
+    for (eng::Node* candidate : taiXiu->getHistoryDots())
+        if (candidate->isVisible()) dot = candidate;
+    walkPopup(taiXiu, dot, "taixiu_round_popup");
     if (HasFatalFailure()) return;
 
     Baucua* bauCua = openMiniGame<Baucua>(3, kNameMiniBauCua);

@@ -14,6 +14,11 @@
 #include "Classes/minigames/TaiXiuPopupGuide.h"
 #include "Classes/minigames/TaiXiuPopupHistory.h"
 #include "Classes/minigames/TaiXiuPopupRank.h"
+#include "Classes/minigames/TaiXiuPopupRound.h"
+#include "Classes/minigames/TaiXiuPopupSoiCau.h"
+#include "Classes/ui/GMButtonFrameWithLabel.h"
+#include "Classes/ui/GMCheckBoxFrame.h"
+#include "engine/scene/DrawNode.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "engine/scene/Sprite.h"
@@ -181,6 +186,190 @@ TEST_F(TaiXiuPopups, ASecondGuideTapBringsTheOpenGuideForward)
     tap(button(1));
     EXPECT_EQ(countNamed(TaiXiuPopupGuide::kName), 1);
     EXPECT_GT(guide->getLocalZOrder(), w->getLocalZOrder());
+}
+
+// The Tai Xiu trend and round detail read the window's results: `dice` holds one "a,b,c" per
+// session, oldest first, the sessions numbered from 1.
+class TaiXiuResults : public TaiXiuPopups
+{
+protected:
+    void play(const std::vector<std::string>& dice)
+    {
+        // The clock runs out first, so each result is shown (and listed) as it comes.
+        info(1);
+        bench.harness().advance(1.1);
+        info(0, false);
+        const size_t before = w->getHistoryTotals().size();
+        for (size_t i = 0; i < dice.size(); ++i) result(dice[i], std::to_string(before + i + 1));
+        ASSERT_EQ(w->getHistoryTotals().size(), before + dice.size());
+    }
+    static std::vector<std::string> rounds(size_t n)
+    {
+        std::vector<std::string> dice;
+        for (size_t i = 0; i < n; ++i) dice.push_back(std::to_string(i % 6 + 1) + ",2,3");
+        return dice;
+    }
+    // The x of the dots of a node, left to right.
+    static std::vector<float> dotsX(eng::Node* node)
+    {
+        std::vector<float> xs;
+        for (eng::Node* child : node->getChildren())
+            if (dynamic_cast<eng::Sprite*>(child)) xs.push_back(child->getPositionX());
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    }
+    TaiXiuPopupSoiCau* openTrend()
+    {
+        w->openPopupOfButton(4);
+        return popup<TaiXiuPopupSoiCau>();
+    }
+};
+
+TEST_F(TaiXiuResults, TheLineChartsPlotTheLastSeventeenSessionsRightAligned)
+{
+    play(rounds(10));
+    TaiXiuPopupSoiCau* trend = openTrend();
+    ASSERT_NE(trend, nullptr);
+    std::vector<float> xs = dotsX(trend->getDieDots(1));
+    ASSERT_EQ(xs.size(), 10u);
+    EXPECT_FLOAT_EQ(xs.front(), 130 + 39 * 8);  // ten sessions at columns 8 to 17
+    EXPECT_FLOAT_EQ(xs.back(), 793);
+    trend->Close();
+
+    play(rounds(10));  // twenty in all
+    trend = openTrend();
+    ASSERT_NE(trend, nullptr);
+    for (int die = 1; die <= 3; ++die) {
+        xs = dotsX(trend->getDieDots(die));
+        ASSERT_EQ(xs.size(), 17u) << "die " << die;
+        EXPECT_FLOAT_EQ(xs.front(), 169);  // session 4 at column 1
+        EXPECT_FLOAT_EQ(xs.back(), 793);   // session 20 at column 17
+    }
+    // Unticking die 2 hides its line and dots only.
+    tap(trend->getDieBox(2));
+    EXPECT_FALSE(trend->getDieLine(2)->isVisible());
+    EXPECT_FALSE(trend->getDieDots(2)->isVisible());
+    EXPECT_TRUE(trend->getDieDots(1)->isVisible() && trend->getDieLine(3)->isVisible() && trend->getTotalLine()->isVisible());
+    tap(trend->getDieBox(2));
+    EXPECT_TRUE(trend->getDieDots(2)->isVisible());
+    // Next then back returns to page 1.
+    tap(trend->getNextButton());
+    EXPECT_TRUE(trend->getPageBeads()->isVisible());
+    tap(trend->getBackButton());
+    EXPECT_TRUE(trend->getPageLines()->isVisible());
+    EXPECT_FALSE(trend->getPageBeads()->isVisible());
+    EXPECT_TRUE(trend->getNextButton()->isEnabled());
+    EXPECT_FALSE(trend->getBackButton()->isEnabled());
+}
+
+TEST_F(TaiXiuResults, TotalsAreDotsOfTheirSideWithTwoDigitNumbersMovedLeft)
+{
+    play({"6,2,1", "6,3,1", "5,4,2"});  // 9, 10, 11
+    TaiXiuPopupSoiCau* trend = openTrend();
+    ASSERT_NE(trend, nullptr);
+    struct Case
+    {
+        const char* total;
+        float x;
+        float numberShift;
+    } cases[] = {{"9", 715, 0}, {"10", 754, 2.5f}, {"11", 793, 2.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        auto* number = dynamic_cast<eng::Label*>(eng::TestHarness::findByText(c.total, trend->getTotalLine()));
+        ASSERT_NE(number, nullptr);
+        EXPECT_FLOAT_EQ(number->getPositionX(), c.x - c.numberShift);
+    }
+    int red = 0, yellow = 0;
+    for (eng::Node* child : trend->getTotalLine()->getChildren())
+        if (auto* dot = dynamic_cast<eng::Sprite*>(child)) (dot->getPositionX() == 793 ? red : yellow) += 1;
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(yellow, 2);
+    EXPECT_EQ(trend->getResultLabel()->getString(), "Tài(5-4-2)");
+    EXPECT_NE(trend->getSessionLabel()->getString().find("1001"), std::string::npos);
+}
+
+TEST_F(TaiXiuResults, TheRoadsWrapLongStreaksAndCountTheirDots)
+{
+    play({"6,6,6", "6,6,6", "6,6,6", "6,6,6", "6,6,6", "6,6,6", "6,6,6", "1,1,1"});
+    TaiXiuPopupSoiCau* trend = openTrend();
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(trend->getCounter(true, true)->getString(), "07");
+    EXPECT_EQ(trend->getCounter(false, true)->getString(), "01");
+    std::vector<eng::Vec2> upper;
+    for (eng::Node* child : trend->getBeadDots()->getChildren())
+        if (child->getPositionY() > 300) upper.push_back(child->getPosition());
+    ASSERT_EQ(upper.size(), 8u);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(upper[size_t(r)], eng::Vec2(259, 304 + 33.0f * (6 - r))) << "row " << r;
+    EXPECT_EQ(upper[6], eng::Vec2(298, 502));  // the seventh at the top of column 1
+    EXPECT_EQ(upper[7], eng::Vec2(337, 502));  // the Xiu at the top of column 2
+
+    std::vector<int> totals(120, 12);
+    for (size_t i = 0; i < totals.size(); i += 3) totals[i] = 5;
+    trend->drawSoiCau2(totals);
+    size_t lower = 0;
+    for (eng::Node* child : trend->getBeadDots()->getChildren()) lower += child->getPositionY() < 300;
+    EXPECT_EQ(lower, 108u);
+    EXPECT_EQ(GMCommon::strToInt(trend->getCounter(true, false)->getString()) +
+                  GMCommon::strToInt(trend->getCounter(false, false)->getString()),
+              108);
+    trend->drawSoiCau2({});
+    for (bool tai : {true, false})
+        for (bool top : {true, false}) EXPECT_EQ(trend->getCounter(tai, top)->getString(), "00");
+    EXPECT_TRUE(trend->getBeadDots()->getChildren().empty());
+}
+
+TEST_F(TaiXiuResults, TheRoundDetailPagesFromTheOldestToTheNewestSession)
+{
+    play({"1,2,3", "4,5,6", "3,3,4"});
+    const auto& dots = w->getHistoryDots();
+    tap(dots[0]);  // the oldest session, index 0
+    auto* round = popup<TaiXiuPopupRound>();
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(bench.sentMini(), Strings{"2203 1"});
+    EXPECT_TRUE(round->isWaiting());
+    round->back();  // paging waits for the reply
+    EXPECT_EQ(bench.sentMini(), Strings{});
+
+    const std::string bets = "12:00:01" + E + "abcdefghijkl" + E + "9999999998" + E + "0" + A + "12:00:02" + E + "b" + E +
+                             "9999999999" + E + "5";
+    bench.deliver(bench.messageText(CMD_TAIXIU_ROUND_DETAIL, true,
+                                    "1" + E + "28/12" + E + "1" + E + "2" + E + "3" + E + "1000" + E + "200" + E + "3000" + E + "0" +
+                                        D + bets + D + "12:00:03" + E + "c" + E + "100"));
+    EXPECT_FALSE(round->isWaiting());
+    EXPECT_EQ(round->getSessionLabel()->getString(), "Phiên #1");
+    EXPECT_EQ(round->getTotalDisc()->getTitleText(), "6");
+    EXPECT_FLOAT_EQ(round->getTotalDisc()->getPositionX(), TaiXiuPopupRound::kDiscXiu);
+    EXPECT_EQ(round->getAmount(true, 2)->getString(), "200");
+    EXPECT_EQ(round->getAmount(true, 1)->getString(), "1.000");
+    ASSERT_EQ(round->getList(true)->getItems().size(), 2u);
+    EXPECT_EQ(cells(rowOf(round->getList(true), 0)), (Strings{"12:00:01", "abcdefghij", "9.999.999.998", "0"}));
+    EXPECT_EQ(cells(rowOf(round->getList(true), 1))[2], GMCommon::convertMoney(9999999999.0));
+    EXPECT_EQ(round->getList(false)->getItems().size(), 0u);  // three fields: no multiple of four
+
+    round->back();  // the oldest already
+    EXPECT_EQ(bench.sentMini(), Strings{});
+    tap(dots[2]);  // a second dot only brings the open detail forward
+    EXPECT_EQ(bench.sentMini(), Strings{});
+    EXPECT_EQ(round->getCurrentIndex(), 0);
+    round->next();
+    EXPECT_EQ(bench.sentMini(), Strings{"2203 2"});
+    bench.deliver(bench.messageText(CMD_TAIXIU_ROUND_DETAIL, true, "2" + E + "28/12" + E + "4" + E + "5" + E + "6" + D + D));
+    EXPECT_FLOAT_EQ(round->getTotalDisc()->getPositionX(), TaiXiuPopupRound::kDiscTai);
+    round->next();
+    EXPECT_EQ(bench.sentMini(), Strings{"2203 3"});
+    // A refusal ends the wait; so does a malformed reply, and ten seconds without any.
+    bench.deliver(bench.messageText(CMD_TAIXIU_ROUND_DETAIL, false, "busy"));
+    EXPECT_FALSE(round->isWaiting());
+    round->next();  // the newest: nothing
+    EXPECT_EQ(bench.sentMini(), Strings{});
+    round->back();
+    bench.deliver(bench.messageText(CMD_TAIXIU_ROUND_DETAIL, true, "2" + D + "x"));
+    EXPECT_FALSE(round->isWaiting());
+    round->back();
+    EXPECT_TRUE(round->isWaiting());
+    bench.harness().advance(TaiXiuPopupRound::kReplySeconds + 0.1);
+    EXPECT_FALSE(round->isWaiting());
+    EXPECT_EQ(bench.sentMini(), (Strings{"2203 2", "2203 1"}));
 }
 
 class BauCuaPopups : public ::testing::Test
