@@ -22,6 +22,7 @@
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/minigames/Baucua.h"
+#include "Classes/minigames/Poker.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
@@ -136,6 +137,7 @@ void registerScreens()
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
     Baucua::registerInRegistry();
+    Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();
 }
 

@@ -204,6 +204,15 @@ void MiniListPopup::fillList(bool money1, size_t count, const std::function<eng:
         if (eng::ui::Widget* row = make(i)) list->pushBackCustomItem(row);
 }
 
+void MiniListPopup::fitRow(eng::ui::Widget* row, std::initializer_list<eng::Label*> cells, float minHeight) const
+{
+    float height = minHeight;
+    for (eng::Label* cell : cells)
+        if (cell) height = std::max(height, cell->getContentSize().height + 20);
+    row->setContentSize(eng::Size(mLayout.list.width, height));
+    centreRow(row);
+}
+
 void MiniListPopup::centreRow(eng::ui::Widget* row)
 {
     const float half = row->getContentSize().height / 2;

@@ -8,6 +8,7 @@
 #include "engine/base/Color.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ public:
     static GMImageViewFrame* rowFrame(float width, float height);
     // Empties a currency's list and appends `count` rows made by `make` (index 0 first).
     void fillList(bool money1, size_t count, const std::function<eng::ui::Widget*(size_t)>& make);
+    // Gives a row the height of its tallest cell + 20 (at least minHeight) and centres its cells.
+    void fitRow(eng::ui::Widget* row, std::initializer_list<eng::Label*> cells, float minHeight) const;
     // Puts a row's cells at half its height, after its height is known.
     static void centreRow(eng::ui::Widget* row);
 

@@ -70,11 +70,7 @@ eng::ui::Widget* PopupHistoryBaucua::createItem(const BauCuaHistoryData& row)
         cellLabel(item, 4, convertMoney(row.payout), kFontSystem3Medium, 20, kGold, 0),
     };
     if (cells[4]) cells[4]->setVisible(!result.empty());
-    float height = 50;
-    for (eng::Label* cell : cells)
-        if (cell) height = std::max(height, cell->getContentSize().height + 20);
-    item->setContentSize(eng::Size(layout().list.width, height));
-    centreRow(item);
+    fitRow(item, {cells[0], cells[1], cells[2], cells[3], cells[4]}, 50);
     return item;
 }
 

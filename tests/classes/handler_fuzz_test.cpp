@@ -17,6 +17,7 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/Baucua.h"
+#include "Classes/minigames/Poker.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/screens/GMLoadingScene.h"
@@ -132,6 +133,12 @@ GMBaseScene* bauCua(eng::TestHarness& harness)
     return testsupport::MiniWindowScreen::create([] { return Baucua::make(); }, kNameMiniBauCua);
 }
 
+GMBaseScene* miniPoker(eng::TestHarness& harness)
+{
+    loadSheet(harness, Poker::kSheet, Poker::kSheet);
+    return testsupport::MiniWindowScreen::create([] { return Poker::make(); }, kNameMiniPoker);
+}
+
 // THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
 // prepares what the scene needs and returns it, not yet entered. Each line becomes its own test
 // (HandlerFuzz/Scenes.EveryCode/<name>). Cover every flag that changes which codes a scene
@@ -157,6 +164,7 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
+        {"minipoker", [](eng::TestHarness& h) { return miniPoker(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
     };
     return scenes;

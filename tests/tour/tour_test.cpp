@@ -10,6 +10,7 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/minigames/Baucua.h"
+#include "Classes/minigames/Poker.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/minigames/GMButtonNumberTaiXiu.h"
@@ -100,6 +101,7 @@ protected:
         GMSlot::registerInRegistry();
         TaiXiu::registerInRegistry();
         Baucua::registerInRegistry();
+        Poker::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -495,6 +497,38 @@ TEST_F(Tour, MiniGameWindowsBetAndSeeTheirResults)
     walkPopups(bauCua, "bc_btn", 4);
     if (HasFatalFailure()) return;
     EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniTaiXiu), taiXiu) << "Tai Xiu left beside Bau Cua";
+
+    // Mini poker beside the other two: a spin by the lever, then a few automatic ones.
+    Poker* poker = openMiniGame<Poker>(1, kNameMiniPoker);
+    ASSERT_TRUE(poker);
+    eng::RefPtr<Poker> keepPoker(poker);
+    settle(0.5);
+    const double beforeSpin = common->mMe.mMoney1;
+    const size_t spinsBefore = server->miniServer().received().size();
+    testsupport::tapNode(harness, poker->getLever());
+    ASSERT_TRUE(play([&] { return poker->isSpinning(); }, 15)) << "the lever did not spin";
+    settle(0.6);
+    screenshot("minipoker_spin");
+    ASSERT_TRUE(play([&] { return !poker->isSpinning(); }, 15));
+    EXPECT_NE(common->mMe.mMoney1, beforeSpin);
+    testsupport::tapNode(harness, poker->getAutoButton());
+    EXPECT_TRUE(poker->isAuto());
+    size_t spins = 0;
+    ASSERT_TRUE(fastForward([&] {
+        spins = 0;
+        const auto packets = server->miniServer().received();
+        for (size_t i = spinsBefore; i < packets.size(); ++i) spins += packets[i].command == "2400";
+        return spins >= 4;
+    })) << "the automatic mode did not spin on";
+    testsupport::tapNode(harness, poker->getAutoButton());
+    EXPECT_FALSE(poker->isAuto());
+    ASSERT_TRUE(fastForward([&] { return !poker->isSpinning() && poker->pendingResults() == 0; }, 20));
+    settle(1.0);
+    screenshot("minipoker_auto");
+    expectNothingMissing("mini poker spins");
+    walkPopups(poker, "mpk_btn", 3);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniBauCua), bauCua) << "Bau Cua left beside mini poker";
 }
 
 // The full-screen slot themes, each entered from its tile on game selection, subscribed (its

@@ -28,17 +28,6 @@ const char* const kRanking[][2] = {
 // Scripted bets beside the players' own in a session's detail: account, amount.
 const char* const kScriptedBets[][2] = {{"TuanAnh88", "50000"}, {"Hoa_Mai", "120000"}, {"BaoNgoc", "8000"}};
 
-// "HH:MM:SS dd/MM" of engine wall milliseconds, in Vietnam's time (UTC+7).
-std::string timeText(int64_t millis)
-{
-    const std::time_t seconds = std::time_t(millis / 1000 + 7 * 3600);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%H:%M:%S %d/%m", &parts);
-    return text;
-}
-
 // What the scripted players say, one line at each session's start: name, text, colours.
 const char* const kScriptedChat[][4] = {
     {"TuanAnh88", "Tài đi anh em ơi", "", ""},
@@ -49,7 +38,7 @@ const char* const kScriptedChat[][4] = {
 
 }  // namespace
 
-MiniGameReplies::MiniGameReplies(AccountStore& store) : mStore(store), mRandom(std::random_device{}())
+MiniGameReplies::MiniGameReplies(AccountStore& store) : mStore(store), mRandom(std::random_device{}()), mPoker(store)
 {
     for (int room = 0; room < kTaiXiuRooms; ++room) mRooms[room].session = kFirstSession[room] - 1;
 }
@@ -61,6 +50,7 @@ void MiniGameReplies::install(GameServer& server)
     server.setHandler(CMD_MINI_SUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onSubscribe(s, r); });
     server.setHandler(CMD_MINI_UNSUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onUnsubscribe(s, r); });
     server.setHandler(CMD_MINI_CHANGE_ROOM, [this](GameSession& s, const ReceivedPacket& r) { onChangeRoom(s, r); });
+    mPoker.install(server);
     server.setHandler(CMD_TAIXIU_BET, [this](GameSession& s, const ReceivedPacket& r) { onBet(s, r); });
     server.setHandler(CMD_TAIXIU_CHAT_HISTORY, [this](GameSession& s, const ReceivedPacket& r) { onChatHistory(s, r); });
     server.setHandler(CMD_TAIXIU_CHAT, [this](GameSession& s, const ReceivedPacket& r) { onChat(s, r); });
@@ -219,6 +209,7 @@ void MiniGameReplies::onChat(GameSession& session, const ReceivedPacket& request
 
 void MiniGameReplies::advance()
 {
+    mPoker.advance(eng::Clock::wallMillis());
     std::lock_guard<std::mutex> lock(mMutex);
     if (mStopping) return;
     const int64_t now = eng::Clock::wallMillis();
@@ -337,6 +328,7 @@ void MiniGameReplies::onSubscribe(GameSession& session, const ReceivedPacket& re
     GMJsonMessageData fields(request.fields);
     const std::string game = fields.readUTF();
     const int room = fields.readInt();
+    if (game == MiniPokerReplies::kGame) return mPoker.subscribe(session, room);
     std::lock_guard<std::mutex> lock(mMutex);
     if (game == kBauCua) return onBauCuaSubscribe(session, room);
     if (game != kTaiXiu || !validRoom(room)) return;
@@ -350,6 +342,7 @@ void MiniGameReplies::onUnsubscribe(GameSession& session, const ReceivedPacket& 
     GMJsonMessageData fields(request.fields);
     const std::string game = fields.readUTF();
     const int room = fields.readInt();
+    if (game == MiniPokerReplies::kGame) return mPoker.unsubscribe(session, room);
     std::lock_guard<std::mutex> lock(mMutex);
     if (game == kTaiXiu && validRoom(room)) dropSubscriber(session, room);
     if (game == kBauCua && room >= 0 && room < kBauCuaRooms)
@@ -365,6 +358,7 @@ void MiniGameReplies::onChangeRoom(GameSession& session, const ReceivedPacket& r
     const std::string game = fields.readUTF();
     const int from = fields.readInt();
     const int to = fields.readInt();
+    if (game == MiniPokerReplies::kGame) return mPoker.subscribe(session, to);
     std::lock_guard<std::mutex> lock(mMutex);
     if (game == kBauCua) {
         if (from >= 0 && from < kBauCuaRooms)
@@ -632,7 +626,7 @@ void MiniGameReplies::recordTaiXiu(int r, const Result& result)
     Room& room = mRooms[r];
     const int total = result.dice[0] + result.dice[1] + result.dice[2];
     const bool taiWon = total >= 11;
-    const std::string time = timeText(eng::Clock::wallMillis());
+    const std::string time = MiniPokerReplies::timeText(eng::Clock::wallMillis());
     std::vector<std::string> sides[2];  // Tai, Xiu: time, account, bet, refund per bet
     double amounts[2] = {0, 0};
     for (const auto& [userId, bet] : room.bets) {
@@ -662,7 +656,7 @@ void MiniGameReplies::recordTaiXiu(int r, const Result& result)
 
 void MiniGameReplies::recordBauCua(int r, const std::string& dice, const std::string& prize, const int counts[7])
 {
-    const std::string time = timeText(eng::Clock::wallMillis());
+    const std::string time = MiniPokerReplies::timeText(eng::Clock::wallMillis());
     for (const auto& [userId, bet] : mBauCua[r].bets) {
         double won = 0;
         std::vector<std::string> stakes;
@@ -731,7 +725,7 @@ void MiniGameReplies::onTaiXiuHistory(GameSession& session, const ReceivedPacket
         std::lock_guard<std::mutex> lock(mMutex);
         const auto& records = mTaiXiuRecords[money1 ? 0 : 1];
         auto found = userId == session.getUserId() ? records.find(userId) : records.end();
-        const std::string sample = GameFrame::joined({"1000001", timeText(eng::Clock::wallMillis()), "1", "12", "10000", "0", "20000"},
+        const std::string sample = GameFrame::joined({"1000001", MiniPokerReplies::timeText(eng::Clock::wallMillis()), "1", "12", "10000", "0", "20000"},
                                                      SEPERATOR_ELEMENT);
         rows = historyRows(found == records.end() ? nullptr : &found->second, mSettings.popupRows, sample);
     }
@@ -748,7 +742,7 @@ void MiniGameReplies::onBauCuaHistory(GameSession& session, const ReceivedPacket
         std::lock_guard<std::mutex> lock(mMutex);
         const auto& records = mBauCuaRecords[money1 ? 0 : 1];
         auto found = userId == session.getUserId() ? records.find(userId) : records.end();
-        const std::string sample = GameFrame::joined({"501", timeText(eng::Clock::wallMillis()), "20000", "5,10000", "5,1,2", ""},
+        const std::string sample = GameFrame::joined({"501", MiniPokerReplies::timeText(eng::Clock::wallMillis()), "20000", "5,10000", "5,1,2", ""},
                                                      SEPERATOR_ELEMENT);
         rows = historyRows(found == records.end() ? nullptr : &found->second, mSettings.popupRows, sample);
     }

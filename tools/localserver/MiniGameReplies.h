@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/localserver/MiniPokerReplies.h"
+
 namespace localserver {
 
 class AccountStore;
@@ -85,6 +87,8 @@ public:
 
     // The current session id of a Tai Xiu room and the results kept (newest first), for tests.
     double taiXiuSession(int room) const;
+    // The mini poker rooms, spins and pots.
+    MiniPokerReplies& miniPoker() { return mPoker; }
     double bauCuaRound() const;
     size_t taiXiuHistorySize(int room) const;
 
@@ -184,6 +188,7 @@ private:
     std::map<int64_t, std::deque<std::string>> mTaiXiuRecords[2];
     std::map<int64_t, std::deque<std::string>> mBauCuaRecords[2];
     std::map<double, std::string> mRoundDetails;  // "2203" payloads by session id
+    MiniPokerReplies mPoker;
 };
 
 }  // namespace localserver

@@ -11,7 +11,9 @@
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/Poker.h"
 #include "Classes/minigames/PopupHistoryBaucua.h"
+#include "Classes/ui/GMCheckBoxFrame.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/minigames/TaiXiuPopupHistory.h"
 #include "Classes/minigames/TaiXiuPopupRank.h"
@@ -64,6 +66,7 @@ protected:
         GMExtensionResponse::getInstance()->clear();
         TaiXiu::registerInRegistry();
         Baucua::registerInRegistry();
+        Poker::registerInRegistry();
         MiniGameManager::getInstance()->setNeedSubscribeTaiXiu(true);
     }
     void TearDown() override
@@ -210,6 +213,37 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     auto* history = dynamic_cast<PopupHistoryBaucua*>(screen->getChildByName(PopupHistoryBaucua::kName));
     ASSERT_NE(history, nullptr);
     ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }, 5.0));
+}
+
+TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance)
+{
+    testsupport::LauncherTestScreen* screen = testsupport::LauncherTestScreen::create();
+    harness.enterScene(screen);
+    screen->getGMMenuMiniLayer()->cbMiniPoker();
+    Poker* w = nullptr;
+    ASSERT_TRUE(harness.runUntil([&] {
+        w = dynamic_cast<Poker*>(screen->getChildByName(kNameMiniPoker));
+        return w && w->isVisible();
+    }, 10.0));
+    w->FunAutoRotate();
+    ASSERT_TRUE(w->isAuto());
+    w->getFastCheckBox()->setSelected(true);
+    auto spins = [&] {
+        size_t n = 0;
+        for (const auto& packet : h.server().miniServer().received()) n += packet.command == "2400";
+        return n;
+    };
+    ASSERT_TRUE(playUntil([&] { return spins() >= 200; }, 400)) << spins() << " spins";
+    w->FunAutoRotate();
+    EXPECT_FALSE(w->isAuto());
+    ASSERT_TRUE(playUntil([&] { return !w->isSpinning() && w->pendingResults() == 0; }, 10));
+    playUntil([] { return false; }, 5.0);  // the last announcement (1.2 s) and its effect (2.75 s) run out
+    EXPECT_EQ(w->getBody()->getChildByName(Poker::kNameBanner), nullptr);
+    EXPECT_EQ(w->getBody()->getChildByName(Poker::kNameAmount), nullptr);
+    EXPECT_EQ(spins(), 200u) << "a step after the mode went off spun";
+    const double held = h.server().accounts().findByName("demo01")->money1;
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, held);
+    EXPECT_EQ(w->getShownMoney(), held);
 }
 
 }  // namespace
