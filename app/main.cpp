@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/minigames/Baucua.h"
@@ -139,6 +140,7 @@ void registerScreens()
     Baucua::registerInRegistry();
     Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();
+    xocdia::GameScene::registerInRegistry();
 }
 
 }  // namespace
