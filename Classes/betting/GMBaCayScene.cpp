@@ -1,5 +1,6 @@
 #include "Classes/betting/GMBaCayScene.h"
 
+#include "Classes/betting/GMBaCayCard.h"
 #include "Classes/betting/GMBaCayUser.h"
 #include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/core/GMActionText.h"
@@ -166,6 +167,7 @@ void GMBaCayScene::initCardHand()
     mDealer->setCallbackAfterDealCard([this] { cbAfterDealCard(); });
     mTableLayer->addChild(mDealer, 4);
     mDealer->initListCard();
+    for (GMBaCayCard* card : mDealer->getPool()) card->setNanBai([this] { cbNanbaiSuccess(); });
 }
 
 GMButtonFrame* GMBaCayScene::createButton(int picture, const std::string& caption, const std::function<void()>& onClick)
@@ -200,8 +202,8 @@ GMButtonFrame* GMBaCayScene::createButton(int picture, const std::string& captio
 void GMBaCayScene::initButtonUI()
 {
     const eng::Size size = getVisibleSize();
-    mBtnLatBai = createButton(1, text("btnLatBai"), {});
-    mBtnDatCuoc = createButton(2, text("btnDatCuoc"), {});
+    mBtnLatBai = createButton(1, text("btnLatBai"), [this] { callbackBtnLatBai(); });
+    mBtnDatCuoc = createButton(2, text("btnDatCuoc"), [this] { callbackBtnDatCuoc(); });
     mBtnGopGa = createButton(2, "Góp gà", {});
     mBtnDanhBien = createButton(2, text("btnDanhBien"), {});
     const std::pair<GMButtonFrame*, const char*> named[] = {
@@ -223,6 +225,7 @@ void GMBaCayScene::initButtonUI()
     if (mSlider) {
         mSlider->setPosition(size.width, 0);
         mSlider->setVisible(false);
+        mSlider->setCallbackSliderBet([this](double value) { callbackSliderBet(value); });
         addChild(mSlider, 8);
     }
 

@@ -76,6 +76,19 @@ public:
     void showTextWait(bool on);
     void blockTouchByTime(float seconds);
 
+    // ---- the hand (GMBaCaySceneHand.cpp) ----
+    // Points of a "#"-separated three-card hand, for display: -1 unless exactly three distinct
+    // cards 1..52; 1 to 10 the sum rule; 11 a ten whose lowest card is the ace of kind 4; 12 three
+    // of one number; 13 a run of one kind.
+    static int caculatePointOfCards(const std::string& cards);
+    void callbackSliderBet(double value);
+    void callbackBtnDatCuoc();
+    void callbackBtnLatBai();
+    // A card of my hand was peeled.
+    void cbNanbaiSuccess();
+    int getPeelCount() const { return mPeelCount; }
+    double getChosenBet() const { return mChosenBet; }
+
     // ---- lookups ----
     GMBaCayUser* findUserbyID(double userId) const;
     GMBaCayUser* findUserbyIndexArr(int index) const;

@@ -4,6 +4,8 @@
 // slot theme and back. Any text key without a text, any sprite frame or picture that does not
 // exist, fails the walk; the login form, game selection, each lobby and each slot theme are saved as
 // PNG under the build folder ("tour/") so that a person can look at them.
+#include "Classes/betting/GMBaCayScene.h"
+#include "Classes/betting/GMBaCayUser.h"
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMSeparators.h"
@@ -105,6 +107,7 @@ protected:
         TaiXiu::registerInRegistry();
         Baucua::registerInRegistry();
         Poker::registerInRegistry();
+        GMBaCayScene::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -602,6 +605,37 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     settle(2.0);
     screenshot("phom_table_deal");
     expectNothingMissing("Phom table, own deal");
+}
+
+
+// A Ba Cay table entered from a tile of the zone-11 lobby: the player sits beside the scripted
+// players, the banker first, and the table is saved as a picture.
+TEST_F(Tour, ABaCayTableFromItsLobby)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    closeBoxes(selection);
+    tapTile(selection, GMBaCayScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+    settle(1.0);
+    GMItemTable* tile = nullptr;
+    for (GMItemTable* t : lobby->getTiles())
+        if (t->getTableData().tableId == 11001) tile = t;
+    ASSERT_TRUE(tile) << "no tile of table 11001";
+    lobby->callBackEnterTable(tile);
+    ASSERT_TRUE(play([&] { return running<GMBaCayScene>() != nullptr; }, 30)) << "no Ba Cay table";
+    GMBaCayScene* table = running<GMBaCayScene>();
+    ASSERT_TRUE(play([&] { return table->getUserMe() != nullptr; }, 15)) << "not seated";
+    EXPECT_EQ(table->getUserMe()->getIndex(), 0);
+    EXPECT_GE(table->getNumberUser(), 3);
+    EXPECT_EQ(table->getPlayList().front()->getGMUserData().userId, table->BankerId) << "the banker first";
+    settle(1.5);
+    screenshot("bacay_table");
+    expectNothingMissing("Ba Cay table");
 }
 
 }  // namespace

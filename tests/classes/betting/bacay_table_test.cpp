@@ -7,6 +7,8 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/tables/GMChatToast.h"
+#include "Classes/tables/GMSliderBetBacay.h"
+#include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogSettingLieng.h"
 #include "engine/text/Label.h"
 #include "support/TableHarness.h"
@@ -196,6 +198,33 @@ TEST_F(BaCayTable, TheBackgroundInAHandOnlyAsksToLeaveAndAgainOnReturn)
     table.give(CMD_LEAVE_TABLE, fields({"222", "111", "1", "0"}));
     scene->applicationWillEnterForeground();
     EXPECT_TRUE(table.sent().empty());
+}
+
+TEST_F(BaCayTable, TheBetButtonSendsTheSliderAmountOrTheTableBet)
+{
+    table.give(CMD_TABLE_INFO, snapshot(false, {seatRecord(111, 10000), seatRecord(kMe, 5000)}));
+    scene->getSlider()->setVisible(true);
+    scene->getBtnDatCuoc()->setVisible(true);
+    scene->getSlider()->mCurrentMoney = 0;
+    scene->callbackBtnDatCuoc();
+    EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{"2000", {"11", "77", "100"}}})) << "a slider at 0 bets the table bet";
+    EXPECT_FALSE(scene->getSlider()->isVisible());
+    EXPECT_FALSE(scene->getBtnDatCuoc()->isVisible());
+    scene->getSlider()->mCurrentMoney = 350;
+    scene->callbackBtnDatCuoc();
+    EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{"2000", {"11", "77", "350"}}}));
+    EXPECT_EQ(scene->getChosenBet(), 350);
+}
+
+TEST_F(BaCayTable, ThreePeelsDimTheRevealButton)
+{
+    scene->getBtnLatBai()->setOpacity(255);
+    scene->cbNanbaiSuccess();
+    scene->cbNanbaiSuccess();
+    EXPECT_EQ(scene->getBtnLatBai()->getOpacity(), 255);
+    scene->cbNanbaiSuccess();
+    EXPECT_EQ(scene->getBtnLatBai()->getOpacity(), 150);
+    EXPECT_EQ(scene->getPeelCount(), 0);
 }
 
 }  // namespace
