@@ -24,6 +24,7 @@
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/minigames/Baucua.h"
+#include "Classes/minigames/Poker.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
@@ -141,6 +142,7 @@ void registerScreens()
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
     Baucua::registerInRegistry();
+    Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();
     GMTienLenScene::registerInRegistry();
     GMMauBinhScene::registerInRegistry();

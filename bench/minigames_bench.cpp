@@ -2,7 +2,11 @@
 // with changed pots every second: the frame's update alone (goal: under 1 ms) and the same frame
 // drawn by the software rasterizer at 1334 x 750 (goal: under 8 ms). A chat history "2198" of 100
 // coloured lines applied and laid out in one frame, with the Tai Xiu and with the Bau Cua settings of
-// the chat panel (goal: under 16 ms).
+// the chat panel (goal: under 16 ms). The Tai Xiu trend popup built and drawn from 120 results
+// (goal: under 10 ms), and a ranking and a history reply of 200 rows each applied to their open
+// popups (goal: under 30 ms per reply). A frame of the mini poker window with its five reels
+// turning and the prize effect showing: the update alone (goal: under 1 ms) and drawn in software
+// (goal: under 8 ms).
 #include <benchmark/benchmark.h>
 
 #include "Classes/core/GMBaseScene.h"
@@ -11,7 +15,11 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/Poker.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "Classes/minigames/TaiXiuPopupHistory.h"
+#include "Classes/minigames/TaiXiuPopupRank.h"
+#include "Classes/minigames/TaiXiuPopupSoiCau.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -128,6 +136,114 @@ BENCHMARK(BM_ChatHistory100LinesTaiXiu)->Unit(benchmark::kMillisecond);
 
 void BM_ChatHistory100LinesBauCua(benchmark::State& state) { runChatHistory(state, false); }
 BENCHMARK(BM_ChatHistory100LinesBauCua)->Unit(benchmark::kMillisecond);
+
+void BM_TaiXiuTrendPopup120Results(benchmark::State& state)
+{
+    eng::Log::setConsoleEnabled(false);
+    eng::TestHarness harness;
+    GMCommon::getInstance()->loadTextTables();
+    BenchScreen* screen = BenchScreen::create();
+    harness.enterScene(screen);
+    std::vector<int> dice[3], totals;
+    for (int i = 0; i < 120; ++i) {
+        for (int d = 0; d < 3; ++d) dice[d].push_back((i * (d + 2)) % 6 + 1);
+        totals.push_back(dice[0].back() + dice[1].back() + dice[2].back());
+    }
+    for (auto _ : state) {
+        TaiXiuPopupSoiCau* popup = TaiXiuPopupSoiCau::create(screen);
+        screen->addChild(popup, 988);
+        for (int d = 0; d < 3; ++d) popup->drawSoiCauXX1(dice[d], d + 1);
+        popup->drawSoiCauTong(1000120, totals, dice[0], dice[1], dice[2]);
+        popup->drawSoiCau2(totals);
+        harness.runFrames(1);
+        state.PauseTiming();
+        popup->Close();
+        harness.runFrames(1);
+        state.ResumeTiming();
+    }
+    eng::Log::setConsoleEnabled(true);
+}
+BENCHMARK(BM_TaiXiuTrendPopup120Results)->Unit(benchmark::kMillisecond);
+
+// One reply of 200 rows handed to the open popup as the window does: read, then listed.
+void runPopupReply(benchmark::State& state, bool ranking)
+{
+    eng::Log::setConsoleEnabled(false);
+    eng::TestHarness harness;
+    GMCommon::getInstance()->loadTextTables();
+    BenchScreen* screen = BenchScreen::create();
+    harness.enterScene(screen);
+    eng::RefPtr<MiniListPopup> popup(ranking ? static_cast<MiniListPopup*>(TaiXiuPopupRank::make())
+                                             : static_cast<MiniListPopup*>(TaiXiuPopupHistory::make()));
+    popup->init(screen);
+    screen->addChild(popup.get(), 988);
+    std::string rows;
+    for (int i = 0; i < 200; ++i) {
+        const std::string row = ranking ? "nguoichoi" + std::to_string(i) + SEPERATOR_ELEMENT + std::to_string(1000000 - i * 1000)
+                                        : std::to_string(1000000 + i) + SEPERATOR_ELEMENT + "12:00:00 28/12" + SEPERATOR_ELEMENT +
+                                              std::to_string(i % 2) + SEPERATOR_ELEMENT + std::to_string(3 + i % 16) +
+                                              SEPERATOR_ELEMENT + "25000" + SEPERATOR_ELEMENT + "0" + SEPERATOR_ELEMENT + "50000";
+        rows += (rows.empty() ? "" : SEPERATOR_ARRAY) + row;
+    }
+    const std::string payload = std::string("1") + SEPERATOR_DIFF_ARRAY + rows;
+    for (auto _ : state) {
+        bool money1 = true;
+        if (ranking) {
+            std::vector<std::string> ranked;
+            TaiXiuPopupRank::readReply(payload, money1, ranked);
+            static_cast<TaiXiuPopupRank*>(popup.get())->setDatas(money1, ranked);
+        } else {
+            std::vector<TaiXiuPopupHistoryData> history;
+            TaiXiuPopupHistory::readReply(payload, money1, history);
+            static_cast<TaiXiuPopupHistory*>(popup.get())->setDatas(money1, history);
+        }
+        harness.runFrames(1);
+    }
+    popup->Close();
+    popup = nullptr;
+    harness.runFrames(1);
+    eng::Log::setConsoleEnabled(true);
+}
+
+void BM_RankingReply200Rows(benchmark::State& state) { runPopupReply(state, true); }
+BENCHMARK(BM_RankingReply200Rows)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryReply200Rows(benchmark::State& state) { runPopupReply(state, false); }
+BENCHMARK(BM_HistoryReply200Rows)->Unit(benchmark::kMillisecond);
+
+void runMiniPokerFrames(benchmark::State& state, bool draw)
+{
+    eng::Log::setConsoleEnabled(false);
+    eng::TestHarness harness;
+    std::unique_ptr<eng::SdlRenderer> renderer;
+    if (draw) {
+        renderer = eng::SdlRenderer::createHeadless(1334, 750);
+        harness.director()->setRenderer(renderer.get());
+    }
+    GMCommon::getInstance()->loadTextTables();
+    BenchScreen* screen = BenchScreen::create();
+    harness.enterScene(screen);
+    eng::RefPtr<Poker> window(Poker::make());
+    window->init(screen);
+    screen->addChild(window.get(), 988);
+    harness.runUntil([&] { return window->getBody() != nullptr; });
+    screen->callGMEvent(CMD_MINIPOKER_POT_UPDATE, received(CMD_MINIPOKER_POT_UPDATE, {"1000,2000,3000,4000,5000,6000"}));
+    for (auto _ : state) {
+        // A winning spin whenever the reels rest, so every frame turns reels and shows the effect.
+        if (!window->isSpinning())
+            screen->callGMEvent(CMD_MINIPOKER_SPIN, received(CMD_MINIPOKER_SPIN, {"49,50,51,52,45", "15000", "0", "3", "1", "5000000"}));
+        harness.runFrames(1);
+    }
+    window = nullptr;
+    harness.director()->setRenderer(nullptr);
+    eng::Log::setConsoleEnabled(true);
+}
+
+void BM_MiniPokerReelsFrameUpdate(benchmark::State& state) { runMiniPokerFrames(state, false); }
+BENCHMARK(BM_MiniPokerReelsFrameUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_MiniPokerReelsFrameDrawn(benchmark::State& state) { runMiniPokerFrames(state, true); }
+BENCHMARK(BM_MiniPokerReelsFrameDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

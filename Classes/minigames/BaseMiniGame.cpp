@@ -1,5 +1,6 @@
 #include "Classes/minigames/BaseMiniGame.h"
 
+#include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/MiniGameManager.h"
@@ -60,6 +61,27 @@ void BaseMiniGame::Close()
     eng::RefPtr<BaseMiniGame> self(this);
     MiniGameManager::getInstance()->removeEventTouchMiniGame(this);
     removeFromParent();
+}
+
+BaseMiniGame* BaseMiniGame::openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make)
+{
+    GMBaseScene* scene = getGMSceneTarget();
+    if (!scene) return nullptr;
+    if (BaseMiniGame* open = findPopup(name)) {
+        MiniGameManager::getInstance()->changeZOrderMiniGame(open);
+        return nullptr;
+    }
+    BaseMiniGame* popup = make();
+    if (!popup || !popup->init(scene)) return nullptr;
+    popup->setName(name);
+    scene->addChild(popup, 988);
+    return popup;
+}
+
+BaseMiniGame* BaseMiniGame::findPopup(const std::string& name) const
+{
+    GMBaseScene* scene = getGMSceneTarget();
+    return scene && !name.empty() ? dynamic_cast<BaseMiniGame*>(scene->getChildByName(name)) : nullptr;
 }
 
 void BaseMiniGame::setMiniZoder(int z)

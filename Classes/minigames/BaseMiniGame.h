@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ public:
     static void snapBack(eng::Node* node);
     // A full-screen black layer at opacity 150 that swallows every touch: the dim behind a popup.
     void addLayoutShadow();
+
+    // A popup of this window on the screen that holds it: one already open under that name is
+    // only brought to the front (null returned); otherwise `make` builds one, which is started on
+    // the screen, named, added and returned.
+    BaseMiniGame* openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make);
+    // The open popup of that name on the holding screen, or null.
+    BaseMiniGame* findPopup(const std::string& name) const;
 
     // Stores the z-order and applies it; only MiniGameManager calls it.
     void setMiniZoder(int z);

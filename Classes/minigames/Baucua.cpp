@@ -18,6 +18,10 @@
 #include "Classes/minigames/GMMiniChat.h"
 #include "Classes/minigames/MiniGameButtons.h"
 #include "Classes/minigames/MiniGameHandlers.h"
+#include "Classes/minigames/BAUCUAPopupGuide.h"
+#include "Classes/minigames/BAUCUAPopupRank.h"
+#include "Classes/minigames/BAUCUAPopupSoiCau.h"
+#include "Classes/minigames/PopupHistoryBaucua.h"
 #include "Classes/minigames/MiniGameEffects.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -243,6 +247,17 @@ void Baucua::buildBoard()
         if (type == eng::ui::Widget::TouchEventType::ENDED) Close();
     });
     mBoard->addChild(close, 5);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "bc_btn" + std::to_string(i);
+        GMButtonFrame* button = GMButtonFrame::create(kSheet, name + ".png");
+        button->setName(name);
+        button->setZoomScale(0.05f);
+        button->setPosition(eng::Vec2(40, size.height - 60 - 70 * (i - 1)));
+        button->addTouchEventListener([this, i](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+            if (type == eng::ui::Widget::TouchEventType::ENDED) openPopupOfButton(i);
+        });
+        mBoard->addChild(button, 5);
+    }
 
     mPeekButton = GMButtonFrame::create(kSheet, "bc_btn_nan2.png");
     mPeekButton->setName("bc_peek");
@@ -424,6 +439,8 @@ const MiniGameHandler<Baucua> kHandlers[] = {
     {CMD_BAUCUA_UPDATE, &Baucua::ResponseUpdateBauCua},
     {CMD_BAUCUA_BET, &Baucua::ResponseBetBauCua},
     {EVENT_MONEY_BAU_CUA_NOTIFICATION, &Baucua::ResponsePrixeBauCua},
+    {CMD_BAUCUA_RANKING, &Baucua::ResponseRank},
+    {CMD_BAUCUA_HISTORY, &Baucua::ResponseHistory},
 };
 
 void Baucua::registerGMEvent(GMBaseScene* scene) { addMiniGameHandlers(scene, this, kHandlers); }
@@ -1092,4 +1109,52 @@ void Baucua::ResponseBaucuaChatHistory(const GMJsonMessage& message)
 {
     if (!message.getSuccess() || !mChat) return;
     mChat->addHistory(message.readDataReceiver());
+}
+
+// ---- popups ----
+
+void Baucua::openPopupOfButton(int button)
+{
+    GMSendDataMiniGame* send = GMSendDataMiniGame::getInstance();
+    switch (button) {
+        case 1: openPopup(BAUCUAPopupGuide::kName, [] { return BAUCUAPopupGuide::make(); }); break;
+        case 2:
+            if (openPopup(PopupHistoryBaucua::kName, [] { return PopupHistoryBaucua::make(); })) {
+                send->baucuaHistory(true);
+                send->baucuaHistory(false);
+            }
+            break;
+        case 3:
+            if (openPopup(BAUCUAPopupRank::kName, [] { return BAUCUAPopupRank::make(); })) {
+                send->baucuaRank(true);
+                send->baucuaRank(false);
+            }
+            break;
+        case 4: showBauCuaTrendPopup(); break;
+        default: break;
+    }
+}
+
+void Baucua::showBauCuaTrendPopup()
+{
+    // Each tap opens one more: the trend popup carries no name to be found by.
+    GMBaseScene* scene = getGMSceneTarget();
+    if (!scene) return;
+    BAUCUAPopupSoiCau* popup = BAUCUAPopupSoiCau::make();
+    if (!popup->init(scene)) return;
+    popup->setData(mDiceHistory);
+    scene->addChild(popup, 988);
+}
+
+void Baucua::ResponseRank(const GMJsonMessage& message) { TaiXiuPopupRank::deliverReply(this, BAUCUAPopupRank::kName, message); }
+
+void Baucua::ResponseHistory(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    auto* popup = dynamic_cast<PopupHistoryBaucua*>(findPopup(PopupHistoryBaucua::kName));
+    if (!popup) return;
+    bool money1 = true;
+    std::vector<BauCuaHistoryData> rows;
+    PopupHistoryBaucua::readReply(message.readDataReceiver(), money1, rows);
+    popup->setDatas(money1, rows);
 }

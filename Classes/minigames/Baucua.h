@@ -66,6 +66,11 @@ public:
     void onGMEventClippingText(const GMJsonMessage& message);
     void ResponseBaucuaChat(const GMJsonMessage& message);
     void ResponseBaucuaChatHistory(const GMJsonMessage& message);
+    void ResponseRank(const GMJsonMessage& message);
+    void ResponseHistory(const GMJsonMessage& message);
+    // The popup buttons "bc_btn1".."bc_btn4": guide, bet history, ranking, trend.
+    void openPopupOfButton(int button);
+    void showBauCuaTrendPopup();
 
     // ---- betting ----
     void tapSymbol(int symbol);

@@ -9,6 +9,7 @@
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSendDataMiniGame.h"
@@ -23,6 +24,11 @@
 #include "Classes/minigames/GMMiniChat.h"
 #include "Classes/minigames/MiniGameButtons.h"
 #include "Classes/minigames/MiniGameHandlers.h"
+#include "Classes/minigames/TaiXiuPopupGuide.h"
+#include "Classes/minigames/TaiXiuPopupHistory.h"
+#include "Classes/minigames/TaiXiuPopupRank.h"
+#include "Classes/minigames/TaiXiuPopupRound.h"
+#include "Classes/minigames/TaiXiuPopupSoiCau.h"
 #include "Classes/minigames/MiniGameEffects.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
@@ -168,6 +174,9 @@ void TaiXiu::buildWindow()
         if (i == 4) button->setZoomScale(0.05f);
         std::snprintf(name, sizeof name, "tx_btn%d", i);
         button->setName(name);
+        button->addTouchEventListener([this, i](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+            if (type == eng::ui::Widget::TouchEventType::ENDED) openPopupOfButton(i);
+        });
         mPanel->addChild(button, 2);
     }
 
@@ -347,6 +356,9 @@ const MiniGameHandler<TaiXiu> kHandlers[] = {
     {CMD_TAIXIU_BET, &TaiXiu::ResponseBetTaiXuu},
     {CMD_TAIXIU_RESULT, &TaiXiu::ResponseResultTaiXiu},
     {EVENT_MONEY_TAI_XIU_NOTIFICATION, &TaiXiu::ResponseprixeTaiXiu},
+    {CMD_TAIXIU_RANKING, &TaiXiu::ResponseRank},
+    {CMD_TAIXIU_HISTORY, &TaiXiu::ResponseHistory},
+    {CMD_TAIXIU_ROUND_DETAIL, &TaiXiu::ResponseDetailRound},
 };
 
 void TaiXiu::registerGMEvent(GMBaseScene* scene) { addMiniGameHandlers(scene, this, kHandlers); }
@@ -923,6 +935,9 @@ void TaiXiu::initLichSuPhien()
         GMButtonFrame* dot = GMButtonFrame::create(kSheet, "tx_icon_yellow.png");
         dot->setPosition(eng::Vec2(219 + 33.0f * i, 110.42f));
         dot->setVisible(false);
+        dot->addTouchEventListener([this, dot](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+            if (type == eng::ui::Widget::TouchEventType::ENDED) cbLichSuPhien(dot);
+        });
         mPanel->addChild(dot, 6);
         mHistoryDots.push_back(dot);
     }
@@ -1164,6 +1179,83 @@ void TaiXiu::ResponseprixeTaiXiu(const GMJsonMessage& message)
 void TaiXiu::runEffectMoney(double amount, bool money1)
 {
     MiniGameEffects::runEffectMoney(mPanel, eng::Vec2(513.04f, money1 ? 215.01f : 150.45f), amount);
+}
+
+// ---- popups ----
+
+void TaiXiu::openPopupOfButton(int button)
+{
+    GMSendDataMiniGame* send = GMSendDataMiniGame::getInstance();
+    switch (button) {
+        case 1: openPopup(TaiXiuPopupGuide::kName, [] { return TaiXiuPopupGuide::make(); }); break;
+        case 2:
+            if (openPopup(TaiXiuPopupHistory::kName, [] { return TaiXiuPopupHistory::make(); })) {
+                send->taixiuHistory(true);
+                send->taixiuHistory(false);
+            }
+            break;
+        case 3:
+            if (openPopup(TaiXiuPopupRank::kName, [] { return TaiXiuPopupRank::make(); })) {
+                send->taixiuRank(true);
+                send->taixiuRank(false);
+            }
+            break;
+        case 4:
+            if (auto* popup = static_cast<TaiXiuPopupSoiCau*>(
+                    openPopup(TaiXiuPopupSoiCau::kName, [this] { return TaiXiuPopupSoiCau::create(getGMSceneTarget()); }))) {
+                popup->drawSoiCauXX1(mHistoryDice[0], 1);
+                popup->drawSoiCauXX1(mHistoryDice[1], 2);
+                popup->drawSoiCauXX1(mHistoryDice[2], 3);
+                popup->drawSoiCauTong(mCurrentSession, mHistoryTotals, mHistoryDice[0], mHistoryDice[1], mHistoryDice[2]);
+                popup->drawSoiCau2(mHistoryTotals);
+            }
+            break;
+        default: break;
+    }
+}
+
+void TaiXiu::cbLichSuPhien(eng::Node* dot)
+{
+    if (!dot) return;
+    const int entry = dot->getTag();
+    if (auto* popup = static_cast<TaiXiuPopupRound*>(openPopup(TaiXiuPopupRound::kName, [] { return TaiXiuPopupRound::make(); }))) {
+        popup->setVecRefID(mHistorySessions);
+        popup->showHistoryRound(entry);
+    }
+}
+
+void TaiXiu::ResponseDetailRound(const GMJsonMessage& message)
+{
+    auto* popup = dynamic_cast<TaiXiuPopupRound*>(findPopup(TaiXiuPopupRound::kName));
+    if (!popup) return;
+    const std::vector<std::string> parts = GMJsonMessageData::split(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY[0]);
+    // A refusal or a malformed reply still ends the popup's wait, so it can page again.
+    if (!message.getSuccess() || parts.size() != 3) return popup->stopWaiting();
+    GMJsonMessageData head(parts[0]);
+    const double session = head.readDouble();
+    const std::string date = head.readUTF();
+    const int total = head.readInt() + head.readInt() + head.readInt();
+    const double amount1 = head.readDouble(), amount2 = head.readDouble(), amount3 = head.readDouble(), amount4 = head.readDouble();
+    std::vector<std::string> sides[2];
+    for (int side = 0; side < 2; ++side)
+        for (const std::string& record : GMJsonMessageData::split(parts[size_t(side + 1)], SEPERATOR_ARRAY[0])) {
+            if (record.empty()) continue;
+            for (const std::string& field : GMJsonMessageData::split(record, SEPERATOR_ELEMENT[0])) sides[side].push_back(field);
+        }
+    popup->setDatas(session, date, total, amount1, amount2, amount3, amount4, sides[0], sides[1]);
+}
+
+void TaiXiu::ResponseRank(const GMJsonMessage& message) { TaiXiuPopupRank::deliverReply(this, TaiXiuPopupRank::kName, message); }
+
+void TaiXiu::ResponseHistory(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    auto* popup = dynamic_cast<TaiXiuPopupHistory*>(findPopup(TaiXiuPopupHistory::kName));
+    if (!popup) return;
+    bool money1 = true;
+    std::vector<TaiXiuPopupHistoryData> rows;
+    TaiXiuPopupHistory::readReply(message.readDataReceiver(), money1, rows);
+    popup->setDatas(money1, rows);
 }
 
 // ---- chat ----

@@ -82,6 +82,13 @@ public:
     void ResponseprixeTaiXiu(const GMJsonMessage& message);
     void ResponseTaiXiuChat(const GMJsonMessage& message);
     void ResponseTaiXiuChatHistory(const GMJsonMessage& message);
+    void ResponseRank(const GMJsonMessage& message);
+    void ResponseHistory(const GMJsonMessage& message);
+    void ResponseDetailRound(const GMJsonMessage& message);
+    // A history dot: the round detail of its entry (an open detail only comes to the front).
+    void cbLichSuPhien(eng::Node* dot);
+    // The popup buttons "tx_btn1".."tx_btn4": guide, bet history, ranking, trend.
+    void openPopupOfButton(int button);
     // Builds the chat panel and its toggle, and asks for the chat history.
     void initChatUI();
 

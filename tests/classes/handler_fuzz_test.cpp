@@ -20,6 +20,7 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/Baucua.h"
+#include "Classes/minigames/Poker.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
@@ -140,6 +141,12 @@ GMBaseScene* bauCua(eng::TestHarness& harness)
     return testsupport::MiniWindowScreen::create([] { return Baucua::make(); }, kNameMiniBauCua);
 }
 
+GMBaseScene* miniPoker(eng::TestHarness& harness)
+{
+    loadSheet(harness, Poker::kSheet, Poker::kSheet);
+    return testsupport::MiniWindowScreen::create([] { return Poker::make(); }, kNameMiniPoker);
+}
+
 // THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
 // prepares what the scene needs and returns it, not yet entered. Each line becomes its own test
 // (HandlerFuzz/Scenes.EveryCode/<name>). Cover every flag that changes which codes a scene
@@ -171,6 +178,7 @@ const std::vector<FuzzScene>& fuzzScenes()
          }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
+        {"minipoker", [](eng::TestHarness& h) { return miniPoker(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
         {"tienlen_table", [](eng::TestHarness&) -> GMBaseScene* { return GMTienLenScene::create(); }},
         {"table_set_cards", [](eng::TestHarness& h) -> GMBaseScene* {

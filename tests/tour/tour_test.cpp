@@ -17,7 +17,12 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/SFSConnection.h"
+#include "Classes/core/GMBaseScene.h"
+#include "Classes/minigames/Baucua.h"
+#include "Classes/minigames/Poker.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "Classes/ui/GMButtonFrame.h"
+#include "Classes/minigames/GMButtonNumberTaiXiu.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/screens/GMItemTable.h"
 #include "Classes/screens/GMLoadingScene.h"
@@ -112,6 +117,8 @@ protected:
         GMPhomScene::registerInRegistry();
         TaiXiu::registerInRegistry();
         GMMauBinhScene::registerInRegistry();
+        Baucua::registerInRegistry();
+        Poker::registerInRegistry();
         GMBaCayScene::registerInRegistry();
         GMTienLenScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
@@ -209,6 +216,75 @@ protected:
             play([&] { return !screen->IsDisPlayingDialog(); }, 5);
         }
         settle(0.5);
+    }
+
+    // Opens a floating window from the launcher's menu item of that tag and waits until it shows.
+    template <class Window>
+    Window* openMiniGame(int itemTag, const char* name)
+    {
+        GMMenuMiniLayer* launcher = running<GMSelectGame>()->getGMMenuMiniLayer();
+        EXPECT_TRUE(launcher);
+        if (!launcher) return nullptr;
+        if (!launcher->isMenuOpen()) {
+            testsupport::tapNode(harness, launcher->getRootButton());
+            settle(1.0);
+        }
+        EXPECT_TRUE(launcher->isMenuOpen());
+        eng::Node* item = launcher->getMenu()->getChildByTag(itemTag);
+        EXPECT_TRUE(item);
+        if (!item) return nullptr;
+        testsupport::tapNode(harness, item);
+        Window* window = nullptr;
+        EXPECT_TRUE(play([&] {
+            window = dynamic_cast<Window*>(running<GMSelectGame>()->getChildByName(name));
+            return window && window->isVisible();
+        }, 20)) << name << " did not open";
+        return window;
+    }
+    // As play, with drawing switched off meanwhile: game time moves at the speed of the frames'
+    // updates, for waits of many game seconds (a round of a mini game).
+    bool fastForward(const std::function<bool()>& condition, double realSeconds = 60)
+    {
+        harness.director()->setRenderer(nullptr);
+        const bool met = play(condition, realSeconds);
+        harness.director()->setRenderer(renderer.get());
+        return met;
+    }
+    // Opens a popup of a window by one of its buttons, saves it and closes it by its close button;
+    // lists are given a moment for the server's replies.
+    void walkPopup(BaseMiniGame* window, eng::Node* button, const std::string& shot)
+    {
+        SCOPED_TRACE(shot);
+        GMBaseScene* screen = running<GMBaseScene>();
+        const size_t before = screen->getChildrenCount();
+        ASSERT_TRUE(button);
+        testsupport::tapNode(harness, button);
+        BaseMiniGame* popup = nullptr;
+        ASSERT_TRUE(play([&] {
+            for (eng::Node* child : screen->getChildren())
+                if (child != window && dynamic_cast<BaseMiniGame*>(child) && harness.findByName("mini_popup_close", child))
+                    popup = static_cast<BaseMiniGame*>(child);
+            return popup != nullptr;
+        }, 10)) << "no popup";
+        settle(1.0);
+        screenshot(shot);
+        expectNothingMissing(shot);
+        testsupport::tapNode(harness, harness.findByName("mini_popup_close", popup));
+        settle(0.3);
+        EXPECT_EQ(screen->getChildrenCount(), before) << "the popup did not close";
+    }
+    void walkPopups(BaseMiniGame* window, const std::string& prefix, int count)
+    {
+        for (int i = 1; i <= count && !HasFatalFailure(); ++i)
+            walkPopup(window, harness.findByName(prefix + std::to_string(i), window), prefix + std::to_string(i) + "_popup");
+    }
+    // The first request of that code the mini-game server received after `from` of them.
+    bool miniReceived(const std::string& code, size_t from = 0)
+    {
+        const auto packets = server->miniServer().received();
+        for (size_t i = from; i < packets.size(); ++i)
+            if (packets[i].command == code) return true;
+        return false;
     }
 
     // Taps the tile of the zone on game selection, scrolling its column into view first.
@@ -412,6 +488,107 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
     expectNothingMissing("logout");
     EXPECT_GE(shots.size(), kTableZones.size() + 1);
     EXPECT_GT(movedZones, 0) << "no lobby on the second game server: moving the connection was not walked";
+}
+
+// The floating mini games against the local mini-game server, with short rounds so that a result
+// comes while the player watches: Tai Xiu takes a bet over game selection and shows its result;
+// Bau Cua opens beside it, takes a confirmed stake and shows its result too.
+TEST_F(Tour, MiniGameWindowsBetAndSeeTheirResults)
+{
+    localserver::MiniGameReplies::Settings rounds = server->miniGames().settings();
+    rounds.bettingSeconds = 14;
+    rounds.closedSeconds = 1;
+    rounds.waitingSeconds = 4;
+    rounds.bauCuaBettingSeconds = 12;
+    rounds.bauCuaWaitingSeconds = 4;
+    server->miniGames().setSettings(rounds);
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMCommon* common = GMCommon::getInstance();
+
+    TaiXiu* taiXiu = openMiniGame<TaiXiu>(2, kNameMiniTaiXiu);
+    ASSERT_TRUE(taiXiu);
+    eng::RefPtr<TaiXiu> keepTaiXiu(taiXiu);
+    // A bet on Tai with a quick amount as soon as a session's betting is open long enough.
+    ASSERT_TRUE(fastForward([&] { return taiXiu->getCountdown() >= 9; })) << "no Tai Xiu session with time to bet";
+    const double before = common->mMe.mMoney1;
+    testsupport::tapNode(harness, taiXiu->getSideButton(true));
+    settle(0.3);
+    ASSERT_TRUE(taiXiu->getKeypad()->isVisible());
+    testsupport::tapNode(harness, taiXiu->getQuickKeys().front());
+    settle(0.2);
+    screenshot("taixiu_keypad");
+    expectNothingMissing("Tai Xiu keypad");
+    testsupport::tapNode(harness, taiXiu->getOkButton());
+    ASSERT_TRUE(play([&] { return common->mMe.mMoney1 < before; }, 15)) << "the bet was not taken";
+    EXPECT_NE(taiXiu->getOwnBetLabel(true)->getString(), "0");
+    ASSERT_TRUE(fastForward([&] { return taiXiu->getResultTotal() > 0; })) << "no Tai Xiu result";
+    settle(1.5);
+    screenshot("taixiu_result");
+    expectNothingMissing("Tai Xiu result");
+    walkPopups(taiXiu, "tx_btn", 4);
+    if (HasFatalFailure()) return;
+    // The newest history dot opens that session's detail.
+    eng::Node* dot = nullptr;
+    for (eng::Node* candidate : taiXiu->getHistoryDots())
+        if (candidate->isVisible()) dot = candidate;
+    walkPopup(taiXiu, dot, "taixiu_round_popup");
+    if (HasFatalFailure()) return;
+
+    Baucua* bauCua = openMiniGame<Baucua>(3, kNameMiniBauCua);
+    ASSERT_TRUE(bauCua);
+    eng::RefPtr<Baucua> keepBauCua(bauCua);
+    ASSERT_TRUE(fastForward([&] { return bauCua->isBetting() && bauCua->getCountDown() >= 8; })) << "no Bau Cua round with time to bet";
+    const double staked = common->mMe.mMoney1;
+    testsupport::tapNode(harness, bauCua->getSymbolButton(5));
+    testsupport::tapNode(harness, bauCua->getSymbolButton(2));
+    settle(0.3);
+    EXPECT_GT(bauCua->shownStake(5), 0);
+    const size_t sent = server->miniServer().received().size();
+    testsupport::tapNode(harness, bauCua->getConfirmButton());
+    ASSERT_TRUE(play([&] { return miniReceived("2330", sent) && common->mMe.mMoney1 < staked; }, 15)) << "the stake was not taken";
+    screenshot("baucua_stake");
+    expectNothingMissing("Bau Cua stake");
+    const size_t history = bauCua->getDiceHistory().size();
+    ASSERT_TRUE(fastForward([&] { return bauCua->getDiceHistory().size() > history; })) << "no Bau Cua result";
+    settle(2.5);
+    screenshot("baucua_result");
+    expectNothingMissing("Bau Cua result");
+    walkPopups(bauCua, "bc_btn", 4);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniTaiXiu), taiXiu) << "Tai Xiu left beside Bau Cua";
+
+    // Mini poker beside the other two: a spin by the lever, then a few automatic ones.
+    Poker* poker = openMiniGame<Poker>(1, kNameMiniPoker);
+    ASSERT_TRUE(poker);
+    eng::RefPtr<Poker> keepPoker(poker);
+    settle(0.5);
+    const double beforeSpin = common->mMe.mMoney1;
+    const size_t spinsBefore = server->miniServer().received().size();
+    testsupport::tapNode(harness, poker->getLever());
+    ASSERT_TRUE(play([&] { return poker->isSpinning(); }, 15)) << "the lever did not spin";
+    settle(0.6);
+    screenshot("minipoker_spin");
+    ASSERT_TRUE(play([&] { return !poker->isSpinning(); }, 15));
+    EXPECT_NE(common->mMe.mMoney1, beforeSpin);
+    testsupport::tapNode(harness, poker->getAutoButton());
+    EXPECT_TRUE(poker->isAuto());
+    size_t spins = 0;
+    ASSERT_TRUE(fastForward([&] {
+        spins = 0;
+        const auto packets = server->miniServer().received();
+        for (size_t i = spinsBefore; i < packets.size(); ++i) spins += packets[i].command == "2400";
+        return spins >= 4;
+    })) << "the automatic mode did not spin on";
+    testsupport::tapNode(harness, poker->getAutoButton());
+    EXPECT_FALSE(poker->isAuto());
+    ASSERT_TRUE(fastForward([&] { return !poker->isSpinning() && poker->pendingResults() == 0; }, 20));
+    settle(1.0);
+    screenshot("minipoker_auto");
+    expectNothingMissing("mini poker spins");
+    walkPopups(poker, "mpk_btn", 3);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniBauCua), bauCua) << "Bau Cua left beside mini poker";
 }
 
 // The full-screen slot themes, each entered from its tile on game selection, subscribed (its

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace localserver {
 namespace {
@@ -18,6 +19,15 @@ namespace {
 constexpr auto& whole = GameFrame::whole;
 constexpr double kFirstSession[MiniGameReplies::kTaiXiuRooms] = {1000001, 2000001};
 constexpr auto kDriverPeriod = std::chrono::milliseconds(5);
+// The winners the ranking replies list, with what they won in money 1 (money 2 ten times more).
+const char* const kRanking[][2] = {
+    {"TuanAnh88", "152000000"}, {"Hoa_Mai", "98500000"}, {"BaoNgoc", "76000000"}, {"Minh_Khoa", "41250000"},
+    {"Thanh_Tung", "30000000"}, {"LanAnh99", "22100000"}, {"QuocBao", "15600000"}, {"Hai_Dang", "9800000"},
+    {"ThuTrang", "5400000"}, {"VanLong", "1200000"},
+};
+// Scripted bets beside the players' own in a session's detail: account, amount.
+const char* const kScriptedBets[][2] = {{"TuanAnh88", "50000"}, {"Hoa_Mai", "120000"}, {"BaoNgoc", "8000"}};
+
 // What the scripted players say, one line at each session's start: name, text, colours.
 const char* const kScriptedChat[][4] = {
     {"TuanAnh88", "Tài đi anh em ơi", "", ""},
@@ -28,7 +38,7 @@ const char* const kScriptedChat[][4] = {
 
 }  // namespace
 
-MiniGameReplies::MiniGameReplies(AccountStore& store) : mStore(store), mRandom(std::random_device{}())
+MiniGameReplies::MiniGameReplies(AccountStore& store) : mStore(store), mRandom(std::random_device{}()), mPoker(store)
 {
     for (int room = 0; room < kTaiXiuRooms; ++room) mRooms[room].session = kFirstSession[room] - 1;
 }
@@ -40,11 +50,17 @@ void MiniGameReplies::install(GameServer& server)
     server.setHandler(CMD_MINI_SUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onSubscribe(s, r); });
     server.setHandler(CMD_MINI_UNSUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onUnsubscribe(s, r); });
     server.setHandler(CMD_MINI_CHANGE_ROOM, [this](GameSession& s, const ReceivedPacket& r) { onChangeRoom(s, r); });
+    mPoker.install(server);
     server.setHandler(CMD_TAIXIU_BET, [this](GameSession& s, const ReceivedPacket& r) { onBet(s, r); });
     server.setHandler(CMD_TAIXIU_CHAT_HISTORY, [this](GameSession& s, const ReceivedPacket& r) { onChatHistory(s, r); });
     server.setHandler(CMD_TAIXIU_CHAT, [this](GameSession& s, const ReceivedPacket& r) { onChat(s, r); });
     server.setHandler(CMD_BAUCUA_BET, [this](GameSession& s, const ReceivedPacket& r) { onBauCuaBet(s, r); });
     server.setHandler(CMD_BAUCUA_CHAT, [this](GameSession& s, const ReceivedPacket& r) { onBauCuaChat(s, r); });
+    server.setHandler(CMD_TAIXIU_RANKING, [this](GameSession& s, const ReceivedPacket& r) { onRanking(s, r, CMD_TAIXIU_RANKING); });
+    server.setHandler(CMD_BAUCUA_RANKING, [this](GameSession& s, const ReceivedPacket& r) { onRanking(s, r, CMD_BAUCUA_RANKING); });
+    server.setHandler(CMD_TAIXIU_HISTORY, [this](GameSession& s, const ReceivedPacket& r) { onTaiXiuHistory(s, r); });
+    server.setHandler(CMD_BAUCUA_HISTORY, [this](GameSession& s, const ReceivedPacket& r) { onBauCuaHistory(s, r); });
+    server.setHandler(CMD_TAIXIU_ROUND_DETAIL, [this](GameSession& s, const ReceivedPacket& r) { onRoundDetail(s, r); });
     server.setHandler(CMD_BAUCUA_CHAT_HISTORY, [](GameSession& s, const ReceivedPacket&) {
         s.sendMessages({GameFrame::reply(CMD_BAUCUA_CHAT_HISTORY, 1, {""})});
     });
@@ -193,6 +209,7 @@ void MiniGameReplies::onChat(GameSession& session, const ReceivedPacket& request
 
 void MiniGameReplies::advance()
 {
+    mPoker.advance(eng::Clock::wallMillis());
     std::lock_guard<std::mutex> lock(mMutex);
     if (mStopping) return;
     const int64_t now = eng::Clock::wallMillis();
@@ -248,6 +265,7 @@ void MiniGameReplies::step(int second)
                                      std::to_string(result.dice[2]);
             sendTo(room, GameFrame::reply(CMD_TAIXIU_RESULT, 1, {whole(room.session), total >= 11 ? "1" : "0", dice}));
             payWinners(r, total >= 11);
+            recordTaiXiu(r, result);
         }
         if (mRoundSettings.sendUpdates) sendTo(room, GameFrame::reply(CMD_TAIXIU_UPDATE, 1, {updateOf(r, second)}));
     }
@@ -310,6 +328,7 @@ void MiniGameReplies::onSubscribe(GameSession& session, const ReceivedPacket& re
     GMJsonMessageData fields(request.fields);
     const std::string game = fields.readUTF();
     const int room = fields.readInt();
+    if (game == MiniPokerReplies::kGame) return mPoker.subscribe(session, room);
     std::lock_guard<std::mutex> lock(mMutex);
     if (game == kBauCua) return onBauCuaSubscribe(session, room);
     if (game != kTaiXiu || !validRoom(room)) return;
@@ -323,6 +342,7 @@ void MiniGameReplies::onUnsubscribe(GameSession& session, const ReceivedPacket& 
     GMJsonMessageData fields(request.fields);
     const std::string game = fields.readUTF();
     const int room = fields.readInt();
+    if (game == MiniPokerReplies::kGame) return mPoker.unsubscribe(session, room);
     std::lock_guard<std::mutex> lock(mMutex);
     if (game == kTaiXiu && validRoom(room)) dropSubscriber(session, room);
     if (game == kBauCua && room >= 0 && room < kBauCuaRooms)
@@ -338,6 +358,7 @@ void MiniGameReplies::onChangeRoom(GameSession& session, const ReceivedPacket& r
     const std::string game = fields.readUTF();
     const int from = fields.readInt();
     const int to = fields.readInt();
+    if (game == MiniPokerReplies::kGame) return mPoker.subscribe(session, to);
     std::lock_guard<std::mutex> lock(mMutex);
     if (game == kBauCua) {
         if (from >= 0 && from < kBauCuaRooms)
@@ -493,6 +514,7 @@ void MiniGameReplies::stepBauCua(int second)
         for (int r = 0; r < kBauCuaRooms; ++r) {
             BauCuaRoom& room = mBauCua[r];
             sendToBauCua(room, GameFrame::reply(CMD_BAUCUA_RESULT, 1, {diceText, prize}));
+            recordBauCua(r, diceText, prize, counts);
             const bool money1 = r < 3;
             for (auto& [userId, bet] : room.bets) {
                 double won = 0;
@@ -587,4 +609,161 @@ void MiniGameReplies::onBauCuaChat(GameSession& session, const ReceivedPacket& r
         }
     if (std::find(told.begin(), told.end(), &session) == told.end()) session.sendMessages({line});
 }
+}  // namespace localserver
+
+// ---- the popups' replies ----
+
+namespace localserver {
+
+void MiniGameReplies::keep(std::deque<std::string>& rows, const std::string& row)
+{
+    rows.push_front(row);
+    if (rows.size() > kRecordsKept) rows.pop_back();
+}
+
+void MiniGameReplies::recordTaiXiu(int r, const Result& result)
+{
+    Room& room = mRooms[r];
+    const int total = result.dice[0] + result.dice[1] + result.dice[2];
+    const bool taiWon = total >= 11;
+    const std::string time = MiniPokerReplies::timeText(eng::Clock::wallMillis());
+    std::vector<std::string> sides[2];  // Tai, Xiu: time, account, bet, refund per bet
+    double amounts[2] = {0, 0};
+    for (const auto& [userId, bet] : room.bets) {
+        const bool won = (bet.side == 1) == taiWon;
+        keep(mTaiXiuRecords[r][userId], GameFrame::joined({whole(room.session), time, std::to_string(bet.side), std::to_string(total),
+                                                            whole(bet.amount), "0", whole(won ? bet.amount * 2 : 0)},
+                                                           SEPERATOR_ELEMENT));
+        auto account = mStore.findById(userId);
+        const int side = bet.side == 1 ? 0 : 1;
+        sides[side].push_back(GameFrame::joined({time, account ? account->displayName : std::to_string(userId), whole(bet.amount), "0"},
+                                                SEPERATOR_ELEMENT));
+        amounts[side] += bet.amount;
+    }
+    for (size_t i = 0; i < std::size(kScriptedBets); ++i) {
+        const double amount = std::stod(kScriptedBets[i][1]) * (r == 0 ? 1 : 10);
+        sides[i % 2].push_back(GameFrame::joined({time, kScriptedBets[i][0], whole(amount), "0"}, SEPERATOR_ELEMENT));
+        amounts[i % 2] += amount;
+    }
+    const std::string head = GameFrame::joined({whole(room.session), time.substr(9), std::to_string(result.dice[0]),
+                                                std::to_string(result.dice[1]), std::to_string(result.dice[2]), whole(amounts[0]), "0",
+                                                whole(amounts[1]), "0"},
+                                               SEPERATOR_ELEMENT);
+    mRoundDetails[room.session] = head + SEPERATOR_DIFF_ARRAY + GameFrame::joined(sides[0], SEPERATOR_ARRAY) + SEPERATOR_DIFF_ARRAY +
+                                  GameFrame::joined(sides[1], SEPERATOR_ARRAY);
+    while (mRoundDetails.size() > kRecordsKept * kTaiXiuRooms) mRoundDetails.erase(mRoundDetails.begin());
+}
+
+void MiniGameReplies::recordBauCua(int r, const std::string& dice, const std::string& prize, const int counts[7])
+{
+    const std::string time = MiniPokerReplies::timeText(eng::Clock::wallMillis());
+    for (const auto& [userId, bet] : mBauCua[r].bets) {
+        double won = 0;
+        std::vector<std::string> stakes;
+        for (int s = 1; s <= 6; ++s) {
+            if (counts[s] > 0) won += bet.stakes[s - 1] * (counts[s] + 1);
+            if (bet.stakes[s - 1] > 0) stakes.push_back(std::to_string(s) + "," + whole(bet.stakes[s - 1]));
+        }
+        keep(mBauCuaRecords[r < 3 ? 0 : 1][userId],
+             GameFrame::joined({whole(mBauCuaRound), time, whole(won), GameFrame::joined(stakes, "|"), dice, prize}, SEPERATOR_ELEMENT));
+    }
+}
+
+void MiniGameReplies::answerPopup(GameSession& session, const char* code, const std::string& payload)
+{
+    PopupReply how;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        how = mSettings.popupReply;
+    }
+    if (how == PopupReply::Refused) return session.sendMessages({GameFrame::reply(code, 0, {kPopupRefused})});
+    if (how == PopupReply::Malformed) return session.sendMessages({GameFrame::reply(code, 1, {"1" + std::string(SEPERATOR_DIFF_ARRAY) + "x" +
+                                                                                              SEPERATOR_DIFF_ARRAY + "y" + SEPERATOR_DIFF_ARRAY})});
+    session.sendMessages({GameFrame::reply(code, 1, {payload})});
+}
+
+void MiniGameReplies::onRanking(GameSession& session, const ReceivedPacket& request, const char* code)
+{
+    GMJsonMessageData fields(request.fields);
+    const bool money1 = fields.readBool();
+    int rows;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        rows = mSettings.popupRows > 0 ? mSettings.popupRows : int(std::size(kRanking));
+    }
+    std::vector<std::string> ranking;
+    for (int i = 0; i < rows; ++i) {
+        const auto& entry = kRanking[size_t(i) % std::size(kRanking)];
+        const double amount = std::stod(entry[1]) * (money1 ? 1 : 10) / (1 + i / int(std::size(kRanking)));
+        ranking.push_back(GameFrame::joined({entry[0], whole(amount)}, SEPERATOR_ELEMENT));
+    }
+    answerPopup(session, code, std::string(money1 ? "1" : "0") + SEPERATOR_DIFF_ARRAY + GameFrame::joined(ranking, SEPERATOR_ARRAY));
+}
+
+namespace {
+
+// A player's rows, or `count` rows made from the newest one (or from `sample`) when asked for more.
+std::string historyRows(const std::deque<std::string>* kept, int count, const std::string& sample)
+{
+    std::vector<std::string> rows;
+    if (count > 0)
+        for (int i = 0; i < count; ++i) rows.push_back(kept && !kept->empty() ? (*kept)[size_t(i) % kept->size()] : sample);
+    else if (kept)
+        rows.assign(kept->begin(), kept->end());
+    return GameFrame::joined(rows, SEPERATOR_ARRAY);
+}
+
+}  // namespace
+
+void MiniGameReplies::onTaiXiuHistory(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const int64_t userId = int64_t(fields.readDouble());
+    const bool money1 = fields.readBool();
+    std::string rows;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        const auto& records = mTaiXiuRecords[money1 ? 0 : 1];
+        auto found = userId == session.getUserId() ? records.find(userId) : records.end();
+        const std::string sample = GameFrame::joined({"1000001", MiniPokerReplies::timeText(eng::Clock::wallMillis()), "1", "12", "10000", "0", "20000"},
+                                                     SEPERATOR_ELEMENT);
+        rows = historyRows(found == records.end() ? nullptr : &found->second, mSettings.popupRows, sample);
+    }
+    answerPopup(session, CMD_TAIXIU_HISTORY, std::string(money1 ? "1" : "0") + SEPERATOR_DIFF_ARRAY + rows);
+}
+
+void MiniGameReplies::onBauCuaHistory(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const int64_t userId = int64_t(fields.readDouble());
+    const bool money1 = fields.readBool();
+    std::string rows;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        const auto& records = mBauCuaRecords[money1 ? 0 : 1];
+        auto found = userId == session.getUserId() ? records.find(userId) : records.end();
+        const std::string sample = GameFrame::joined({"501", MiniPokerReplies::timeText(eng::Clock::wallMillis()), "20000", "5,10000", "5,1,2", ""},
+                                                     SEPERATOR_ELEMENT);
+        rows = historyRows(found == records.end() ? nullptr : &found->second, mSettings.popupRows, sample);
+    }
+    answerPopup(session, CMD_BAUCUA_HISTORY, std::string(money1 ? "1" : "0") + SEPERATOR_DIFF_ARRAY + rows);
+}
+
+void MiniGameReplies::onRoundDetail(GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    const double sessionId = fields.readDouble();
+    std::string payload;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto found = mRoundDetails.find(sessionId);
+        // A session this server did not play (or no longer keeps): its number and no bets.
+        payload = found != mRoundDetails.end()
+                      ? found->second
+                      : GameFrame::joined({whole(sessionId), "", "0", "0", "0", "0", "0", "0", "0"}, SEPERATOR_ELEMENT) +
+                            SEPERATOR_DIFF_ARRAY + SEPERATOR_DIFF_ARRAY;
+    }
+    answerPopup(session, CMD_TAIXIU_ROUND_DETAIL, payload);
+}
+
 }  // namespace localserver

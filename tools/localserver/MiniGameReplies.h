@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/localserver/MiniPokerReplies.h"
+
 namespace localserver {
 
 class AccountStore;
@@ -43,6 +45,15 @@ public:
     static constexpr size_t kChatKept = 30;
     static constexpr size_t kChatLongest = 200;  // bytes of one line
 
+    enum class PopupReply
+    {
+        Normal,
+        Refused,    // the status flag cleared, a reason as the field
+        Malformed,  // a payload in the wrong number of parts
+    };
+    static constexpr char kPopupRefused[] = "Hệ thống đang bận";
+    static constexpr size_t kRecordsKept = 50;  // history rows per player and currency, round details
+
     struct Settings
     {
         int bettingSeconds = 40;  // phase 1
@@ -51,6 +62,9 @@ public:
         bool sendUpdates = true;  // off: no "2140" nor "2340" (a client's watchdog then fires)
         int bauCuaBettingSeconds = 30;
         int bauCuaWaitingSeconds = 15;  // after the result, before the next round
+        // How the popups' requests ("2201"-"2203", "2301", "2302") are answered.
+        PopupReply popupReply = PopupReply::Normal;
+        int popupRows = 0;  // above 0: every history and ranking reply carries this many rows
     };
 
     explicit MiniGameReplies(AccountStore& store);
@@ -73,6 +87,8 @@ public:
 
     // The current session id of a Tai Xiu room and the results kept (newest first), for tests.
     double taiXiuSession(int room) const;
+    // The mini poker rooms, spins and pots.
+    MiniPokerReplies& miniPoker() { return mPoker; }
     double bauCuaRound() const;
     size_t taiXiuHistorySize(int room) const;
 
@@ -125,6 +141,17 @@ private:
     // A chat line to every Tai Xiu subscriber (each connection once) and to `also`.
     void broadcastChat(const std::string& record, GameSession* also);
     void payWinners(int room, bool taiWon);
+    // The popups' answers.
+    void onRanking(GameSession& session, const ReceivedPacket& request, const char* code);
+    void onTaiXiuHistory(GameSession& session, const ReceivedPacket& request);
+    void onBauCuaHistory(GameSession& session, const ReceivedPacket& request);
+    void onRoundDetail(GameSession& session, const ReceivedPacket& request);
+    // The reply of a popup request under the popup setting: the payload, refused or malformed.
+    void answerPopup(GameSession& session, const char* code, const std::string& payload);
+    // Keeps a session's bets for the history and detail replies (with mMutex held).
+    void recordTaiXiu(int room, const Result& result);
+    void recordBauCua(int room, const std::string& dice, const std::string& prize, const int counts[7]);
+    static void keep(std::deque<std::string>& rows, const std::string& row);
 
     // All below run with mMutex held.
     void startSession(int64_t now);
@@ -157,6 +184,11 @@ private:
     int mBauCuaWaiting = 15;
     std::deque<int> mBauCuaDice;  // newest first, three per result
     size_t mScriptedLine = 0;
+    // History rows ("2202", "2302") by player, newest first; [0] money 1, [1] money 2.
+    std::map<int64_t, std::deque<std::string>> mTaiXiuRecords[2];
+    std::map<int64_t, std::deque<std::string>> mBauCuaRecords[2];
+    std::map<double, std::string> mRoundDetails;  // "2203" payloads by session id
+    MiniPokerReplies mPoker;
 };
 
 }  // namespace localserver

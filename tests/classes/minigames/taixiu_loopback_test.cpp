@@ -11,7 +11,12 @@
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/Poker.h"
+#include "Classes/minigames/PopupHistoryBaucua.h"
+#include "Classes/ui/GMCheckBoxFrame.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "Classes/minigames/TaiXiuPopupHistory.h"
+#include "Classes/minigames/TaiXiuPopupRank.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -61,6 +66,7 @@ protected:
         GMExtensionResponse::getInstance()->clear();
         TaiXiu::registerInRegistry();
         Baucua::registerInRegistry();
+        Poker::registerInRegistry();
         MiniGameManager::getInstance()->setNeedSubscribeTaiXiu(true);
     }
     void TearDown() override
@@ -130,6 +136,39 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000 + (won ? 20000 : 0));
     EXPECT_FALSE(harness.logContains("GMMenuMiniLayer::onGMEventConnectionLost"));
 
+    // The popups get their rows from the server: the bet just played, the scripted ranking; then
+    // 200 rows when asked, and nothing from a refusal.
+    w->openPopupOfButton(2);
+    auto* history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }, 5.0));
+    EXPECT_EQ(history->listOf(false)->getItems().size(), 0u);
+    w->openPopupOfButton(3);
+    auto* rank = dynamic_cast<TaiXiuPopupRank*>(screen->getChildByName(TaiXiuPopupRank::kName));
+    ASSERT_NE(rank, nullptr);
+    ASSERT_TRUE(harness.runUntil([&] { return rank->listOf(false)->getItems().size() == 10; }, 5.0));
+    rank->Close();
+    history->Close();
+    auto popups = h.server().miniGames().settings();
+    popups.popupRows = 200;
+    h.server().miniGames().setSettings(popups);
+    w->openPopupOfButton(2);
+    history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(false)->getItems().size() == 200; }, 5.0));
+    history->Close();
+    popups.popupReply = localserver::MiniGameReplies::PopupReply::Refused;
+    h.server().miniGames().setSettings(popups);
+    w->openPopupOfButton(2);
+    history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
+    ASSERT_NE(history, nullptr);
+    playUntil([] { return false; }, 0.5);
+    EXPECT_EQ(history->listOf(true)->getItems().size(), 0u);
+    history->Close();
+    popups.popupReply = localserver::MiniGameReplies::PopupReply::Normal;
+    popups.popupRows = 0;
+    h.server().miniGames().setSettings(popups);
+
     // No more updates: the watchdog fires, the launcher reconnects and logs in, the window
     // subscribes again and the next information restarts its clock.
     auto rounds = h.server().miniGames().settings();
@@ -169,6 +208,45 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     const size_t before = w->getDiceHistory().size();
     ASSERT_TRUE(playUntil([&] { return w->getDiceHistory().size() != before || before == 150; }, 14));
     EXPECT_TRUE(w->getDie(0)->isVisible());
+    // The round's stake comes back in the history popup.
+    w->openPopupOfButton(2);
+    auto* history = dynamic_cast<PopupHistoryBaucua*>(screen->getChildByName(PopupHistoryBaucua::kName));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }, 5.0));
+}
+
+TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance)
+{
+    testsupport::LauncherTestScreen* screen = testsupport::LauncherTestScreen::create();
+    harness.enterScene(screen);
+    screen->getGMMenuMiniLayer()->cbMiniPoker();
+    Poker* w = nullptr;
+    ASSERT_TRUE(harness.runUntil([&] {
+        w = dynamic_cast<Poker*>(screen->getChildByName(kNameMiniPoker));
+        return w && w->isVisible();
+    }, 10.0));
+    w->FunAutoRotate();
+    ASSERT_TRUE(w->isAuto());
+    w->getFastCheckBox()->setSelected(true);
+    auto spins = [&] {
+        size_t n = 0;
+        for (const auto& packet : h.server().miniServer().received()) n += packet.command == "2400";
+        return n;
+    };
+    ASSERT_TRUE(playUntil([&] { return spins() >= 200; }, 600)) << spins() << " spins";
+    w->FunAutoRotate();
+    EXPECT_FALSE(w->isAuto());
+    // A spin already on its way is answered; after that nothing more is sent.
+    harness.runUntil([] { return false; }, 1.0);
+    const size_t sent = spins();
+    ASSERT_TRUE(playUntil([&] { return !w->isSpinning() && w->pendingResults() == 0; }, 20));
+    playUntil([] { return false; }, 5.0);  // the last announcement (1.2 s) and its effect (2.75 s) run out
+    EXPECT_EQ(w->getBody()->getChildByName(Poker::kNameBanner), nullptr);
+    EXPECT_EQ(w->getBody()->getChildByName(Poker::kNameAmount), nullptr);
+    EXPECT_EQ(spins(), sent) << "a step after the mode went off spun";
+    const double held = h.server().accounts().findByName("demo01")->money1;
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, held);
+    EXPECT_EQ(w->getShownMoney(), held);
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "Classes/minigames/PopupHistoryBaucua.h"
+
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/ui/GMImageViewFrame.h"
+#include "engine/text/Label.h"
+#include "engine/ui/ListView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const eng::Color4B kPale(255, 242, 161, 255);
+const eng::Color4B kGold(255, 223, 5, 255);
+
+}  // namespace
+
+PopupHistoryBaucua* PopupHistoryBaucua::make()
+{
+    auto* popup = new PopupHistoryBaucua();
+    popup->autorelease();
+    return popup;
+}
+
+void PopupHistoryBaucua::loadFinish()
+{
+    Layout l = historyLayout();
+    l.columnPercents = {10, 18, 30, 22, 20};
+    buildFrame(l, {"Phiên", "Thời gian", "Đặt", "Kết quả", "Nhận"});
+}
+
+void PopupHistoryBaucua::setDatas(bool money1, const std::vector<BauCuaHistoryData>& rows)
+{
+    fillList(money1, rows.size(), [&](size_t i) { return createItem(rows[i]); });
+}
+
+std::string PopupHistoryBaucua::convertMoney(double amount)
+{
+    return amount < kDotsBelow ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+}
+
+std::string PopupHistoryBaucua::symbolName(int id)
+{
+    static const char* const kNames[] = {"Hươu", "Bầu", "Gà", "Cá", "Cua", "Tôm"};
+    return id >= 1 && id <= 6 ? kNames[id - 1] : "";
+}
+
+eng::ui::Widget* PopupHistoryBaucua::createItem(const BauCuaHistoryData& row)
+{
+    GMImageViewFrame* item = rowFrame(layout().list.width, 50);
+    char session[32];
+    std::snprintf(session, sizeof session, "%.0f", std::isfinite(row.session) ? row.session : 0.0);
+    std::string bets;
+    for (const auto& [symbol, amount] : row.bets)
+        bets += (bets.empty() ? "" : " - ") + symbolName(symbol) + "(" + GMCommon::convertMoney(amount) + ")";
+    std::string result;
+    for (size_t i = 0; i < row.dice.size(); ++i) result += (i ? " - " : "") + symbolName(row.dice[i]);
+    if (row.doubleHit >= 1) result += "\nx2(" + symbolName(row.doubleHit) + ")";
+    else if (row.tripleHit >= 1) result += "\nx3(" + symbolName(row.tripleHit) + ")";
+
+    eng::Label* cells[] = {
+        cellLabel(item, 0, session, kFontSystem3Medium, 20, kPale, 0),
+        cellLabel(item, 1, row.time, kFontSystem3Medium, 20, kPale, 0),
+        cellLabel(item, 2, bets, kFontSystem3Medium, 20, kGold, 0),
+        cellLabel(item, 3, result, kFontSystem3Medium, 20, kPale, 0),
+        cellLabel(item, 4, convertMoney(row.payout), kFontSystem3Medium, 20, kGold, 0),
+    };
+    if (cells[4]) cells[4]->setVisible(!result.empty());
+    fitRow(item, {cells[0], cells[1], cells[2], cells[3], cells[4]}, 50);
+    return item;
+}
+
+void PopupHistoryBaucua::readReply(const std::string& payload, bool& money1, std::vector<BauCuaHistoryData>& rows)
+{
+    const std::vector<std::string> parts = GMJsonMessageData::split(payload, SEPERATOR_DIFF_ARRAY[0]);
+    money1 = GMCommon::strToBool(parts.front());
+    rows.clear();
+    for (const std::string& record : GMJsonMessageData::split(parts.back(), SEPERATOR_ARRAY[0])) {
+        GMJsonMessageData fields(record);
+        BauCuaHistoryData row;
+        row.session = fields.readInt();
+        row.time = fields.readUTF();
+        row.payout = fields.readDouble();
+        const std::string bets = fields.readUTF();
+        const std::string dice = fields.readUTF();
+        const std::string prize = fields.readUTF();
+        if (row.time.empty()) continue;
+        if (!bets.empty())
+            for (const std::string& item : GMCommon::splitString(bets, "|")) {
+                const std::vector<std::string> pair = GMCommon::splitString(item, ",");
+                if (pair.size() == 2) row.bets.emplace_back(GMCommon::strToInt(pair[0]), GMCommon::strTodouble(pair[1]));
+            }
+        if (!dice.empty())
+            for (const std::string& die : GMCommon::splitString(dice, ",")) row.dice.push_back(GMCommon::strToInt(die));
+        const std::vector<std::string> hit = GMCommon::splitString(prize, ",");
+        if (hit.size() == 2) {
+            const int multiple = GMCommon::strToInt(hit[1]);
+            if (multiple == 2) row.doubleHit = GMCommon::strToInt(hit[0]);
+            else if (multiple == 3) row.tripleHit = GMCommon::strToInt(hit[0]);
+        }
+        rows.push_back(row);
+    }
+}

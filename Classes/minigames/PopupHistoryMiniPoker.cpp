@@ -1,0 +1,73 @@
+#include "Classes/minigames/PopupHistoryMiniPoker.h"
+
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/ui/GMImageViewFrame.h"
+#include "engine/text/Label.h"
+
+#include <algorithm>
+
+PopupHistoryMiniPoker* PopupHistoryMiniPoker::make()
+{
+    auto* popup = new PopupHistoryMiniPoker();
+    popup->autorelease();
+    return popup;
+}
+
+void PopupHistoryMiniPoker::loadFinish()
+{
+    Layout l = historyLayout();
+    l.dialog = eng::Size(1134, 703);
+    l.columnPercents = {22, 22, 34, 22};
+    buildFrame(l, {"Thời gian", "Mức cược", "Kết quả", "Nhận"});
+}
+
+std::string PopupHistoryMiniPoker::convertMoney(double amount)
+{
+    return amount < kDotsBelow ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+}
+
+std::string PopupHistoryMiniPoker::cardsText(std::string cards)
+{
+    GMCommon* common = GMCommon::getInstance();
+    const char* const suits[][2] = {{"Bích", "card_bich"}, {"Tép", "card_tep"}, {"Rô", "card_ro"}, {"Cơ", "card_co"}};
+    for (const auto& [word, key] : suits) GMCommon::replaceString(cards, word, common->getStringforKey(key));
+    GMCommon::replaceString(cards, "-", "  ");
+    return cards;
+}
+
+void PopupHistoryMiniPoker::setDatas(bool money1, const std::vector<MiniPokerHistoryData>& rows)
+{
+    fillList(money1, rows.size(), [&](size_t i) { return createItem(rows[i]); });
+}
+
+eng::ui::Widget* PopupHistoryMiniPoker::createItem(const MiniPokerHistoryData& row)
+{
+    GMImageViewFrame* item = rowFrame(layout().list.width, 50);
+    const eng::Color4B pale(255, 242, 161, 255), gold(255, 223, 5, 255);
+    fitRow(item,
+           {cellLabel(item, 0, row.time, kFontSystem3MediumNarow, 20, pale, 0),
+            cellLabel(item, 1, convertMoney(row.bet), kFontSystem3MediumNarow, 20, gold, 0),
+            cellLabel(item, 2, cardsText(row.cards), kFontSystem3MediumNarow, 20, pale, 0),
+            cellLabel(item, 3, convertMoney(row.received), kFontSystem3MediumNarow, 20, gold, 0)},
+           50);
+    return item;
+}
+
+void PopupHistoryMiniPoker::readReply(const std::string& payload, bool& money1, std::vector<MiniPokerHistoryData>& rows)
+{
+    const std::vector<std::string> parts = GMJsonMessageData::split(payload, SEPERATOR_DIFF_ARRAY[0]);
+    money1 = GMCommon::strToBool(parts.front());
+    rows.clear();
+    for (const std::string& record : GMJsonMessageData::split(parts.back(), SEPERATOR_ARRAY[0])) {
+        GMJsonMessageData fields(record);
+        MiniPokerHistoryData row;
+        row.time = fields.readUTF();
+        row.bet = fields.readDouble();
+        row.cards = fields.readUTF();
+        row.received = fields.readDouble();
+        if (!row.time.empty()) rows.push_back(row);
+    }
+}
