@@ -5,6 +5,11 @@
 
 namespace localserver {
 
+RoundGame::Move RoundGame::request(const std::string&, double, GMJsonMessageData&)
+{
+    return {false, "Bàn này không nhận yêu cầu này"};
+}
+
 void RoundDriver::setGame(int zone, GameFactory factory)
 {
     if (factory) mGames[zone] = std::move(factory);

@@ -28,13 +28,28 @@ public:
     {
         double userId = 0;
         std::vector<int> hand;  // card indexes 1 to 52
+        bool scripted = false;  // a scripted opponent (its moves come from playFor)
     };
     // What a move produced: the message texts for everybody at the table, or a refusal.
     struct Move
     {
+        Move() = default;
+        Move(bool ok, std::string refusal, std::vector<std::string> toAll = {})
+            : ok(ok), refusal(std::move(refusal)), toAll(std::move(toAll))
+        {
+        }
         bool ok = false;
         std::string refusal;             // the text of the refused request's reply
         std::vector<std::string> toAll;  // whole message texts
+        // A message whose text depends on who reads it (a drawn card): `mine` for the player,
+        // `others` for everybody else at the table; sent after toAll.
+        struct Personal
+        {
+            double userId = 0;
+            std::string mine;
+            std::string others;
+        };
+        std::vector<Personal> personal;
     };
     // One player's row once the deal is over, settled by the driver.
     struct EndRow
@@ -48,7 +63,7 @@ public:
 
     // Cards dealt to each player.
     virtual int handSize() const { return 13; }
-    // The longest a player may think; then the driver plays for them.
+    // The longest a player may think from the start of the turn; then the driver plays for them.
     virtual int64_t turnMillis() const { return 18000; }
     // The deal, in turn order; the first player's turn comes first.
     virtual void begin(std::vector<Player> players, double bet) = 0;
@@ -58,7 +73,11 @@ public:
     virtual double turn() const = 0;
     // A move request's fields ("1104" after the zone and the table id) from the player whose turn it is.
     virtual Move play(double userId, GMJsonMessageData& fields) = 0;
-    // The move the driver makes for a late or scripted player; never refused.
+    // A game's own request on the player's turn ("1125" and the like; the codes the table replies
+    // route here), its fields after the table id.
+    virtual Move request(const std::string& command, double userId, GMJsonMessageData& fields);
+    // The move the driver makes for a late or scripted player; never refused. A turn may take
+    // several: the driver asks again while the turn stays the player's.
     virtual Move playFor(double userId) = 0;
     // Once the turn is 0: what each player won or lost.
     virtual std::map<double, double> results() const = 0;
@@ -68,6 +87,11 @@ public:
     // For a newcomer's snapshot: cards left in a hand and the cards last played.
     virtual int cardsLeft(double userId) const = 0;
     virtual std::string lastCards() const { return ""; }
+    // For snapshots and rejoins of games that show more: a player's cards, the texts of what the
+    // player has on the table, and the cards left in the deck.
+    virtual std::vector<int> handOf(double /*userId*/) const { return {}; }
+    virtual std::vector<std::string> tableCards(double /*userId*/) const { return {}; }
+    virtual int deckCount() const { return 0; }
 };
 
 // The decks and the clocks. Its timers read the engine's monotonic clock; the table replies

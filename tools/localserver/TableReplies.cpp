@@ -62,12 +62,15 @@ struct Live
     int zoneSeats = 0;     // the most the settings may ask
     int maxPlayers = 0;
     bool showCardCount = true;
+    bool taiGui = true;
     double hostId = 0;
     std::vector<LiveSeat> seats;  // in seating order
     std::vector<std::weak_ptr<GameSession>> watchers;
     bool listedPlaying = false;  // a deal the scenario shows running, not dealt here
+    bool keepsPlaying = false;   // listed as running: its scripted players deal on among themselves
     std::unique_ptr<RoundGame> round;
-    int64_t turnStarted = 0;
+    int64_t turnStarted = 0;  // when the turn became the current player's
+    int64_t lastMove = 0;     // the last move of the deal (a scripted player thinks from it)
     int64_t startableSince = -1;  // a scripted host's start: when every other player became ready
 
     bool playing() const { return listedPlaying || round != nullptr; }
@@ -90,6 +93,10 @@ struct Live
                            [&](const auto& w) { return w.lock().get() == &session; });
     }
     bool free() const { return int(seats.size()) < maxPlayers; }
+    bool hasAccount() const
+    {
+        return std::any_of(seats.begin(), seats.end(), [](const LiveSeat& s) { return !s.scripted; });
+    }
 };
 
 struct PendingCue
@@ -110,6 +117,9 @@ struct TableReplies::State
     std::vector<Cue> cues;
     std::vector<PendingCue> pending;
     std::map<int, SnapshotForm> forms;
+    std::map<int, RejoinForm> rejoinForms;
+    std::map<int, SettingsForm> settingsForms;
+    GameServer* server = nullptr;
     RoundDriver driver;
     // Every connection that asked something of the tables, for the free-player list.
     std::vector<std::weak_ptr<GameSession>> known;
@@ -188,6 +198,7 @@ struct TableReplies::State
         v.bet = t.bet;
         v.maxPlayers = t.maxPlayers;
         v.showCardCount = t.showCardCount;
+        v.taiGui = t.taiGui;
         v.hostId = t.hostId;
         v.playing = t.playing();
         v.watchers = size_t(std::count_if(t.watchers.begin(), t.watchers.end(), [](auto& w) { return !w.expired(); }));
@@ -195,12 +206,17 @@ struct TableReplies::State
         if (t.round) {
             v.turn = t.round->turn();
             v.lastCards = t.round->lastCards();
+            v.deckCount = t.round->deckCount();
         } else if (t.listedPlaying && !t.seats.empty()) {
             v.turn = t.seats.front().userId;
         }
         for (const LiveSeat& s : t.seats) {
             Seat seat = s;
-            if (t.round) seat.cardsLeft = seat.waiting ? 0 : t.round->cardsLeft(s.userId);
+            if (t.round && !seat.waiting) {
+                seat.cardsLeft = t.round->cardsLeft(s.userId);
+                seat.hand = t.round->handOf(s.userId);
+                seat.tableCards = t.round->tableCards(s.userId);
+            }
             else if (t.listedPlaying && !s.waiting) seat.cardsLeft = 13;
             if (s.userId == t.hostId) v.seats.insert(v.seats.begin(), seat);
             else v.seats.push_back(seat);
@@ -385,10 +401,10 @@ struct TableReplies::State
         for (size_t i = 0; i < t.seats.size(); ++i) {
             LiveSeat& s = t.seats[i];
             s.ready = s.waiting = s.leaving = false;
-            dealt.push_back({s.userId, hands[i]});
+            dealt.push_back({s.userId, hands[i], s.scripted});
         }
         t.round->begin(std::move(dealt), t.bet);
-        t.turnStarted = nowMillis();
+        t.turnStarted = t.lastMove = nowMillis();
         for (const LiveSeat& s : t.seats)
             if (!s.scripted) playTime[s.userId].dealStarted = t.turnStarted;
         for (LiveSeat& s : t.seats)
@@ -396,10 +412,17 @@ struct TableReplies::State
         for (auto& w : t.watchers)
             if (auto session = w.lock()) send(*session, t.round->dealText(0));
     }
-    void applyMove(Live& t, const RoundGame::Move& move)
+    void applyMove(Live& t, const RoundGame::Move& move, double turnBefore)
     {
         for (const std::string& text : move.toAll) toTable(t, text);
-        t.turnStarted = nowMillis();
+        for (const RoundGame::Move::Personal& p : move.personal) {
+            const LiveSeat* s = t.seatOf(p.userId);
+            auto own = s ? s->session.lock() : nullptr;
+            if (own) send(*own, p.mine);
+            toTable(t, p.others, own.get());
+        }
+        t.lastMove = nowMillis();
+        if (t.round->turn() != turnBefore) t.turnStarted = t.lastMove;
         if (t.round->turn() == 0) finish(t);
     }
     // Settles the deal: the money moves through the accounts, the rows go out, and the players
@@ -441,7 +464,11 @@ struct TableReplies::State
         toTable(t, t.round->endText(rows, t.hostId));
         std::erase_if(t.seats, [&](auto& s) { return std::find(gone.begin(), gone.end(), s.userId) != gone.end(); });
         t.round.reset();
-        for (LiveSeat& s : t.seats) s.ready = s.waiting = false;
+        const bool dealOn = t.keepsPlaying && !t.hasAccount();
+        for (LiveSeat& s : t.seats) {
+            s.ready = dealOn && s.scripted;
+            s.waiting = false;
+        }
         triggerCues(t, "end");
     }
 
@@ -553,7 +580,7 @@ struct TableReplies::State
                 const LiveSeat* s = t.seatOf(turn);
                 const bool quick = s && s->scripted;
                 const int64_t wait = quick ? RoundDriver::kScriptedThinkMillis : t.round->turnMillis();
-                if (now - t.turnStarted >= wait) applyMove(t, t.round->playFor(turn));
+                if (now - (quick ? t.lastMove : t.turnStarted) >= wait) applyMove(t, t.round->playFor(turn), turn);
                 continue;
             }
             if (!driver.hasGame(t.zone)) continue;
@@ -563,8 +590,9 @@ struct TableReplies::State
                 else t.listedPlaying = false;
                 continue;
             }
+            // A scripted host deals for a player who sat down with it, or on a table listed as playing.
             const LiveSeat* host = t.seatOf(t.hostId);
-            if (!host || !host->scripted || !startable(t)) {
+            if (!host || !host->scripted || !startable(t) || !(t.keepsPlaying || t.hasAccount())) {
                 t.startableSince = -1;
             } else if (t.startableSince < 0) {
                 t.startableSince = now;
@@ -732,7 +760,50 @@ void onPlay(State& state, GameSession& session, const ReceivedPacket& request)
     if (t->round->turn() != s->userId) return State::refuse(session, CMD_PLAY_CARDS, TableReplies::kNotYourTurn);
     RoundGame::Move move = t->round->play(s->userId, fields);
     if (!move.ok) return State::refuse(session, CMD_PLAY_CARDS, move.refusal);
-    state.applyMove(*t, move);
+    state.applyMove(*t, move, s->userId);
+}
+
+// A game's own request on the player's turn: the table id, then the game's fields.
+void onRoundRequest(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    const char* command = request.command.c_str();
+    if (!tableFromRequest(state, session, fields, command, t, s)) return;
+    if (!t->round || s->waiting) return State::refuse(session, command, TableReplies::kNotPlaying);
+    if (t->round->turn() != s->userId) return State::refuse(session, command, TableReplies::kNotYourTurn);
+    RoundGame::Move move = t->round->request(request.command, s->userId, fields);
+    if (!move.ok) return State::refuse(session, command, move.refusal);
+    state.applyMove(*t, move, s->userId);
+}
+
+// "3", a rejoin: the account's seat at the table takes this connection, and the table comes back
+// in the zone's rejoin form (the newcomer's snapshot where the zone has none).
+void onRejoin(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    fields.readInt();
+    fields.readUTF();
+    fields.readDouble();
+    const double tableId = fields.readDouble();
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_RECONNECT_TABLE, LobbyReplies::kNotLoggedIn);
+    Live* t = state.find(tableId);
+    LiveSeat* s = t ? t->seatOf(double(account->userId)) : nullptr;
+    if (!s) return State::refuse(session, CMD_RECONNECT_TABLE, TableReplies::kNotAtTable);
+    if (s->session.lock().get() != &session) {
+        // The seat's old connection is gone (or going): this one plays on, and stays.
+        if (s->session.expired()) s->leaving = false;
+        for (auto& other : state.tables)
+            std::erase_if(other->watchers, [&](auto& w) { return w.lock().get() == &session; });
+        s->session = session.weak_from_this();
+    }
+    state.players->setZone(session, t->zone);
+    auto form = state.rejoinForms.find(t->zone);
+    if (form == state.rejoinForms.end() || !form->second) return state.sendSnapshot(session, *t);
+    State::send(session, GameFrame::reply(CMD_RECONNECT_TABLE, 1,
+                                          {form->second(state.view(*t, s->real), s->userId)}));
 }
 
 // "1103": during a deal a player in it registers (or cancels) the leave; otherwise the player
@@ -829,15 +900,23 @@ void onSettings(State& state, GameSession& session, const ReceivedPacket& reques
     if (t->playing()) return State::refuse(session, CMD_TABLE_SETTINGS, TableReplies::kPlaying);
     const int count = fields.readInt();
     const double bet = fields.readDouble();
-    const bool showCount = fields.size() > 3 ? fields.readBool() : t->showCardCount;
     if (count < 2 || count > t->zoneSeats || count < int(t->seats.size()) || bet < 0 || bet > s->money)
         return State::refuse(session, CMD_TABLE_SETTINGS, TableReplies::kBadSetting);
+    auto form = state.settingsForms.find(t->zone);
+    const bool own = form != state.settingsForms.end() && form->second.read && form->second.reply;
+    TableReplies::Table settings = state.view(*t);
+    if (own) form->second.read(fields, settings);
+    else if (fields.size() > 3) settings.showCardCount = fields.readBool();
     t->maxPlayers = count;
     if (bet > 0) t->bet = bet;
-    t->showCardCount = showCount;
+    t->showCardCount = settings.showCardCount;
+    t->taiGui = settings.taiGui;
     for (LiveSeat& seat : t->seats) seat.ready = false;
-    state.toTable(*t, GameFrame::reply(CMD_TABLE_SETTINGS, 1,
-                                       {whole(t->bet), std::to_string(t->maxPlayers), flag(t->showCardCount)}));
+    const TableReplies::Table changed = state.view(*t);
+    const std::vector<std::string> reply =
+        own ? form->second.reply(changed)
+            : std::vector<std::string>{whole(t->bet), std::to_string(t->maxPlayers), flag(t->showCardCount)};
+    state.toTable(*t, GameFrame::reply(CMD_TABLE_SETTINGS, 1, reply));
 }
 
 // "1117": the host removes a player who is not in a running deal; everybody at the table (the
@@ -933,6 +1012,20 @@ void onSetCards(State& state, GameSession& session, const ReceivedPacket& reques
     }
     state.driver.setNextHands(t->id, std::move(hands));
     State::send(session, GameFrame::reply(CMD_SET_CARDS, 1, {}));
+}
+
+using RequestHandler = void (*)(State&, GameSession&, const ReceivedPacket&);
+
+// A request handler under the tables' lock, after what is due has run.
+GameServer::Handler bound(std::shared_ptr<State> state, RequestHandler handler)
+{
+    return [state, handler](GameSession& session, const ReceivedPacket& request) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->tick();
+        state->remember(session);
+        handler(*state, session, request);
+        state->sweep();
+    };
 }
 
 }  // namespace
@@ -1055,7 +1148,7 @@ std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountS
                 t->bet = LobbyReplies::tableBet(listed, zone.rooms[r]);
                 t->zoneSeats = zone.seats;
                 t->maxPlayers = LobbyReplies::tableSeats(listed, zone);
-                t->listedPlaying = listed.playing;
+                t->listedPlaying = t->keepsPlaying = listed.playing;
                 // The listed players become scripted opponents with ids of the table's own.
                 for (size_t i = 0; i < listed.players.size() && int(i) < 10; ++i) {
                     const std::string& entry = listed.players[i];
@@ -1079,15 +1172,7 @@ std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountS
         else eng::log("localserver: table cues unusable, none played: %s", error.c_str());
     }
 
-    auto bind = [state](void (*handler)(State&, GameSession&, const ReceivedPacket&)) {
-        return [state, handler](GameSession& session, const ReceivedPacket& request) {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            state->tick();
-            state->remember(session);
-            handler(*state, session, request);
-            state->sweep();
-        };
-    };
+    auto bind = [state](RequestHandler handler) { return bound(state, handler); };
     server.setHandler(CMD_ENTER_ZONE, bind(onEnterZone));
     server.setHandler(CMD_QUICK_PLAY, bind(onQuickPlay));
     server.setHandler(CMD_ENTER_NEW_TABLE, bind(onNewTable));
@@ -1107,6 +1192,8 @@ std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountS
     server.setHandler(CMD_CONFIRM_TIME_IN_GAME, bind(onConfirmTime));
     server.setHandler(CMD_ZONE_JACKPOT, bind(onZoneJackpot));
     server.setHandler(CMD_SET_CARDS, bind(onSetCards));
+    server.setHandler(CMD_RECONNECT_TABLE, bind(onRejoin));
+    state->server = &server;
     return std::unique_ptr<TableReplies>(new TableReplies(state));
 }
 
@@ -1199,6 +1286,24 @@ void TableReplies::setSnapshotForm(int zone, SnapshotForm form)
 {
     std::lock_guard<std::mutex> lock(mState->mutex);
     mState->forms[zone] = std::move(form);
+}
+
+void TableReplies::setRejoinForm(int zone, RejoinForm form)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->rejoinForms[zone] = std::move(form);
+}
+
+void TableReplies::setSettingsForm(int zone, SettingsForm form)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->settingsForms[zone] = std::move(form);
+}
+
+void TableReplies::routeToRound(const std::string& command)
+{
+    // The server is set once at install; its handler table has a lock of its own.
+    if (mState->server) mState->server->setHandler(command, bound(mState, onRoundRequest));
 }
 
 void TableReplies::setSeed(uint64_t seed)

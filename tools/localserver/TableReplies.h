@@ -5,6 +5,7 @@
 // zone's game gives its own.
 #pragma once
 
+#include "Classes/core/GMJsonMessageData.h"
 #include "tools/localserver/LobbyReplies.h"
 #include "tools/localserver/RoundDriver.h"
 
@@ -64,6 +65,8 @@ public:
         bool scripted = false;
         bool leaving = false;   // registered to leave when the deal ends
         int cardsLeft = 0;      // in the running deal
+        std::vector<int> hand;  // in the running deal, for games that show it on a rejoin
+        std::vector<std::string> tableCards;  // the game's texts of what the player has on the table
     };
     struct Table
     {
@@ -80,11 +83,23 @@ public:
         std::vector<Seat> seats;  // the host first
         size_t watchers = 0;
         bool realMoney = true;  // the money type the newcomer plays (snapshots)
+        bool taiGui = true;     // (Phom) the tai-gui rule of the table settings
+        int deckCount = 0;      // cards left in the running deal's deck, for games that show it
     };
     // A zone's own snapshot ("1105" field text) for a newcomer.
     using SnapshotForm = std::function<std::string(const Table& table)>;
     // The Tien Len form.
     static std::string tienLenSnapshot(const Table& table);
+    // A zone's own answer to a rejoin ("3" field text) for the player `viewerId` seated there.
+    using RejoinForm = std::function<std::string(const Table& table, double viewerId)>;
+    // A zone's own table settings ("1242"): after the player count and the bet, what else the
+    // request carries (read into the table), and the fields of the reply everybody gets. The
+    // Tien Len form reads and writes whether card counts show.
+    struct SettingsForm
+    {
+        std::function<void(GMJsonMessageData& rest, Table& table)> read;
+        std::function<std::vector<std::string>(const Table& table)> reply;
+    };
 
     // A scripted opponent's cue, one line of the cue file:
     //   when zone after_ms action [argument]
@@ -137,6 +152,11 @@ public:
     // ---- the round driver ----
     void setGame(int zone, RoundDriver::GameFactory factory);
     void setSnapshotForm(int zone, SnapshotForm form);
+    void setRejoinForm(int zone, RejoinForm form);
+    void setSettingsForm(int zone, SettingsForm form);
+    // Requests under `command` go to the running deal's RoundGame::request (the sender must sit in
+    // the deal and have the turn).
+    void routeToRound(const std::string& command);
     void setSeed(uint64_t seed);
     // The hands of the table's next deal, in seat order.
     void setNextHands(double tableId, std::vector<std::vector<int>> hands);
