@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/minigames/Baucua.h"
@@ -137,6 +138,7 @@ void registerScreens()
     GMSlot::registerInRegistry();
     Baucua::registerInRegistry();
     GMPhomScene::registerInRegistry();
+    xocdia::GameScene::registerInRegistry();
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "engine/testing/TestHarness.h"
 #include "tools/localserver/GameFrame.h"
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,11 +53,13 @@ void BM_LobbyEnterZoneReply(benchmark::State& state)
 {
     eng::Log::setEnabled(false);
     eng::TestHarness harness;
-    bool loaded = false;
-    GMImageManager::getInstance()->load_plist(kPathLobby, kKeyLobby, [&](const std::string&, const std::string&, bool) {
-        loaded = true;
-    });
-    harness.runUntil([&] { return loaded; });
+    // The sheets the tiles draw from, loaded at start as the loading screen does.
+    int loaded = 0;
+    const std::pair<const char*, const char*> sheets[] = {
+        {kPathLobby, kKeyLobby}, {kPathSelectGame, kKeySelectGame}, {kPathPhom, kKeyPhom}, {kPathSysDialog, kKeySysDialog}};
+    for (const auto& [path, key] : sheets)
+        GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { ++loaded; });
+    harness.runUntil([&] { return loaded == int(std::size(sheets)); });
     GMCommon::getInstance()->mMe.mZoneID = 5;
     eng::RefPtr<GMLobbyScene> lobby(GMLobbyScene::create());
     harness.enterScene(lobby.get());

@@ -19,7 +19,8 @@ public:
     using eng::Sprite::init;
     bool init() override;
 
-    // 0: an empty seat (frame and plate hidden); otherwise the built-in avatar n.
+    // 0: an empty seat (frame and plate hidden); otherwise the built-in avatar n. The avatar's
+    // parts and the plate exist only once a seat has been given a player (null before).
     void loadAvartar(int n);
     void setNamePlayer(const std::string& name);
     void setMoneyPlayer(double money);
@@ -34,6 +35,9 @@ protected:
     GMAvartarLobby() = default;
 
 private:
+    bool makeAvatar();
+    bool makePlate();
+
     eng::Sprite* mFrame = nullptr;        // children, all of them
     GMAvartarCircles* mAvatar = nullptr;
     eng::Scale9Sprite* mPlate = nullptr;

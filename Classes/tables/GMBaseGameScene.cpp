@@ -316,16 +316,21 @@ void GMBaseGameScene::showWindow(eng::Node* window)
         window->setVisible(true);
 }
 
-void GMBaseGameScene::cbInFo(GMBaseUser* seat)
+GMUserInfoData GMBaseGameScene::profileOf(const GMUserData& user)
 {
-    if (!seat) return;
-    const GMUserData& user = seat->getGMUserData();
     GMUserInfoData profile;
     profile.userId = user.userId;
     profile.name = user.name;
     profile.money1 = user.money;
     profile.money2 = user.money;
     profile.avatar = user.avatar;
+    return profile;
+}
+
+void GMBaseGameScene::cbInFo(GMBaseUser* seat)
+{
+    if (!seat) return;
+    const GMUserInfoData profile = profileOf(seat->getGMUserData());
     eng::Node* card = keptPanel(mUserInfoPanel, kPanelUserInfo, kZoderShadowExtend + 1, true);
     if (!card) return;
     const bool mayKick = GMCommon::getInstance()->mMe.mUserID == mOwnerId;

@@ -5,6 +5,7 @@
 // set-cards tool. Each game scene supplies the local player's seat and fills the table fields.
 #pragma once
 
+#include "Classes/account/GMUserInfoData.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/tables/GMUserData.h"
 
@@ -73,6 +74,11 @@ public:
     void cbInvite(GMBaseUser* seat);
     void cbMySitDown();
     void cbInFo(GMBaseUser* seat);
+    // What the player card of a seated player shows: the seat's money stands for both balances.
+    static GMUserInfoData profileOf(const GMUserData& user);
+    // Shows a window kept in `slot`: a dialog shows itself, a panel with a show call shows, any
+    // other node is made visible.
+    static void showWindow(eng::Node* window);
     // Binds the four seat call-backs above (stand-up stays the game's).
     void bindSeat(GMBaseUser* seat);
     void OwerKickedMe();
@@ -137,9 +143,6 @@ protected:
 
     // Closes the settings panel (after stopping what it runs).
     void closeSettingsPanel();
-    // Shows a window kept in `slot`: a dialog shows itself, a panel with a show call shows, any
-    // other node is made visible.
-    static void showWindow(eng::Node* window);
 
     bool EnableReadyButton = false;
     bool MeNotEnoughMoney = false;

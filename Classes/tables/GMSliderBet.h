@@ -33,7 +33,7 @@ public:
     void onRaiseChangePercent(float percent);
     // The amount rounded to a multiple of the minimum (halves to even); 0 below 1. Without a
     // positive minimum the amount stays as it is.
-    double roundNumber(double amount) const;
+    virtual double roundNumber(double amount) const;
 
     double mCurrentMoney = 0;  // the chosen amount; the tables read it
     double getMaximum() const { return mMaxMoney; }

@@ -37,7 +37,8 @@ EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher()
 {
-    for (auto& l : mListeners) unregister(l.get());
+    for (auto& l : mListeners)
+        if (l.get()) unregister(l.get());
 }
 
 void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority)
@@ -52,7 +53,8 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
     listener->mPaused = node && !node->isRunning();
     listener->mRegistered = true;
     listener->mOrder = ++mNextOrder;
-    if (node) ++mNodeListenerCount[node];
+    listener->mSlot = mListeners.size();
+    if (node) node->mEventListeners.push_back(listener);
     mListeners.emplace_back(listener);
 }
 
@@ -83,37 +85,58 @@ void EventDispatcher::unregister(EventListener* l)
 {
     if (!l->mRegistered) return;
     l->mRegistered = false;
-    if (l->mNode) {
-        auto it = mNodeListenerCount.find(l->mNode);
-        if (it != mNodeListenerCount.end() && --it->second <= 0) mNodeListenerCount.erase(it);
-    }
+    if (l->mNode) std::erase(l->mNode->mEventListeners, l);
     l->mNode = nullptr;
     if (l->mType == EventListener::Type::TOUCH_ONE_BY_ONE)
         static_cast<EventListenerTouchOneByOne*>(l)->mClaimedTouches.clear();
 }
 
+std::vector<EventListener*>& EventDispatcher::listenersOf(const Node* node)
+{
+    return const_cast<Node*>(node)->mEventListeners;
+}
+
+void EventDispatcher::compact()
+{
+    if (mEmptySlots < 64 || mEmptySlots * 2 < mListeners.size()) return;
+    std::erase_if(mListeners, [](const RefPtr<EventListener>& l) { return !l.get(); });
+    for (size_t i = 0; i < mListeners.size(); ++i) mListeners[i]->mSlot = i;
+    mEmptySlots = 0;
+}
+
+void EventDispatcher::removeListeners(const std::vector<EventListener*>& listeners)
+{
+    // Listeners still referenced by a dispatch in progress stay alive in its snapshot; the
+    // others live until every one of them is unregistered.
+    std::vector<RefPtr<EventListener>> removed;
+    removed.reserve(listeners.size());
+    for (EventListener* l : listeners) {
+        if (!l->mRegistered) continue;
+        unregister(l);
+        removed.push_back(std::move(mListeners[l->mSlot]));
+        ++mEmptySlots;
+    }
+    compact();
+}
+
 void EventDispatcher::removeIf(const std::function<bool(EventListener*)>& match)
 {
-    // Listeners still referenced by a dispatch in progress stay alive in its snapshot.
-    std::vector<RefPtr<EventListener>> removed;
-    std::erase_if(mListeners, [&](const RefPtr<EventListener>& l) {
-        if (!match(l.get())) return false;
-        unregister(l.get());
-        removed.push_back(l);
-        return true;
-    });
+    std::vector<EventListener*> matching;
+    for (auto& l : mListeners)
+        if (l.get() && match(l.get())) matching.push_back(l.get());
+    removeListeners(matching);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener)
 {
     if (!listener || !listener->mRegistered) return;
-    removeIf([listener](EventListener* l) { return l == listener; });
+    removeListeners({listener});
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* target, bool recursive)
 {
     if (!target) return;
-    if (mNodeListenerCount.count(target)) removeIf([target](EventListener* l) { return l->mNode == target; });
+    if (!listenersOf(target).empty()) removeListeners(std::vector<EventListener*>(listenersOf(target)));
     if (recursive)
         for (Node* child : target->getChildren()) removeEventListenersForTarget(child, true);
 }
@@ -134,15 +157,15 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName)
 void EventDispatcher::removeAllEventListeners()
 {
     removeIf([](EventListener*) { return true; });
+    mListeners.clear();
+    mEmptySlots = 0;
     mTouches.clear();
 }
 
 void EventDispatcher::setPausedForTarget(const Node* target, bool paused, bool recursive)
 {
     if (!target) return;
-    if (mNodeListenerCount.count(target))
-        for (auto& l : mListeners)
-            if (l->mNode == target) l->mPaused = paused;
+    for (EventListener* l : listenersOf(target)) l->mPaused = paused;
     if (recursive)
         for (Node* child : target->getChildren()) setPausedForTarget(child, paused, true);
 }
@@ -162,7 +185,7 @@ EventDispatcher::Snapshot EventDispatcher::ordered(EventListener::Type type) con
     Snapshot result;
     bool anyNode = false;
     for (auto& l : mListeners) {
-        if (l->mType != type || !l->mRegistered) continue;
+        if (!l.get() || l->mType != type || !l->mRegistered) continue;
         result.push_back(l);
         anyNode = anyNode || l->mNode;
     }
@@ -262,7 +285,7 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, Touch* touch)
 void EventDispatcher::forgetTouch(Touch* touch)
 {
     for (auto& l : mListeners) {
-        if (l->mType != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+        if (!l.get() || l->mType != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
         std::erase(static_cast<EventListenerTouchOneByOne*>(l.get())->mClaimedTouches, touch);
     }
 }

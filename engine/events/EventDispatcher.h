@@ -64,6 +64,10 @@ private:
     void addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     void removeIf(const std::function<bool(EventListener*)>& match);
+    void removeListeners(const std::vector<EventListener*>& listeners);
+    void compact();
+    // The registered listeners of a node (kept on the node, for pausing and removing by target).
+    static std::vector<EventListener*>& listenersOf(const Node* node);
     void setPausedForTarget(const Node* target, bool paused, bool recursive);
     // The listeners of a type in the order they are to be called.
     Snapshot ordered(EventListener::Type type) const;
@@ -71,8 +75,10 @@ private:
     void endTouches(EventTouch::EventCode code, const std::vector<int>& ids, const std::vector<Vec2>& points);
     void forgetTouch(Touch* touch);
 
-    std::vector<RefPtr<EventListener>> mListeners;  // in order of registration
-    std::unordered_map<const Node*, int> mNodeListenerCount;
+    // In order of registration. A removed listener leaves an empty slot until enough of them
+    // gather, so that taking a whole tree's listeners away stays linear in their number.
+    std::vector<RefPtr<EventListener>> mListeners;
+    size_t mEmptySlots = 0;
     std::map<int, RefPtr<Touch>> mTouches;  // touches in progress by id
     uint64_t mNextOrder = 0;
 };

@@ -39,6 +39,7 @@ private:
     Node* mNode = nullptr;
     int mFixedPriority = 0;
     uint64_t mOrder = 0;  // order of registration
+    size_t mSlot = 0;     // index in the dispatcher's list while registered
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
@@ -20,6 +21,7 @@ namespace eng {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class EventListener;
 class Renderer;
 class Scheduler;
 
@@ -192,6 +194,8 @@ protected:
     void coverVisibleArea();
 
 private:
+    friend class EventDispatcher;
+
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
     void updateCascadeOpacity();
@@ -233,6 +237,8 @@ private:
     Scheduler* mScheduler;
     ActionManager* mActionManager;
     EventDispatcher* mEventDispatcher;
+    // This node's registered listeners, kept by the dispatcher.
+    std::vector<EventListener*> mEventListeners;
 };
 
 }  // namespace eng

@@ -77,8 +77,17 @@ int TtfFont::measure(std::string_view text) const
 {
     if (text.empty()) return 0;
     mScratch.assign(text);
+    const bool remember = text.size() <= kMaxRememberedLength;
+    if (remember) {
+        auto it = mWidths.find(mScratch);
+        if (it != mWidths.end()) return it->second;
+    }
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(mFace, mScratch.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(mFace, mScratch.c_str(), &w, &h) != 0) w = 0;
+    if (remember) {
+        if (mWidths.size() >= kMaxRememberedWidths) mWidths.clear();
+        mWidths.emplace(mScratch, w);
+    }
     return w;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct _TTF_Font;
 struct SDL_Surface;
@@ -30,8 +31,11 @@ public:
     int lineSkip() const;
     int ascent() const;
     int height() const;
-    // Advance width of one line of text in pixels.
+    // Advance width of one line of text in pixels. Widths of short texts are remembered: screens
+    // lay out the same words, names and amounts over and over.
     int measure(std::string_view text) const;
+    static constexpr size_t kMaxRememberedWidths = 8192;
+    static constexpr size_t kMaxRememberedLength = 64;
 
     // Renders one line as an ARGB surface (the caller frees it); outline > 0 renders the outline
     // ring only, `outline` pixels wide, offset so that it lines up with the plain text drawn at
@@ -49,6 +53,7 @@ private:
     mutable _TTF_Font* mOutlineFace = nullptr;
     mutable int mOutlineWidth = 0;
     mutable std::string mScratch;
+    mutable std::unordered_map<std::string, int> mWidths;
 };
 
 }  // namespace eng

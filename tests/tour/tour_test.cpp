@@ -2,8 +2,8 @@
 // it: loading (with the update stage), the login form with the demo account, game selection, the
 // lobby of every table game and back, and the logout to the login form; in a second walk, every
 // slot theme and back. Any text key without a text, any sprite frame or picture that does not
-// exist, fails the walk; game selection, each lobby and each slot theme are saved as PNG under the
-// build folder ("tour/") so that a person can look at them.
+// exist, fails the walk; the login form, game selection, each lobby and each slot theme are saved as
+// PNG under the build folder ("tour/") so that a person can look at them.
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMSeparators.h"
@@ -227,6 +227,7 @@ protected:
         harness.focus(login->getEditPassword());
         harness.typeText("demo123");
         harness.pressReturn();
+        if (withShots) screenshot("login");
         eng::Node* button = harness.findByName("res_text_dangnhap.png", login->getNodeLogin());
         ASSERT_TRUE(button);
         testsupport::tapNode(harness, button);

@@ -109,6 +109,7 @@ int64_t parseUserId(const std::string& text)
 
 const std::vector<int> AccountApi::kMainServerZones = {14, 4, 37, 5, 11, 10, 61, 62, 63, 64, 65};
 const std::vector<int> AccountApi::kSecondServerZones = {9, 15};
+const std::vector<int> AccountApi::kMiniGameZones = {101, 102, 103};
 
 AccountApi::AccountApi(AccountStore& store, AccountSessions& sessions) : mStore(store), mSessions(sessions)
 {
@@ -285,18 +286,21 @@ AccountApi::Answer AccountApi::loginSucceeded(const AccountStore::Account& accou
         .integer("secure_otp", account.requiresCode ? 1 : 0);
     JsonWriter& list = o.raw("listgame");
     list.StartArray();
-    auto add = [&](int zone, uint16_t port) {
+    auto add = [&](int zone, uint16_t port, const std::string& address) {
         list.StartObject();
         list.Key("address");
-        list.String(s.gameHost.c_str());
+        list.String(address.c_str());
         list.Key("port");
         list.Int(port);
         list.Key("idGame");
         list.Int(zone);
         list.EndObject();
     };
-    for (int zone : kMainServerZones) add(zone, s.mainPort);
-    for (int zone : kSecondServerZones) add(zone, s.secondPort);
+    for (int zone : kMainServerZones) add(zone, s.mainPort, s.gameHost);
+    for (int zone : kSecondServerZones) add(zone, s.secondPort, s.gameHost);
+    // The mini games are played in windows over the mini-game connection: their tiles carry
+    // the marker in place of a game server.
+    for (int zone : kMiniGameZones) add(zone, s.miniPort, kMiniGameAddress);
     list.EndArray();
     return answer(o.done());
 }

@@ -70,6 +70,8 @@ public:
     // Zones of the login reply's "listgame": most on the main game server, these on the second.
     static const std::vector<int> kMainServerZones;
     static const std::vector<int> kSecondServerZones;
+    static const std::vector<int> kMiniGameZones;
+    static constexpr char kMiniGameAddress[] = "#minigame#";
 
     // Registration refusals (the "message" of a plain-JSON reply with result 0), one per rule.
     struct RegisterText

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace resbuilder {
 
 namespace {
 constexpr std::array kStyles = {"button", "panel", "bg",   "icon",  "avatar", "chip",   "banner",
-                                "bar",    "fill",  "card", "back", "overlay", "glow", "clear"};
+                                "bar",    "fill",  "card", "back", "overlay", "glow", "clear",
+                                "signal", "tick"};
 constexpr Colour kWhite{255, 255, 255, 255};
 constexpr Colour kInk{30, 30, 36, 255};
 constexpr float kPi = 3.14159265f;
@@ -55,6 +57,8 @@ Canvas Painter::paint(const ArtSpec& s) {
     else if (st == "back") cardBack(c, s, base);
     else if (st == "overlay") overlay(c, s, base);
     else if (st == "glow") glow(c, s, base);
+    else if (st == "signal") signal(c, s);
+    else if (st == "tick") tick(c, s);
     else if (st == "clear") {}  // left fully transparent: an invisible panel or touch area
     else throw BuildError(s.mName + ": unknown style '" + st + "'");
     return c;
@@ -217,6 +221,34 @@ void Painter::glow(Canvas& c, const ArtSpec& s, Colour base) {
             c.setPixel(x, y, Colour::lerp(base, centre, 1 - d).withAlpha(uint8_t(255 * falloff)));
         }
     }
+}
+
+void Painter::signal(Canvas& c, const ArtSpec& s) {
+    // Four rising bars, as many lit as the label says (0 to 4); the rest are dim.
+    int lit = std::clamp(s.mLabel.empty() ? 0 : std::atoi(s.mLabel.c_str()), 0, 4);
+    float w = float(s.mWidth), h = float(s.mHeight);
+    float gap = w / 14, bar = (w - 5 * gap) / 4;
+    Colour on = lit >= 3 ? Colour{90, 220, 110, 255} : lit == 2 ? Colour{240, 200, 60, 255} : Colour{235, 80, 70, 255};
+    for (int i = 0; i < 4; ++i) {
+        float barH = (h - 2 * gap) * float(i + 1) / 4, x = gap + float(i) * (bar + gap), y = h - gap - barH;
+        c.fill(shapes::roundRect(x, y, bar, barH, bar * 0.25f), x, y, x + bar, y + barH,
+               i < lit ? on : kWhite.withAlpha(70));
+    }
+}
+
+void Painter::tick(Canvas& c, const ArtSpec& s) {
+    // A check mark on a transparent ground, to lie over its box.
+    float w = float(s.mWidth), h = float(s.mHeight), t = std::min(w, h) * 0.14f;
+    auto stroke = [&](float x0, float y0, float x1, float y1) {
+        float dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+        float nx = -dy / len * t / 2, ny = dx / len * t / 2;
+        return shapes::polygon({{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}});
+    };
+    auto shortLeg = stroke(w * 0.2f, h * 0.52f, w * 0.42f, h * 0.76f);
+    auto longLeg = stroke(w * 0.4f, h * 0.76f, w * 0.82f, h * 0.24f);
+    auto joint = shapes::circle(w * 0.41f, h * 0.75f, t / 2);
+    c.fill([&](float x, float y) { return std::max({shortLeg(x, y), longLeg(x, y), joint(x, y)}); }, 0, 0, w, h,
+           Colour{70, 210, 100, 255});
 }
 
 }  // namespace resbuilder

@@ -43,6 +43,8 @@ private:
     void cardBack(Canvas& c, const ArtSpec& s, Colour base);
     void overlay(Canvas& c, const ArtSpec& s, Colour base);
     void glow(Canvas& c, const ArtSpec& s, Colour base);
+    void signal(Canvas& c, const ArtSpec& s);
+    void tick(Canvas& c, const ArtSpec& s);
 
     TextRenderer& mText;
 };

@@ -111,8 +111,8 @@ TEST_F(ItemTable, SeatsByTableShape)
         EXPECT_EQ(avatars.at(0)->getPosition(), r.first);
         EXPECT_EQ(avatars.at(r.count - 1)->getPosition(), r.last);
         for (GMAvartarLobby* a : avatars) {
-            EXPECT_FALSE(a->getAvatarFrame()->isVisible());  // nobody seated
-            EXPECT_FALSE(a->getNamePlate()->isVisible());
+            EXPECT_EQ(a->getAvatarFrame(), nullptr);  // nobody seated: no avatar and no plate made
+            EXPECT_EQ(a->getNamePlate(), nullptr);
         }
     }
 }
@@ -126,8 +126,8 @@ TEST_F(ItemTable, SeatedPlayersFillSeatsInOrderWithSeededAvatars)
         GMItemTable* t = tile(d);
         std::vector<eng::SpriteFrame*> frames;
         for (GMAvartarLobby* a : t->getAvatars()) {
-            auto* shown = dynamic_cast<eng::Sprite*>(a->getAvatar()->getShownAvatar());
-            frames.push_back(a->getAvatarFrame()->isVisible() && shown ? shown->getSpriteFrame() : nullptr);
+            auto* shown = a->getAvatar() ? dynamic_cast<eng::Sprite*>(a->getAvatar()->getShownAvatar()) : nullptr;
+            frames.push_back(shown && a->getAvatarFrame()->isVisible() ? shown->getSpriteFrame() : nullptr);
         }
         return std::make_pair(t, frames);
     };
@@ -142,7 +142,7 @@ TEST_F(ItemTable, SeatedPlayersFillSeatsInOrderWithSeededAvatars)
     // "Binh" has no money part: that seat stays empty; "Extra" has no seat left.
     EXPECT_NE(frames[0], nullptr);
     EXPECT_EQ(frames[1], nullptr);
-    EXPECT_EQ(avatars.at(1)->getNameLabel()->getString(), "");
+    EXPECT_EQ(avatars.at(1)->getNameLabel(), nullptr);
     EXPECT_NE(frames[2], nullptr);
     EXPECT_NE(frames[3], nullptr);
     EXPECT_EQ(eng::TestHarness::findByText("Extra", t), nullptr);

@@ -50,6 +50,7 @@ TEST_F(Login, AnAccountLoginFillsTheRecordAndServersThenTheMainServerGetsTheToke
     for (const auto& entry : GMSelectGame::VecIDZone) zones.push_back(entry.idGame);
     std::vector<int> expected = AccountApi::kMainServerZones;
     expected.insert(expected.end(), AccountApi::kSecondServerZones.begin(), AccountApi::kSecondServerZones.end());
+    expected.insert(expected.end(), AccountApi::kMiniGameZones.begin(), AccountApi::kMiniGameZones.end());
     EXPECT_EQ(zones, expected) << "reply order";
 
     // Remembered: the account in the settings, the password only in the protected store.

@@ -268,6 +268,21 @@ TEST_F(SelectGameScreen, ButtonsAndPanelsFollowTheServerSwitches)
         };
         for (const char* name : c.shown) EXPECT_TRUE(shown(name)) << name;
         for (const char* name : c.absent) EXPECT_FALSE(shown(name)) << name;
+        // The news bar lies between the bottom buttons, covering none of them.
+        auto onScreen = [](eng::Node* n) {
+            const eng::Size& size = n->getContentSize();
+            const eng::Vec2 low = n->convertToWorldSpace({0, 0}), high = n->convertToWorldSpace({size.width, size.height});
+            return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+        };
+        ASSERT_TRUE(screen->getNewsBar() && screen->getNewsBar()->getBackground());
+        const eng::Rect news = onScreen(screen->getNewsBar()->getBackground());
+        for (const char* name : {"sg_back", "sg_missions", "sg_help", "sg_gift", "sg_cashout", "sg_safebox",
+                                 "sg_fanpage", "sg_hotline"}) {
+            if (!shown(name)) continue;
+            auto* button = harness.findByName(name, screen.get());
+            eng::Node* picture = button->getChildren().empty() ? button : button->getChildren().at(0);
+            EXPECT_FALSE(news.intersectsRect(onScreen(picture))) << name;
+        }
         ASSERT_TRUE(screen->getMailBadge());
         ASSERT_TRUE(screen->getGiftBadge());
         EXPECT_FALSE(screen->getMailBadge()->isVisible());

@@ -145,16 +145,23 @@ TEST_F(AccountApiTest, LoginAnswersTokenServersAndGameList)
 
     ASSERT_TRUE(ok.HasMember("listgame") && ok["listgame"].IsArray());
     std::vector<int> zones;
-    int onSecond = 0;
+    int onSecond = 0, mini = 0;
     for (const auto& entry : ok["listgame"].GetArray()) {
         ASSERT_TRUE(entry["address"].IsString() && entry["port"].IsInt() && entry["idGame"].IsInt());
-        EXPECT_STREQ(entry["address"].GetString(), "localhost");
         zones.push_back(entry["idGame"].GetInt());
+        if (entry["address"].GetString() == std::string(AccountApi::kMiniGameAddress)) {
+            ++mini;
+            EXPECT_GT(entry["idGame"].GetInt(), 100);
+            continue;
+        }
+        EXPECT_STREQ(entry["address"].GetString(), "localhost");
         if (entry["port"].GetInt() == h.server().secondServer().getPort()) ++onSecond;
         else EXPECT_EQ(entry["port"].GetInt(), h.server().mainServer().getPort());
     }
     EXPECT_EQ(onSecond, 2);
-    EXPECT_EQ(zones.size(), AccountApi::kMainServerZones.size() + AccountApi::kSecondServerZones.size());
+    EXPECT_EQ(mini, 3);
+    EXPECT_EQ(zones.size(), AccountApi::kMainServerZones.size() + AccountApi::kSecondServerZones.size() +
+                                AccountApi::kMiniGameZones.size());
 
     // Two logins, two tokens.
     EXPECT_NE(textOf(login("demo01", "demo123"), "token"), textOf(ok, "token"));
