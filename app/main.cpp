@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
@@ -138,6 +139,7 @@ void registerScreens()
     GMSlot::registerInRegistry();
     Baucua::registerInRegistry();
     GMPhomScene::registerInRegistry();
+    GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
 }
 

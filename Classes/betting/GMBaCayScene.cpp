@@ -1,3 +1,791 @@
 #include "Classes/betting/GMBaCayScene.h"
 
+#include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMCardInGameBaCay.h"
+#include "Classes/core/GMActionText.h"
+#include "Classes/core/GMAudio.h"
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMSendData.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/tables/GMChatToast.h"
+#include "Classes/tables/GMFrameBet.h"
+#include "Classes/tables/GMSliderBetBacay.h"
+#include "Classes/tables/GMTableReader.h"
+#include "Classes/ui/GMButtonFrame.h"
+#include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMDialogSettingLieng.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+
+#include <algorithm>
+
 double GMBaCayScene::lmoneyTable = 0;
+
+namespace {
+
+// Seat places around the table layer's centre; place 0 is the local player's.
+constexpr eng::Vec2 kSeatPositions[GMBaCayScene::kSeats] = {
+    {-180, -255}, {230, -255}, {520, -150}, {560, 60}, {330, 235}, {0, 255}, {-330, 235}, {-560, 60}, {-520, -150},
+};
+// The bet chips, between each seat and the centre.
+constexpr eng::Vec2 kChipPositions[GMBaCayScene::kSeats] = {
+    {-120, -130}, {150, -130}, {330, -80}, {360, 30}, {220, 120}, {0, 130}, {-220, 120}, {-360, 30}, {-330, -80},
+};
+
+std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
+
+GMUserData readSitDownRecord(GMJsonMessageData& data)
+{
+    GMUserData user;
+    user.userId = data.readDouble();
+    user.name = data.readUTF();
+    user.avatar = std::to_string(data.readInt());
+    user.money = data.readDouble();
+    data.readBool();
+    user.ready = false;
+    return user;
+}
+
+}  // namespace
+
+GMBaCayScene* GMBaCayScene::create()
+{
+    auto* scene = new GMBaCayScene();
+    return eng::autoreleaseIfInitialized(scene, scene->init());
+}
+
+void GMBaCayScene::registerInRegistry()
+{
+    GMRegistry::getInstance()->setZoneSceneFactory(kZone, [] { return GMBaCayScene::create(); });
+}
+
+bool GMBaCayScene::init()
+{
+    if (!GMBaseGameScene::init()) return false;
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    listener->onTouchEnded = [](eng::Touch*, eng::Event*) {};
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    IsTouch = true;
+    return true;
+}
+
+eng::Vec2 GMBaCayScene::seatPosition(int index)
+{
+    return index >= 0 && index < kSeats ? kSeatPositions[index] : eng::Vec2(0, 0);
+}
+
+void GMBaCayScene::onEnter()
+{
+    setEnableReadyButton(false);
+    GMBaseGameScene::onEnter();
+    IsTouch = false;
+    initTableGame();
+    if (mTableLayer) return;  // built once; a return to the scene keeps its table
+
+    const eng::Size size = getVisibleSize();
+    mTableLayer = eng::Node::create();
+    mTableLayer->setPosition(size.width / 2, size.height / 2);
+    addChild(mTableLayer);
+    GMCommon::autoScaleNode(mTableLayer);
+
+    mSideBetLayer = eng::Node::create();
+    mSideBetLayer->setVisible(false);
+    addChild(mSideBetLayer, 11);
+
+    for (int i = 0; i < kSeats; ++i) {
+        GMBaCayUser* seat = GMBaCayUser::create();
+        if (!seat) continue;
+        seat->initWithGame3c();
+        seat->setPosition(kSeatPositions[i]);
+        seat->setIndex(i);
+        mTableLayer->addChild(seat, 3);
+        bindSeat(seat);
+        seat->setCallBackOnStandup([this](GMBaseUser* s) { cbUserStandup(s); });
+        seat->initButton(mSideBetLayer, mBet, {}, {}, {});
+        seat->showBtn(false);
+        seat->datGa(false);
+        seat->setDefaulPosCardHand(getPosDealCard(i));
+        seat->createPoolCardWithTarget(mTableLayer, 3);
+        mSeats.push_back(seat);
+
+        GMFrameBet* chip = GMFrameBet::create();
+        if (!chip) continue;
+        chip->setPosition(kChipPositions[i]);
+        chip->initWithIndex(i);
+        chip->setVisible(false);
+        mTableLayer->addChild(chip, 3);
+        mBetChips.push_back(chip);
+    }
+
+    mCountdown = eng::Node::create();
+    mCountdown->setPosition(666, 392);
+    addChild(mCountdown, 100);
+    GMCommon::autoScaleNode(mCountdown);
+    mCountdownPicture = GMDialogParts::sprite(kKeyBinh, "binh_text_start.png");
+    mCountdownPicture->setPosition(0, 105);
+    mCountdownPicture->setVisible(false);
+    mCountdown->addChild(mCountdownPicture);
+    mCountdownTimer = eng::ProgressTimer::create(GMDialogParts::sprite(kKeyBinh, "binh_bg_time.png"));
+    if (mCountdownTimer) {
+        mCountdownTimer->setType(eng::ProgressTimer::Type::RADIAL);
+        mCountdownTimer->setReverseDirection(true);
+        mCountdownTimer->setPercentage(100);
+        mCountdownTimer->setVisible(false);
+        mCountdown->addChild(mCountdownTimer);
+    }
+    mCountdownLabel = GMDialogParts::label("0", kFontSystem3Bold, 44);
+    mCountdownLabel->setTextColor(eng::Color4B(kColorMoneyWin.r, kColorMoneyWin.g, kColorMoneyWin.b, kColorMoneyWin.a));
+    mCountdownLabel->enableOutline(eng::Color4B::BLACK, 2);
+    mCountdownLabel->setVisible(false);
+    mCountdown->addChild(mCountdownLabel);
+
+    initCardHand();
+    initButtonUI();
+    mBetTime = mBetTime2 = 0;
+    mPeelCount = 0;
+    mPotTotal = 0;
+    IsOut = IsDatCuoc = RegisterOut = false;
+}
+
+void GMBaCayScene::initCardHand()
+{
+    mDealer = GMCardInGameBaCay::create();
+    if (!mDealer) return;
+    mDealer->setCallbackAfterDealCard([this] { cbAfterDealCard(); });
+    mTableLayer->addChild(mDealer, 4);
+    mDealer->initListCard();
+}
+
+GMButtonFrame* GMBaCayScene::createButton(int picture, const std::string& caption, const std::function<void()>& onClick)
+{
+    const std::string frame = "phom_btn_x" + std::to_string(picture) + ".png";
+    GMButtonFrame* button = GMButtonFrame::create(kKeyPhom, frame, kKeyPhom, frame);
+    if (!button) return nullptr;
+    button->setEnableSound(false);
+    button->setCascadeOpacityEnabled(true);
+    eng::Label* label = GMDialogParts::label(caption, kFontSystem3Bold, 30);
+    label->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
+    button->addChild(label, 0, 0);
+    addChild(button, 9);
+    button->setVisible(false);
+    GMCommon::autoScaleNode(button);
+    const float rest = button->getScale();
+    button->addTouchEventListener([button, rest, onClick](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        // A dimmed button takes no touch.
+        if (button->getOpacity() < 200) return;
+        using Type = eng::ui::Widget::TouchEventType;
+        if (type == Type::BEGAN) {
+            button->setScale(rest * 1.1f);
+            return;
+        }
+        button->setScale(rest);
+        if (type == Type::ENDED && onClick) onClick();
+    });
+    mButtons.push_back(button);
+    return button;
+}
+
+void GMBaCayScene::initButtonUI()
+{
+    const eng::Size size = getVisibleSize();
+    mBtnLatBai = createButton(1, text("btnLatBai"), {});
+    mBtnDatCuoc = createButton(2, text("btnDatCuoc"), {});
+    mBtnGopGa = createButton(2, "Góp gà", {});
+    mBtnDanhBien = createButton(2, text("btnDanhBien"), {});
+    const std::pair<GMButtonFrame*, const char*> named[] = {
+        {mBtnLatBai, kNameLatBai}, {mBtnDatCuoc, kNameDatCuoc}, {mBtnGopGa, kNameGopGa}, {mBtnDanhBien, kNameDanhBien}};
+    for (const auto& [button, name] : named)
+        if (button) button->setName(name);
+    if (mBtnLatBai) mBtnLatBai->setPosition(200, 35);
+    if (mBtnDatCuoc) mBtnDatCuoc->setPosition(1210, 35);
+    if (mBtnGopGa) {
+        mBtnGopGa->setPosition(size.width / 2, 390);
+        mBtnGopGa->setLocalZOrder(3);
+    }
+    if (mBtnDanhBien) {
+        mBtnDanhBien->setPosition(200, 35);
+        mBtnDanhBien->setLocalZOrder(3);
+    }
+
+    mSlider = GMSliderBetBacay::create();
+    if (mSlider) {
+        mSlider->setPosition(size.width, 0);
+        mSlider->setVisible(false);
+        addChild(mSlider, 8);
+    }
+
+    mPotPanel = GMDialogParts::sprite(kKeyPoker, "poker_money_bg2.png");
+    mPotPanel->setPosition(5.86f, 124.75f);
+    mPotPanel->setVisible(false);
+    mTableLayer->addChild(mPotPanel, 4);
+    eng::Sprite* chip = GMDialogParts::sprite(kKeyPoker, "chip_drag.png");
+    chip->setScale(0.5f);
+    chip->setPosition(5.98f, 12.72f);
+    mPotPanel->addChild(chip);
+    mLbPot = GMDialogParts::label("0", kFontSystem3Bold, 20);
+    mLbPot->setTextColor(eng::Color4B(0, 68, 57, 255));
+    mLbPot->setName(kNamePot);
+    mLbPot->setPosition(59.94f, 12.72f);
+    mPotPanel->addChild(mLbPot);
+}
+
+void GMBaCayScene::registerGMEvent()
+{
+    GMBaseGameScene::registerGMEvent();
+    addGMEvent(CMD_ENTER_NEW_TABLE, [this](const GMJsonMessage& m) { onGMEventEnterTableNew(m); });
+    addGMEvent(CMD_TABLE_INFO, [this](const GMJsonMessage& m) { onGMEventDataTableGuest(m); });
+    addGMEvent(CMD_LEAVE_TABLE, [this](const GMJsonMessage& m) { onGMEventUserLeaveTable(m); });
+    addGMEvent(CMD_USER_SIT_DOWN, [this](const GMJsonMessage& m) { onGMEventUserSitDown(m); });
+    addGMEvent(CMD_CHAT, [this](const GMJsonMessage& m) { onGMEventChat(m); });
+    addGMEvent(CMD_KICKED_OUT, [this](const GMJsonMessage& m) { onGMEventForceOut(m); });
+}
+
+GMBaseUser* GMBaCayScene::GetmUserMe() { return mUserMe; }
+
+void GMBaCayScene::onGameSetting()
+{
+    if (mSlider && mSlider->isVisible()) return;
+    const bool banker = mUserMe && mUserMe->getGMUserData().userId == BankerId;
+    GMDialogSettingLieng* dialog = GMDialogSettingLieng::create(this, banker);
+    if (!dialog) return;
+    dialog->setName(kNameSettingsDialog);
+    addChild(dialog, kZoderShadowExtend + 1);
+    dialog->show();
+}
+
+// ---- lookups ----
+
+GMBaCayUser* GMBaCayScene::findUserbyID(double userId) const { return GMTableReader::seatById(mSeats, userId); }
+
+GMBaCayUser* GMBaCayScene::findUserbyIndexArr(int index) const
+{
+    for (GMBaCayUser* seat : mSeats)
+        if (seat->getIndex() == index) return seat;
+    return nullptr;
+}
+
+int GMBaCayScene::getNumberUser() const
+{
+    return int(std::count_if(mSeats.begin(), mSeats.end(), [](GMBaCayUser* s) { return s->getGMUserData().userId > 0; }));
+}
+
+int GMBaCayScene::getNumberUserReady() const
+{
+    return int(std::count_if(mSeats.begin(), mSeats.end(), [](GMBaCayUser* s) { return s->getGMUserData().ready; }));
+}
+
+int GMBaCayScene::getNumberUserPlaying() const
+{
+    return int(std::count_if(mPlayList.begin(), mPlayList.end(), [](GMBaCayUser* s) { return s->getGMUserData().inDeal; }));
+}
+
+GMFrameBet* GMBaCayScene::getBetChip(int index) const
+{
+    return index >= 0 && index < int(mBetChips.size()) ? mBetChips[index] : nullptr;
+}
+
+GMBaCayUser* GMBaCayScene::firstEmptySeat() const
+{
+    for (int i = 0; i < kSeats; ++i)
+        if (GMBaCayUser* seat = findUserbyIndexArr(i); seat && seat->getGMUserData().userId <= 0) return seat;
+    return nullptr;
+}
+
+bool GMBaCayScene::meInHand() const { return mIsPlaying && mUserMe && mUserMe->getGMUserData().inDeal; }
+
+void GMBaCayScene::removeFromPlayList(GMBaCayUser* seat) { std::erase(mPlayList, seat); }
+
+// ---- the order of play ----
+
+void GMBaCayScene::refreshDisplayUser()
+{
+    std::vector<GMBaCayUser*> order = mPlayList;
+    if (auto me = std::find(order.begin(), order.end(), mUserMe); me != order.end())
+        std::rotate(order.begin(), me, order.end());
+    if (order.size() >= 3) {
+        std::vector<GMBaCayUser*> out;
+        std::erase_if(order, [&](GMBaCayUser* s) {
+            if (s == mUserMe || s->getGMUserData().inDeal) return false;
+            out.push_back(s);
+            return true;
+        });
+        const bool meIn = mUserMe && mUserMe->getGMUserData().inDeal;
+        size_t next = 0;
+        if (!out.empty() && ((order.size() == 2 && meIn) || (order.size() < 3 && mUserMe))) {
+            order.insert(order.begin() + std::min<size_t>(1, order.size()), out.front());
+            next = 1;
+        }
+        order.insert(order.end(), out.begin() + long(next), out.end());
+    }
+    for (size_t i = 0; i < order.size() && i < size_t(kSeats); ++i) {
+        GMBaCayUser* moving = order[i];
+        GMBaCayUser* there = findUserbyIndexArr(int(i));
+        if (!there || there == moving) continue;
+        const int index = moving->getIndex();
+        const eng::Vec2 position = moving->getPosition();
+        const eng::Vec2 cards = moving->getDefaulPosCardHand();
+        const bool visible = moving->isVisible();
+        moving->setIndex(there->getIndex());
+        moving->setPosition(there->getPosition());
+        moving->setDefaulPosCardHand(there->getDefaulPosCardHand());
+        moving->setVisible(there->isVisible());
+        there->setIndex(index);
+        there->setPosition(position);
+        there->setDefaulPosCardHand(cards);
+        there->setVisible(visible);
+    }
+    // Every seat stands at the place of its index.
+    for (GMBaCayUser* seat : mSeats) {
+        seat->setChangeIndex(false);
+        seat->setPosition(seatPosition(seat->getIndex()));
+        seat->setDefaulPosCardHand(getPosDealCard(seat->getIndex()));
+    }
+    if (mUserMe && !mIsPlaying) {
+        mUserMe->stopAllActions();
+        mUserMe->setPosition(seatPosition(0));
+    }
+}
+
+// ---- seating messages ----
+
+void GMBaCayScene::cbMySitDownSuccess()
+{
+    forceCloseAllDialog();
+    refreshInviteMarks();
+}
+
+void GMBaCayScene::refreshInviteMarks()
+{
+    for (GMBaCayUser* seat : mSeats) {
+        if (seat->getGMUserData().userId > 0) continue;
+        if (mUserMe)
+            seat->displayInvite();
+        else
+            seat->setDisplaySisdown();
+    }
+}
+
+void GMBaCayScene::onGMEventEnterTableNew(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) {
+        showDialogServer(message.readDataReceiver(), [this] {
+            GMSendData::getInstance()->leaveTable(mMatchId);
+            goToLobby();
+        });
+        return;
+    }
+    eng::log("onGMEventEnterTableNew");
+    mIsPlaying = false;
+    GMJsonMessageData data(message.readDataReceiver());
+    GMCommon* common = GMCommon::getInstance();
+    mMatchId = data.readDouble();
+    common->mMe.mTableID = mMatchId;
+    mBet = data.readDouble();
+    const double money = data.readDouble();
+    mMaxPlayers = data.readInt();
+    mTableNumber = data.readInt();
+    const bool moneyType = data.readBool();
+    disPlayTable(mTableNumber, mBet, moneyType);
+    for (GMBaCayUser* seat : mSeats) {
+        seat->reset();
+        seat->resetCardEndGame();
+    }
+    mPlayList.clear();
+    mUserMe = findUserbyIndexArr(0);
+    if (!mUserMe) return;
+    GMUserData me;
+    me.userId = common->mMe.mUserID;
+    me.name = common->mMe.mDisplayName;
+    me.money = money;
+    me.ready = me.host = true;
+    me.waiting = false;
+    BankerId = me.userId;
+    mUserMe->onUserSitdownSuccess(me);
+    mUserMe->refreshStatus();
+    mPlayList.push_back(mUserMe);
+    cbMySitDownSuccess();
+    forceCloseAllDialog();
+    setEnableDebugSetCards(mMatchId);
+}
+
+void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
+{
+    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    if (!message.getSuccess()) {
+        showDialogServer(parts.empty() ? std::string() : parts[0], [this] {
+            if (mPlayList.empty()) {
+                GMSendData::getInstance()->leaveTable(mMatchId);
+                goToLobby();
+            }
+        });
+        return;
+    }
+    onReset();
+    if (parts.size() < 3) return;
+    GMJsonMessageData head(parts[0]);
+    GMCommon* common = GMCommon::getInstance();
+    mMatchId = head.readDouble();
+    mBet = head.readDouble();
+    const bool playing = head.readBool();
+    mMaxPlayers = head.readInt();
+    mTableText = head.readUTF();
+    mTableNumber = head.readInt();
+    const bool moneyType = head.readBool();
+    disPlayTable(mTableNumber, mBet, moneyType);
+    common->mMe.mTableID = mMatchId;
+    lmoneyTable = mBet;
+    mIsPlaying = playing;
+
+    std::vector<GMUserData> records;
+    for (const std::string& text : GMCommon::splitString(parts[1], SEPERATOR_ARRAY)) {
+        if (text.empty()) continue;
+        GMJsonMessageData r(text);
+        GMUserData user;
+        user.userId = r.readDouble();
+        user.name = r.readUTF();
+        user.avatar = std::to_string(r.readInt());
+        user.money = r.readDouble();
+        r.readBool();
+        user.waiting = r.readBool();
+        if (!(user.userId > 0)) continue;
+        if (records.empty()) {
+            user.host = user.ready = true;
+            BankerId = user.userId;
+        }
+        user.inDeal = playing && user.userId != common->mMe.mUserID && !user.waiting;
+        records.push_back(user);
+    }
+
+    for (GMBaCayUser* seat : mSeats) {
+        seat->reset();
+        seat->resetCardEndGame();
+    }
+    std::vector<GMBaCayUser*> byIndex;
+    for (int i = 0; i < kSeats; ++i) byIndex.push_back(findUserbyIndexArr(i));
+    GMTableReader::seatSnapshot(records, byIndex, mListObserver);
+    mPlayList.clear();
+    mUserMe = nullptr;
+    for (size_t i = 0; i < records.size() && i < byIndex.size(); ++i) {
+        // The reset above cleared what the reader does not set.
+        byIndex[i]->getGMUserData() = records[i];
+        byIndex[i]->refreshStatus();
+        mPlayList.push_back(byIndex[i]);
+        if (records[i].userId == common->mMe.mUserID) mUserMe = byIndex[i];
+    }
+    refreshInviteMarks();
+    refreshDisplayUser();
+    if (mIsPlaying && mDealer)
+        for (GMBaCayUser* seat : mPlayList)
+            if (seat->getGMUserData().inDeal) mDealer->onGuestConnect(seat);
+    if (!mIsPlaying && getNumberUser() > 1 && mUserMe && !mUserMe->getGMUserData().waiting) showTextWait(true);
+    forceCloseAllDialog();
+}
+
+void GMBaCayScene::onGMEventUserSitDown(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData data(message.readDataReceiver());
+    GMUserData user = readSitDownRecord(data);
+    if (kEnable2Money) data.readBool();
+    if (!(user.userId > 0)) return;
+    if (GMBaCayUser* seated = findUserbyID(user.userId)) {
+        removeFromPlayList(seated);
+        mPlayList.push_back(seated);
+        std::erase(mLeaveList, seated);
+        return;
+    }
+    Singleton<GMAudio>::getInstance()->userJoinTable();
+    if (mIsPlaying) {
+        user.inDeal = false;
+        user.ready = false;
+        user.waiting = true;
+    } else {
+        user.waiting = false;
+    }
+    GMBaCayUser* seat = firstEmptySeat();
+    if (!seat) {
+        mWaitingRecords.push_back(user);
+        return;
+    }
+    seat->onUserSitdownSuccess(user);
+    seat->refreshStatus();
+    mPlayList.push_back(seat);
+    const bool mine = user.userId == GMCommon::getInstance()->mMe.mUserID;
+    if (mine) mUserMe = seat;
+    if (!mIsPlaying || mine) {
+        refreshDisplayUser();
+    } else {
+        std::string names;
+        for (GMBaCayUser* s : mPlayList) names += (names.empty() ? "" : "| ") + s->getGMUserData().name;
+        eng::log("user in Desk : %s", names.c_str());
+    }
+    if (mine) cbMySitDownSuccess();
+    if (!mIsPlaying && getNumberUser() > 1 && mUserMe) showTextWait(true);
+}
+
+void GMBaCayScene::emptySeat(GMBaCayUser* seat)
+{
+    seat->onUserStandUpNotResetCards_3cay();
+    removeFromPlayList(seat);
+    std::erase(mLeaveList, seat);
+}
+
+void GMBaCayScene::hideCountdownWhenAlone()
+{
+    if (!mIsPlaying && getNumberUser() <= 1) showTextWait(false);
+}
+
+void GMBaCayScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData data(message.readDataReceiver());
+    const double userId = data.readDouble();
+    const double hostId = data.readDouble();
+    const int mode = data.readInt();
+    const int reason = data.readInt();
+    GMCommon* common = GMCommon::getInstance();
+    const bool mine = userId == common->mMe.mUserID;
+    if (mode != 0) {
+        if (!mine) return;
+        forceCloseAllDialog();
+        RegisterOut = true;
+        showGMToast(text(mode == 1 ? "register_leave_table" : "cancel_leave_table"));
+        return;
+    }
+    GMBaCayUser* seat = findUserbyID(userId);
+    if (!seat) {
+        eng::log("+++ removeUserObServer +++");
+        removeUserObServer(userId);
+        switchOwnerTable(hostId);
+        hideCountdownWhenAlone();
+        return;
+    }
+    if (mine) {
+        if (reason == 4) {
+            std::string notice = text("leave_table_gamebaotri");
+            GMCommon::replaceString(notice, "#", common->GetCurrentZone());
+            goToLobby([notice] {
+                if (auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene()))
+                    lobby->showDialogServer(notice, {});
+            });
+        } else if (reason == 2) {
+            goToLobbyWithToast("leave_table_not_start");
+        } else if (reason == 3) {
+            goToLobbyWithToast("leave_table_time_out");
+        } else {
+            goToLobby();
+        }
+        return;
+    }
+    emptySeat(seat);
+    if (!mIsPlaying) refreshDisplayUser();
+    Singleton<GMAudio>::getInstance()->userLeaveTable();
+    switchOwnerTable(hostId);
+    hideCountdownWhenAlone();
+}
+
+void GMBaCayScene::onGMEventForceOut(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData data(message.readDataReceiver());
+    const double userId = data.readDouble();
+    const std::string name = data.readUTF();
+    const std::string notice = data.readUTF();
+    data.readInt();
+    const double hostId = data.readDouble();
+    GMCommon* common = GMCommon::getInstance();
+    if (userId > 0 && userId == common->mMe.mUserID) {
+        OwerKickedMe();
+        return;
+    }
+    if (GMBaCayUser* seat = findUserbyID(userId))
+        emptySeat(seat);
+    else
+        removeUserObServer(userId);
+    switchOwnerTable(hostId);
+    hideCountdownWhenAlone();
+    if (mUserMe && common->mMe.mUserID == BankerId)
+        showGMToast(name + " " + text("MeKickUser"));
+    else
+        showGMToast(notice);
+}
+
+void GMBaCayScene::onGMEventChat(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    GMJsonMessageData data(message.readDataReceiver());
+    const std::string line = data.readUTF();
+    data.readUTF();
+    GMBaCayUser* seat = findUserbyID(data.readDouble());
+    if (!seat || !seat->getParent()) return;
+    if (GMChatToast* toast = GMChatToast::create())
+        toast->show(this, seat->getParent()->convertToWorldSpace(seat->getPosition()), line);
+}
+
+void GMBaCayScene::cbUserStandup(GMBaseUser* seat)
+{
+    auto* standing = dynamic_cast<GMBaCayUser*>(seat);
+    if (!standing) return;
+    if (mUserMe) {
+        standing->displayInvite();
+        if (standing == mUserMe) {
+            mUserMe = nullptr;
+            goToLobby();
+            return;
+        }
+    } else {
+        standing->setDisplaySisdown();
+    }
+    if (mUserMe && getNumberUser() == 1) {
+        hideAllButtons();
+        mUserMe->getGMUserData().host = true;
+        BankerId = mUserMe->getGMUserData().userId;
+    }
+}
+
+void GMBaCayScene::switchOwnerTable(double id)
+{
+    if (!(id > 0)) return;
+    const double old = BankerId;
+    BankerId = id;
+    if (!mIsPlaying || mResetPending) {
+        if (GMBaCayUser* before = findUserbyID(old)) {
+            before->getGMUserData().host = false;
+            before->refreshStatus();
+        }
+        if (GMBaCayUser* now = findUserbyID(id)) {
+            now->getGMUserData().host = true;
+            now->refreshStatus();
+        }
+    }
+    if (id == GMCommon::getInstance()->mMe.mUserID) hideAllButtons();
+}
+
+void GMBaCayScene::hideAllButtons()
+{
+    for (GMButtonFrame* button : mButtons) button->setVisible(false);
+}
+
+// ---- background ----
+
+void GMBaCayScene::applicationDidEnterBackground()
+{
+    if (RegisterOut || IsOut) return;
+    if (!meInHand()) goToLobby();
+    if (mMatchId > 0) GMSendData::getInstance()->leaveTable(mMatchId);
+    IsOut = true;
+}
+
+void GMBaCayScene::applicationWillEnterForeground()
+{
+    IsOut = false;
+    if (mResetPending) onReset();
+    if (!RegisterOut && meInHand()) GMSendData::getInstance()->leaveTable(mMatchId);
+}
+
+// ---- between hands ----
+
+void GMBaCayScene::showTextWait(bool on)
+{
+    if (!mUserMe || !mCountdownLabel) return;
+    if (!on) {
+        for (eng::Node* part : std::initializer_list<eng::Node*>{mCountdownPicture, mCountdownTimer, mCountdownLabel}) {
+            if (!part) continue;
+            part->stopAllActions();
+            part->setVisible(false);
+        }
+        return;
+    }
+    if (mCountdownLabel->isVisible()) return;
+    mCountdownPicture->setVisible(true);
+    if (mCountdownTimer) {
+        mCountdownTimer->setVisible(true);
+        mCountdownTimer->setPercentage(100);
+        mCountdownTimer->runAction(eng::ProgressFromTo::create(7.0f, 100, 0));
+    }
+    mCountdownLabel->setVisible(true);
+    mCountdownLabel->setString("8");
+    mCountdownLabel->runAction(eng::Sequence::create(GMActionText::create(8.0f, 0, true), eng::CallFunc::create([this] {
+        for (eng::Node* part : std::initializer_list<eng::Node*>{mCountdownPicture, mCountdownTimer, mCountdownLabel})
+            if (part) part->setVisible(false);
+    })));
+}
+
+void GMBaCayScene::blockTouchByTime(float seconds)
+{
+    stopActionByTag(kTagTouchLock);
+    IsTouch = false;
+    eng::Action* unlock = eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create([this] { IsTouch = true; }));
+    unlock->setTag(kTagTouchLock);
+    runAction(unlock);
+}
+
+void GMBaCayScene::onReset()
+{
+    stopAllActions();
+    removeChildByTag(kTagTouchLock);
+    if (mLbPot) mLbPot->setString("0");
+    if (mBtnLatBai) {
+        mBtnLatBai->setVisible(false);
+        mBtnLatBai->setOpacity(255);
+    }
+    if (mPotPanel) mPotPanel->setVisible(false);
+    mResetPending = false;
+    mBetTime = mBetTime2 = 0;
+    mIsPlaying = false;
+    mChosenBet = 0;
+    mPotTotal = 0;
+    mPeelCount = 0;
+    IsDatCuoc = RegisterOut = false;
+    for (eng::Node* chip : mTableChips) chip->removeFromParent();
+    mTableChips.clear();
+
+    for (GMBaCayUser* seat : std::vector<GMBaCayUser*>(mLeaveList)) {
+        if (seat == mUserMe) {
+            mLeaveList.clear();
+            goToLobbyWithToast("leave_table_time_out");
+            return;
+        }
+        seat->onUserStandUpNotResetCards_3cay();
+        removeFromPlayList(seat);
+    }
+    if (mSideBetLayer) mSideBetLayer->setVisible(false);
+    mLeaveList.clear();
+    for (const GMUserData& waiting : mWaitingRecords) {
+        GMBaCayUser* seat = firstEmptySeat();
+        if (!seat) break;
+        seat->onUserSitdownSuccess(waiting);
+        seat->refreshStatus();
+        mPlayList.push_back(seat);
+    }
+    mWaitingRecords.clear();
+    refreshDisplayUser();
+
+    for (GMFrameBet* chip : mBetChips) {
+        chip->setValueBet(0);
+        chip->stopAllActions();
+        chip->setVisible(false);
+    }
+    if (mDealer) mDealer->resetCardEndGame();
+    for (GMBaCayUser* seat : mSeats) {
+        seat->onResetGame_Lieng();
+        GMUserData& user = seat->getGMUserData();
+        if (user.userId > 0) user.host = user.userId == BankerId;
+        seat->refreshStatus();
+        seat->onResetGame3Cay();
+        user.betInDeal = 0;
+    }
+    if (getNumberUser() > 1 && !mIsPlaying) showTextWait(true);
+}

@@ -1,9 +1,160 @@
-// The Ba Cay table scene. So far only its class-wide table bet, which the lobby writes before it
-// opens a Ba Cay table and the scene reads when it builds.
+// The Ba Cay table (zone 11): nine three-card seats around a banker, their bet chips, the start
+// countdown, the dealer, the bet controls and the pot; the seating messages (new table, snapshot,
+// sit down, leave, forced out, chat), the order of play, the background rules and the reset
+// between hands.
 #pragma once
 
-class GMBaCayScene
+#include "Classes/tables/GMBaseGameScene.h"
+#include "Classes/tables/GMUserData.h"
+#include "engine/base/Vec2.h"
+
+#include <string>
+#include <vector>
+
+class GMBaCayUser;
+class GMButtonFrame;
+class GMCardInGameBaCay;
+class GMFrameBet;
+class GMSliderBetBacay;
+namespace eng {
+class Label;
+class ProgressTimer;
+class Sprite;
+}  // namespace eng
+
+class GMBaCayScene : public GMBaseGameScene
 {
 public:
+    static constexpr int kZone = 11;
+    static constexpr int kSeats = 9;
+    static constexpr int kTagTouchLock = 999;
+    static constexpr char kNameLatBai[] = "bacay_lat_bai";
+    static constexpr char kNameDatCuoc[] = "bacay_dat_cuoc";
+    static constexpr char kNameGopGa[] = "bacay_gop_ga";
+    static constexpr char kNameDanhBien[] = "bacay_danh_bien";
+    static constexpr char kNamePot[] = "txt_total_pot";
+    static constexpr char kNameSettingsDialog[] = "bacay_settings";
+
+    // The table bet the lobby writes before it opens a Ba Cay table.
     static double lmoneyTable;
+
+    static GMBaCayScene* create();
+    static void registerInRegistry();
+
+    bool init() override;
+    void onEnter() override;
+    void registerGMEvent() override;
+    void onGameSetting() override;
+    GMBaseUser* GetmUserMe() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // ---- in slot order ----
+    virtual bool getIsTouch() const { return IsTouch; }
+    virtual void setIsTouch(bool on) { IsTouch = on; }
+    virtual bool getIsOut() const { return IsOut; }
+    virtual void setIsOut(bool on) { IsOut = on; }
+    virtual bool getIsDatCuoc() const { return IsDatCuoc; }
+    virtual void setIsDatCuoc(bool on) { IsDatCuoc = on; }
+    virtual bool getRegisterOut() const { return RegisterOut; }
+    virtual void setRegisterOut(bool on) { RegisterOut = on; }
+
+    // ---- seating ----
+    void onGMEventEnterTableNew(const GMJsonMessage& message);
+    void onGMEventDataTableGuest(const GMJsonMessage& message);
+    void onGMEventUserLeaveTable(const GMJsonMessage& message);
+    void onGMEventUserSitDown(const GMJsonMessage& message);
+    void onGMEventChat(const GMJsonMessage& message);
+    void onGMEventForceOut(const GMJsonMessage& message);
+    void cbUserStandup(GMBaseUser* seat);
+    void switchOwnerTable(double id);
+    // Puts the seats of the order of play at their places, the local player at place 0.
+    void refreshDisplayUser();
+    // The reset after a hand.
+    void onReset();
+    // The start countdown (8 to 0) between hands; only with a seat.
+    void showTextWait(bool on);
+    void blockTouchByTime(float seconds);
+
+    // ---- lookups ----
+    GMBaCayUser* findUserbyID(double userId) const;
+    GMBaCayUser* findUserbyIndexArr(int index) const;
+    int getNumberUser() const;
+    int getNumberUserReady() const;
+    int getNumberUserPlaying() const;
+    static eng::Vec2 seatPosition(int index);
+    static eng::Vec2 getPosDealCard(int index) { return seatPosition(index) + eng::Vec2(70, 10); }
+
+    // ---- parts, for the hands and the tests ----
+    double BankerId = -1;
+    const std::vector<GMBaCayUser*>& getPlayList() const { return mPlayList; }
+    const std::vector<GMBaCayUser*>& getSeats() const { return mSeats; }
+    const std::vector<GMUserData>& getWaitingRecords() const { return mWaitingRecords; }
+    GMBaCayUser* getUserMe() const { return mUserMe; }
+    GMFrameBet* getBetChip(int index) const;
+    GMCardInGameBaCay* getDealer() const { return mDealer; }
+    GMSliderBetBacay* getSlider() const { return mSlider; }
+    GMButtonFrame* getBtnLatBai() const { return mBtnLatBai; }
+    GMButtonFrame* getBtnDatCuoc() const { return mBtnDatCuoc; }
+    GMButtonFrame* getBtnGopGa() const { return mBtnGopGa; }
+    GMButtonFrame* getBtnDanhBien() const { return mBtnDanhBien; }
+    eng::Node* getTableLayer() const { return mTableLayer; }
+    eng::Node* getCountdown() const { return mCountdown; }
+    eng::Label* getCountdownLabel() const { return mCountdownLabel; }
+    eng::Node* getPotPanel() const { return mPotPanel; }
+    bool isResetPending() const { return mResetPending; }
+
+protected:
+    GMBaCayScene() = default;
+
+private:
+    void initCardHand();
+    void initButtonUI();
+    GMButtonFrame* createButton(int picture, const std::string& text, const std::function<void()>& onClick);
+    void cbAfterDealCard() {}
+    // The local player took a seat: dialogs closed, the empty seats' invite marks refreshed.
+    void cbMySitDownSuccess();
+    void refreshInviteMarks();
+    // A seated player leaves or is sent out: the seat is emptied, cards left as they lie.
+    void emptySeat(GMBaCayUser* seat);
+    void hideCountdownWhenAlone();
+    bool meInHand() const;
+    GMBaCayUser* firstEmptySeat() const;
+    void removeFromPlayList(GMBaCayUser* seat);
+    void hideAllButtons();
+
+    bool IsTouch = false;
+    bool IsOut = false;
+    bool IsDatCuoc = false;
+    bool RegisterOut = false;
+
+    GMBaCayUser* mUserMe = nullptr;
+    std::vector<GMBaCayUser*> mSeats;     // index order at creation; children of the table layer
+    std::vector<GMBaCayUser*> mPlayList;  // the order of play
+    std::vector<GMBaCayUser*> mLeaveList;
+    std::vector<GMUserData> mWaitingRecords;
+    std::vector<GMFrameBet*> mBetChips;
+    std::vector<eng::Node*> mTableChips;
+    std::vector<eng::Node*> mKeCuaMarks;
+    std::vector<GMButtonFrame*> mButtons;
+    GMButtonFrame* mBtnLatBai = nullptr;
+    GMButtonFrame* mBtnDatCuoc = nullptr;
+    GMButtonFrame* mBtnGopGa = nullptr;
+    GMButtonFrame* mBtnDanhBien = nullptr;
+    GMSliderBetBacay* mSlider = nullptr;
+    eng::Node* mPotPanel = nullptr;
+    eng::Label* mLbPot = nullptr;
+    double mPotTotal = 0;
+    eng::Node* mCountdown = nullptr;
+    eng::Sprite* mCountdownPicture = nullptr;
+    eng::ProgressTimer* mCountdownTimer = nullptr;
+    eng::Label* mCountdownLabel = nullptr;
+    eng::Node* mTableLayer = nullptr;
+    GMCardInGameBaCay* mDealer = nullptr;
+    eng::Node* mSideBetLayer = nullptr;  // holds the seats' side-bet buttons
+    int mBetTime = 0;
+    int mBetTime2 = 0;
+    double mChosenBet = 0;
+    int mPeelCount = 0;
+    bool mResetPending = false;
 };

@@ -62,39 +62,47 @@ bool GMHukVang::init()
     return true;
 }
 
+int GMHukVang::windowState(double startTime, double endTime, int firstHour, int lastHour, int64_t nowMillis,
+                           int64_t& leftMillis)
+{
+    leftMillis = 0;
+    int64_t start = 0, end = 0;
+    const bool timesValid = toMillis(startTime, start) && toMillis(endTime, end);
+    if (!timesValid || start > end || firstHour >= lastHour) return kInvalid;
+    if (nowMillis < start) {
+        leftMillis = start - nowMillis;
+        return kBeforeStart;
+    }
+    if (nowMillis >= end) return kOver;
+    // The time of day inside the period, counted from the period's start. A modulo rather than
+    // repeated subtraction: a start years in the past must not cost a loop per day.
+    const int64_t d = (nowMillis - start) % kDayMillis;
+    const int64_t h1 = static_cast<int64_t>(firstHour) * 3600000;
+    const int64_t h2 = static_cast<int64_t>(lastHour) * 3600000;
+    if (d < h1) {
+        leftMillis = h1 - d;
+        return kBeforeWindow;
+    }
+    if (d < h2) {
+        leftMillis = h2 - d;
+        return kInWindow;
+    }
+    if (nowMillis + kDayMillis < end) {
+        leftMillis = kDayMillis - d + h1;
+        return kAfterWindow;
+    }
+    return kOver;
+}
+
 bool GMHukVang::refreshDisplay()
 {
     const int64_t now = static_cast<int64_t>(GMCommon::getTimeSecs1970()) * 1000;
-    int64_t start = 0, end = 0;
-    const bool timesValid = toMillis(mStartTime, start) && toMillis(mEndTime, end);
-    if (!timesValid || start > end || mFirstHour >= mLastHour) {
+    int64_t left = 0;
+    const int state = windowState(mStartTime, mEndTime, mFirstHour, mLastHour, now, left);
+    if (state == kInvalid) {
         setVisible(false);
         return false;
     }
-
-    int state = kOver;
-    int64_t left = 0;
-    if (now < start) {
-        state = kBeforeStart;
-        left = start - now;
-    } else if (now < end) {
-        // The time of day inside the period, counted from the period's start. A modulo rather than
-        // repeated subtraction: a start years in the past must not cost a loop per day.
-        const int64_t d = (now - start) % kDayMillis;
-        const int64_t h1 = static_cast<int64_t>(mFirstHour) * 3600000;
-        const int64_t h2 = static_cast<int64_t>(mLastHour) * 3600000;
-        if (d < h1) {
-            state = kBeforeWindow;
-            left = h1 - d;
-        } else if (d < h2) {
-            state = kInWindow;
-            left = h2 - d;
-        } else if (now + kDayMillis < end) {
-            state = kAfterWindow;
-            left = kDayMillis - d + h1;
-        }
-    }
-
     if (state == kOver) {
         mState = kOver;
         mSecondsLeft = 0;

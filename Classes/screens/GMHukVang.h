@@ -18,7 +18,7 @@ public:
     static constexpr int64_t kDayMillis = 86400000;
     static constexpr char kTimerKey[] = "GMHukVang_updateTime";
 
-    enum State { kBeforeStart = 0, kBeforeWindow = 1, kInWindow = 2, kAfterWindow = 3, kOver = 4 };
+    enum State { kInvalid = -1, kBeforeStart = 0, kBeforeWindow = 1, kInWindow = 2, kAfterWindow = 3, kOver = 4 };
 
     static GMHukVang* create();
     using eng::Sprite::init;
@@ -30,6 +30,12 @@ public:
     void refreshTimeCount(int64_t seconds);
     void updateTime(float dt);
 
+    // Where `nowMillis` falls in a campaign from `startTime` to `endTime` (ms since 1970) whose daily
+    // window runs from `firstHour` to `lastHour` after the start's time of day: the state, with the
+    // milliseconds left to its end in `leftMillis` (0 when over). kInvalid for inconsistent times or
+    // hours. Server doubles are clamped into 64 bits first, and NaN is inconsistent.
+    static int windowState(double startTime, double endTime, int firstHour, int lastHour, int64_t nowMillis,
+                           int64_t& leftMillis);
     // "HH:MM:SS" with the hours running past 24 for counts of more than a day.
     static std::string formatCount(int64_t seconds);
 

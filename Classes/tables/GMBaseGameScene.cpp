@@ -90,6 +90,7 @@ void GMBaseGameScene::onEnter()
     addBackButton();
     addSettingsPanel();
     if (EnableReadyButton) addReadyButton();
+    addTableExtras();
     addSignalPing(kSignalPosition);
 }
 
@@ -452,6 +453,7 @@ void GMBaseGameScene::registerGMEvent()
     addGMEvent(CMD_PLAYER_INFO, [this](const GMJsonMessage& m) { onReceiverUserInfo(m); });
     addGMEvent(CMD_QUICK_PLAY, [this](const GMJsonMessage& m) { onQuickPlayResponse(m); });
     addGMEvent(CMD_ACCEPT_INVITE, [this](const GMJsonMessage& m) { onGMEventInviteResponse(m); });
+    registerExtrasEvents();
     addGMEvent(CMD_MATCH_NUMBER, [this](const GMJsonMessage& m) { onGMEventChangeMatchIndex(m); });
 }
 

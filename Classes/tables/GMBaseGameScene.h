@@ -14,6 +14,7 @@
 
 class GMBaseChat;
 class GMBaseUser;
+class GMHukVangInGame2;
 class GMButtonFrame;
 class GMButtonFrameWithLabel;
 namespace eng {
@@ -62,6 +63,8 @@ public:
     virtual void setEnableReadyButton(bool enable) { EnableReadyButton = enable; }
     virtual bool getMeNotEnoughMoney() const { return MeNotEnoughMoney; }
     virtual void setMeNotEnoughMoney(bool value) { MeNotEnoughMoney = value; }
+    // The reply to a time commit ("106").
+    virtual void onEventGMCommitInGame(const GMJsonMessage& message);
 
     // ---- what the game scenes use ----
     // The table background and the two header lines; right after the base onEnter.
@@ -110,6 +113,34 @@ public:
     void onGMEventChangeMatchIndex(const GMJsonMessage& message);
     void onGMEventUpdateMyMoney(const GMJsonMessage& message);
 
+    // ---- time-in-game rewards and the jackpot badge (GMBaseGameSceneRewards.cpp) ----
+    static constexpr char kEventTimeInGameNextStep[] = "onGMEventTimeInGameNextStep";
+    static constexpr char kPanelHukVangHelp[] = "GMHukVangHelp";
+    static constexpr char kNameEventList[] = "table_event_list";
+    static constexpr char kTimerTimeInGame[] = "updateTimeInGame";
+    static constexpr char kTimerHukVangPots[] = "updateHukVangPots";
+    void addEventListUI();
+    void updateTimeInGame(float dt);
+    void refreshDisplayTime();
+    void startGameCommitTime();
+    void gameOverCommitTime();
+    // The game scenes call these when a deal starts and when its game ends.
+    void doEventTimeStartGame();
+    void doEventTimeGameOver();
+    void updateHukVangPots(float dt);
+    void onShowHukVangInfo();
+    void onGMEventConfirmTimeInGame(const GMJsonMessage& message);
+    void onGMEventTimeInGameNextStep(const GMJsonMessage& message);
+    void onGMEventHukVangValue(const GMJsonMessage& message);
+    void onGMEventHUKVANG_FIRE(const GMJsonMessage& message);
+    void onGMEventHUKVANG_DETAIL(const GMJsonMessage& message);
+    GMButtonFrame* getBtnEventList() const { return mBtnEventList; }
+    eng::Node* getEventWindow() const { return mEventWindow.get(); }
+    eng::Label* getLbTimeInGame() const { return mLbTimeInGame; }
+    eng::Label* getLbNewGift() const { return mLbNewGift; }
+    GMHukVangInGame2* getHukVang() const { return mHukVang; }
+    eng::Node* getHukVangHelp() const { return mHukVangHelp.get(); }
+
     // ---- parts, for the game scenes and the tests ----
     GMButtonFrameWithLabel* getBtnReady() const { return mBtnReady; }
     GMButtonFrame* getBtnBack() const { return mBtnBack; }
@@ -137,6 +168,10 @@ public:
     bool mSettingFlag4 = false;
     int mLeaveState = -1;     // 1 while registered to leave at the end of the deal
     std::vector<GMUserData> mListObserver;  // watchers: players at the table without a seat
+    bool mIsCountingTime = false;      // the seconds of this deal count
+    bool mIsTimeEventStopped = false;  // the server stopped the time event: later deals do not count
+    int m_nextTimeInGame = 0;          // target of the current step; 0 or less: none
+    int mTimeInGameCount = -1;         // seconds counted; below 0 until the server's state arrives
 
 protected:
     GMBaseGameScene() = default;
@@ -153,6 +188,9 @@ private:
     void addSettingsPanel();
     void addReadyButton();
     void leaveOrReturn();
+    // Steps of entering that the reward and jackpot switches govern.
+    void addTableExtras();
+    void registerExtrasEvents();
 
     GMBaseChat* mChatPopup = nullptr;  // child of the scene, made on first use
     GMButtonFrameWithLabel* mBtnReady = nullptr;
@@ -165,4 +203,10 @@ private:
     eng::RefPtr<eng::Node> mHelpPopup;
     eng::RefPtr<eng::Node> mTopUpPanel;
     eng::RefPtr<eng::Node> mUserInfoPanel;
+    GMButtonFrame* mBtnEventList = nullptr;
+    eng::Label* mLbTimeInGame = nullptr;
+    eng::Label* mLbNewGift = nullptr;
+    eng::RefPtr<eng::Node> mEventWindow;
+    GMHukVangInGame2* mHukVang = nullptr;
+    eng::RefPtr<eng::Node> mHukVangHelp;
 };

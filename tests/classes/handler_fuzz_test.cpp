@@ -6,6 +6,7 @@
 // before it runs, so the last such line before a crash names it. Run again with
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
+#include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
@@ -156,9 +157,16 @@ const std::vector<FuzzScene>& fuzzScenes()
          }},
         {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
         {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
+        // The time-in-game counter and the jackpot badge exist only with the exchange features.
+        {"table_seated_extras", [](eng::TestHarness& h) {
+             loadSheet(h, kPathGameData, kKeyGameData);
+             exchangeFeatures(true);
+             return table(h, true);
+         }},
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
+        {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
         {"xocdia_table", [](eng::TestHarness& h) -> GMBaseScene* {
              for (const auto& [path, key] : {std::pair{kPathXocDia, kKeyXocDia}, std::pair{kPathPoker, kKeyPoker}})
                  loadSheet(h, path, key);

@@ -9,6 +9,8 @@
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/minigames/TaiXiu.h"
+#include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/screens/GMItemTable.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMRadianMenu.h"
@@ -96,6 +98,7 @@ protected:
         GMSelectGame::registerInRegistry();
         GMDialogSetting::registerInRegistry();
         GMSlot::registerInRegistry();
+        GMPhomScene::registerInRegistry();
         TaiXiu::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
@@ -413,6 +416,45 @@ TEST_F(Tour, EverySlotThemeAndBack)
         expectNothingMissing("back from slot " + std::to_string(zone));
     }
 
+}
+
+// A Phom table of the lobby whose scripted players are in a deal: the player sits and waits with
+// the deal laid out, readies, and the next deal comes to him; both moments are saved as pictures.
+TEST_F(Tour, APhomTableWithItsScriptedPlayers)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    closeBoxes(selection);
+    tapTile(selection, GMPhomScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+    settle(0.5);
+    // Table 5 is listed as playing: its two scripted players deal on among themselves.
+    GMItemTable* tile = nullptr;
+    for (GMItemTable* candidate : lobby->getTiles())
+        if (candidate->getTableData().tableId == 4005) tile = candidate;
+    ASSERT_TRUE(tile) << "no table 4005 in the lobby";
+    lobby->callBackEnterTable(tile);
+    ASSERT_TRUE(play([&] { return running<GMPhomScene>() != nullptr; }, 15)) << "no Phom table";
+    GMPhomScene* table = running<GMPhomScene>();
+    ASSERT_TRUE(play([&] { return table->GetmUserMe() != nullptr; }, 15)) << "not seated";
+    // Seated to wait while a deal runs: the other seats' discards and melds show.
+    ASSERT_TRUE(play([&] { return table->mIsPlaying && table->getDeckCount() < 33; }, 60)) << "no deal in play";
+    settle(1.5);
+    screenshot("phom_table_waiting");
+    expectNothingMissing("Phom table, waiting");
+
+    // The deal ends; the player readies and is dealt in.
+    ASSERT_TRUE(play([&] { return table->getBtnReady() && table->getBtnReady()->isVisible(); }, 90)) << "no ready button";
+    settle(0.5);
+    testsupport::tapNode(harness, table->getBtnReady());
+    ASSERT_TRUE(play([&] { return table->getHandList().size() >= 9; }, 60)) << "not dealt in";
+    settle(2.0);
+    screenshot("phom_table_deal");
+    expectNothingMissing("Phom table, own deal");
 }
 
 }  // namespace

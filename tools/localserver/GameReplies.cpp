@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
+#include "tools/localserver/BaCayTables.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/LobbyReplies.h"
@@ -33,6 +34,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     SlotReplies::installMain(server, store);
     auto tables = TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
     if (tables) PhomTables::install(*tables);
+    if (tables) BaCayTables::install(*tables);
     return tables;
 }
 

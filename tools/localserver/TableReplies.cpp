@@ -464,9 +464,9 @@ struct TableReplies::State
         toTable(t, t.round->endText(rows, t.hostId));
         std::erase_if(t.seats, [&](auto& s) { return std::find(gone.begin(), gone.end(), s.userId) != gone.end(); });
         t.round.reset();
-        const bool dealOn = t.keepsPlaying && !t.hasAccount();
+        // The scripted players of a table listed as playing ready for the next deal on their own.
         for (LiveSeat& s : t.seats) {
-            s.ready = dealOn && s.scripted;
+            s.ready = t.keepsPlaying && s.scripted;
             s.waiting = false;
         }
         triggerCues(t, "end");

@@ -1,0 +1,201 @@
+// The Ba Cay table on the table harness (table 77, zone 11, own id 222): the snapshot with the
+// banker first, the order of play, sitting down during a hand, full tables, chat, the settings
+// dialog, the background rules and the reset between hands.
+#include "Classes/betting/GMBaCayScene.h"
+#include "Classes/betting/GMBaCayUser.h"
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMRegistry.h"
+#include "Classes/tables/GMChatToast.h"
+#include "Classes/ui/GMDialogSettingLieng.h"
+#include "engine/text/Label.h"
+#include "support/TableHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::fields;
+using testsupport::parts;
+using testsupport::records;
+using testsupport::SentRequest;
+using testsupport::TableHarness;
+
+constexpr double kMe = 222;
+
+std::string seatRecord(double id, double money, bool waiting = false)
+{
+    return fields({GMCommon::doubleToStr(id), "player" + GMCommon::doubleToStr(id), "3", GMCommon::doubleToStr(money),
+                   "0", waiting ? "1" : "0", "0"});
+}
+
+std::string snapshot(bool playing, const std::vector<std::string>& players)
+{
+    return parts({fields({"77", "100", playing ? "1" : "0", "9", "", "4", "1", "0", ""}), records(players), "0"});
+}
+
+class BaCayTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(table.start());
+        GMCommon::getInstance()->setEnableChangeRevedoz(false);
+        GMCommon::getInstance()->mMe.mUserID = kMe;
+        GMCommon::getInstance()->mMe.mZoneID = GMBaCayScene::kZone;
+        scene = GMBaCayScene::create();
+        table.enter(scene);
+        table.sent();
+    }
+    int indexOf(double id) const
+    {
+        GMBaCayUser* seat = scene->findUserbyID(id);
+        return seat ? seat->getIndex() : -1;
+    }
+    std::vector<GMChatToast*> bubbles() const
+    {
+        std::vector<GMChatToast*> out;
+        for (eng::Node* child : scene->getChildren())
+            if (auto* bubble = dynamic_cast<GMChatToast*>(child)) out.push_back(bubble);
+        return out;
+    }
+
+    TableHarness table;
+    GMBaCayScene* scene = nullptr;
+};
+
+TEST_F(BaCayTable, ASnapshotSeatsMeAtPlaceZeroAndMarksTheBanker)
+{
+    table.give(CMD_TABLE_INFO, snapshot(false, {seatRecord(111, 10000), seatRecord(kMe, 5000)}));
+    ASSERT_NE(scene->getUserMe(), nullptr);
+    EXPECT_EQ(scene->getUserMe()->getGMUserData().userId, kMe);
+    EXPECT_EQ(indexOf(kMe), 0);
+    EXPECT_EQ(scene->getUserMe()->getPosition(), GMBaCayScene::seatPosition(0));
+    EXPECT_EQ(indexOf(111), 1);
+    EXPECT_EQ(scene->BankerId, 111);
+    EXPECT_TRUE(scene->findUserbyID(111)->getGMUserData().host);
+    EXPECT_FALSE(scene->getUserMe()->getGMUserData().host);
+    EXPECT_EQ(scene->mBet, 100);
+    EXPECT_EQ(scene->mMatchId, 77);
+    // Two players, me not waiting: the start countdown runs from 8.
+    EXPECT_TRUE(scene->getCountdownLabel()->isVisible());
+    EXPECT_EQ(scene->getCountdownLabel()->getString(), "8");
+    table.harness.advance(8.1);
+    EXPECT_FALSE(scene->getCountdownLabel()->isVisible());
+}
+
+TEST_F(BaCayTable, PlayersOutOfTheHandSitAfterThoseInIt)
+{
+    // In a hand: the banker and 333 play, 444 waits; I have just sat down.
+    table.give(CMD_TABLE_INFO, snapshot(true, {seatRecord(111, 10000), seatRecord(444, 3000, true), seatRecord(kMe, 5000),
+                                               seatRecord(333, 4000)}));
+    EXPECT_EQ(indexOf(kMe), 0);
+    EXPECT_EQ(indexOf(333), 1);
+    EXPECT_EQ(indexOf(111), 2);
+    EXPECT_EQ(indexOf(444), 3);
+    for (double id : {111.0, 333.0, 444.0, kMe})
+        EXPECT_EQ(scene->findUserbyID(id)->getPosition(), GMBaCayScene::seatPosition(indexOf(id))) << id;
+    EXPECT_EQ(scene->getNumberUserPlaying(), 2);
+
+    // A newcomer during the hand waits, at the end of the order.
+    table.give(CMD_USER_SIT_DOWN, fields({"555", "player555", "3", "7000", "0", "1"}));
+    GMBaCayUser* newcomer = scene->findUserbyID(555);
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_TRUE(newcomer->getGMUserData().waiting);
+    EXPECT_FALSE(newcomer->getGMUserData().inDeal);
+    EXPECT_EQ(scene->getPlayList().back(), newcomer);
+}
+
+TEST_F(BaCayTable, ShortSnapshotsFullTablesAndUnknownSeats)
+{
+    std::vector<std::string> ten;
+    for (int i = 0; i < 10; ++i) ten.push_back(seatRecord(i == 0 ? kMe : 300 + i, 1000));
+    table.give(CMD_TABLE_INFO, snapshot(false, ten));
+    EXPECT_EQ(scene->getNumberUser(), 9) << "nine seats show nine records";
+    EXPECT_EQ(scene->getPlayList().size(), 9u);
+
+    // No free seat: the newcomer waits in the queue.
+    table.give(CMD_USER_SIT_DOWN, fields({"555", "player555", "3", "7000", "0", "1"}));
+    EXPECT_EQ(scene->findUserbyID(555), nullptr);
+    ASSERT_EQ(scene->getWaitingRecords().size(), 1u);
+    EXPECT_EQ(scene->getWaitingRecords()[0].userId, 555);
+
+    // A snapshot of two parts only resets: the seats stay.
+    table.give(CMD_TABLE_INFO, parts({fields({"78", "500", "1"}), records(ten)}));
+    EXPECT_EQ(scene->getNumberUser(), 9);
+    EXPECT_EQ(scene->mMatchId, 77);
+    EXPECT_EQ(scene->mBet, 100);
+    EXPECT_FALSE(scene->mIsPlaying);
+
+    // Chat from nobody seated shows nothing; from a seat a bubble.
+    table.give(CMD_CHAT, fields({"xin chào", "", "999"}));
+    EXPECT_TRUE(bubbles().empty());
+    table.give(CMD_CHAT, fields({"xin chào", "", "301"}));
+    EXPECT_EQ(bubbles().size(), 1u);
+}
+
+TEST_F(BaCayTable, ANewTableMakesMeItsBanker)
+{
+    table.give(CMD_ENTER_NEW_TABLE, fields({"88", "200", "9000", "9", "12", "1"}));
+    ASSERT_NE(scene->getUserMe(), nullptr);
+    EXPECT_EQ(scene->BankerId, kMe);
+    EXPECT_TRUE(scene->getUserMe()->getGMUserData().host);
+    EXPECT_EQ(scene->getUserMe()->getGMUserData().money, 9000);
+    EXPECT_EQ(scene->mMatchId, 88);
+    EXPECT_EQ(scene->getPlayList().size(), 1u);
+}
+
+TEST_F(BaCayTable, LeavesAndTheBankerPassing)
+{
+    table.give(CMD_TABLE_INFO, snapshot(false, {seatRecord(111, 10000), seatRecord(kMe, 5000), seatRecord(333, 4000)}));
+    // 111 leaves, 333 becomes the banker.
+    table.give(CMD_LEAVE_TABLE, fields({"111", "333", "0", "0"}));
+    EXPECT_EQ(scene->findUserbyID(111), nullptr);
+    EXPECT_EQ(scene->BankerId, 333);
+    EXPECT_TRUE(scene->findUserbyID(333)->getGMUserData().host);
+    EXPECT_EQ(scene->getPlayList().size(), 2u);
+    // A registration answer for somebody else changes nothing; mine is a toast.
+    table.give(CMD_LEAVE_TABLE, fields({"333", "333", "1", "0"}));
+    EXPECT_FALSE(scene->getRegisterOut());
+    table.give(CMD_LEAVE_TABLE, fields({"222", "333", "1", "0"}));
+    EXPECT_TRUE(scene->getRegisterOut());
+    EXPECT_EQ(table.toast(), GMCommon::getInstance()->getStringforKey("register_leave_table"));
+    // My own leave: to the lobby.
+    table.give(CMD_LEAVE_TABLE, fields({"222", "333", "0", "3"}));
+    table.harness.runFrames(2);
+    EXPECT_FALSE(table.atTable());
+}
+
+TEST_F(BaCayTable, TheSettingsOpenTheThreeCardDialog)
+{
+    table.give(CMD_TABLE_INFO, snapshot(false, {seatRecord(111, 10000), seatRecord(kMe, 5000)}));
+    scene->onGameSetting();
+    EXPECT_NE(dynamic_cast<GMDialogSettingLieng*>(scene->getChildByName(GMBaCayScene::kNameSettingsDialog)), nullptr);
+}
+
+TEST_F(BaCayTable, TheBackgroundOutsideAHandLeavesForTheLobby)
+{
+    table.give(CMD_TABLE_INFO, snapshot(false, {seatRecord(111, 10000), seatRecord(kMe, 5000)}));
+    scene->applicationDidEnterBackground();
+    table.harness.runFrames(2);
+    EXPECT_FALSE(table.atTable());
+    EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{"110701", {"11", "1", "0"}}, {"1103", {"77"}}}));
+}
+
+TEST_F(BaCayTable, TheBackgroundInAHandOnlyAsksToLeaveAndAgainOnReturn)
+{
+    table.give(CMD_TABLE_INFO, snapshot(true, {seatRecord(111, 10000), seatRecord(kMe, 5000)}));
+    scene->getUserMe()->getGMUserData().inDeal = true;
+    scene->applicationDidEnterBackground();
+    scene->applicationDidEnterBackground();
+    EXPECT_TRUE(table.atTable());
+    EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{"1103", {"77"}}})) << "once while away";
+    scene->applicationWillEnterForeground();
+    EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{"1103", {"77"}}}));
+    // Once the server has confirmed the leave, nothing more.
+    table.give(CMD_LEAVE_TABLE, fields({"222", "111", "1", "0"}));
+    scene->applicationWillEnterForeground();
+    EXPECT_TRUE(table.sent().empty());
+}
+
+}  // namespace
