@@ -10,6 +10,9 @@
 #include "Classes/slots/GMRolller.h"
 #include "Classes/slots/SlotChonDongPopup.h"
 #include "Classes/slots/SlotLineTables.h"
+#include "Classes/slots/SlotMiniGame61.h"
+#include "Classes/slots/SlotMiniGame63.h"
+#include "Classes/slots/SlotX2Game63.h"
 #include "Classes/slots/SlotReelRules.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogSettingLieng.h"
@@ -28,6 +31,7 @@
 #include "engine/text/Label.h"
 #include "engine/text/LabelBMFont.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +151,7 @@ void GMSlot::registerGMEvent()
     addGMEvent(CMD_SLOT_SPIN, [this](GMJsonMessage m) { onGMEventQuay(m); });
     addGMEvent(CMD_SLOT_TRIAL_SPIN, [this](GMJsonMessage m) { onGMEventQuay(m); });
     addGMEvent(CMD_SLOT_JACKPOTS, [this](GMJsonMessage m) { onGMEventUpdateHu(m); });
+    addGMEvent(CMD_SLOT_DOUBLE_UP, [this](GMJsonMessage m) { onGMEventX2Win(m); });
     addGMEvent(CMD_SLOT_SUBSCRIBE, [this](GMJsonMessage m) { onGMEventRoomSubscribe(m); });
     addGMEvent(CMD_SLOT_CHANGE_ROOM, [this](GMJsonMessage m) { onGMEventRoomSubscribe(m); });
 }
@@ -458,10 +463,19 @@ float GMSlot::showResult()
         if (win > 0) showWinMoneyEffect(win);
         break;
     }
-    // The bonus pick games are not built yet: a result with a bonus ends as its game would,
-    // showing win and bonus win at once.
-    finishResult(mResult.bonus.empty() ? win : win + mResult.bonusWin);
-    return mResult.hold();
+    float hold = mResult.hold();
+    if (mBonus.game != SlotBonusRules::Game::None) {
+        hold = 2.5f;
+        switch (getGameIndex()) {
+        case 61:
+        case 62: showBonusEffect61(); break;
+        case 63: showBonusEffect63(); break;
+        default: showBonusEffect64(); break;
+        }
+    } else {
+        finishResult(win);
+    }
+    return hold;
 }
 
 void GMSlot::finishResult(double shownWin)
@@ -471,14 +485,117 @@ void GMSlot::finishResult(double shownWin)
     if (shownWin > 0 && getGameBet() > 0) GMSendData::getInstance()->requestCurrentMoney();
 }
 
+void GMSlot::onBonusFinish()
+{
+    mBonusPlaying = false;
+    if (mX2Button) mX2Button->setEnabled(mX2Button->getTag() > 0);
+    if (mWinLabel) mWinLabel->setString(GMCommon::addDot(mResult.won + mBonusWin));
+    if (getGameBet() > 0) GMSendData::getInstance()->requestCurrentMoney();
+    if (mRolller && mRolller->getIsAutoSpin()) mRolller->requestRoll(false);
+}
+
+void GMSlot::onX2Finish(double amount)
+{
+    // The balance is asked for however the double-up ended: the stake left it on the server.
+    GMSendData::getInstance()->requestCurrentMoney();
+    if (mWinLabel) mWinLabel->setString(GMCommon::addDot(amount));
+    if (mRolller && mRolller->getIsAutoSpin()) mRolller->requestRoll(false);
+}
+
+void GMSlot::runBonusEffect(std::function<void()> open)
+{
+    if (!mBonusEffect) {
+        open();
+        return;
+    }
+    mBonusEffect->stopAllActions();
+    mBonusEffect->setVisible(true);
+    mBonusEffect->setScale(0);
+    eng::Node* picture = mBonusEffect;
+    mBonusEffect->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f), eng::ScaleTo::create(1.1f, 0.95f),
+                                                  eng::ScaleTo::create(1.1f, 1.0f), eng::CallFunc::create([picture, open] {
+                                                      picture->setVisible(false);
+                                                      open();
+                                                  })));
+}
+
+void GMSlot::showBonusEffect61()
+{
+    const std::string data = mBonus.data;
+    const double total = mBonusWin;
+    runBonusEffect([this, data, total] {
+        if (mMini61) mMini61->showMiniGameWitDatas(data, total);
+        else onBonusFinish();
+    });
+}
+
+void GMSlot::showBonusEffect63()
+{
+    const std::string data = mBonus.data;
+    const double total = mBonusWin;
+    runBonusEffect([this, data, total] {
+        if (mMini63) mMini63->showMiniGameWitDatas(data, total);
+        else onBonusFinish();
+    });
+}
+
+void GMSlot::showBonusEffect64()
+{
+    const SlotBonusRules::Choice choice = mBonus;
+    const double total = mBonusWin;
+    runBonusEffect([this, choice, total] {
+        switch (choice.game) {
+        case SlotBonusRules::Game::Board12:
+            if (mMini63) return mMini63->showMiniGameWitDatas(choice.data, total);
+            break;
+        case SlotBonusRules::Game::Ladder:
+            if (mMini64) return mMini64->showMiniGameWitDatas(choice.data, total);
+            break;
+        case SlotBonusRules::Game::Board24:
+            if (mMini61) return mMini61->showMiniGameWitDatas(choice.data, total);
+            break;
+        case SlotBonusRules::Game::None: break;
+        }
+        onBonusFinish();
+    });
+}
+
+void GMSlot::initBonusGames()
+{
+    const int game = getGameIndex();
+    auto add = [this](eng::Node* window) {
+        if (window) mLayer->addChild(window, 333);
+    };
+    if (game != 63) {
+        mMini61 = SlotMiniGame61::create();
+        add(mMini61);
+        if (mMini61) mMini61->setCallbackFinish([this] { onBonusFinish(); });
+    }
+    if (game >= 63) {
+        mMini63 = SlotMiniGame63::create();
+        add(mMini63);
+        if (mMini63) mMini63->setCallbackFinish([this] { onBonusFinish(); });
+        mX2 = SlotX2Game63::create();
+        add(mX2);
+        if (mX2) {
+            mX2->setGameIndex(game);
+            mX2->setCallbackFinish([this](double amount) { onX2Finish(amount); });
+        }
+    }
+    if (game >= 64) {
+        mMini64 = SlotMiniGame64::create();
+        add(mMini64);
+        if (mMini64) mMini64->setCallbackFinish([this] { onBonusFinish(); });
+    }
+}
+
 void GMSlot::updateButtonStateSpin(bool enable, bool)
 {
     if (mSpinButton) mSpinButton->setEnabled(enable);
     if (!enable && mX2Button) mX2Button->setEnabled(false);
 }
 
-// No bonus game waits while the pick games are not built (a bonus ends at its result).
-bool GMSlot::hasMiniGame() { return false; }
+bool GMSlot::hasMiniGame() { return mBonusPlaying; }
 
 // ---- handlers ----
 
@@ -498,6 +615,9 @@ void GMSlot::onGMEventQuay(const GMJsonMessage& message)
     mWinClass = mResult.winClass;
     mCharged = mResult.charged;
     mMoneyExchange = mResult.won;
+    // A bonus text the theme cannot open counts as no bonus: the result ends as any other.
+    mBonus = SlotBonusRules::choose(getGameIndex(), mResult.bonus);
+    if (mBonus.game == SlotBonusRules::Game::None) mResult.bonus.clear();
     mBonusText = mResult.bonus;
     mBonusWin = mResult.bonusWin;
     if (mX2Button) mX2Button->setTag(mResult.doubleUp);
@@ -508,6 +628,7 @@ void GMSlot::onGMEventQuay(const GMJsonMessage& message)
         GMSendData::getInstance()->requestCurrentMoney();
         return;
     }
+    mBonusPlaying = mBonus.game != SlotBonusRules::Game::None;
     if (!trial) updateJackValues(mResult.jackpot, true);
     GMCommon* common = GMCommon::getInstance();
     const SlotSpinResult::Booking booking = mResult.book(trial, getFreeSpin(), common->mMe.mMoney1);
@@ -527,8 +648,26 @@ void GMSlot::refusedSpin()
     mRolller->setIsAutoSpin(false);
 }
 
+void GMSlot::onGMEventX2Win(const GMJsonMessage& message)
+{
+    if (!mX2) return;
+    if (!message.getSuccess()) {
+        mX2->setVisible(false);
+        showGMToast(message.readDataReceiver());
+        // The stake may have left the balance on the server.
+        GMSendData::getInstance()->requestCurrentMoney();
+        return;
+    }
+    GMJsonMessageData data(message.readDataReceiver());
+    data.readDouble();
+    const double amount = data.readDouble();
+    const int left = data.readInt();
+    mX2->showMiniGameWitDatas(std::isfinite(amount) && std::fabs(amount) < DBL_MAX ? amount : 0, left, getRoomIndex());
+}
+
 void GMSlot::onGMEventUpdateHu(const GMJsonMessage& message)
 {
+    if (!message.getSuccess()) return;
     const double value = GMCommon::strTodouble(message.readDataReceiver());
     if (std::isfinite(value)) updateJackValues(value, true);
 }
@@ -536,8 +675,10 @@ void GMSlot::onGMEventUpdateHu(const GMJsonMessage& message)
 void GMSlot::updateHuvang1s(float seconds)
 {
     if (seconds < 0) {
+        // Asked at once; the clock starts again from 0 so the next request follows 2 s later.
         GMSendData::getInstance()->slot_requestJackValues(getGameIndex(), getRoomIndex());
         mPollClock = 0;
+        return;
     }
     mPollClock += seconds;
     if (mPollClock >= 2.0f) {
@@ -639,6 +780,11 @@ void GMSlot::initEffects()
             mFreeSpinEffect->addChild(count);
         }
     }
+    mBonusEffect = frame("tamgioi_bonus_effect.png", mBackground, eng::Vec2(633, 420));
+    if (mBonusEffect) {
+        mBonusEffect->setLocalZOrder(333);
+        mBonusEffect->setVisible(false);
+    }
     mFreeSpinBadge = frame("tamgioi_bg_freespins.png", mBackground, eng::Vec2(633, 160));
     if (mFreeSpinBadge) {
         mFreeSpinBadge->setLocalZOrder(445);
@@ -655,6 +801,7 @@ void GMSlot::initEffects()
             mFreeSpinBadge->addChild(count);
         }
     }
+    initBonusGames();
 }
 
 void GMSlot::runClassEffect(eng::Node* picture, double win, const std::vector<std::pair<float, float>>& steps)

@@ -7,9 +7,11 @@
 
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/slots/GMSlotDelegate.h"
+#include "Classes/slots/SlotBonusRules.h"
 #include "Classes/slots/SlotSceneRules.h"
 #include "Classes/slots/SlotSpinResult.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ class GMButtonFrame;
 class GMImageViewFrame;
 class GMRolller;
 class SlotChonDongPopup;
+class SlotMiniGame61;
+class SlotMiniGame63;
+class SlotMiniGame64;
+class SlotX2Game63;
 namespace eng {
 class Label;
 class LabelBMFont;
@@ -78,11 +84,16 @@ public:
     void showNoHuEffect(double win);
     void showFreeSpinEffect(int count);
     void showFreeSpinNumber(int count);
+    // The bonus picture, then the theme's pick game with the bonus text.
+    void showBonusEffect61();
+    void showBonusEffect63();
+    void showBonusEffect64();
 
     // Handlers.
     void onGMEventUpdateMoney(const GMJsonMessage& message);
     void onGMEventQuay(const GMJsonMessage& message);
     void onGMEventUpdateHu(const GMJsonMessage& message);
+    void onGMEventX2Win(const GMJsonMessage& message);
     void onGMEventRoomSubscribe(const GMJsonMessage& message);
 
     // For the tests and the tour.
@@ -109,6 +120,11 @@ public:
     eng::LabelBMFont* getSmallWinLabel() const { return mSmallWin; }
     eng::Node* getFreeSpinBadge() const { return mFreeSpinBadge; }
     eng::Node* getFreeSpinEffect() const { return mFreeSpinEffect; }
+    eng::Node* getBonusEffect() const { return mBonusEffect; }
+    SlotMiniGame61* getMiniGame61() const { return mMini61; }
+    SlotMiniGame63* getMiniGame63() const { return mMini63; }
+    SlotMiniGame64* getMiniGame64() const { return mMini64; }
+    SlotX2Game63* getX2Game() const { return mX2; }
     // 0 jackpot, 1 big win, 2 super win: the class picture (its dim panel is its parent's parent).
     eng::Node* getClassEffect(int which) const { return which >= 0 && which < 3 ? mClassEffects[which] : nullptr; }
     const SlotSpinResult& getLastResult() const { return mResult; }
@@ -133,6 +149,13 @@ private:
     void runClassEffect(eng::Node* picture, double win, const std::vector<std::pair<float, float>>& steps);
     // After a result without bonus game, or when a bonus ends: win label, double-up, money.
     void finishResult(double shownWin);
+    // The bonus picture's animation, then `open`.
+    void runBonusEffect(std::function<void()> open);
+    void initBonusGames();
+    // A bonus game ended: win + bonus win, the balance asked for, auto spin goes on.
+    void onBonusFinish();
+    // A double-up ended with the final amount.
+    void onX2Finish(double amount);
     void buildLayout();
     GMButtonFrame* button(const char* frame, eng::Node* parent, const eng::Vec2& at, void (GMSlot::*action)());
     // The theme's picture list and table of lines.
@@ -173,6 +196,13 @@ private:
     double mCharged = 0;
     bool mTrial = false;
     std::string mBonusText;
+    SlotBonusRules::Choice mBonus;  // the pick game the last result opens
+    bool mBonusPlaying = false;     // from a result with a bonus until its game ends
+    eng::Node* mBonusEffect = nullptr;
+    SlotMiniGame61* mMini61 = nullptr;
+    SlotMiniGame63* mMini63 = nullptr;
+    SlotMiniGame64* mMini64 = nullptr;
+    SlotX2Game63* mX2 = nullptr;
     double mBonusWin = 0;
     int mRoomBefore = 1;  // the room a "1002" in flight left, restored when it is refused
     int mGameAssetOwn = 0;

@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
+#include "Classes/slots/SlotDialogFrame.h"
 #include "Classes/slots/SlotSceneRules.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "engine/scene/Director.h"
@@ -10,18 +11,6 @@
 #include "engine/text/Label.h"
 #include "engine/ui/ImageView.h"
 
-namespace {
-
-eng::ui::ImageView* picture(const char* file, const eng::Size& size)
-{
-    eng::ui::ImageView* view = eng::ui::ImageView::create(file);
-    if (!view) return nullptr;
-    view->setScale9Enabled(true);
-    view->setContentSize(size);
-    return view;
-}
-
-}  // namespace
 
 SlotChonDongPopup* SlotChonDongPopup::create()
 {
@@ -32,28 +21,12 @@ SlotChonDongPopup* SlotChonDongPopup::create()
 bool SlotChonDongPopup::init()
 {
     if (!eng::ui::Layout::init()) return false;
-    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    setContentSize(visible);
-    setBackGroundColorType(BackGroundColorType::SOLID);
-    setBackGroundColor(eng::Color3B::BLACK);
-    setBackGroundColorOpacity(150);
-    setPosition(eng::Vec2::ZERO);
-    setTouchEnabled(true);
-    setVisible(false);
-
-    mPanel = picture("loading/load_sys_dialog4.png", eng::Size(1050, 703));
-    mInner = picture("loading/load_sys_dialog4c.png", eng::Size(997, 600));
+    const SlotDialogFrame frame = SlotDialogFrame::build(this, eng::Size(1050, 703), eng::Size(997, 600),
+                                                         eng::Vec2(25.42f, 22.65f));
+    mPanel = frame.dialog;
+    mInner = frame.inner;
     if (!mPanel || !mInner) return false;
-    mPanel->setPosition(eng::Vec2(667, 360));
-    GMCommon::autoScaleNode(mPanel);
-    addChild(mPanel);
-    mInner->setAnchorPoint(eng::Vec2::ZERO);
-    mInner->setPosition(eng::Vec2(25.42f, 22.65f));
-    mPanel->addChild(mInner);
-
-    if (eng::Sprite* title = GMImageManager::getInstance()->sprite(kKeySysDialog, "sys_title_com.png")) {
-        title->setPosition(eng::Vec2(visible.width / 2, 690.72f));
-        addChild(title, 99);
+    if (eng::Sprite* title = frame.title) {
         if (eng::Label* text = eng::Label::createWithTTF(GMCommon::getInstance()->getStringforKey("slot_txt_chondong"),
                                                          kFontSystem3Bold, 30)) {
             text->setPosition(eng::Vec2(247.77f, 29.09f));

@@ -34,8 +34,10 @@
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMRolller.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/tables/GMTienLenScene.h"
+#include "Classes/slots/SlotMiniGame61.h"
 #include "Classes/ui/GMDialog.h"
 #include "Classes/ui/GMDialogDailyBonus.h"
 #include "Classes/ui/GMDialogExtend.h"
@@ -613,6 +615,34 @@ TEST_F(Tour, EverySlotThemeAndBack)
         settle(1.0);
         screenshot("slot_" + std::to_string(zone));
         expectNothingMissing("slot " + std::to_string(zone));
+        // One scripted spin: the reels stop on the server's first round, which wins.
+        auto spin = [&] {
+            testsupport::tapNode(harness, slot->getSpinButton());
+            return play([&] { return !slot->getRolller()->getIsSendedBet() && slot->getRolller()->getIsRolling(); }, 60);
+        };
+        auto spinEnded = [&] { return play([&] { return !slot->getRolller()->getIsRolling() && !slot->hasMiniGame(); }, 120); };
+        ASSERT_TRUE(spin()) << "no spin reply";
+        EXPECT_TRUE(play([&] { return slot->getWinLabel()->getString() != "0"; }, 120)) << "no win shown";
+        screenshot("slot_" + std::to_string(zone) + "_spin");
+        EXPECT_TRUE(spinEnded());
+        if (zone == 61) {
+            // The next round has no win, the third opens the pick game, played to its end.
+            ASSERT_TRUE(spin()) << "round 1";
+            EXPECT_TRUE(spinEnded()) << "round 1";
+            ASSERT_TRUE(spin()) << "round 2";
+            SlotMiniGame61* game = slot->getMiniGame61();
+            ASSERT_TRUE(play([&] { return game->isVisible(); }, 120)) << "no pick game";
+            const auto& boxes = game->getBoardOneBoxes();
+            for (int box : {7, 8, 9}) testsupport::tapNode(harness, boxes[static_cast<size_t>(box)]);
+            ASSERT_TRUE(play([&] { return game->getBoardTwo()->isVisible(); }, 60)) << "no second board";
+            settle(0.6);
+            screenshot("slot_61_bonus");
+            testsupport::tapNode(harness, game->getBoardTwoBoxes()[1]);
+            ASSERT_TRUE(play([&] { return game->getBoardOne()->isVisible(); }, 60));
+            testsupport::tapNode(harness, boxes[10]);
+            EXPECT_TRUE(spinEnded()) << "the pick game did not end";
+        }
+        expectNothingMissing("spin in slot " + std::to_string(zone));
         harness.pressBack();
         ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
         settle(0.5);

@@ -11,6 +11,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,20 @@ std::optional<SlotReplies::Round> readRound(const rapidjson::Value& v, size_t ce
     if (auto it = v.FindMember("win_class"); it != v.MemberEnd()) {
         if (!it->value.IsInt() || it->value.GetInt() < 0 || it->value.GetInt() > 3) return std::nullopt;
         round.winClass = it->value.GetInt();
+    }
+    for (auto [name, out] : {std::pair{"free_spins", &round.freeSpins}, std::pair{"double_up", &round.doubleUp}}) {
+        if (auto it = v.FindMember(name); it != v.MemberEnd()) {
+            if (!it->value.IsInt() || it->value.GetInt() < 0) return std::nullopt;
+            *out = it->value.GetInt();
+        }
+    }
+    if (auto it = v.FindMember("bonus"); it != v.MemberEnd()) {
+        if (!it->value.IsString()) return std::nullopt;
+        round.bonus = it->value.GetString();
+    }
+    if (auto it = v.FindMember("bonus_win"); it != v.MemberEnd()) {
+        if (!it->value.IsNumber() || it->value.GetDouble() < 0) return std::nullopt;
+        round.bonusWin = it->value.GetDouble();
     }
     return round;
 }
@@ -144,24 +159,55 @@ std::optional<std::vector<int>> chosenLines(const std::string& text)
     return ids;
 }
 
-// The round each connection plays next, per game.
+// What one connection has played: the round each game plays next, the free spins of each game's
+// rooms and the win a double-up may stake.
+struct Player
+{
+    std::map<int, size_t> next;
+    std::map<std::pair<int, int>, int> freeSpins;  // (game, room)
+    int stakeGame = 0;
+    double stake = 0;
+    int doubleUpsLeft = 0;
+    size_t doubleUps = 0;
+};
+
+// A double-up wins twice, then loses, in turn.
+constexpr bool kDoubleUpWins[] = {true, true, false};
+
 struct State
 {
     SlotReplies::Scenario scenario;
     std::mutex mutex;
     // Keyed by the session object itself: a new connection starts every game from its first round.
-    std::map<std::weak_ptr<GameSession>, std::map<int, size_t>, std::owner_less<>> next;
+    std::map<std::weak_ptr<GameSession>, Player, std::owner_less<>> players;
+    std::map<std::pair<int, int>, double> jackpots;  // (game, room): grown from the scenario's value
 
-    const SlotReplies::Round& nextRound(GameSession& session, const SlotReplies::Game& game)
+    // Callers hold the mutex.
+    Player& player(GameSession& session)
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (auto it = next.begin(); it != next.end();) it = it->first.expired() ? next.erase(it) : std::next(it);
-        size_t& at = next[session.weak_from_this()][game.id];
+        for (auto it = players.begin(); it != players.end();) it = it->first.expired() ? players.erase(it) : std::next(it);
+        return players[session.weak_from_this()];
+    }
+    const SlotReplies::Round& nextRound(Player& player, const SlotReplies::Game& game)
+    {
+        size_t& at = player.next[game.id];
         const SlotReplies::Round& round = game.rounds[at % game.rounds.size()];
         ++at;
         return round;
     }
+    double& jackpot(const SlotReplies::Game& game, int room)
+    {
+        auto [it, added] = jackpots.try_emplace({game.id, room}, game.jackpots[static_cast<size_t>(room)]);
+        return it->second;
+    }
 };
+
+double balanceOf(AccountStore& store, const GameSession& session)
+{
+    if (session.getUserId() <= 0) return 0;
+    auto account = store.findById(session.getUserId());
+    return account ? account->money1 : 0;
+}
 
 std::shared_ptr<State> loadState(const std::string& scenarioFile)
 {
@@ -237,25 +283,34 @@ std::optional<SlotReplies::Scenario> SlotReplies::readScenario(const std::string
     return readScenarioFile(path, error, [](const std::string& json, std::string* why) { return parseScenario(json, why); });
 }
 
+double SlotReplies::charged(const Game& game, int room, const std::vector<int>& chosen, bool freeSpin)
+{
+    return freeSpin ? 0 : game.bets[static_cast<size_t>(room)] * static_cast<double>(chosen.size());
+}
+
+double SlotReplies::paid(const Game& game, const Round& round, int room, const std::vector<int>& chosen)
+{
+    return pay(round, game.bets[static_cast<size_t>(room)], chosen).won + round.bonusWin;
+}
+
 std::vector<std::string> SlotReplies::mainSpinFields(const Game& game, const Round& round, int room,
-                                                     const std::vector<int>& chosen, bool trial)
+                                                     const std::vector<int>& chosen, const Spin& spin)
 {
     const double bet = game.bets[static_cast<size_t>(room)];
     const Paid paid = pay(round, bet, chosen);
-    const double charged = trial ? 0 : bet * static_cast<double>(chosen.size());
     return {"0",
             joinedInts(round.symbols),
             paid.lines,
             std::to_string(round.winClass),
-            whole(game.jackpots[static_cast<size_t>(room)]),
-            "0",
-            whole(charged),
+            whole(spin.jackpot),
+            std::to_string(spin.freeLeft),
+            whole(spin.trial ? 0 : charged(game, room, chosen, spin.freeSpin)),
             whole(paid.won),
+            std::to_string(paid.won > 0 ? round.doubleUp : 0),
             "0",
             "0",
-            "0",
-            "",
-            "0"};
+            round.bonus,
+            whole(round.bonusWin)};
 }
 
 std::vector<std::string> SlotReplies::miniSpinFields(const Game& game, const Round& round, int room,
@@ -288,6 +343,7 @@ void SlotReplies::installMain(GameServer& server, AccountStore& store, const std
 {
     std::shared_ptr<State> state = loadState(scenarioFile);
     AccountStore* accounts = &store;
+    // A room's scripted free spins are granted once per connection, on its first subscription.
     // "1001" [game, room] and "1002" [game, old room, new room]: the room the player is in now.
     for (const char* command : {CMD_SLOT_SUBSCRIBE, CMD_SLOT_CHANGE_ROOM}) {
         server.setHandler(command, [state, accounts, command](GameSession& session, const ReceivedPacket& packet) {
@@ -301,10 +357,16 @@ void SlotReplies::installMain(GameServer& server, AccountStore& store, const std
                 session.sendMessages({GameFrame::reply(command, 0, {kBadRequest})});
                 return;
             }
-            double balance = 0;
-            if (session.getUserId() > 0)
-                if (auto account = accounts->findById(session.getUserId())) balance = account->money1;
-            session.sendMessages({GameFrame::reply(command, 1, subscribeFields(it->second, room, balance))});
+            const Game& game = it->second;
+            std::unique_lock<std::mutex> lock(state->mutex);
+            auto& free = state->player(session).freeSpins;
+            auto [spins, first] = free.try_emplace({game.id, room}, 0);
+            if (first && room < static_cast<int>(game.grants.size())) spins->second = game.grants[static_cast<size_t>(room)].freeSpins;
+            RoomGrant grant = room < static_cast<int>(game.grants.size()) ? game.grants[static_cast<size_t>(room)] : RoomGrant{};
+            grant.freeSpins = spins->second;
+            lock.unlock();
+            const double balance = balanceOf(*accounts, session);
+            session.sendMessages({GameFrame::reply(command, 1, {"0", whole(balance), std::to_string(grant.freeSpins), grant.lines})});
         });
     }
     server.setHandler(CMD_SLOT_UNSUBSCRIBE, [](GameSession&, const ReceivedPacket&) {});
@@ -320,22 +382,75 @@ void SlotReplies::installMain(GameServer& server, AccountStore& store, const std
             session.sendMessages({GameFrame::reply(CMD_SLOT_JACKPOTS, 0, {kBadRequest})});
             return;
         }
-        session.sendMessages(
-            {GameFrame::reply(CMD_SLOT_JACKPOTS, 1, {whole(it->second.jackpots[static_cast<size_t>(room)])})});
+        std::unique_lock<std::mutex> lock(state->mutex);
+        double& jackpot = state->jackpot(it->second, room);
+        const std::string value = whole(jackpot);
+        jackpot += it->second.bets[static_cast<size_t>(room)] / 10;  // others play too
+        lock.unlock();
+        session.sendMessages({GameFrame::reply(CMD_SLOT_JACKPOTS, 1, {value})});
     });
     for (const char* command : {CMD_SLOT_SPIN, CMD_SLOT_TRIAL_SPIN}) {
         const bool trial = std::string(command) == CMD_SLOT_TRIAL_SPIN;
-        server.setHandler(command, [state, command, trial](GameSession& session, const ReceivedPacket& packet) {
+        server.setHandler(command, [state, accounts, command, trial](GameSession& session, const ReceivedPacket& packet) {
             const Request request = readRequest(*state, packet);
             if (!request.game || request.game->cells != 15) {
                 session.sendMessages({GameFrame::reply(command, 0, {kBadRequest})});
                 return;
             }
-            const Round& round = state->nextRound(session, *request.game);
-            session.sendMessages(
-                {GameFrame::reply(command, 1, mainSpinFields(*request.game, round, request.room, request.chosen, trial))});
+            const Game& game = *request.game;
+            std::unique_lock<std::mutex> lock(state->mutex);
+            Player& player = state->player(session);
+            int& freeSpins = player.freeSpins[{game.id, request.room}];
+            Spin spin;
+            spin.trial = trial;
+            spin.freeSpin = !trial && freeSpins > 0;
+            const double cost = trial ? 0 : charged(game, request.room, request.chosen, spin.freeSpin);
+            if (!trial && session.getUserId() > 0 && cost > balanceOf(*accounts, session)) {
+                lock.unlock();
+                session.sendMessages({GameFrame::reply(command, 0, {kNotEnoughMoney})});
+                return;
+            }
+            const Round& round = state->nextRound(player, game);
+            if (spin.freeSpin) --freeSpins;
+            if (!trial) freeSpins += round.freeSpins;
+            spin.freeLeft = freeSpins;
+            double& jackpot = state->jackpot(game, request.room);
+            const double won = trial ? 0 : paid(game, round, request.room, request.chosen);
+            if (!trial) {
+                jackpot += cost / 100;
+                const double line = pay(round, game.bets[static_cast<size_t>(request.room)], request.chosen).won;
+                player.stake = line > 0 && round.doubleUp > 0 ? line : 0;
+                player.stakeGame = game.id;
+                player.doubleUpsLeft = player.stake > 0 ? round.doubleUp : 0;
+            }
+            spin.jackpot = jackpot;
+            if (!trial && round.winClass == 3) jackpot = game.jackpots[static_cast<size_t>(request.room)];
+            lock.unlock();
+            if (!trial && session.getUserId() > 0) accounts->addMoney(session.getUserId(), won - cost, 0);
+            session.sendMessages({GameFrame::reply(command, 1, mainSpinFields(game, round, request.room, request.chosen, spin))});
         });
     }
+    // "2002" [game, room]: stakes the last win its round allowed a double-up for.
+    server.setHandler(CMD_SLOT_DOUBLE_UP, [state, accounts](GameSession& session, const ReceivedPacket& packet) {
+        GMJsonMessageData fields(packet.fields);
+        const int gameId = fields.readInt();
+        std::unique_lock<std::mutex> lock(state->mutex);
+        Player& player = state->player(session);
+        if (player.stake <= 0 || player.doubleUpsLeft <= 0 || player.stakeGame != gameId) {
+            lock.unlock();
+            session.sendMessages({GameFrame::reply(CMD_SLOT_DOUBLE_UP, 0, {kNoDoubleUp})});
+            return;
+        }
+        const double stake = player.stake;
+        const bool wins = kDoubleUpWins[player.doubleUps++ % std::size(kDoubleUpWins)];
+        player.stake = wins ? stake * 2 : 0;
+        player.doubleUpsLeft = wins ? player.doubleUpsLeft - 1 : 0;
+        const double amount = player.stake;
+        const int left = player.doubleUpsLeft;
+        lock.unlock();
+        if (session.getUserId() > 0) accounts->addMoney(session.getUserId(), wins ? stake : -stake, 0);
+        session.sendMessages({GameFrame::reply(CMD_SLOT_DOUBLE_UP, 1, {"0", whole(amount), std::to_string(left)})});
+    });
 }
 
 void SlotReplies::installMini(GameServer& server, const std::string& scenarioFile)
@@ -348,7 +463,9 @@ void SlotReplies::installMini(GameServer& server, const std::string& scenarioFil
                 {GameFrame::reply(CMD_MINISLOT_SPIN, 0, {std::to_string(request.gameId), kBadRequest})});
             return;
         }
-        const Round& round = state->nextRound(session, *request.game);
+        std::unique_lock<std::mutex> lock(state->mutex);
+        const Round& round = state->nextRound(state->player(session), *request.game);
+        lock.unlock();
         session.sendMessages(
             {GameFrame::reply(CMD_MINISLOT_SPIN, 1, miniSpinFields(*request.game, round, request.room, request.chosen))});
     });

@@ -1,9 +1,12 @@
 // The slot machines' answers on the local game servers. Main server (the full-screen themes):
 // "1001"/"1002" (subscribe, change room: the account's balance and the room's scripted free
 // spins and fixed lines), "1003" (leave, no answer), "1004" (an empty chat history), "2003" (the
-// room's jackpot), "2001" (spin) and "2005" (trial spin). Mini-game server: "221" of the floating
-// slots. Each game plays the scripted rounds of the scenario file in order, per connection,
-// cycling, so a run repeats; the lines paid are the scripted lines the request chose.
+// room's jackpot, which grows with every spin and poll), "2001" (spin: charged and paid on the
+// account, a free spin charging nothing), "2005" (trial spin: no money moves) and "2002"
+// (double-up of the last win a round allowed it for: win, win, loss in turn). Mini-game server:
+// "221" of the floating slots. Each game plays the scripted rounds of the scenario file in order,
+// per connection, cycling, so a run repeats; the lines paid are the scripted lines the request
+// chose.
 #pragma once
 
 #include <map>
@@ -20,6 +23,8 @@ class SlotReplies
 {
 public:
     static constexpr char kBadRequest[] = "Yêu cầu không hợp lệ";
+    static constexpr char kNotEnoughMoney[] = "Bạn không đủ tiền để quay";
+    static constexpr char kNoDoubleUp[] = "Không có tiền thắng để nhân đôi";
 
     struct Line
     {
@@ -31,6 +36,10 @@ public:
         std::vector<int> symbols;  // top row first
         std::vector<Line> lines;
         int winClass = 0;
+        int freeSpins = 0;     // free spins the round grants in its room
+        std::string bonus;     // the bonus text of the full-screen themes
+        double bonusWin = 0;   // paid with the round
+        int doubleUp = 0;      // double-ups the win allows
     };
     // What "1001"/"1002" grant in a room: free spins on fixed lines (numbers from 1, joined by ",").
     struct RoomGrant
@@ -55,8 +64,20 @@ public:
 
     // The reply fields of a round for the chosen lines in a room: the full-screen slot's 13 fields
     // (trial spins charge nothing) and the floating slots' 11.
+    // `freeSpin`: the spin used a free spin and charges nothing; `freeLeft` the room's free spins
+    // after it; `jackpot` the room's jackpot after it.
+    struct Spin
+    {
+        bool trial = false;
+        bool freeSpin = false;
+        int freeLeft = 0;
+        double jackpot = 0;
+    };
     static std::vector<std::string> mainSpinFields(const Game& game, const Round& round, int room,
-                                                   const std::vector<int>& chosen, bool trial);
+                                                   const std::vector<int>& chosen, const Spin& spin);
+    // What a real spin charges and pays.
+    static double charged(const Game& game, int room, const std::vector<int>& chosen, bool freeSpin);
+    static double paid(const Game& game, const Round& round, int room, const std::vector<int>& chosen);
     static std::vector<std::string> miniSpinFields(const Game& game, const Round& round, int room,
                                                    const std::vector<int>& chosen);
 

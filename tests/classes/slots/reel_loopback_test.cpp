@@ -88,7 +88,7 @@ TEST_F(ReelLoopback, TheFullScreenThemeStopsOnTheScriptedRoundsInOrder)
     EXPECT_EQ(first[2], "1,0,200;5,0,50");
     EXPECT_EQ(first[6], "2000");
     EXPECT_EQ(first[7], "250");
-    EXPECT_EQ(first[4], "500000");
+    EXPECT_EQ(first[4], "500020") << "the jackpot grows by a hundredth of each charge";
     EXPECT_EQ(replies[1].fields[2], "");
     EXPECT_EQ(slot.resultFrames.size(), 2u);
 }

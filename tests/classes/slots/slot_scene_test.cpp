@@ -9,11 +9,15 @@
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
+#include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMRolller.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/slots/SlotChonDongPopup.h"
+#include "Classes/slots/SlotMiniGame61.h"
+#include "Classes/slots/SlotMiniGame63.h"
+#include "Classes/slots/SlotX2Game63.h"
 #include "Classes/slots/SlotSceneRules.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogSettingLieng.h"
@@ -144,12 +148,14 @@ TEST(SlotSceneRules, FreeSpinsPerBetAndSelections)
 class SlotScene : public ::testing::Test
 {
 protected:
+    static constexpr char kMarker[] = "999001";
     void SetUp() override
     {
         GMCommon::getInstance()->loadTextTables();
         ASSERT_TRUE(local.started());
         ASSERT_TRUE(local.connectMain());
-        for (auto [path, key] : {std::pair{kPathLanQuePhuong, kKeyLanQuePhuong}, std::pair{kPathSysDialog, kKeySysDialog}}) {
+        for (auto [path, key] : {std::pair{kPathLanQuePhuong, kKeyLanQuePhuong}, std::pair{kPathSysDialog, kKeySysDialog},
+                                 std::pair{kPathRes, kKeyRes}}) {
             if (GMImageManager::getInstance()->plistLoaded(path)) continue;
             bool done = false;
             GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
@@ -186,18 +192,21 @@ protected:
     {
         before = local.server().mainServer().received().size();
         action();
-        GMSendData::getInstance()->ping();
+        // A command nothing else sends marks the end: the scene's own pings may arrive meanwhile.
+        GMSendData::getInstance()->send(GMJsonMessage(kMarker));
         std::vector<localserver::ReceivedPacket> sent;
+        auto marker = sent.end();
         const bool marked = harness.runUntil([&] {
             sent = sentSince();
-            return !sent.empty() && sent.back().command == CMD_PING;
+            marker = std::find_if(sent.begin(), sent.end(), [](const auto& p) { return p.command == kMarker; });
+            return marker != sent.end();
         });
         EXPECT_TRUE(marked);
         if (!marked) {
             for (const auto& p : sent) ADD_FAILURE() << "sent " << p.command << " " << p.texts.size();
             return {};
         }
-        sent.pop_back();
+        sent.erase(marker, sent.end());
         return sent;
     }
     std::string toast(GMSlot* slot) const
@@ -491,6 +500,345 @@ TEST_F(SlotScene, AResultTheReelsRefuseTurnsAutoSpinOffAndAsksForTheBalance)
     EXPECT_EQ(slot->getAutoSpinButton()->getTag(), 0);
     EXPECT_TRUE(slot->getSpinButton()->isEnabled());
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const auto& p) { return p.command == CMD_CURRENT_MONEY; }));
+}
+
+std::string bonusReply(const std::string& symbols, int winClass, double won, int doubleUp, const std::string& bonus,
+                       double bonusWin)
+{
+    return fields({"0", symbols, "", std::to_string(winClass), "600000", "0", "2000",
+                   std::to_string(static_cast<long long>(won)), std::to_string(doubleUp), "0", "0", bonus,
+                   std::to_string(static_cast<long long>(bonusWin))});
+}
+
+// The text of the first label inside a box ("" when it has none).
+std::string labelIn(eng::Node* box)
+{
+    for (eng::Node* child : box->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(child)) return label->getString();
+    return "";
+}
+
+bool sends(const std::vector<localserver::ReceivedPacket>& sent, const char* command)
+{
+    return std::any_of(sent.begin(), sent.end(), [command](const auto& p) { return p.command == command; });
+}
+
+class SlotBonus : public SlotScene
+{
+protected:
+    // A scripted real spin on auto spin whose result holds `bonus`; returns once the reels have
+    // stopped and the bonus picture has played (the pick game is open, or has closed at once).
+    GMSlot* spinInto(int game, const std::string& bonus, double won = 1000, double bonusWin = 25000, int winClass = 0)
+    {
+        GMSlot* slot = enter(game);
+        local.server().mainServer().removeHandler(CMD_SLOT_SPIN);
+        slot->onAutoSpinToggle();
+        slot->callGMEvent(CMD_SLOT_SPIN, reply(CMD_SLOT_SPIN, true, bonusReply(kFifteen, winClass, won, 0, bonus, bonusWin)));
+        // Until the reels stop: the bonus picture plays, or the win shows.
+        for (int i = 0; i < 100 && !slot->getBonusEffect()->isVisible() && slot->getWinLabel()->getString() == "0"; ++i)
+            harness.advance(0.1);
+        return slot;
+    }
+};
+
+TEST_F(SlotBonus, TheBoardOfTwentyFourPlaysItsOutcomesThenWinAndBonusShowAndAutoSpinGoesOn)
+{
+    GMSlot* slot = spinInto(61, "1,210,0,0;2,220,1,5000;3,201,1,20000|2");
+    SlotMiniGame61* game = slot->getMiniGame61();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(slot->getBonusEffect()->isVisible());
+    EXPECT_TRUE(slot->hasMiniGame());
+    std::vector<localserver::ReceivedPacket> sent = sentBy([&] { harness.advance(2.5); });
+    EXPECT_FALSE(sends(sent, CMD_SLOT_SPIN)) << "auto spin waits for the bonus";
+    ASSERT_TRUE(game->isVisible());
+    EXPECT_EQ(game->getPlays(), 2);
+    EXPECT_EQ(game->getMultiplier(), 2);
+    EXPECT_EQ(slot->getWinLabel()->getString(), "0") << "the win label waits for the bonus";
+
+    const auto& boxes = game->getBoardOneBoxes();
+    testsupport::tapNode(harness, boxes[0]);
+    EXPECT_EQ(game->getMultiplier(), 3);
+    EXPECT_EQ(game->getPlays(), 2);
+    testsupport::tapNode(harness, boxes[1]);
+    EXPECT_EQ(labelIn(boxes[1]), "5.000");
+    harness.advance(0.6);
+    EXPECT_EQ(game->getMoneyLabel()->getString(), "5.000");
+    testsupport::tapNode(harness, boxes[2]);
+    EXPECT_EQ(game->getPlays(), 0);
+    harness.advance(1.1);
+    ASSERT_TRUE(game->getBoardTwo()->isVisible());
+    testsupport::tapNode(harness, game->getBoardTwoBoxes()[2]);
+    EXPECT_EQ(labelIn(game->getBoardTwoBoxes()[2]), "20.000");
+    harness.advance(0.6);
+    EXPECT_EQ(game->getMoneyLabel()->getString(), "25.000");
+    harness.advance(0.5);
+    EXPECT_TRUE(game->getBoardOne()->isVisible());
+    EXPECT_EQ(labelIn(boxes[2]), "20.000");
+    harness.advance(2.1);
+    ASSERT_TRUE(game->getBanner()->isVisible());
+    EXPECT_EQ(game->getBannerLabel()->getString(), text("slot_mini_win") + "25.000");
+    sent = sentBy([&] { harness.advance(2.6); });
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_EQ(slot->getWinLabel()->getString(), "26.000") << "win + bonus";
+    EXPECT_TRUE(sends(sent, CMD_CURRENT_MONEY));
+    EXPECT_TRUE(sends(sent, CMD_SLOT_SPIN)) << "auto spin goes on";
+}
+
+TEST_F(SlotBonus, TheBoardOfTwelveStopsThenAnyMultiplierBoxShowsTheChosenOne)
+{
+    GMSlot* slot = spinInto(63, "1,1,1000;2,1,2000|1.5,2,3:1", 1000, 4500);
+    SlotMiniGame63* game = slot->getMiniGame63();
+    ASSERT_NE(game, nullptr);
+    harness.advance(2.5);
+    ASSERT_TRUE(game->isVisible());
+    const auto& boxes = game->getBoardOneBoxes();
+    ASSERT_EQ(boxes.size(), 12u);
+    ASSERT_EQ(game->getBoardTwoBoxes().size(), 3u);
+    testsupport::tapNode(harness, boxes[3]);
+    testsupport::tapNode(harness, boxes[7]);
+    EXPECT_EQ(labelIn(boxes[7]), "2.000");
+    EXPECT_FALSE(game->getBoardTwo()->isVisible());
+    testsupport::tapNode(harness, boxes[0]);
+    EXPECT_EQ(labelIn(boxes[0]), "") << "the stop picture";
+    harness.advance(1.1);
+    ASSERT_TRUE(game->getBoardTwo()->isVisible());
+    const auto& multipliers = game->getBoardTwoBoxes();
+    testsupport::tapNode(harness, multipliers[2]);
+    EXPECT_EQ(labelIn(multipliers[2]), "x2.0");
+    harness.advance(0.6);
+    EXPECT_EQ(labelIn(multipliers[0]), "x1.5");
+    EXPECT_EQ(labelIn(multipliers[1]), "x3.0");
+    EXPECT_EQ(game->getMoneyLabel()->getString(), "4.500");
+    const auto sent = sentBy([&] { harness.advance(5.0); });
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_EQ(slot->getWinLabel()->getString(), "5.500");
+    EXPECT_TRUE(sends(sent, CMD_CURRENT_MONEY));
+}
+
+TEST_F(SlotBonus, TheLadderTakesItsFirstPickOnTheBottomRowOnly)
+{
+    GMSlot* slot = spinInto(64, "2$1,1,1000;2,1,0|2,3:0");
+    SlotMiniGame64* game = slot->getMiniGame64();
+    ASSERT_NE(game, nullptr);
+    harness.advance(2.5);
+    ASSERT_TRUE(game->isVisible());
+    const auto& boxes = game->getBoardOneBoxes();
+    ASSERT_EQ(boxes.size(), 16u);
+    testsupport::tapNode(harness, boxes[5]);
+    EXPECT_EQ(boxes[5]->getTag(), 0) << "row 1 is closed to the first pick";
+    EXPECT_EQ(boxes[5]->getOpacity(), 75);
+    testsupport::tapNode(harness, boxes[1]);
+    EXPECT_EQ(labelIn(boxes[1]), "1.000");
+    EXPECT_EQ(boxes[0]->getOpacity(), 75) << "the picked row dims its closed boxes";
+    EXPECT_EQ(boxes[1]->getOpacity(), 255);
+    EXPECT_EQ(boxes[5]->getOpacity(), 255) << "the row above lights up";
+    testsupport::tapNode(harness, boxes[2]);
+    EXPECT_EQ(boxes[2]->getChildrenCount(), 0u) << "a row already picked";
+    testsupport::tapNode(harness, boxes[5]);
+    EXPECT_EQ(boxes[5]->getTag(), 1);
+}
+
+TEST_F(SlotBonus, LeftIdleTheCountdownRevealsEverythingAndEnds)
+{
+    GMSlot* slot = spinInto(63, "1,1,1000;2,1,2000;3,1,0|1.5,2:0", 0, 4500);
+    SlotMiniGame63* game = slot->getMiniGame63();
+    harness.advance(2.5);
+    ASSERT_TRUE(game->isVisible());
+    testsupport::tapNode(harness, game->getBoardOneBoxes()[0]);
+    harness.advance(4.5);
+    EXPECT_FALSE(game->getCountdownLabel()->isVisible()) << "5 idle seconds first";
+    harness.advance(2.0);
+    EXPECT_TRUE(game->getCountdownLabel()->isVisible());
+    for (int i = 0; i < 300 && !game->getBoardTwo()->isVisible(); ++i) harness.advance(0.1);
+    const auto& boxes = game->getBoardOneBoxes();
+    const auto opened = std::count_if(boxes.begin(), boxes.end(), [](auto* b) { return b->getTag() == 1; });
+    EXPECT_EQ(opened, 4) << "three values and the stop";
+    EXPECT_TRUE(game->getBoardTwo()->isVisible()) << "the multipliers are shown, as the title differs from the total";
+    EXPECT_EQ(labelIn(game->getBoardTwoBoxes()[1]), "x2.0");
+    const auto sent = sentBy([&] { harness.advance(4.0); });
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_EQ(slot->getWinLabel()->getString(), "4.500");
+    EXPECT_TRUE(sends(sent, CMD_CURRENT_MONEY));
+}
+
+// Bonus texts with nothing to reveal close at once with the finish; those the later themes cannot
+// open count as no bonus. Either way the win shows, the balance is asked for and auto spin goes on.
+TEST_F(SlotBonus, BadBonusTextsEndAtOnceOrCountAsNoBonus)
+{
+    struct Case
+    {
+        int game;
+        const char* bonus;
+        bool noBonus;
+        const char* win;
+    } cases[] = {
+        {61, "1,220,1,50", false, "26.000"},
+        {63, "1,1,50|1.5,2", false, "26.000"},
+        {63, "|1.5:0", false, "26.000"},
+        {64, "3$x|2", false, "26.000"},
+        {65, "9$a|b", true, "1.000"},
+        {64, "1$a$b", true, "1.000"},
+        {64, "a|b", true, "1.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.game) + " " + c.bonus);
+        GMSlot* slot = nullptr;
+        const auto sent = sentBy([&] {
+            slot = spinInto(c.game, c.bonus);
+            EXPECT_EQ(slot->hasMiniGame(), !c.noBonus);
+            harness.advance(3.0);
+        });
+        EXPECT_EQ(slot->getWinLabel()->getString(), c.win);
+        EXPECT_FALSE(slot->hasMiniGame());
+        for (eng::Node* window : {static_cast<eng::Node*>(slot->getMiniGame61()), static_cast<eng::Node*>(slot->getMiniGame63()),
+                                  static_cast<eng::Node*>(slot->getMiniGame64())})
+            if (window) {
+                EXPECT_FALSE(window->isVisible());
+            }
+        EXPECT_TRUE(sends(sent, CMD_CURRENT_MONEY));
+        EXPECT_TRUE(sends(sent, CMD_SLOT_SPIN)) << "auto spin goes on";
+    }
+}
+
+class SlotDoubleUp : public SlotBonus
+{
+protected:
+    // Theme 63 after a win of 10000 that allows a double-up, the double-up asked for.
+    GMSlot* askDoubleUp()
+    {
+        GMSlot* slot = enter(63);
+        local.server().mainServer().removeHandler(CMD_SLOT_SPIN);
+        local.server().mainServer().removeHandler(CMD_SLOT_DOUBLE_UP);
+        slot->onSpinButton();
+        slot->callGMEvent(CMD_SLOT_SPIN, reply(CMD_SLOT_SPIN, true, bonusReply(kFifteen, 0, 10000, 1, "", 0)));
+        harness.advance(2.8);
+        EXPECT_TRUE(slot->getX2Button()->isEnabled());
+        const auto sent = sentBy([&] { testsupport::tapNode(harness, slot->getX2Button()); });
+        auto it = std::find_if(sent.begin(), sent.end(), [](const auto& p) { return p.command == CMD_SLOT_DOUBLE_UP; });
+        EXPECT_NE(it, sent.end());
+        if (it != sent.end()) {
+            EXPECT_EQ(it->fields, fields({"63", "0"}));
+        }
+        EXPECT_FALSE(slot->getX2Button()->isEnabled());
+        return slot;
+    }
+    void turn(GMSlot* slot, double amount, int left)
+    {
+        slot->callGMEvent(CMD_SLOT_DOUBLE_UP,
+                          reply(CMD_SLOT_DOUBLE_UP, true, fields({"0", std::to_string(static_cast<long long>(amount)), std::to_string(left)})));
+    }
+};
+
+TEST_F(SlotDoubleUp, AWinLightsBothButtonsAndStopTakesTheAmount)
+{
+    GMSlot* slot = askDoubleUp();
+    turn(slot, 20000, 2);
+    SlotX2Game63* game = slot->getX2Game();
+    ASSERT_TRUE(game->isVisible());
+    EXPECT_FALSE(game->getStopButton()->isEnabled());
+    testsupport::tapNode(harness, game->getBoxes()[1]);
+    EXPECT_EQ(labelIn(game->getBoxes()[1]), "20.000");
+    EXPECT_TRUE(game->getStopButton()->isEnabled());
+    EXPECT_TRUE(game->getDoubleButton()->isEnabled());
+    testsupport::tapNode(harness, game->getBoxes()[2]);
+    EXPECT_EQ(game->getBoxes()[2]->getTag(), 0) << "one box a turn";
+
+    auto sent = sentBy([&] { testsupport::tapNode(harness, game->getDoubleButton()); });
+    EXPECT_TRUE(sends(sent, CMD_SLOT_DOUBLE_UP));
+    EXPECT_FALSE(game->getDoubleButton()->isEnabled());
+    turn(slot, 40000, 1);
+    testsupport::tapNode(harness, game->getBoxes()[0]);
+    testsupport::tapNode(harness, game->getStopButton());
+    harness.advance(1.1);
+    EXPECT_EQ(game->getBannerLabel()->getString(), text("slot_x2_win") + "40.000");
+    sent = sentBy([&] { harness.advance(2.5); });
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_EQ(slot->getWinLabel()->getString(), "40.000");
+    EXPECT_TRUE(sends(sent, CMD_CURRENT_MONEY));
+}
+
+TEST_F(SlotDoubleUp, ALossARefusalAndNoDoubleUpsLeftEndItAndAskForTheBalance)
+{
+    GMSlot* slot = askDoubleUp();
+    SlotX2Game63* game = slot->getX2Game();
+    turn(slot, 0, 2);
+    testsupport::tapNode(harness, game->getBoxes()[0]);
+    EXPECT_FALSE(game->getStopButton()->isEnabled());
+    harness.advance(1.1);
+    EXPECT_EQ(game->getBannerLabel()->getString(), text("slot_x2_loss"));
+    auto sent = sentBy([&] { harness.advance(2.5); });
+    EXPECT_EQ(slot->getWinLabel()->getString(), "0");
+    EXPECT_TRUE(sends(sent, CMD_CURRENT_MONEY)) << "after a loss too";
+
+    turn(slot, 40000, -1);
+    testsupport::tapNode(harness, game->getBoxes()[3]);
+    EXPECT_FALSE(game->getDoubleButton()->isEnabled()) << "a negative count is none left";
+    sent = sentBy([&] { harness.advance(3.6); });
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_EQ(slot->getWinLabel()->getString(), "40.000");
+    EXPECT_TRUE(sends(sent, CMD_CURRENT_MONEY));
+
+    turn(slot, 20000, 1);
+    sent = sentBy([&] { slot->callGMEvent(CMD_SLOT_DOUBLE_UP, reply(CMD_SLOT_DOUBLE_UP, false, "Không đủ tiền")); });
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_TRUE(sends(sent, CMD_CURRENT_MONEY)) << "a refusal too";
+}
+
+TEST_F(SlotScene, TheJackpotIsAskedForOnEntryAfterARoomChangeAndEveryTwoSeconds)
+{
+    GMSlot* slot = enter(62);
+    local.server().mainServer().removeHandler(CMD_SLOT_JACKPOTS);  // the scripted values below answer
+    auto polls = [](const std::vector<localserver::ReceivedPacket>& sent) {
+        return std::count_if(sent.begin(), sent.end(), [](const auto& p) { return p.command == CMD_SLOT_JACKPOTS; });
+    };
+    EXPECT_EQ(polls(sentBy([&] { harness.advance(2.05); })), 1);
+    eng::LabelBMFont* label = slot->getJackpotLabel();
+    auto jackpot = [&](const char* value) { slot->callGMEvent(CMD_SLOT_JACKPOTS, reply(CMD_SLOT_JACKPOTS, true, value)); };
+    jackpot("700000");
+    EXPECT_EQ(label->getNumberOfRunningActions(), 1u) << "counts";
+    harness.advance(0.6);
+    EXPECT_EQ(label->getString(), "700.000");
+    jackpot("700000");
+    EXPECT_EQ(label->getNumberOfRunningActions(), 0u) << "an equal value changes nothing";
+    slot->callGMEvent(CMD_SLOT_JACKPOTS, reply(CMD_SLOT_JACKPOTS, false, "9"));
+    EXPECT_EQ(label->getName(), "700000") << "a refused reply is ignored";
+
+    EXPECT_EQ(polls(sentBy([&] { slot->onRoomUp(); })), 1);
+    EXPECT_EQ(label->getName(), "0");
+    jackpot("5000000");
+    EXPECT_EQ(label->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(label->getString(), "5.000.000") << "the new room's first value is written without counting";
+}
+
+// Every kind of scripted round of theme 61 played against the local server, the bonus included,
+// leaves the server's balance on screen.
+TEST_F(SlotScene, EachScriptedRoundEndsOnTheServersBalance)
+{
+    GMSupport::setKeySuffix(testsupport::LocalServerHarness::kKeySuffix);
+    const double id = local.loginMain("demo01", "demo123");
+    ASSERT_GT(id, 0);
+    GMCommon::getInstance()->mMe.mUserID = id;
+    GMSlot* slot = enter(61);
+    auto serverBalance = [&] { return local.server().accounts().findById(static_cast<int64_t>(id))->money1; };
+    const double start = serverBalance();
+    bool sawBonus = false;
+    bool sawFree = false;
+    for (int round = 0; round < 7; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        slot->onSpinButton();
+        ASSERT_TRUE(harness.runUntil([&] { return !slot->getRolller()->getIsSendedBet(); }));
+        sawFree = sawFree || slot->getFreeSpin() > 0;
+        for (int i = 0; i < 600 && (slot->getRolller()->getIsRolling() || slot->hasMiniGame()); ++i) {
+            sawBonus = sawBonus || slot->hasMiniGame();
+            harness.advance(0.1);
+        }
+        ASSERT_FALSE(slot->hasMiniGame());
+        EXPECT_TRUE(harness.runUntil([&] { return slot->getMoneyLabel()->getString() == GMCommon::addDot(serverBalance()); }))
+            << slot->getMoneyLabel()->getString() << " against " << serverBalance();
+    }
+    EXPECT_TRUE(sawBonus);
+    EXPECT_TRUE(sawFree);
+    EXPECT_NE(serverBalance(), start) << "spins are charged and paid on the account";
 }
 
 }  // namespace
