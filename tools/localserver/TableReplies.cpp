@@ -119,7 +119,6 @@ struct TableReplies::State
     std::map<int, SnapshotForm> forms;
     std::map<int, int64_t> autoStart;  // zones whose tables deal by themselves, and after how long
     std::map<int, RejoinForm> rejoinForms;
-    std::map<int, int64_t> autoStart;  // zones whose tables deal by themselves, and after how long
     std::set<int> watchFirst;          // zones where entering a table watches until a buy-in
     std::map<int, SettingsForm> settingsForms;
     GameServer* server = nullptr;
