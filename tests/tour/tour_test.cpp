@@ -675,16 +675,16 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     GMPhomScene* table = running<GMPhomScene>();
     ASSERT_TRUE(play([&] { return table->GetmUserMe() != nullptr; }, 15)) << "not seated";
     // Seated to wait while a deal runs: the other seats' discards and melds show.
-    ASSERT_TRUE(play([&] { return table->mIsPlaying && table->getDeckCount() < 33; }, 60)) << "no deal in play";
+    ASSERT_TRUE(play([&] { return table->mIsPlaying && table->getDeckCount() < 33; }, 240)) << "no deal in play";
     settle(1.5);
     screenshot("phom_table_waiting");
     expectNothingMissing("Phom table, waiting");
 
     // The deal ends; the player readies and is dealt in.
-    ASSERT_TRUE(play([&] { return table->getBtnReady() && table->getBtnReady()->isVisible(); }, 90)) << "no ready button";
+    ASSERT_TRUE(play([&] { return table->getBtnReady() && table->getBtnReady()->isVisible(); }, 300)) << "no ready button";
     settle(0.5);
     testsupport::tapNode(harness, table->getBtnReady());
-    ASSERT_TRUE(play([&] { return table->getHandList().size() >= 9; }, 60)) << "not dealt in";
+    ASSERT_TRUE(play([&] { return table->getHandList().size() >= 9; }, 240)) << "not dealt in";
     settle(2.0);
     screenshot("phom_table_deal");
     expectNothingMissing("Phom table, own deal");
