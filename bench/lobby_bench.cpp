@@ -1,5 +1,6 @@
-// The lobby's enter-zone reply: reading it, and reading it plus building and laying out its tiles,
-// from a few hundred to a few thousand tables (the message log off). Both should grow linearly.
+// The lobby's enter-zone reply: reading it, and reading it plus building and laying out its tiles (into
+// an empty lobby, or in place of the tiles of a reply before), from a few hundred to a few thousand
+// tables (the message log off). All should grow linearly.
 #include <benchmark/benchmark.h>
 
 #include "Classes/core/GMCommandCodes.h"
@@ -11,6 +12,7 @@
 #include "Classes/screens/GMLobbyScene.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Scene.h"
 #include "engine/testing/TestHarness.h"
 #include "tools/localserver/GameFrame.h"
 
@@ -49,32 +51,77 @@ void BM_LobbyParseEnterZone(benchmark::State& state)
 BENCHMARK(BM_LobbyParseEnterZone)->Arg(287)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// A lobby on the test clock with the sheets its tiles draw from, loaded as the loading screen
+// does.
+struct LobbyBench
+{
+    eng::TestHarness harness;
+
+    LobbyBench()
+    {
+        eng::Log::setEnabled(false);
+        int loaded = 0;
+        const std::pair<const char*, const char*> sheets[] = {
+            {kPathLobby, kKeyLobby}, {kPathSelectGame, kKeySelectGame}, {kPathPhom, kKeyPhom}, {kPathSysDialog, kKeySysDialog}};
+        for (const auto& [path, key] : sheets)
+            GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { ++loaded; });
+        harness.runUntil([&] { return loaded == int(std::size(sheets)); });
+        GMCommon::getInstance()->mMe.mZoneID = 5;
+    }
+    ~LobbyBench() { eng::Log::setEnabled(true); }
+
+    eng::RefPtr<GMLobbyScene> enter()
+    {
+        eng::RefPtr<GMLobbyScene> lobby(GMLobbyScene::create());
+        harness.enterScene(lobby.get());
+        harness.runFrames(2);
+        return lobby;
+    }
+
+    static GMJsonMessage reply(int tables)
+    {
+        GMJsonMessage message(CMD_ENTER_ZONE);
+        message.setSuccess(true);
+        message.setDataReceiver(enterZone(tables));
+        return message;
+    }
+};
+
+// A reply that replaces the tiles of the one before: the old tiles go, the new ones are built.
 void BM_LobbyEnterZoneReply(benchmark::State& state)
 {
-    eng::Log::setEnabled(false);
-    eng::TestHarness harness;
-    // The sheets the tiles draw from, loaded at start as the loading screen does.
-    int loaded = 0;
-    const std::pair<const char*, const char*> sheets[] = {
-        {kPathLobby, kKeyLobby}, {kPathSelectGame, kKeySelectGame}, {kPathPhom, kKeyPhom}, {kPathSysDialog, kKeySysDialog}};
-    for (const auto& [path, key] : sheets)
-        GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { ++loaded; });
-    harness.runUntil([&] { return loaded == int(std::size(sheets)); });
-    GMCommon::getInstance()->mMe.mZoneID = 5;
-    eng::RefPtr<GMLobbyScene> lobby(GMLobbyScene::create());
-    harness.enterScene(lobby.get());
-    harness.runFrames(2);
-    GMJsonMessage reply(CMD_ENTER_ZONE);
-    reply.setSuccess(true);
-    reply.setDataReceiver(enterZone(static_cast<int>(state.range(0))));
+    LobbyBench bench;
+    eng::RefPtr<GMLobbyScene> lobby = bench.enter();
+    const GMJsonMessage reply = LobbyBench::reply(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         lobby->callGMEvent(CMD_ENTER_ZONE, reply);
-        harness.runFrames(1);  // the list lays its columns out on the next frame
+        bench.harness.runFrames(1);  // the list lays its columns out on the next frame
     }
     state.SetComplexityN(state.range(0));
-    eng::Log::setEnabled(true);
 }
 BENCHMARK(BM_LobbyEnterZoneReply)->Arg(287)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The reply a player waits for on entering a lobby: the tiles built into an empty list.
+void BM_LobbyFirstEnterZoneReply(benchmark::State& state)
+{
+    LobbyBench bench;
+    const GMJsonMessage reply = LobbyBench::reply(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::RefPtr<GMLobbyScene> lobby = bench.enter();
+        state.ResumeTiming();
+        lobby->callGMEvent(CMD_ENTER_ZONE, reply);
+        bench.harness.runFrames(1);
+        state.PauseTiming();
+        lobby = nullptr;
+        bench.harness.enterScene(eng::Scene::create());
+        bench.harness.runFrames(1);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LobbyFirstEnterZoneReply)->Arg(287)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
