@@ -251,8 +251,10 @@ void GMBaCayScene::registerGMEvent()
     addGMEvent(CMD_TABLE_INFO, [this](const GMJsonMessage& m) { onGMEventDataTableGuest(m); });
     addGMEvent(CMD_LEAVE_TABLE, [this](const GMJsonMessage& m) { onGMEventUserLeaveTable(m); });
     addGMEvent(CMD_USER_SIT_DOWN, [this](const GMJsonMessage& m) { onGMEventUserSitDown(m); });
+    addGMEvent(CMD_START_GAME, [this](const GMJsonMessage& m) { onGMEventSTARTGAME(m); });
     addGMEvent(CMD_CHAT, [this](const GMJsonMessage& m) { onGMEventChat(m); });
     addGMEvent(CMD_KICKED_OUT, [this](const GMJsonMessage& m) { onGMEventForceOut(m); });
+    addGMEvent(CMD_BET, [this](const GMJsonMessage& m) { onGMEventBET(m); });
 }
 
 GMBaseUser* GMBaCayScene::GetmUserMe() { return mUserMe; }

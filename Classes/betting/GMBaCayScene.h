@@ -86,6 +86,15 @@ public:
     void callbackBtnLatBai();
     // A card of my hand was peeled.
     void cbNanbaiSuccess();
+    void onGMEventSTARTGAME(const GMJsonMessage& message);
+    void onGMEventBET(const GMJsonMessage& message);
+    // The bet controls of a new hand for a player in it who is not the banker.
+    void openBetPhase();
+    // The most a player may bet: five table bets, the banker's money shared among the other
+    // players of the hand, the player's own money; 0 when nobody can be bet against.
+    static double maxBet(double tableBet, double bankerMoney, int playersInHand, double ownMoney);
+    void setValueBetUser(GMBaCayUser* seat, double amount);
+    int getBetTime() const { return mBetTime; }
     int getPeelCount() const { return mPeelCount; }
     double getChosenBet() const { return mChosenBet; }
 

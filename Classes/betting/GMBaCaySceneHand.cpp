@@ -8,6 +8,8 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSendData.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/tables/GMFrameBet.h"
 #include "Classes/tables/GMSliderBetBacay.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "engine/base/Log.h"
@@ -76,4 +78,115 @@ void GMBaCayScene::cbNanbaiSuccess()
     if (++mPeelCount < 3) return;
     if (mBtnLatBai) mBtnLatBai->setOpacity(150);
     mPeelCount = 0;
+}
+
+double GMBaCayScene::maxBet(double tableBet, double bankerMoney, int playersInHand, double ownMoney)
+{
+    // Alone, or with no banker's money to bet against, there is nothing to bet.
+    if (playersInHand < 2 || !(bankerMoney > 0)) return 0;
+    return std::min({5 * tableBet, bankerMoney / (playersInHand - 1), ownMoney});
+}
+
+void GMBaCayScene::onGMEventSTARTGAME(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    onReset();
+    GMJsonMessageData data(message.readDataReceiver());
+    const int betTime = data.readInt();
+    const int second = data.readInt();
+    std::vector<GMBaCayUser*> listed;
+    for (const std::string& id : GMCommon::splitString(data.readUTF(), "#"))
+        if (GMBaCayUser* seat = findUserbyID(GMCommon::strTodouble(id)))
+            if (std::find(listed.begin(), listed.end(), seat) == listed.end()) listed.push_back(seat);
+    // A hand needs two players: anything less leaves the table as it is.
+    if (listed.size() < 2) return;
+    mBetTime = betTime;
+    mBetTime2 = second;
+    mIsPlaying = true;
+    forceCloseAllDialog();
+    for (GMBaCayUser* seat : mPlayList) {
+        GMUserData& user = seat->getGMUserData();
+        user.waiting = true;
+        user.inDeal = user.ready = false;
+    }
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+        GMUserData& user = (*it)->getGMUserData();
+        user.waiting = user.ready = false;
+        user.inDeal = true;
+        removeFromPlayList(*it);
+        mPlayList.insert(mPlayList.begin(), *it);
+    }
+    refreshDisplayUser();
+    if (GMBaCayUser* banker = findUserbyID(BankerId)) {
+        banker->getGMUserData().host = true;
+        banker->refreshStatus();
+        banker->turnMe(static_cast<float>(std::max(0, betTime / 1000)));
+    }
+    showTextWait(false);
+    if (mPotPanel) mPotPanel->setVisible(true);
+    openBetPhase();
+    doEventTimeStartGame();
+}
+
+void GMBaCayScene::openBetPhase()
+{
+    if (mPotPanel) mPotPanel->setVisible(true);
+    if (mBtnGopGa) mBtnGopGa->setVisible(meInHand());
+    if (!meInHand() || !mUserMe || mUserMe->getGMUserData().userId == BankerId) return;
+    double bankerMoney = 0;
+    for (GMBaCayUser* seat : mPlayList)
+        if (seat->getGMUserData().host) bankerMoney = seat->getGMUserData().money;
+    const double own = mUserMe->getGMUserData().money;
+    const double most = maxBet(mBet, bankerMoney, getNumberUserPlaying(), own);
+    eng::log("moneyCanBet: %f -  mUserMe->getGMUserData().lMoney: %f", most, own);
+    if (!(most > 0) || !mSlider || !mBtnDatCuoc) return;
+    mSlider->setRaiseMoney(std::min(mBet, most), most);
+    mSlider->setVisible(true);
+    mBtnDatCuoc->setVisible(true);
+    mBtnDatCuoc->setOpacity(255);
+}
+
+void GMBaCayScene::setValueBetUser(GMBaCayUser* seat, double amount)
+{
+    if (GMFrameBet* chip = getBetChip(seat ? seat->getIndex() : -1)) {
+        chip->setVisible(true);
+        chip->setValueBet(amount);
+    }
+}
+
+void GMBaCayScene::onGMEventBET(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) {
+        const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+        showGMToast(parts.empty() ? std::string() : parts[0]);
+        if (mUserMe && mUserMe->getGMUserData().inDeal && !mIsPlaying) {
+            if (mBtnDatCuoc) mBtnDatCuoc->setVisible(true);
+            if (mSlider) mSlider->setVisible(true);
+        }
+        return;
+    }
+    eng::log("onGMEventBET");
+    GMJsonMessageData data(message.readDataReceiver());
+    const double amount = data.readDouble();
+    const double userId = data.readDouble();
+    GMBaCayUser* seat = findUserbyID(userId);
+    if (seat && seat->getGMUserData().inDeal) {
+        GMUserData& user = seat->getGMUserData();
+        user.betInDeal = amount;
+        const double before = user.money;
+        user.money = before - amount;
+        seat->effectUpdateMoney(before, user.money);
+        setValueBetUser(seat, amount);
+        const bool meBanker = mUserMe && mUserMe->getGMUserData().userId == BankerId;
+        if (seat == mUserMe) {
+            IsDatCuoc = true;
+            if (!meBanker && getNumberUserPlaying() > 2 && mBtnDanhBien) mBtnDanhBien->setVisible(true);
+        } else if (userId != BankerId && mUserMe && mUserMe->getGMUserData().inDeal && !meBanker) {
+            seat->showKeCua(true);
+        }
+    }
+    if (mUserMe && mUserMe->getGMUserData().money < mBet) {
+        if (mBtnGopGa) mBtnGopGa->setVisible(false);
+        if (mBtnDanhBien) mBtnDanhBien->setOpacity(150);
+    }
 }

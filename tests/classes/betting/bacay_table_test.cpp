@@ -7,6 +7,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/tables/GMChatToast.h"
+#include "Classes/tables/GMFrameBet.h"
 #include "Classes/tables/GMSliderBetBacay.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogSettingLieng.h"
@@ -225,6 +226,70 @@ TEST_F(BaCayTable, ThreePeelsDimTheRevealButton)
     scene->cbNanbaiSuccess();
     EXPECT_EQ(scene->getBtnLatBai()->getOpacity(), 150);
     EXPECT_EQ(scene->getPeelCount(), 0);
+}
+
+TEST(BaCayBets, TheMostAPlayerMayBet)
+{
+    struct Row
+    {
+        double bet, banker;
+        int players;
+        double own, most;
+    };
+    const Row rows[] = {
+        {100, 1000, 5, 5000, 250},   // the banker's money shared by four
+        {100, 10000, 2, 5000, 500},  // five table bets
+        {100, 10000, 2, 300, 300},   // my own money
+        {100, 1000, 1, 5000, 0},     // alone: nothing to bet against
+        {100, 0, 3, 5000, 0},        // no banker
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(GMBaCayScene::maxBet(r.bet, r.banker, r.players, r.own), r.most) << r.banker << " " << r.players;
+}
+
+TEST_F(BaCayTable, AHandStartsWithTheBetControlsAndTheBankersCountdown)
+{
+    table.give(CMD_TABLE_INFO, snapshot(false, {seatRecord(111, 10000), seatRecord(kMe, 5000)}));
+    // One id: no hand.
+    table.give(CMD_START_GAME, fields({"10000", "0", "111"}));
+    EXPECT_FALSE(scene->mIsPlaying);
+    EXPECT_FALSE(scene->getSlider()->isVisible());
+
+    table.give(CMD_START_GAME, fields({"10000", "0", "111#222"}));
+    EXPECT_TRUE(scene->mIsPlaying);
+    EXPECT_TRUE(scene->getUserMe()->getGMUserData().inDeal);
+    EXPECT_TRUE(scene->getSlider()->isVisible());
+    EXPECT_EQ(scene->getSlider()->getMinimum(), 100);
+    EXPECT_EQ(scene->getSlider()->getMaximum(), 500);
+    EXPECT_TRUE(scene->getBtnDatCuoc()->isVisible());
+    EXPECT_TRUE(scene->getPotPanel()->isVisible());
+    EXPECT_FALSE(scene->getCountdownLabel()->isVisible());
+
+    // My bet comes back: my money counts down and my chip shows it.
+    table.give(CMD_BET, fields({"100", "222"}));
+    EXPECT_TRUE(scene->getIsDatCuoc());
+    EXPECT_EQ(scene->getUserMe()->getGMUserData().money, 4900);
+    EXPECT_EQ(scene->getUserMe()->getGMUserData().betInDeal, 100);
+    GMFrameBet* chip = scene->getBetChip(scene->getUserMe()->getIndex());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->isVisible());
+    table.harness.advance(0.6);
+    EXPECT_EQ(chip->getShownAmount(), 100);
+    // A refused bet in the bet phase gives the controls back.
+    scene->getBtnDatCuoc()->setVisible(false);
+    scene->mIsPlaying = false;
+    table.give(CMD_BET, "Không đủ tiền", false);
+    EXPECT_EQ(table.toast(), "Không đủ tiền");
+    EXPECT_TRUE(scene->getBtnDatCuoc()->isVisible());
+}
+
+TEST_F(BaCayTable, TheBankerGetsNoBetControls)
+{
+    table.give(CMD_TABLE_INFO, snapshot(false, {seatRecord(kMe, 10000), seatRecord(111, 5000)}));
+    table.give(CMD_START_GAME, fields({"10000", "0", "222#111"}));
+    EXPECT_TRUE(scene->mIsPlaying);
+    EXPECT_FALSE(scene->getSlider()->isVisible());
+    EXPECT_FALSE(scene->getBtnDatCuoc()->isVisible());
 }
 
 }  // namespace
