@@ -137,13 +137,25 @@ protected:
         server->stop();
     }
 
-    // Frames of 1/60 s of game time, waiting a little in real time between them for the replies
-    // of the loopback servers, until the condition holds or the real deadline passes.
-    bool play(const std::function<bool()>& condition, double realSeconds = 30)
+    // One frame of 1/60 s of game time. Only every fourth frame is drawn (as many as a screenshot
+    // or a check of the drawing needs): drawing is what makes a frame slow on a loaded machine.
+    void frame()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            harness.advance(eng::TestHarness::kFrameSeconds);
+        const bool draw = drawing && (++frameCount % 4 == 0 || captures > 0);
+        harness.director()->setRenderer(draw ? renderer.get() : nullptr);
+        harness.advance(eng::TestHarness::kFrameSeconds);
+        harness.director()->setRenderer(drawing ? renderer.get() : nullptr);
+    }
+    // Frames, waiting a little in real time between them for the replies of the loopback
+    // servers, until the condition holds. It gives up only once both `seconds` of real time and
+    // `seconds` of game time have gone by, so that neither slow frames nor slow replies of a
+    // loaded machine cut short what would come.
+    bool play(const std::function<bool()>& condition, double seconds = 30)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const int frames = int(seconds * 60);
+        for (int done = 0; done < frames || std::chrono::steady_clock::now() < deadline; ++done) {
+            frame();
             if (condition()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -152,8 +164,8 @@ protected:
     // Game time with real pauses, for pictures and replies that arrive on worker threads.
     void settle(double seconds)
     {
-        for (int frame = 0; frame < int(seconds * 60); ++frame) {
-            harness.advance(eng::TestHarness::kFrameSeconds);
+        for (int n = 0; n < int(seconds * 60); ++n) {
+            frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -170,13 +182,16 @@ protected:
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
         bool done = false, saved = false;
+        ++captures;
         renderer->captureScreen(
             [&](bool ok, const std::string&) {
                 done = true;
                 saved = ok;
             },
             path);
-        ASSERT_TRUE(play([&] { return done; }, 10)) << name;
+        const bool captured = play([&] { return done; }, 10);
+        --captures;
+        ASSERT_TRUE(captured) << name;
         EXPECT_TRUE(saved) << path;
         eng::Image image;
         ASSERT_TRUE(image.initWithImageFile(path)) << path;
@@ -245,11 +260,11 @@ protected:
     }
     // As play, with drawing switched off meanwhile: game time moves at the speed of the frames'
     // updates, for waits of many game seconds (a round of a mini game).
-    bool fastForward(const std::function<bool()>& condition, double realSeconds = 60)
+    bool fastForward(const std::function<bool()>& condition, double seconds = 60)
     {
-        harness.director()->setRenderer(nullptr);
-        const bool met = play(condition, realSeconds);
-        harness.director()->setRenderer(renderer.get());
+        drawing = false;
+        const bool met = play(condition, seconds);
+        drawing = true;
         return met;
     }
     // Opens a popup of a window by one of its buttons, saves it and closes it by its close button;
@@ -345,6 +360,9 @@ protected:
     GMApplication application;
     int missingKeysSeen = 0;
     size_t linesSeen = 0;
+    bool drawing = true;  // off while fast-forwarding
+    int frameCount = 0;
+    int captures = 0;  // screenshots waiting for their frame
     std::vector<std::string> shots;
 };
 
