@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMRank3UI.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMApplication.h"
@@ -149,6 +151,8 @@ void registerScreens()
     GMLiengScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
+    GMEmailUI::registerInRegistry();
+    GMRank3UI::registerInRegistry();
 }
 
 }  // namespace
