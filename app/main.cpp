@@ -21,6 +21,8 @@
 
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
+#include "Classes/account/GMUserEditDisPlayName.h"
+#include "Classes/account/GMUserInfoUI.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMApplication.h"
@@ -153,6 +155,8 @@ void registerScreens()
     xocdia::GameScene::registerInRegistry();
     GMEmailUI::registerInRegistry();
     GMRank3UI::registerInRegistry();
+    GMUserEditDisPlayName::registerInRegistry();
+    GMUserInfoUI::registerInRegistry();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The bench of the account panel tests: a plain screen on a headless harness with the sheets the
-// panels draw from, its main connection on a loopback server that records what the panels send,
-// and replies handed to the screen's handlers as the message queue would.
+// The bench of the profile-panel tests: a plain screen with the sheets the panels draw from, the
+// player's record set to a known account, and, for the tests that check requests, the main and
+// mini game servers on loopback with the requests the main one received.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,101 +8,110 @@
 #include <string>
 #include <vector>
 
-#include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
-#include "Classes/core/GMExtensionResponse.h"
-#include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessage.h"
-#include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
-#include "engine/testing/TestHarness.h"
-#include "engine/text/Label.h"
-#include "support/DialogTestSupport.h"
+#include "Classes/core/GMSupport.h"
+#include "Classes/ui/GMToast.h"
+#include "classes/ui/PanelFixture.h"
+#include "engine/ui/EditBox.h"
 
 namespace accounttest {
 
-inline std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
+using paneltest::text;
+inline std::string cash(const char* key) { return GMCommon::getInstance()->getRevedozForKey(key); }
 
-// Fields joined by 0x01, records by 0x02.
-inline std::string fields(std::initializer_list<std::string> parts)
+// Fields joined as a request or reply carries them.
+inline std::string fields(const std::vector<std::string>& values)
 {
     std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : SEPERATOR_ELEMENT) + p;
-    return out;
-}
-inline std::string records(std::initializer_list<std::string> parts)
-{
-    std::string out;
-    bool first = true;
-    for (const std::string& p : parts) {
-        out += (first ? "" : SEPERATOR_ARRAY) + p;
-        first = false;
-    }
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? SEPERATOR_ELEMENT : "") + values[i];
     return out;
 }
 
-struct AccountFixture : ::testing::Test
+// Records joined by 0x02.
+inline std::string records(const std::vector<std::string>& values)
 {
-    eng::TestHarness harness;
-    testsupport::PlainScreen* screen = nullptr;
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? SEPERATOR_ARRAY : "") + values[i];
+    return out;
+}
+
+struct AccountFixture : paneltest::PanelFixture
+{
     testsupport::LoopbackGameServers servers;
+    bool connected = false;
 
     void SetUp() override
     {
-        ASSERT_TRUE(testsupport::loadDialogSheets(harness));
-        ASSERT_TRUE(testsupport::loadSheet(harness, kPathGameData, kKeyGameData));
-        ASSERT_TRUE(testsupport::loadSheet(harness, kPathChat, kKeyChat));
-        GMExtensionResponse::getInstance()->clear();
-        GMCommon::getInstance()->setEnableChangeRevedoz(true);
-        ASSERT_TRUE(servers.start());
-        ASSERT_TRUE(servers.connectBoth(harness));
-        screen = testsupport::PlainScreen::create();
-        harness.enterScene(screen);
+        PanelFixture::SetUp();
+        loadSheet("zentor02.plist", kKeySelectGame);
+        loadSheet("zentor_pop2.plist", kKeySysDialog_Extend);
+        GM_ME_Data& me = GMCommon::getInstance()->mMe;
+        me = GM_ME_Data();
+        me.mUserName = "player01";
+        me.mPassword = "secret12";
+        me.mDisplayName = "Player One";
+        me.mUserID = 4242;
+        me.mMoney1 = 1234567;
+        me.mMoney2 = 890;
+        me.mMoneyType = 1;
+        me.mZoneID = 5;
     }
-
     void TearDown() override
     {
-        servers.stop();
-        GMExtensionResponse::getInstance()->clear();
-        GMCommon::getInstance()->setEnableChangeRevedoz(false);
+        if (connected) servers.stop();
+        GMCommon::getInstance()->mMe = GM_ME_Data();
+        GMSupport::getInstance()->setSudungBaoMatDangNhap(false);
+        PanelFixture::TearDown();
     }
-
-    // A reply of the server as the screen's handler for its code gets it.
-    void reply(const std::string& code, bool success, const std::string& payload, GMBaseScene* to = nullptr)
+    void connect()
     {
-        GMJsonMessage message(code);
-        message.setSuccess(success);
-        message.setDataReceiver(payload);
-        (to ? to : screen)->callGMEvent(code, message);
+        ASSERT_TRUE(servers.start());
+        connected = true;
+        ASSERT_TRUE(servers.connectBoth(harness));
     }
-
-    // The field lists of every request of `code` the main server has received so far.
-    std::vector<std::vector<std::string>> sent(const std::string& code) const
+    // The field texts of the requests of that code the main server received, in order.
+    std::vector<std::string> sent(const std::string& code) const
     {
-        std::vector<std::vector<std::string>> out;
+        std::vector<std::string> out;
         for (const auto& packet : servers.main.received())
-            if (packet.command == code) out.push_back(GMJsonMessageData::split(packet.fields, SEPERATOR_ELEMENT[0]));
+            if (packet.command == code) out.push_back(packet.fields);
         return out;
     }
-    // Waits (real time) until `count` requests of `code` have arrived.
-    bool waitSent(const std::string& code, size_t count)
+    // Runs frames until `count` requests of the code arrived.
+    bool waitSent(const std::string& code, size_t count = 1)
     {
         return harness.runUntil([&] { return sent(code).size() >= count; }, 10);
     }
-    // Gives a request that should not be sent time to arrive.
+    // Gives a request that should not be sent time to arrive; the count of that code then.
     size_t settleSent(const std::string& code)
     {
         harness.runUntil([] { return false; }, 0.3);
         return sent(code).size();
     }
-
-    // A frame first: list items take their places when their list lays out.
-    void tap(eng::Node* node)
+    // A tap on a list item: a frame first, for the list to lay its items out.
+    void tapItem(eng::Node* node)
     {
         harness.runFrames(1);
-        testsupport::tapNode(harness, node);
+        tap(node);
     }
+    // A reply as the screen's handler gets it.
+    void deliver(const std::string& command, const std::string& payload, bool success = true)
+    {
+        GMJsonMessage m(command);
+        m.setSuccess(success);
+        m.setDataReceiver(payload);
+        screen->callGMEvent(command, m);
+    }
+    std::string toastText() const
+    {
+        auto* toast = dynamic_cast<GMToast*>(screen->getChildByName(GMBaseScene::kToastName));
+        return toast && toast->getLabel() ? toast->getLabel()->getString() : "";
+    }
+    // The text of the engine toast (GMEngine::displayMessage) on the screen, or empty.
+    bool engineToastShows(const std::string& message) const { return harness.findByText(message, screen) != nullptr; }
 };
 
 }  // namespace accounttest

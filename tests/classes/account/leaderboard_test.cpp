@@ -6,12 +6,14 @@
 #include "Classes/account/GMRankLayer3.h"
 #include "Classes/account/GMTabUser3Vostral.h"
 #include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMRegistry.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
 using accounttest::fields;
+using accounttest::records;
 
 std::string board(int index, std::initializer_list<std::pair<const char*, double>> rows)
 {
@@ -28,6 +30,7 @@ struct Leaderboards : accounttest::AccountFixture
     void SetUp() override
     {
         AccountFixture::SetUp();
+        connect();
         ASSERT_TRUE(testsupport::loadSheet(harness, kPathLobby, kKeyLobby));
         ASSERT_TRUE(testsupport::loadSheet(harness, kPathSelectGame, kKeySelectGame));
         GMRank3UI::registerInRegistry();
@@ -49,7 +52,7 @@ struct Leaderboards : accounttest::AccountFixture
     std::vector<int> boardsAsked() const
     {
         std::vector<int> out;
-        for (const auto& f : sent(CMD_LEADERBOARD)) out.push_back(GMJsonMessageData::parseInt(f.at(0)));
+        for (const std::string& f : sent(CMD_LEADERBOARD)) out.push_back(GMJsonMessageData::parseInt(f));
         return out;
     }
     static std::string nameAt(GMRankLayer3* b, int i)
@@ -79,7 +82,7 @@ TEST_F(Leaderboards, OpensOnTheFirstBoardAndRanksItsRowsByValue)
     ASSERT_TRUE(waitSent(CMD_LEADERBOARD, 1));
     EXPECT_EQ(boardsAsked(), std::vector<int>{0});
 
-    reply(CMD_LEADERBOARD, true, board(0, {{"A", 5}, {"B", 9}, {"C", 7}}));
+    deliver(CMD_LEADERBOARD, board(0, {{"A", 5}, {"B", 9}, {"C", 7}}));
     GMRankLayer3* first = panel->getBoard(0);
     ASSERT_EQ(first->getItems().size(), 3u);
     const char* order[] = {"B", "C", "A"};
@@ -98,7 +101,7 @@ TEST_F(Leaderboards, OpensOnTheFirstBoardAndRanksItsRowsByValue)
 TEST_F(Leaderboards, OnlyTheFirstTenRanksAreDrawnAndLongNamesAreCut)
 {
     GMRank3UI* panel = open();
-    reply(CMD_LEADERBOARD, true,
+    deliver(CMD_LEADERBOARD,
           board(1, {{"p1", 12}, {"p2", 11}, {"p3", 10}, {"p4", 9}, {"p5", 8}, {"p6", 7}, {"p7", 6}, {"p8", 5},
                     {"p9", 4}, {"p10", 3}, {"p11", 2}, {"Abcdefghijklmnopqrstuvwxy", 1}}));
     GMRankLayer3* second = panel->getBoard(1);
@@ -108,7 +111,7 @@ TEST_F(Leaderboards, OnlyTheFirstTenRanksAreDrawnAndLongNamesAreCut)
     EXPECT_NE(second->getItem(9)->getChildByName(GMRankLayer3::kMedal), nullptr);
     for (int rank : {11, 12}) EXPECT_TRUE(second->getItem(rank - 1)->getChildren().empty()) << rank;
 
-    reply(CMD_LEADERBOARD, true, board(2, {{"Abcdefghijklmnopqrstuvwxy", 1}}));
+    deliver(CMD_LEADERBOARD, board(2, {{"Abcdefghijklmnopqrstuvwxy", 1}}));
     EXPECT_EQ(nameAt(panel->getBoard(2), 0), "Abcdefghijklmnopqrst");
 
     // Opening a board that holds rows asks nothing.
@@ -129,20 +132,20 @@ TEST_F(Leaderboards, EachReplyReplacesItsBoardAndBadRepliesChangeNothing)
     EXPECT_EQ(boardsAsked(), (std::vector<int>{0, 1, 0})) << "a board without rows is asked again";
 
     // Both requests for board 0 are answered: the rows show once.
-    reply(CMD_LEADERBOARD, true, board(0, {{"A", 5}, {"B", 9}}));
-    reply(CMD_LEADERBOARD, true, board(0, {{"A", 5}, {"B", 9}}));
+    deliver(CMD_LEADERBOARD, board(0, {{"A", 5}, {"B", 9}}));
+    deliver(CMD_LEADERBOARD, board(0, {{"A", 5}, {"B", 9}}));
     EXPECT_EQ(panel->getBoard(0)->getItems().size(), 2u);
 
     const std::string bad[] = {"0", board(0, {{"X", 1}}) + SEPERATOR_DIFF_ARRAY + "more", board(5, {{"X", 1}}),
                                board(-1, {{"X", 1}})};
-    for (const std::string& payload : bad) reply(CMD_LEADERBOARD, true, payload);
+    for (const std::string& payload : bad) deliver(CMD_LEADERBOARD, payload);
     EXPECT_EQ(panel->getBoard(0)->getItems().size(), 2u);
     EXPECT_EQ(nameAt(panel->getBoard(0), 0), "B");
 
     // A refusal toasts its reason; an empty board is asked again at its next opening.
-    reply(CMD_LEADERBOARD, false, "later");
+    deliver(CMD_LEADERBOARD, "later", false);
     EXPECT_NE(screen->getChildByName(GMBaseScene::kToastName), nullptr);
-    reply(CMD_LEADERBOARD, true, board(1, {}));
+    deliver(CMD_LEADERBOARD, board(1, {}));
     EXPECT_FALSE(panel->getBoard(1)->isSetedRankData());
     tap(panel->getTabs().at(1));
     ASSERT_TRUE(waitSent(CMD_LEADERBOARD, 4));
@@ -156,7 +159,7 @@ TEST_F(Leaderboards, WithTheExchangeFeaturesOffTwoTabsAndTheFirstBoardShowsTheSe
     ASSERT_EQ(panel->getTabs().size(), 2u);
     EXPECT_FLOAT_EQ(panel->getTabs().at(0)->getPositionX(), 454.5f);
     EXPECT_FLOAT_EQ(panel->getTabs().at(1)->getPositionX(), 679.5f);
-    reply(CMD_LEADERBOARD, true, board(0, {{"A", 5}}));
+    deliver(CMD_LEADERBOARD, board(0, {{"A", 5}}));
     auto* coin = dynamic_cast<eng::Sprite*>(panel->getBoard(0)->getItem(0)->getChildByName(GMRankLayer3::kCoin));
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->getSpriteFrame(), frame(kKeySelectGame, "sg_icon_xu.png"));

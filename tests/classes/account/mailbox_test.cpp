@@ -23,6 +23,7 @@ struct Mailbox : accounttest::AccountFixture
     {
         GMEmailUI::mVecData.clear();
         AccountFixture::SetUp();
+        connect();
         badge = eng::Sprite::create();
         count = eng::Label::create();
         badge->addChild(count.get());
@@ -69,7 +70,7 @@ TEST_F(Mailbox, EnteringWithAnEmptyListAsksForItAndTheReplyFillsRowsAndBadges)
     GMEmailUI* panel = make();
     ASSERT_TRUE(waitSent(CMD_MAIL_LIST, 1));
 
-    reply(CMD_MAIL_LIST, true, threeMails());
+    deliver(CMD_MAIL_LIST, threeMails());
     ASSERT_EQ(GMEmailUI::mVecData.size(), 2u) << "a mail without a time is dropped";
     EXPECT_EQ(GMEmailUI::mVecData[1].id, "9");
     ASSERT_EQ(panel->getTitleRows().size(), 2u);
@@ -80,9 +81,9 @@ TEST_F(Mailbox, EnteringWithAnEmptyListAsksForItAndTheReplyFillsRowsAndBadges)
     EXPECT_TRUE(badge->isVisible());
 
     // A refused list changes nothing; an empty one empties the box and hides the badge at "0".
-    reply(CMD_MAIL_LIST, false, "busy");
+    deliver(CMD_MAIL_LIST, "busy", false);
     EXPECT_EQ(panel->getTitleRows().size(), 2u);
-    reply(CMD_MAIL_LIST, true, "");
+    deliver(CMD_MAIL_LIST, "");
     EXPECT_TRUE(GMEmailUI::mVecData.empty());
     EXPECT_TRUE(panel->getList()->getItems().empty());
     EXPECT_EQ(count->getString(), "0");
@@ -92,18 +93,18 @@ TEST_F(Mailbox, EnteringWithAnEmptyListAsksForItAndTheReplyFillsRowsAndBadges)
 TEST_F(Mailbox, OpeningAMailFetchesItsTextOnceAndOneMailIsOpenAtATime)
 {
     GMEmailUI* panel = make();
-    reply(CMD_MAIL_LIST, true, records({fields({"7", "Hello", "0", "t1"}), fields({"8", "Second", "0", "t2"})}));
+    deliver(CMD_MAIL_LIST, records({fields({"7", "Hello", "0", "t1"}), fields({"8", "Second", "0", "t2"})}));
     EXPECT_EQ(count->getString(), "2");
 
-    tap(panel->getTitleRows().at(0));
+    tapItem(panel->getTitleRows().at(0));
     EXPECT_FALSE(markShown(panel, 0)) << "the mark goes at once";
     EXPECT_TRUE(panel->isLocked());
     EXPECT_FALSE(panel->getTitleRows().at(1)->isTouchEnabled());
     EXPECT_EQ(count->getString(), "2") << "the count drops with the text";
     ASSERT_TRUE(waitSent(CMD_MAIL_READ, 1));
-    EXPECT_EQ(sent(CMD_MAIL_READ)[0], std::vector<std::string>{"7"});
+    EXPECT_EQ(sent(CMD_MAIL_READ)[0], "7");
 
-    reply(CMD_MAIL_READ, true, fields({"7", "Dear player"}));
+    deliver(CMD_MAIL_READ, fields({"7", "Dear player"}));
     EXPECT_FALSE(panel->isLocked());
     EXPECT_EQ(panel->getList()->getIndex(panel->getContentRow()), 1) << "right under its title";
     EXPECT_EQ(contentText(panel), "Dear player");
@@ -111,48 +112,48 @@ TEST_F(Mailbox, OpeningAMailFetchesItsTextOnceAndOneMailIsOpenAtATime)
     EXPECT_TRUE(GMEmailUI::mVecData[0].read);
 
     // Closed and opened again: the text is kept, nothing is asked.
-    tap(panel->getTitleRows().at(0));
+    tapItem(panel->getTitleRows().at(0));
     EXPECT_EQ(panel->getContentRow(), nullptr);
     EXPECT_EQ(panel->getList()->getItems().size(), 2u);
-    tap(panel->getTitleRows().at(0));
+    tapItem(panel->getTitleRows().at(0));
     EXPECT_EQ(contentText(panel), "Dear player");
     EXPECT_EQ(settleSent(CMD_MAIL_READ), 1u);
 
     // The second mail closes the first.
-    tap(panel->getTitleRows().at(1));
+    tapItem(panel->getTitleRows().at(1));
     EXPECT_FALSE(panel->isExpanded(0));
     EXPECT_TRUE(panel->isExpanded(1));
     EXPECT_EQ(panel->getContentRow(), nullptr);
     EXPECT_EQ(panel->getList()->getItems().size(), 2u);
     ASSERT_TRUE(waitSent(CMD_MAIL_READ, 2));
-    EXPECT_EQ(sent(CMD_MAIL_READ)[1], std::vector<std::string>{"8"});
+    EXPECT_EQ(sent(CMD_MAIL_READ)[1], "8");
 }
 
 TEST_F(Mailbox, AReplyIsFiledUnderTheMailItNamesAndRowsUnlockWithoutOne)
 {
     GMEmailUI* panel = make();
-    reply(CMD_MAIL_LIST, true, records({fields({"7", "A", "0", "t1"}), fields({"8", "B", "0", "t2"})}));
+    deliver(CMD_MAIL_LIST, records({fields({"7", "A", "0", "t1"}), fields({"8", "B", "0", "t2"})}));
 
     // An id nobody has: no mail changes.
-    tap(panel->getTitleRows().at(0));
-    reply(CMD_MAIL_READ, true, fields({"99", "stray"}));
+    tapItem(panel->getTitleRows().at(0));
+    deliver(CMD_MAIL_READ, fields({"99", "stray"}));
     EXPECT_EQ(GMEmailUI::mVecData[0].content, "");
     EXPECT_EQ(GMEmailUI::mVecData[1].content, "");
     EXPECT_EQ(panel->getContentRow(), nullptr);
     EXPECT_EQ(count->getString(), "2");
 
     // Mail B's text arriving while A is open goes to B, not under A.
-    reply(CMD_MAIL_READ, true, fields({"8", "for B"}));
+    deliver(CMD_MAIL_READ, fields({"8", "for B"}));
     EXPECT_EQ(GMEmailUI::mVecData[1].content, "for B");
     EXPECT_EQ(GMEmailUI::mVecData[0].content, "");
     EXPECT_EQ(panel->getContentRow(), nullptr);
     EXPECT_EQ(count->getString(), "1");
 
     // A refusal toasts its reason and unlocks; the row stays open without text.
-    tap(panel->getTitleRows().at(0));  // closes A
-    tap(panel->getTitleRows().at(0));  // opens A: still no text, so asked again
+    tapItem(panel->getTitleRows().at(0));  // closes A
+    tapItem(panel->getTitleRows().at(0));  // opens A: still no text, so asked again
     EXPECT_TRUE(panel->isLocked());
-    reply(CMD_MAIL_READ, false, "gone");
+    deliver(CMD_MAIL_READ, "gone", false);
     EXPECT_FALSE(panel->isLocked());
     EXPECT_TRUE(panel->isExpanded(0));
     auto* toast = dynamic_cast<GMToast*>(screen->getChildByName(GMBaseScene::kToastName));
@@ -160,8 +161,8 @@ TEST_F(Mailbox, AReplyIsFiledUnderTheMailItNamesAndRowsUnlockWithoutOne)
     EXPECT_EQ(harness.findByType<eng::Label>(toast)->getString(), "gone");
 
     // No reply at all: the rows take touches again after the wait, counted in game time.
-    tap(panel->getTitleRows().at(0));
-    tap(panel->getTitleRows().at(0));
+    tapItem(panel->getTitleRows().at(0));
+    tapItem(panel->getTitleRows().at(0));
     EXPECT_TRUE(panel->isLocked());
     harness.advance(GMEmailUI::kDetailWaitSeconds - 0.5);
     EXPECT_TRUE(panel->isLocked());
@@ -188,7 +189,7 @@ TEST_F(Mailbox, AMailboxOnALaterScreenShowsTheSharedListWithoutAsking)
 {
     make();
     ASSERT_TRUE(waitSent(CMD_MAIL_LIST, 1));
-    reply(CMD_MAIL_LIST, true, threeMails());
+    deliver(CMD_MAIL_LIST, threeMails());
 
     eng::RefPtr<testsupport::PlainScreen> later(testsupport::PlainScreen::create());
     harness.enterScene(later.get());
@@ -213,7 +214,7 @@ TEST_F(Mailbox, EveryMailboxOfTheScreenFollowsTheReplies)
     GMEmailUI* second = GMEmailUI::create(screen, labels);
     screen->addChild(second, kZoderShadowExtend + 1);
 
-    reply(CMD_MAIL_LIST, true, records({fields({"7", "A", "0", "t1"}), fields({"8", "B", "0", "t2"})}));
+    deliver(CMD_MAIL_LIST, records({fields({"7", "A", "0", "t1"}), fields({"8", "B", "0", "t2"})}));
     EXPECT_EQ(first->getTitleRows().size(), 2u);
     EXPECT_EQ(second->getTitleRows().size(), 2u);
     EXPECT_EQ(otherCount->getString(), "2");
@@ -221,7 +222,7 @@ TEST_F(Mailbox, EveryMailboxOfTheScreenFollowsTheReplies)
     // The first one goes; the screen's handlers still reach the second.
     first->removeFromParent();
     harness.advance(0.1);
-    reply(CMD_MAIL_READ, true, fields({"8", "text"}));
+    deliver(CMD_MAIL_READ, fields({"8", "text"}));
     EXPECT_EQ(otherCount->getString(), "1");
 }
 
