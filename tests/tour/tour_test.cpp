@@ -42,6 +42,7 @@
 #include "Classes/slots/SlotChatPopup.h"
 #include "Classes/slots/SlotHuongDanPopup.h"
 #include "Classes/slots/SlotListPopup.h"
+#include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/slots/SlotMiniGame61.h"
 #include "Classes/ui/GMDialog.h"
@@ -134,6 +135,7 @@ protected:
         Poker::registerInRegistry();
         GMBaCayScene::registerInRegistry();
         GMTienLenScene::registerInRegistry();
+        GMSamScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
         GMEmailUI::registerInRegistry();
         GMRank3UI::registerInRegistry();
