@@ -44,6 +44,17 @@ struct Layer
     bool offscreenBefore = false;  // a mask made off screen just before this layer
 };
 
+Layer layer(RenderDevice::TextureRef texture, uint32_t tint = 0xFFFFFFFF, float x0 = 0, float y0 = 0, float x1 = kW,
+            float y1 = kH, BlendMode blend = BlendMode::Normal)
+{
+    Layer l;
+    l.texture = std::move(texture);
+    l.tint = tint;
+    l.x0 = x0, l.y0 = y0, l.x1 = x1, l.y1 = y1;
+    l.blend = blend;
+    return l;
+}
+
 struct Frame
 {
     uint8_t clear[4] = {10, 20, 30, 255};
@@ -82,10 +93,10 @@ TEST(FrameReuse, EveryFrameIsDrawnAsADeviceWithNoHistoryDrawsIt)
 {
     Frame frame;
     frame.layers = {
-        Layer{picture(8, 8, 3, false)},                                    // opaque background
-        Layer{picture(12, 8, 5, true), 0xC0FFE0C0},                        // translucent, tinted
-        Layer{picture(4, 4, 7, true), 0xFFFFFFFF, 3, 3, 11, 9, BlendMode::Additive},
-        Layer{nullptr, 0x80FF0000, 14, 2, 20, 12},                         // plain colour
+        layer(picture(8, 8, 3, false)),                                    // opaque background
+        layer(picture(12, 8, 5, true), 0xC0FFE0C0),                        // translucent, tinted
+        layer(picture(4, 4, 7, true), 0xFFFFFFFF, 3, 3, 11, 9, BlendMode::Additive),
+        layer(nullptr, 0x80FF0000, 14, 2, 20, 12),                         // plain colour
     };
     struct Step
     {
@@ -110,13 +121,13 @@ TEST(FrameReuse, EveryFrameIsDrawnAsADeviceWithNoHistoryDrawsIt)
         {"the last layer goes", [](Frame& f) { f.layers.pop_back(); }, 0},
         {"a mask made off screen between the layers", [](Frame& f) { f.layers[2].offscreenBefore = true; }, 3},
         {"still", [](Frame&) {}, 3},
-        {"a layer comes back at the end", [](Frame& f) { f.layers.push_back(Layer{nullptr, 0x40FFFF00, 0, 0, 9, 9}); }, 3},
+        {"a layer comes back at the end", [](Frame& f) { f.layers.push_back(layer(nullptr, 0x40FFFF00, 0, 0, 9, 9)); }, 3},
         {"the clear colour changes", [](Frame& f) { f.clear[1] = 99; }, 0},
         {"still", [](Frame&) {}, -1},
         {"the second layer's corner moves by a hair", [](Frame& f) { f.layers[1].x1 -= 1.0f / 1024; }, 0},
         {"still: the background comes kept", [](Frame&) {}, 1},
         {"nothing is drawn", [](Frame& f) { f.layers.clear(); }, 0},
-        {"everything comes back", [](Frame& f) { f.layers.push_back(Layer{picture(8, 8, 3, false)}); }, 0},
+        {"everything comes back", [](Frame& f) { f.layers.push_back(layer(picture(8, 8, 3, false))); }, 0},
     };
     auto device = RenderDevice::createHeadless(kW, kH);
     for (const Step& step : steps) {
@@ -127,7 +138,9 @@ TEST(FrameReuse, EveryFrameIsDrawnAsADeviceWithNoHistoryDrawsIt)
         const auto want = draw(*fresh, frame);
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].getData(), want[i].getData()) << "picture " << i;
-        if (step.reused >= 0) EXPECT_EQ(device->reusedBatchesLastFrame(), step.reused);
+        if (step.reused >= 0) {
+            EXPECT_EQ(device->reusedBatchesLastFrame(), step.reused);
+        }
         EXPECT_EQ(device->drawCallsLastFrame(), fresh->drawCallsLastFrame());
     }
 }
