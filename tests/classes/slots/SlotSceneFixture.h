@@ -2,6 +2,7 @@
 // read back behind a marker request; shared by the scene's test files.
 #pragma once
 
+#include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
@@ -103,6 +104,8 @@ protected:
             return {};
         }
         sent.erase(marker, sent.end());
+        // The keep-alive pings go on their own clock, whatever the action did.
+        std::erase_if(sent, [](const auto& p) { return p.command == CMD_PING; });
         return sent;
     }
     std::string toast(GMSlot* slot) const
