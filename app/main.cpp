@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/account/GMUserInfoUI.h"
 #include "Classes/betting/GMBaCayScene.h"
@@ -153,6 +154,7 @@ void registerScreens()
     xocdia::GameScene::registerInRegistry();
     GMUserEditDisPlayName::registerInRegistry();
     GMUserInfoUI::registerInRegistry();
+    GMEventUI3InGame::registerInRegistry();
 }
 
 }  // namespace
