@@ -20,6 +20,8 @@
 #include <thread>
 
 #include "Classes/account/GMEventUI3InGame.h"
+#include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/account/GMUserInfoUI.h"
 #include "Classes/betting/GMBaCayScene.h"
@@ -152,6 +154,8 @@ void registerScreens()
     GMLiengScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
+    GMEmailUI::registerInRegistry();
+    GMRank3UI::registerInRegistry();
     GMUserEditDisPlayName::registerInRegistry();
     GMUserInfoUI::registerInRegistry();
     GMEventUI3InGame::registerInRegistry();

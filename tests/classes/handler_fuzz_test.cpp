@@ -7,6 +7,8 @@
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
 #include "Classes/account/GMEventUI3InGame.h"
+#include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
@@ -216,6 +218,8 @@ const std::vector<FuzzScene>& fuzzScenes()
              GMBaseScene* scene = testsupport::PlainScreen::create();
              if (GMUserEditDisPlayName* name = GMUserEditDisPlayName::create(scene)) scene->addChild(name);
              if (GMEventUI3InGame* rewards = GMEventUI3InGame::create(scene)) scene->addChild(rewards);
+             if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
+             if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
              return scene;
          }},
     };
