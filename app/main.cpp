@@ -34,7 +34,9 @@
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMMiniSlot.h"
 #include "Classes/slots/GMSlot.h"
+#include "Classes/slots/VongQuayMayMan.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
@@ -147,6 +149,8 @@ void registerScreens()
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
+    GMMiniSlot::registerInRegistry();
+    VongQuayMayMan::registerInRegistry();
     Baucua::registerInRegistry();
     Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();

@@ -173,7 +173,7 @@ bool LocalServer::start()
     const std::set<std::string> testers = TableReplies::testersOf(readDataFile(mOptions.seedFile).value_or(""));
     mMainTables->setTesters(testers);
     mSecondTables->setTesters(testers);
-    GameReplies::installMini(mMini, mMiniGames);
+    GameReplies::installMini(mMini, mMiniGames, mStore);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     TokenLogin::installMain(mMain, mStore, mSessions, afterLogin);
