@@ -37,11 +37,11 @@ namespace {
 
 // Seat places around the table layer's centre; place 0 is the local player's.
 constexpr eng::Vec2 kSeatPositions[GMBaCayScene::kSeats] = {
-    {-180, -255}, {230, -255}, {520, -150}, {560, 60}, {330, 235}, {0, 255}, {-330, 235}, {-560, 60}, {-520, -150},
+    {-180, -255}, {230, -255}, {460, -150}, {480, 60}, {330, 235}, {0, 255}, {-330, 235}, {-560, 60}, {-520, -150},
 };
 // The bet chips, between each seat and the centre.
 constexpr eng::Vec2 kChipPositions[GMBaCayScene::kSeats] = {
-    {-120, -130}, {150, -130}, {330, -80}, {360, 30}, {220, 120}, {0, 130}, {-220, 120}, {-360, 30}, {-330, -80},
+    {-120, -130}, {150, -130}, {300, -80}, {320, 30}, {220, 120}, {0, 130}, {-220, 120}, {-360, 30}, {-330, -80},
 };
 
 std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }

@@ -384,6 +384,13 @@ TEST_F(BaCayHand, TheChickenPotWantsABetFirstExceptFromTheBankerAndCountsInFiveS
         shown.push_back(table.label(GMBaCayScene::kNamePot));
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"340", "380", "420", "460", "500"}));
+    // Pots beyond 2^31 count on from where they stand.
+    eng::Label* pot = dynamic_cast<eng::Label*>(scene->getPotPanel()->getChildByName(GMBaCayScene::kNamePot));
+    scene->runUpdateMoneyCenterPot(pot, 3e9);
+    table.harness.advance(0.6);
+    scene->runUpdateMoneyCenterPot(pot, 3e9 + 500);
+    table.harness.advance(0.1);
+    EXPECT_EQ(table.label(GMBaCayScene::kNamePot), GMCommon::convertMoney(3e9 + 100));
     EXPECT_EQ(scene->getTableChips().size(), 12u);
 
     // The pot goes to its winner at the end.
