@@ -33,6 +33,7 @@
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/PokerScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "app/DemoApplication.h"
@@ -147,6 +148,7 @@ void registerScreens()
     GMTienLenScene::registerInRegistry();
     GMMauBinhScene::registerInRegistry();
     GMLiengScene::registerInRegistry();
+    PokerScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
 }
