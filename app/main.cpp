@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "Classes/account/GMUserEditDisPlayName.h"
+#include "Classes/account/GMUserInfoUI.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMApplication.h"
@@ -151,6 +153,8 @@ void registerScreens()
     PokerScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
+    GMUserEditDisPlayName::registerInRegistry();
+    GMUserInfoUI::registerInRegistry();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Classes/core/GMDeploySettings.h"
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMNameRules.h"
 #include "Classes/core/GMReconnectBase.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSDKFacebook.h"
@@ -526,33 +527,6 @@ void GMLoginScene::onLoginFB()
     GMSDKFacebook::getInstance()->login();
 }
 
-bool GMLoginScene::checkSpecialRegister(const std::string& value)
-{
-    std::string lower = value;
-    GMCommon::toLower(lower);
-    return GMCommon::IsSpecialCharacter(lower);
-}
-
-bool GMLoginScene::checkBannedRegister(const std::string& value)
-{
-    eng::ValueMap config = eng::FileUtils::getInstance()->getValueMapFromFile(kRegisterConfigPath);
-    auto it = config.find("listUserBanned");
-    std::vector<std::string> words =
-        it == config.end() ? std::vector<std::string>() : GMCommon::splitString(it->second.asString(), ",");
-    words.push_back("rc_");
-    std::string lower = value;
-    GMCommon::toLower(lower);
-    for (const std::string& word : words) {
-        // An empty entry (a trailing comma in the list) would be found in every name.
-        if (word.empty() || !contains(lower, word)) continue;
-        if (!contains(lower, "long")) return true;
-        // The word may be a piece of "long", which is allowed: look again with "long" shortened.
-        GMCommon::replaceString(lower, "long", "log");
-        if (checkBannedRegister(lower)) return true;
-    }
-    return false;
-}
-
 void GMLoginScene::cbRegister(const std::string& account, const std::string& password, const std::string& repeat)
 {
     const char* problem = nullptr;
@@ -568,11 +542,11 @@ void GMLoginScene::cbRegister(const std::string& account, const std::string& pas
         problem = "register_fail_pass1_pass2";
     else if (account == password)
         problem = "register_fail_username_pass";
-    else if (checkBannedRegister(account))
+    else if (GMNameRules::isBanned(account))
         problem = "register_fail_baned";
-    else if (checkSpecialRegister(account))
+    else if (GMNameRules::hasSpecialCharacter(account))
         problem = "register_fail_special";
-    else if (checkSpecialRegister(password))
+    else if (GMNameRules::hasSpecialCharacter(password))
         problem = "register_pass_special";
     else if (!hasDigit() || !hasNonDigit())
         problem = "register_pass_number_string";
@@ -858,7 +832,7 @@ void GMLoginScene::showDialogRegisterError()
 
 void GMLoginScene::showdialogRegisterSerVer(bool ok, const std::string& message)
 {
-    eng::ValueMap texts = eng::FileUtils::getInstance()->getValueMapFromFile(kRegisterConfigPath);
+    eng::ValueMap texts = eng::FileUtils::getInstance()->getValueMapFromFile(GMNameRules::kRegisterConfigPath);
     auto it = texts.find(ok ? std::string("0") : message);
     std::string content = it == texts.end() ? std::string() : it->second.asString();
     // A refusal the list does not know still tells the player something: the server's own words,

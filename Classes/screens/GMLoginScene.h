@@ -29,7 +29,6 @@ public:
     static constexpr char kKeyRememberPass[] = "rememberPass";
     static constexpr char kKeyUsername[] = "username";
     static constexpr char kSecretPassword[] = "password";
-    static constexpr char kRegisterConfigPath[] = "res_config/register_config.plist";
 
     static GMLoginScene* create();
     // Fills the registry's login slot.
@@ -56,9 +55,6 @@ public:
     // The registration rules in order; the first that fails shows its text and nothing is sent.
     void cbRegister(const std::string& account, const std::string& password, const std::string& repeat);
     bool checkErrorBaseLogin(const std::string& account, const std::string& password);
-    // Whether the account name holds a banned word of the registration list or "rc_".
-    static bool checkBannedRegister(const std::string& text);
-    static bool checkSpecialRegister(const std::string& text);
     void showDialogFogetPass();
     void showPopupUpdate();
     void showDialogNotConnectInternet();

@@ -6,6 +6,7 @@
 // before it runs, so the last such line before a crash names it. Run again with
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
+#include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMBaseScene.h"
@@ -210,6 +211,12 @@ const std::vector<FuzzScene>& fuzzScenes()
              for (const auto& [path, key] : {std::pair{kPathXocDia, kKeyXocDia}, std::pair{kPathPoker, kKeyPoker}})
                  loadSheet(h, path, key);
              return xocdia::GameScene::create();
+         }},
+        // A screen holding the account panels with handlers of their own.
+        {"account_panels", [](eng::TestHarness&) -> GMBaseScene* {
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             if (GMUserEditDisPlayName* name = GMUserEditDisPlayName::create(scene)) scene->addChild(name);
+             return scene;
          }},
     };
     return scenes;

@@ -6,6 +6,7 @@
 #include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/core/GMDeploySettings.h"
+#include "Classes/core/GMNameRules.h"
 #include "engine/scene/Sprite.h"
 #include "support/TempFolder.h"
 
@@ -64,7 +65,7 @@ TEST_F(Forms, ABannedWordInsideLongIsAllowedAndAnywhereElseBans)
         {"longvn99", false}, {"LongLong1", false}, {"xlonx1", true}, {"longlon1", true}, {"hotro_vn", true},
         {"abc_rc_1", true},  {"player01", false},
     };
-    for (const auto& [name, banned] : cases) EXPECT_EQ(GMLoginScene::checkBannedRegister(name), banned) << name;
+    for (const auto& [name, banned] : cases) EXPECT_EQ(GMNameRules::isBanned(name), banned) << name;
 }
 
 TEST_F(Forms, ARegistrationFillsTheLoginFormAndRefusalsAlwaysSaySomething)
