@@ -51,6 +51,9 @@ public:
             std::string others;
         };
         std::vector<Personal> personal;
+        // Messages written for each reader (a seated player's id, 0 for a watcher), sent to
+        // everybody at the table after the personal ones.
+        std::vector<std::function<std::string(double viewerId)>> perViewer;
     };
     // One player's row once the deal is over, settled by the driver.
     struct EndRow

@@ -430,6 +430,12 @@ struct TableReplies::State
             if (own && !p.mine.empty()) send(*own, p.mine);
             if (!p.others.empty()) toTable(t, p.others, own.get());
         }
+        for (const auto& text : move.perViewer) {
+            for (const LiveSeat& s : t.seats)
+                if (auto session = s.session.lock()) send(*session, text(s.userId));
+            for (auto& w : t.watchers)
+                if (auto session = w.lock()) send(*session, text(0));
+        }
         t.lastMove = nowMillis();
         if (t.round->turn() != turnBefore) t.turnStarted = t.lastMove;
         if (t.round->turn() == 0) finish(t);
