@@ -538,6 +538,15 @@ struct TableReplies::State
         } else if (c.action == "leave") {
             for (auto it = t.seats.rbegin(); it != t.seats.rend(); ++it)
                 if (it->scripted && !(t.round && !it->waiting)) return removeSeat(t, it->userId);
+        } else if (c.action == "kick") {
+            // The table removes the last scripted opponent, as a host's kick would.
+            for (auto it = t.seats.rbegin(); it != t.seats.rend(); ++it) {
+                if (!it->scripted || (t.round && !it->waiting)) continue;
+                const double id = it->userId;
+                toTable(t, GameFrame::reply(CMD_KICKED_OUT, 1, {whole(id), it->name, TableReplies::kKicked, "0",
+                                                                whole(t.hostId), "0"}));
+                return removeSeat(t, id, false);
+            }
         }
     }
 
@@ -1181,10 +1190,10 @@ std::optional<std::vector<TableReplies::Cue>> TableReplies::parseCues(const std:
         char* end = nullptr;
         cue.afterMillis = std::strtoll(after.c_str(), &end, 10);
         const bool known = cue.action == "sit" || cue.action == "ready" || cue.action == "chat" ||
-                           cue.action == "leave" || cue.action == "jackpot";
+                           cue.action == "leave" || cue.action == "kick" || cue.action == "jackpot";
         if ((cue.when != "join" && cue.when != "end") || !in.eof() || cue.zone < 0 || after.empty() || *end ||
             cue.afterMillis < 0 || !known || (cue.action == "chat" && cue.argument.empty())) {
-            if (error) *error = "line " + std::to_string(number) + ": want \"join|end zone after_ms sit|ready|chat|leave|jackpot [argument]\"";
+            if (error) *error = "line " + std::to_string(number) + ": want \"join|end zone after_ms sit|ready|chat|leave|kick|jackpot [argument]\"";
             return std::nullopt;
         }
         cues.push_back(std::move(cue));

@@ -108,6 +108,7 @@ public:
     // `when` is "join" (a player took a seat at a table of the zone) or "end" (a deal there ended);
     // zone 0 means every zone. Actions: "sit [name money]", "ready" (every scripted opponent),
     // "chat text" (the first scripted opponent), "leave" (the last one, unless it is in a deal),
+    // "kick" (the same one removed with "1116"),
     // "jackpot" (every player at the table wins 100 bets of the jackpot, another player too).
     struct Cue
     {
