@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/account/GMUserInfoUI.h"
 #include "Classes/betting/GMBaCayScene.h"
@@ -153,6 +155,8 @@ void registerScreens()
     PokerScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
+    GMEmailUI::registerInRegistry();
+    GMRank3UI::registerInRegistry();
     GMUserEditDisPlayName::registerInRegistry();
     GMUserInfoUI::registerInRegistry();
 }

@@ -5,6 +5,9 @@
 // exist, fails the walk; the login form, game selection, each lobby, each slot theme, a Ba Cay
 // table and a round at a Xoc Dia table are saved as PNG under the build folder ("tour/") so that
 // a person can look at them.
+#include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMRank3UI.h"
+#include "Classes/account/GMRankLayer3.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/GMBaCayUser.h"
 #include "Classes/betting/GMLiengGetChip.h"
@@ -128,6 +131,8 @@ protected:
         GMTienLenScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
         PokerScene::registerInRegistry();
+        GMEmailUI::registerInRegistry();
+        GMRank3UI::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -512,6 +517,53 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
     expectNothingMissing("logout");
     EXPECT_GE(shots.size(), kTableZones.size() + 1);
     EXPECT_GT(movedZones, 0) << "no lobby on the second game server: moving the connection was not walked";
+}
+
+// The mailbox from game selection (the fixture's mails, one opened) and the leaderboards from a
+// lobby, both answered by the local server.
+TEST_F(Tour, MailboxAndLeaderboards)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    eng::Node* mailButton = harness.findByName("sg_mail", selection);
+    ASSERT_TRUE(mailButton);
+    testsupport::tapNode(harness, mailButton);
+    GMEmailUI* mailbox = nullptr;
+    ASSERT_TRUE(play([&] {
+        for (GMEmailUI* box : harness.findAllByType<GMEmailUI>(selection))
+            if (box->getParent() == selection && box->isVisible() && !box->getTitleRows().empty()) mailbox = box;
+        return mailbox != nullptr;
+    }, 15)) << "the mailbox did not show its mails";
+    settle(0.5);
+    screenshot("mailbox");
+    testsupport::tapNode(harness, mailbox->getTitleRows().at(0));
+    ASSERT_TRUE(play([&] { return mailbox->getContentRow() != nullptr; }, 15)) << "the mail's text did not come";
+    settle(0.5);
+    screenshot("mailbox_open");
+    expectNothingMissing("mailbox");
+    testsupport::tapNode(harness, mailbox->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+
+    tapTile(selection, GMTienLenScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    settle(1.0);
+    eng::Node* rank = harness.findByName("lobby_rank", lobby);
+    ASSERT_TRUE(rank);
+    testsupport::tapNode(harness, rank);
+    GMRank3UI* boards = nullptr;
+    ASSERT_TRUE(play([&] {
+        boards = harness.findByType<GMRank3UI>(lobby);
+        return boards && boards->isVisible() && boards->getBoard(0)->isSetedRankData();
+    }, 15)) << "the leaderboards did not fill";
+    settle(0.5);
+    screenshot("leaderboards");
+    expectNothingMissing("leaderboards");
+    testsupport::tapNode(harness, boards->getBtnClose());
+    ASSERT_TRUE(play([&] { return !lobby->IsDisPlayingDialog(); }, 5));
+    harness.pressBack();
+    ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
 }
 
 // The floating mini games against the local mini-game server, with short rounds so that a result

@@ -35,7 +35,12 @@ constexpr char kSchema[] =
     " activated INTEGER NOT NULL DEFAULT 0,"
     " requires_code INTEGER NOT NULL DEFAULT 0,"
     " plays INTEGER NOT NULL DEFAULT 0);"
-    "CREATE UNIQUE INDEX IF NOT EXISTS accounts_link ON accounts(kind, link_id) WHERE kind <> 0;";
+    "CREATE UNIQUE INDEX IF NOT EXISTS accounts_link ON accounts(kind, link_id) WHERE kind <> 0;"
+    // The mails of the mail fixture each account has opened.
+    "CREATE TABLE IF NOT EXISTS mail_reads ("
+    " user_id INTEGER NOT NULL,"
+    " mail_id TEXT NOT NULL,"
+    " PRIMARY KEY (user_id, mail_id));";
 
 constexpr char kColumns[] =
     "user_id, kind, username, display_name, phone, avatar, full_name, email, birthday, id_card, money1, money2,"
@@ -340,6 +345,39 @@ bool AccountStore::addMoney(int64_t userId, double money1, double money2)
     Statement s(mDb, "UPDATE accounts SET money1 = money1 + ?1, money2 = money2 + ?2 WHERE user_id = ?3");
     s.real(1, money1).real(2, money2).integer(3, userId);
     return s.step() == SQLITE_DONE && sqlite3_changes(mDb) == 1;
+}
+
+std::vector<AccountStore::Account> AccountStore::top(Ranking by, int limit)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    std::vector<Account> out;
+    if (!mDb || limit <= 0) return out;
+    // The column comes from this fixed list, never from a request.
+    const char* column = by == Ranking::Money1 ? "money1" : by == Ranking::Money2 ? "money2" : "plays";
+    Statement s(mDb, std::string("SELECT ") + kColumns + " FROM accounts ORDER BY " + column + " DESC, user_id LIMIT ?1");
+    s.integer(1, limit);
+    while (s.step() == SQLITE_ROW) out.push_back(readAccount(s));
+    return out;
+}
+
+bool AccountStore::markMailRead(int64_t userId, const std::string& mailId)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb) return false;
+    Statement s(mDb, "INSERT OR IGNORE INTO mail_reads (user_id, mail_id) VALUES (?1, ?2)");
+    s.integer(1, userId).text(2, mailId);
+    return s.step() == SQLITE_DONE;
+}
+
+std::set<std::string> AccountStore::readMails(int64_t userId)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    std::set<std::string> ids;
+    if (!mDb) return ids;
+    Statement s(mDb, "SELECT mail_id FROM mail_reads WHERE user_id = ?1");
+    s.integer(1, userId);
+    while (s.step() == SQLITE_ROW) ids.insert(s.columnText(0));
+    return ids;
 }
 
 }  // namespace localserver

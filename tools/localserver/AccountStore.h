@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -71,6 +73,14 @@ public:
     bool setPassword(int64_t userId, const std::string& password);
     // Adds the amounts to the account's two balances; false for an unknown account.
     bool addMoney(int64_t userId, double money1, double money2);
+
+    // The accounts with the most of something, most first (at most `limit`).
+    enum class Ranking { Money1, Money2, Plays };
+    std::vector<Account> top(Ranking by, int limit);
+
+    // The mails an account has opened, by mail id.
+    bool markMailRead(int64_t userId, const std::string& mailId);
+    std::set<std::string> readMails(int64_t userId);
 
 private:
     std::optional<Account> findWhere(const char* column, const std::string& value);

@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
+#include "tools/localserver/AccountPanelReplies.h"
 #include "tools/localserver/BaCayTables.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
@@ -37,6 +38,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     server.setHandler(CMD_PING, echoPing);
     auto players = LobbyReplies::install(server, store);
     SlotReplies::installMain(server, store);
+    AccountPanelReplies::install(server, store);
     auto tables = TableReplies::install(server, store, players, LobbyReplies::defaultScenarioFile(), tableCueFile);
     if (tables) {
         PhomTables::install(*tables);

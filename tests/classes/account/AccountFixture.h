@@ -30,6 +30,14 @@ inline std::string fields(const std::vector<std::string>& values)
     return out;
 }
 
+// Records joined by 0x02.
+inline std::string records(const std::vector<std::string>& values)
+{
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? SEPERATOR_ARRAY : "") + values[i];
+    return out;
+}
+
 struct AccountFixture : paneltest::PanelFixture
 {
     testsupport::LoopbackGameServers servers;
@@ -76,6 +84,18 @@ struct AccountFixture : paneltest::PanelFixture
     bool waitSent(const std::string& code, size_t count = 1)
     {
         return harness.runUntil([&] { return sent(code).size() >= count; }, 10);
+    }
+    // Gives a request that should not be sent time to arrive; the count of that code then.
+    size_t settleSent(const std::string& code)
+    {
+        harness.runUntil([] { return false; }, 0.3);
+        return sent(code).size();
+    }
+    // A tap on a list item: a frame first, for the list to lay its items out.
+    void tapItem(eng::Node* node)
+    {
+        harness.runFrames(1);
+        tap(node);
     }
     // A reply as the screen's handler gets it.
     void deliver(const std::string& command, const std::string& payload, bool success = true)
