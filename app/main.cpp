@@ -39,6 +39,7 @@
 #include "Classes/betting/GMLiengScene.h"
 #include "Classes/betting/PokerScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
@@ -150,6 +151,7 @@ void registerScreens()
     Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();
     GMTienLenScene::registerInRegistry();
+    GMSamScene::registerInRegistry();
     GMMauBinhScene::registerInRegistry();
     GMLiengScene::registerInRegistry();
     PokerScene::registerInRegistry();

@@ -42,6 +42,7 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMRolller.h"
 #include "Classes/slots/GMSlot.h"
+#include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/slots/SlotMiniGame61.h"
 #include "Classes/ui/GMDialog.h"
@@ -129,6 +130,7 @@ protected:
         Poker::registerInRegistry();
         GMBaCayScene::registerInRegistry();
         GMTienLenScene::registerInRegistry();
+        GMSamScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
         PokerScene::registerInRegistry();
         GMEmailUI::registerInRegistry();
