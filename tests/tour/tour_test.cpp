@@ -5,6 +5,7 @@
 // exist, fails the walk; the login form, game selection, each lobby, each slot theme, a Ba Cay
 // table and a round at a Xoc Dia table are saved as PNG under the build folder ("tour/") so that
 // a person can look at them.
+#include "Classes/account/GMUserInfoUI.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMRankLayer3.h"
@@ -30,6 +31,7 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/minigames/GMButtonNumberTaiXiu.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/phom_maubinh/GMPhomUser.h"
 #include "Classes/screens/GMItemTable.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
@@ -134,6 +136,7 @@ protected:
         GMSamScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
         PokerScene::registerInRegistry();
+        GMUserInfoUI::registerInRegistry();
         GMEmailUI::registerInRegistry();
         GMRank3UI::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
@@ -755,6 +758,17 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     settle(2.0);
     screenshot("phom_table_deal");
     expectNothingMissing("Phom table, own deal");
+
+    // A touch on another player's seat opens that player's card.
+    GMPhomUser* other = nullptr;
+    for (GMPhomUser* seat : table->getSeats())
+        if (seat && static_cast<GMBaseUser*>(seat) != table->GetmUserMe() && seat->getGMUserData().userId > 0)
+            other = seat;
+    ASSERT_TRUE(other) << "no other player at the table";
+    table->cbInFo(other);
+    settle(0.5);
+    screenshot("player_card");
+    expectNothingMissing("Phom table, player card");
 }
 
 
