@@ -28,6 +28,7 @@
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/PokerScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
@@ -209,6 +210,7 @@ const std::vector<FuzzScene>& fuzzScenes()
              return GMMauBinhScene::create();
          }},
         {"lieng_table", [](eng::TestHarness&) -> GMBaseScene* { return GMLiengScene::create(); }},
+        {"poker_table", [](eng::TestHarness&) -> GMBaseScene* { return PokerScene::create(); }},
         {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
         {"xocdia_table", [](eng::TestHarness& h) -> GMBaseScene* {
              for (const auto& [path, key] : {std::pair{kPathXocDia, kKeyXocDia}, std::pair{kPathPoker, kKeyPoker}})

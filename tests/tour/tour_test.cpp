@@ -15,6 +15,9 @@
 #include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/AvaPokerComp.h"
+#include "Classes/betting/PokerScene.h"
+#include "Classes/betting/PopupPokerGetChip.h"
 #include "Classes/betting/xocdia/GameLogic.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/betting/xocdia/GameView.h"
@@ -134,6 +137,7 @@ protected:
         GMTienLenScene::registerInRegistry();
         GMSamScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
+        PokerScene::registerInRegistry();
         GMUserInfoUI::registerInRegistry();
         GMEmailUI::registerInRegistry();
         GMRank3UI::registerInRegistry();
@@ -876,6 +880,60 @@ TEST_F(Tour, LiengTableBuyInAndAGame)
     settle(1.5);
     screenshot("lieng_table");
     expectNothingMissing("Lieng game");
+}
+
+// A Poker table: entered from the zone-15 lobby as a watcher beside the scripted players, a seat
+// bought into through the buy-in popup, and a hand played to the showdown by checking or calling
+// on every turn.
+TEST_F(Tour, PokerTableBuyInAndAHand)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    closeBoxes(selection);
+    tapTile(selection, PokerScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+    settle(1.0);
+    GMItemTable* tile = nullptr;
+    for (GMItemTable* t : lobby->getTiles())
+        if (t->getTableData().tableId == 15001) tile = t;
+    ASSERT_TRUE(tile) << "no tile for table 15001";
+    testsupport::tapNode(harness, tile);
+    ASSERT_TRUE(play([&] { return running<PokerScene>() && running<PokerScene>()->getNumberUser() >= 5; }, 30))
+        << "no snapshot of the table";
+    PokerScene* poker = running<PokerScene>();
+    EXPECT_FALSE(poker->getMySeat()) << "entered as a watcher";
+    settle(0.5);
+
+    // An empty seat's sit-down mark opens the buy-in popup; its confirm takes the seat.
+    AvaPokerComp* empty = nullptr;
+    for (AvaPokerComp* s : poker->getAllSeats())
+        if (s->getGMUserData().isEmpty() && s->isVisible()) empty = s;
+    ASSERT_TRUE(empty);
+    testsupport::tapNode(harness, empty);
+    ASSERT_TRUE(play([&] { return poker->getBuyInPopup()->isVisible(); }, 5)) << "no buy-in popup";
+    settle(0.5);
+    screenshot("poker_buy_in");
+    testsupport::tapNode(harness, poker->getBuyInPopup()->getBtnAgree());
+    ASSERT_TRUE(play([&] { return poker->getMySeat() != nullptr; }, 15)) << "not seated";
+    EXPECT_EQ(poker->getMySeat()->getIndex(), 0);
+    expectNothingMissing("Poker table");
+
+    // The table deals by itself; every turn of mine is a check or a call until the showdown.
+    ASSERT_TRUE(play([&] { return poker->mIsPlaying; }, 60)) << "no hand";
+    ASSERT_TRUE(play([&] {
+        for (eng::ui::Widget* button : {static_cast<eng::ui::Widget*>(poker->getBtnCheck()),
+                                        static_cast<eng::ui::Widget*>(poker->getBtnCall())})
+            if (button->isVisible() && button->getOpacity() == 255) testsupport::tapNode(harness, button);
+        return poker->endPending;
+    }, 120)) << "the hand did not end";
+    EXPECT_EQ(poker->dealtCommunityCount, 5) << "played to the river";
+    settle(2.5);
+    screenshot("poker_table");
+    expectNothingMissing("Poker hand");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tools/localserver/MauBinhTables.h"
 #include "tools/localserver/MiniGameReplies.h"
 #include "tools/localserver/LiengTables.h"
+#include "tools/localserver/PokerTables.h"
 #include "tools/localserver/PhomTables.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
@@ -44,6 +45,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
         TienLenTables::install(*tables);
         MauBinhTables::install(*tables);
         LiengTables::install(*tables);
+        PokerTables::install(*tables);
         BaCayTables::install(*tables);
     }
     // The Xoc Dia tables live with the server's handlers.

@@ -443,11 +443,11 @@ struct TableReplies::State
             if (own && !p.mine.empty()) send(*own, p.mine);
             if (!p.others.empty()) toTable(t, p.others, own.get());
         }
-        if (move.eachViewer) {
-            for (LiveSeat& s : t.seats)
-                if (auto session = s.session.lock()) send(*session, move.eachViewer(s.userId));
+        for (const auto& text : move.perViewer) {
+            for (const LiveSeat& s : t.seats)
+                if (auto session = s.session.lock()) send(*session, text(s.userId));
             for (auto& w : t.watchers)
-                if (auto session = w.lock()) send(*session, move.eachViewer(0));
+                if (auto session = w.lock()) send(*session, text(0));
         }
         t.lastMove = movedAt;
         if (t.round->turn() != turnBefore) t.turnStarted = t.lastMove;
