@@ -25,6 +25,8 @@ constexpr char kCodeSent[] = "Mã OTP đã được gửi";
 constexpr char kBadSession[] = "Phiên đăng nhập không hợp lệ";
 constexpr char kBadNamePhone[] = "Tài khoản hoặc số điện thoại không đúng";
 constexpr char kResetDone[] = "Đặt lại mật khẩu thành công";
+constexpr char kNoPhone[] = "Tài khoản chưa có số điện thoại";
+constexpr char kBadPhone[] = "Số điện thoại không hợp lệ";
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
@@ -126,6 +128,8 @@ AccountApi::AccountApi(AccountStore& store, AccountSessions& sessions) : mStore(
     route("register", KeyKind::Fresh, &AccountApi::registerAccount,
           {"username", "pass", "partner", "refcode", "typedevice", "imeidevice"});
     route("smsgetotp", KeyKind::Otp, &AccountApi::smsGetOtp, {"access_token", "user_id", "device_id", "device_type"});
+    route("smsactiveaccount", KeyKind::Otp, &AccountApi::smsActiveAccount,
+          {"access_token", "user_id", "device_id", "device_type", "phone"});
     route("smsfogotpassword", KeyKind::Otp, &AccountApi::smsForgotPassword,
           {"username", "device_id", "device_type", "phone"});
     route("smsresetpassword", KeyKind::Otp, &AccountApi::smsResetPassword,
@@ -364,12 +368,58 @@ AccountApi::Answer AccountApi::registerAccount(const Call& call)
 AccountApi::Answer AccountApi::smsGetOtp(const Call& call)
 {
     int64_t userId = parseUserId(call.field("user_id"));
-    if (!mSessions.isChallengeToken(userId, call.field("access_token"))) return resultMsg(0, kBadSession);
-    auto challenge = mSessions.challengeOf(userId);
-    auto account = mStore.findById(userId);
-    if (!challenge || !account) return resultMsg(0, kBadSession);
-    mSessions.send({userId, account->phone, challenge->code, "login"});
+    // The login challenge's provisional token asks for the login code.
+    if (mSessions.isChallengeToken(userId, call.field("access_token"))) {
+        auto challenge = mSessions.challengeOf(userId);
+        auto account = mStore.findById(userId);
+        if (!challenge || !account) return resultMsg(0, kBadSession);
+        mSessions.send({userId, account->phone, challenge->code, "login"});
+        return resultMsg(1, kCodeSent);
+    }
+    // A logged-in account's access token asks for a code to confirm an action, sent to its phone.
+    auto account = loggedInAccount(call);
+    if (!account) return resultMsg(0, kBadSession);
+    if (refusesCodes(account->username)) return resultMsg(0, kCodesRefused);
+    if (account->phone.empty()) return resultMsg(0, kNoPhone);
+    std::string code = mSessions.startActionCode(account->userId);
+    if (code.empty()) return resultMsg(0, kServerError);
+    mSessions.send({account->userId, account->phone, code, "action"});
     return resultMsg(1, kCodeSent);
+}
+
+AccountApi::Answer AccountApi::smsActiveAccount(const Call& call)
+{
+    auto account = loggedInAccount(call);
+    if (!account) return resultMsg(0, kBadSession);
+    if (refusesCodes(account->username)) return resultMsg(0, kCodesRefused);
+    const std::string phone = call.field("phone");
+    const bool digits = phone.size() >= 9 && phone.size() <= 15 &&
+                        phone.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) return resultMsg(0, kBadPhone);
+    std::string code = mSessions.startActionCode(account->userId, phone);
+    if (code.empty()) return resultMsg(0, kServerError);
+    mSessions.send({account->userId, phone, code, "activate"});
+    return resultMsg(1, kCodeSent);
+}
+
+std::optional<AccountStore::Account> AccountApi::loggedInAccount(const Call& call)
+{
+    const int64_t userId = parseUserId(call.field("user_id"));
+    auto owner = mSessions.userForToken(call.field("access_token"));
+    if (!owner || *owner != userId) return std::nullopt;
+    return mStore.findById(userId);
+}
+
+bool AccountApi::refusesCodes(const std::string& username) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mCodeRefusals.count(username) != 0;
+}
+
+void AccountApi::setCodeRefusals(std::set<std::string> usernames)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mCodeRefusals = std::move(usernames);
 }
 
 std::optional<AccountStore::Account> AccountApi::accountWithPhone(const Call& call)

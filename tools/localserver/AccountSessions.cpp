@@ -88,6 +88,21 @@ bool AccountSessions::passReset(int64_t userId, const std::string& code)
     return pass(mResetCodes, userId, code);
 }
 
+std::string AccountSessions::startActionCode(int64_t userId, const std::string& phone)
+{
+    std::string code = PasswordHash::randomDigits(kCodeDigits);
+    std::lock_guard<std::mutex> lock(mMutex);
+    mActionCodes[phone][userId] = Code{code, eng::Clock::monotonicMillis(), 0};
+    return code;
+}
+
+bool AccountSessions::passActionCode(int64_t userId, const std::string& code, const std::string& phone)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    auto it = mActionCodes.find(phone);
+    return it != mActionCodes.end() && pass(it->second, userId, code);
+}
+
 void AccountSessions::setOutboxFile(std::string path)
 {
     std::lock_guard<std::mutex> lock(mMutex);

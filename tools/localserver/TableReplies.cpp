@@ -1114,17 +1114,7 @@ std::optional<std::vector<int>> TableReplies::readDebugHand(const std::string& t
 
 std::set<std::string> TableReplies::testersOf(const std::string& seedJson)
 {
-    std::set<std::string> names;
-    rapidjson::Document doc;
-    doc.Parse(seedJson.c_str(), seedJson.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("accounts") || !doc["accounts"].IsArray()) return names;
-    for (const rapidjson::Value& a : doc["accounts"].GetArray()) {
-        if (!a.IsObject() || !a.HasMember("username") || !a["username"].IsString()) continue;
-        auto tester = a.FindMember("tester");
-        if (tester != a.MemberEnd() && tester->value.IsBool() && tester->value.GetBool())
-            names.insert(a["username"].GetString());
-    }
-    return names;
+    return seedAccountsMarked(seedJson, "tester");
 }
 
 void TableReplies::setTesters(std::set<std::string> usernames)
