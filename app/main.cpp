@@ -38,6 +38,7 @@
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "app/DemoApplication.h"
 #include "app/DialogDemo.h"
@@ -149,6 +150,7 @@ void registerScreens()
     Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();
     GMTienLenScene::registerInRegistry();
+    GMSamScene::registerInRegistry();
     GMMauBinhScene::registerInRegistry();
     GMLiengScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();

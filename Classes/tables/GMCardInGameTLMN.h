@@ -1,106 +1,23 @@
-// The local player's Tien Len hand along the bottom of the table and the cards every player plays
-// into the middle. It owns one card object per card, lays the dealt cards out in card order, lets
-// the player pick cards with the rules completing and correcting the selection, tells the scene
-// which selection is a legal play, and animates the deal and the plays.
+// The local player's Tien Len hand: the shedding hand with the Tien Len rules, 13 cards 83 apart.
 #pragma once
 
 #include "Classes/tables/GMLogicTienLen.h"
-#include "engine/base/Size.h"
-#include "engine/base/Vec2.h"
-#include "engine/base/Vector.h"
-#include "engine/scene/Node.h"
+#include "Classes/tables/GMShedHand.h"
 
-#include <functional>
-#include <string>
-#include <vector>
-
-class GMSamCard;
-namespace eng {
-class Event;
-class Touch;
-}  // namespace eng
-
-class GMCardInGameTLMN : public eng::Node
+class GMCardInGameTLMN : public GMShedHand
 {
 public:
-    using CardList = GMLogicTienLen::CardList;
-    static constexpr int kTagUnblock = 999;
-
     static GMCardInGameTLMN* create();
-    bool init() override;
-
-    void initListCard(int n);
-    void initGame(double userId) { mMyUserId = userId; }
-    void updateDataTurn(double turnUserId, bool newRound, const std::vector<CardList>& groups);
-    // The card object of an index; null for an index without one.
-    GMSamCard* getCardByID(int index) const;
-    void removeCardOnHandByID(int index);
-    void actionDealCard(const std::vector<std::string>& indexes);
-    // Played cards into the middle from the seat at a display index (-1: from the middle).
-    void actionHitCardSam_me(int displayIndex, const std::vector<std::string>& indexes);
-    // The selection when it is a legal play now, else empty.
-    CardList checkCardFire() const;
-    void actionSortCardInSamGame();
-    void refreshCardOnHand(bool putDown);
-    void refreshCardOnHand(float delay);
-    void refreshCardOnHand();
-    void normalAllCard();
-    void dimSelfCardExcept(const CardList& keep);
-    void dimCardFight();
-    void clearCardNewRound();
-    void noClickAllCard();
-    void onResetGame();
-    void blockTouchByTime(float seconds);
-    void setCardClick(GMSamCard* card);
-    void cardPressed(GMSamCard* card);
-    eng::Vec2 getPosCardInCenter() const;
-    // The x of hand slot i.
-    float slotX(size_t i) const;
-    // The card a release at a point of the hand's space hits, or null.
-    GMSamCard* cardAt(const eng::Vec2& point) const;
-
-    // ---- in slot order ----
-    virtual std::function<void(bool)> getCallbackBtnHit() const { return mCallbackBtnHit; }
-    virtual void setCallbackBtnHit(const std::function<void(bool)>& callback) { mCallbackBtnHit = callback; }
-    virtual bool getMTouchEnabled() const { return MTouchEnabled; }
-    virtual void setMTouchEnabled(bool enabled) { MTouchEnabled = enabled; }
-    virtual bool getIsBaoSam() const { return IsBaoSam; }
-    virtual void setIsBaoSam(bool value) { IsBaoSam = value; }
-
-    const CardList& getHandCards() const { return mHandCards; }
-    const CardList& getTableCards() const { return mTableCards; }
-    const CardList& getCards() const { return mCards; }
-    const eng::Vec2& getHitStartPoint(int displayIndex) const { return mHitStartPoints[displayIndex]; }
 
 protected:
-    GMCardInGameTLMN() = default;
+    GMCardInGameTLMN() : GMShedHand(Layout{83.0f, 6.0f, 40.0f, 1.0f}) {}
 
-private:
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event);
-    void onTouchEnded(eng::Touch* touch, eng::Event* event);
-    CardList selection();
-    CardList undimmedHand() const;
-    static CardList sameRank(const CardList& cards, const GMSamCard* card);
-    void select(GMSamCard* card, bool selected);
-    void handleTurnMeNewRound(const CardList& picked, GMSamCard* tapped, bool wasSelected);
-    void handleTurnMeInRound(const CardList& picked, GMSamCard* tapped, bool wasSelected);
-    eng::Vec2 restingPoint(size_t slot, GMSamCard* card) const;
-
-    CardList mCards;        // children of the hand, one per index
-    CardList mHandCards;
-    CardList mTableCards;
-    std::vector<CardList> mRoundGroups;
-    std::vector<CardList> mSortSolutions;
-    double mTurnUserId = 0;
-    bool mNewRound = true;
-    double mMyUserId = 0;
-    int mTableZ = 0;
-    eng::Size mVisibleSize;
-    eng::Size mCardSize{120, 156};
-    float mCardSpacing = 83;
-    float mHandY = 120;
-    eng::Vec2 mHitStartPoints[4];
-    bool MTouchEnabled = true;
-    bool IsBaoSam = false;
-    std::function<void(bool)> mCallbackBtnHit;
+    std::vector<CardList> sortSolutions(const CardList& cards) const override;
+    bool validLead(const CardList& picked) const override;
+    bool validFight(const CardList& picked, const CardList& group) const override;
+    CardList verifySelected(const CardList& picked) const override;
+    CardList autoCards(const CardList& picked, const CardList& clickable) const override;
+    CardList fightCards(GMSamCard* tapped, const CardList& clickable, const CardList& group,
+                        const CardList& picked) const override;
+    void faceDown(GMSamCard* card, int index) const override;
 };

@@ -8,6 +8,8 @@
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/tables/GMSamCard.h"
+#include "Classes/tables/GMShedHand.h"
 #include "Classes/tables/GMTLUser.h"
 #include "Classes/tables/GMTableReader.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -89,7 +91,7 @@ void GMShedTableScene::onEnter()
 void GMShedTableScene::buildSeats()
 {
     for (int i = 0; i < kSeats; ++i) {
-        GMTLUser* seat = GMTLUser::create();
+        GMTLUser* seat = createSeat();
         addChild(seat);
         seat->setPosition(mSeatPositions[i]);
         seat->setIndex(i);
@@ -101,6 +103,8 @@ void GMShedTableScene::buildSeats()
         seat->initNumOfCard(cardCountPoint(i));
     }
 }
+
+GMTLUser* GMShedTableScene::createSeat() { return GMTLUser::create(); }
 
 GMBaseUser* GMShedTableScene::GetmUserMe() { return mUserMe; }
 
@@ -542,4 +546,73 @@ bool GMShedTableScene::resetSeats()
         }
     }
     return true;
+}
+
+// ---- the hand and the seats' cards ----
+
+void GMShedTableScene::handLearnsOwnId(double userId) { mHand->initGame(userId); }
+
+bool GMShedTableScene::hasLegalSelection() const { return !mHand->checkCardFire().empty(); }
+
+void GMShedTableScene::putDownSelection() { mHand->noClickAllCard(); }
+
+eng::Vector<GMSamCard*> GMShedTableScene::handCards(const std::vector<int>& indexes) const
+{
+    eng::Vector<GMSamCard*> cards;
+    for (int index : indexes)
+        if (GMSamCard* card = mHand->getCardByID(index)) cards.pushBack(card);
+    return cards;
+}
+
+void GMShedTableScene::hideFace(GMSamCard* card, int index) const { card->setIndexHidenTL(index); }
+
+void GMShedTableScene::playFromSeat(GMTLUser* seat, const std::vector<int>& indexes)
+{
+    mHand->dimCardFight();
+    mHand->actionHitCardSam_me(seat->getIndex(), indexTexts(indexes));
+    if (seat == mUserMe) return;
+    for (int index : indexes) {
+        GMSamCard* card = seat->getCardFreedom();
+        if (!card) break;
+        hideFace(card, index);
+        seat->eraseCardHand(card);
+        seat->pushbackCardFire(card);
+    }
+    eng::log("countCardHand- %d", static_cast<int>(seat->getHandCards().size()));
+}
+
+void GMShedTableScene::dealBacks(GMTLUser* seat, int count, bool atOnce)
+{
+    if (!seat || !seat->getGMUserData().inDeal) return;
+    const eng::Vec2 point = cardCountPoint(seat->getIndex());
+    if (atOnce) seat->runEffectdistributeCards_Guest(count, point);
+    else seat->runEffectdistributeCards(count, point);
+}
+
+void GMShedTableScene::later(float seconds, const std::function<void()>& then)
+{
+    runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(then)));
+}
+
+std::vector<std::string> GMShedTableScene::indexTexts(const std::vector<int>& indexes)
+{
+    std::vector<std::string> out;
+    out.reserve(indexes.size());
+    for (int index : indexes) out.push_back(std::to_string(index));
+    return out;
+}
+
+eng::Vec2 GMShedTableScene::seatWorld(GMTLUser* seat)
+{
+    return seat->getParent()->convertToWorldSpace(seat->getPosition());
+}
+
+std::string GMShedTableScene::joinIndexes(const eng::Vector<GMSamCard*>& cards)
+{
+    std::string out;
+    for (GMSamCard* card : cards) {
+        if (!out.empty()) out += "#";
+        out += std::to_string(card->getIndex());
+    }
+    return out;
 }

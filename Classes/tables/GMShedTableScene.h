@@ -6,8 +6,10 @@
 #pragma once
 
 #include "Classes/tables/GMBaseGameScene.h"
+#include "Classes/tables/GMSamCard.h"
 #include "Classes/tables/GMUserEndGame.h"
 #include "engine/base/Vec2.h"
+#include "engine/base/Vector.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +18,9 @@
 
 class GMButtonFrame;
 class GMJsonMessage;
+class GMJsonMessageData;
+class GMSamCard;
+class GMShedHand;
 class GMTLUser;
 namespace eng {
 class Sprite;
@@ -42,8 +47,8 @@ public:
     static constexpr char kNameMoney[] = "runEffectMoney";
     static constexpr char kNameCardLayer[] = "shed_card_layer";
     static constexpr char kNameEffectLayer[] = "shed_effect_layer";
-    // End pictures (runEffectTypeWin).
-    enum EndPicture { kWin = 1, kLose = 2, kFrozen = 3 };
+    // End pictures (runEffectTypeWin); the last two are Sam's announcer who won or failed.
+    enum EndPicture { kWin = 1, kLose = 2, kFrozen = 3, kSamDone = 5, kSamFailed = 6 };
 
     ~GMShedTableScene() override;
 
@@ -95,8 +100,8 @@ public:
     void showArrowBoLuot(bool show);
     void refreshButtonUI();
     void hideActionButtons();
-    // Play: the game's legal selection is sent. Pass: only on the local player's own turn.
-    virtual void callbackBtnHitCard() = 0;
+    // Play: the hand's legal selection is sent. Pass: only on the local player's own turn.
+    void callbackBtnHitCard();
     void callbackBtnBo();
     // The turn countdown and the local player's controls.
     void onTurn(double userId, float seconds);
@@ -127,8 +132,11 @@ public:
     void onGMEventForceOut(const GMJsonMessage& message);
     void onGMEventChangeSetting(const GMJsonMessage& message);
     void onGMEventChat(const GMJsonMessage& message);
-    // The settings dialog's answer.
-    void onSettingConfirmed(bool changed, bool twoPlayers, bool hideCounts, bool autoReady);
+    // The snapshot of a table entered ("1105") and a turn ("1104").
+    void onGMEventDataTableGuest(const GMJsonMessage& message);
+    void onGMEventNextTURN(const GMJsonMessage& message);
+    // The settings dialog's answer; `requestFlag` is the last field of a change request.
+    void onSettingConfirmed(bool changed, bool twoPlayers, bool autoReady, bool requestFlag);
 
     // ---- parts, for the game flow and the tests ----
     const std::vector<GMTLUser*>& getSeats() const { return mSeats; }
@@ -148,19 +156,71 @@ public:
     bool getNewRound() const { return mNewRound; }
     bool getSetting(int which) const { return mSettings[which]; }
     const std::vector<GMUserData>& getWaitingPlayers() const { return mWaitingPlayers; }
+    const std::vector<eng::Vector<GMSamCard*>>& getRoundGroups() const { return mRoundGroups; }
 
 protected:
     GMShedTableScene();
 
     // ---- what each game supplies ----
-    // The local player's hand, made once on entering.
+    // The local player's hand, made once on entering; it sets mHand.
     virtual void initCardHand() = 0;
-    // The hand learns the local player's id.
-    virtual void handLearnsOwnId(double userId) = 0;
-    // Whether the hand's selection is a legal play now; and putting the selection down.
-    virtual bool hasLegalSelection() const = 0;
-    virtual void putDownSelection() = 0;
+    // A seat widget of the game.
+    virtual GMTLUser* createSeat();
+    // One player record of a snapshot ("1105") or a rejoin ("3"), its fields in the game's order,
+    // and its flags as the game sets them (`first`: the host's record).
+    virtual GMUserData readRecord(GMJsonMessageData& data, bool rejoin) const;
+    virtual void settleRecord(GMUserData& user, bool first, bool rejoin) const;
+    // The table's extra flag of a settings message.
+    virtual void storeSettingFlag(bool flag) { mSettings[1] = !flag; }
+    // A card another player gave up, face down.
+    virtual void hideFace(GMSamCard* card, int index) const;
     virtual void onReset() = 0;
+    // The zone a play request names.
+    virtual int gameZone() const = 0;
+    // The order of the cards of a play request.
+    virtual void orderForSending(eng::Vector<GMSamCard*>&) const {}
+    // The table's extra flag of a snapshot; whether the seats' card counts show.
+    virtual void storeSnapshotFlag(bool flag) = 0;
+    virtual bool countsShown() const = 0;
+    // The hand's cards that can take part in beating the group.
+    virtual eng::Vector<GMSamCard*> fightersOf(const eng::Vector<GMSamCard*>& group) const = 0;
+    // Another seat's play reached the table.
+    virtual void afterSeatPlayed(GMTLUser*) {}
+
+    // Dims what cannot beat the table's last group; true when something can.
+    bool dimWhatCannotFight();
+    // The players of a deal ("#"-joined ids) in the game, the others waiting; the seats arranged.
+    void seatTheDeal(const std::string& dealt);
+    // The first steps of an end of game: buttons, countdown, counts and arrows hidden, the end
+    // display on and the reset due.
+    void beginEndDisplay();
+    // The reset's steps both games take; false when the table was left.
+    bool resetTable();
+    // The parts of a rejoin ("3"); false when it was refused or too short (and handled).
+    bool rejoinParts(const GMJsonMessage& message, std::vector<std::string>& parts);
+    // The header, the player count and the seats of a rejoin.
+    void rejoinSeats(const std::string& part, bool moneyType);
+    // A running game rebuilt: the others' seats, and the own hand with the table's group, or the
+    // backs of the first seat when the local player is not in the game.
+    void restoreRunningGame(const std::vector<int>& own, const std::vector<int>& last);
+
+    // The hand learns the local player's id.
+    void handLearnsOwnId(double userId);
+    // Whether the hand's selection is a legal play now; and putting the selection down.
+    bool hasLegalSelection() const;
+    void putDownSelection();
+    // The hand's card objects of the indexes (unknown ones skipped).
+    eng::Vector<GMSamCard*> handCards(const std::vector<int>& indexes) const;
+    // A play of the seat: the cards into the middle, and for another player the backs it gave up.
+    void playFromSeat(GMTLUser* seat, const std::vector<int>& indexes);
+    // Backs at the card-count place of a seat in the game, flying in or at once.
+    void dealBacks(GMTLUser* seat, int count, bool atOnce);
+    // Runs `then` after `seconds` on the scene's clock.
+    void later(float seconds, const std::function<void()>& then);
+    static std::vector<std::string> indexTexts(const std::vector<int>& indexes);
+    // The cards' indexes joined by "#".
+    static std::string joinIndexes(const eng::Vector<GMSamCard*>& cards);
+    static eng::Vec2 seatWorld(GMTLUser* seat);
     // The game's settings dialog.
     void onGameSetting() override = 0;
 
@@ -180,6 +240,7 @@ protected:
     // changes and the leave sound plays.
     void playerGone(double userId, double newHost, bool keepCards);
 
+    GMShedHand* mHand = nullptr;    // child of the scene
     std::vector<GMTLUser*> mSeats;  // children of the scene, created once
     eng::Vec2 mSeatPositions[kSeats];
     eng::Vec2 mCardCountPositions[kSeats];
@@ -202,6 +263,7 @@ protected:
     bool IsTouch = false;
     bool CannotFight = false;
     std::vector<GMUserData> mWaitingPlayers;  // arrived while every seat was taken
+    std::vector<eng::Vector<GMSamCard*>> mRoundGroups;  // the groups of the running round, oldest first
 
 private:
     // GMUserEndGame::Seats over the seat widgets.

@@ -41,8 +41,6 @@ void popStayRemove(eng::Node* node, float grow, float scale, float stay)
         eng::RemoveSelf::create()));
 }
 
-eng::Vec2 seatWorld(GMTLUser* seat) { return seat->getParent()->convertToWorldSpace(seat->getPosition()); }
-
 }  // namespace
 
 void GMShedTableScene::actionBoLuot(GMTLUser* seat)
@@ -114,6 +112,8 @@ void GMShedTableScene::runEffectTypeWin(int type, const eng::Vec2& point)
         case kWin: frame = "sam_win.png"; audio->phom_nhat(); break;
         case kLose: frame = "sam_lose.png"; audio->phom_bet(); break;
         case kFrozen: frame = "sam_cong.png"; audio->phom_mom(); break;
+        case kSamDone: frame = "sam_samthanhcong.png"; audio->phom_U(); break;
+        case kSamFailed: frame = "sam_denlang.png"; audio->phom_mom(); break;
         default: return;
     }
     eng::Sprite* picture = GMDialogParts::sprite(kKeySam, frame);

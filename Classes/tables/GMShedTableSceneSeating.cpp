@@ -33,33 +33,47 @@ void GMShedTableScene::registerGMEvent()
     addGMEvent(CMD_CHAT, [this](const GMJsonMessage& m) { onGMEventChat(m); });
 }
 
+GMUserData GMShedTableScene::readRecord(GMJsonMessageData& data, bool) const
+{
+    GMUserData user;
+    user.userId = data.readDouble();
+    user.name = data.readUTF();
+    user.avatar = data.readUTF();
+    user.money = data.readDouble();
+    user.ready = data.readBool();
+    user.waiting = data.readBool();
+    user.gameInt1 = data.readInt();
+    // A waiting player holds no cards: the next field belongs to the next record.
+    if (!user.waiting) user.cardCount = data.readInt();
+    return user;
+}
+
+void GMShedTableScene::settleRecord(GMUserData& user, bool first, bool rejoin) const
+{
+    if (first) {
+        user.host = true;
+        if (!rejoin) user.ready = true;
+    }
+    if (rejoin) {
+        user.inDeal = mIsPlaying && !user.waiting;
+        if (mIsPlaying) user.ready = user.host = false;
+    } else {
+        user.inDeal = mIsPlaying && !isMe(user.userId) && !user.waiting;
+    }
+}
+
 std::vector<GMUserData> GMShedTableScene::readPlayers(const std::string& part, bool rejoin)
 {
     std::vector<GMUserData> records;
     if (part.empty()) return records;
+    const int most = mSeats.empty() ? GMTLUser::kMaxHandCards : mSeats.front()->maxHandCards();
     for (const std::string& recordText : GMCommon::splitString(part, SEPERATOR_ARRAY)) {
         GMJsonMessageData data(recordText);
-        GMUserData user;
-        user.userId = data.readDouble();
-        user.name = data.readUTF();
-        user.avatar = data.readUTF();
-        user.money = data.readDouble();
-        user.ready = data.readBool();
-        user.waiting = data.readBool();
-        user.gameInt1 = data.readInt();
-        // A waiting player holds no cards: the next field belongs to the next record.
-        if (!user.waiting) user.cardCount = std::clamp(data.readInt(), 0, GMTLUser::kMaxHandCards);
-        if (records.empty()) {
-            user.host = true;
-            if (!rejoin) user.ready = true;
-            mOwnerId = user.userId;
-        }
-        if (rejoin) {
-            user.inDeal = mIsPlaying && !user.waiting;
-            if (mIsPlaying) user.ready = user.host = false;
-        } else {
-            user.inDeal = mIsPlaying && !isMe(user.userId) && !user.waiting;
-        }
+        GMUserData user = readRecord(data, rejoin);
+        user.cardCount = std::clamp(user.cardCount, 0, most);
+        const bool first = records.empty();
+        if (first) mOwnerId = user.userId;
+        settleRecord(user, first, rejoin);
         records.push_back(user);
     }
     return records;
@@ -248,8 +262,7 @@ void GMShedTableScene::onGMEventChangeSetting(const GMJsonMessage& message)
     GMJsonMessageData data(message.readDataReceiver());
     mSettingBet = data.readDouble();
     const int maxPlayers = data.readInt();
-    const bool showCounts = data.readBool();
-    mSettings[1] = !showCounts;
+    storeSettingFlag(data.readBool());
     changeMAxUSer(maxPlayers);
     for (GMTLUser* seat : mSeats) {
         seat->getGMUserData().ready = false;
@@ -286,7 +299,7 @@ void GMShedTableScene::onGMEventChat(const GMJsonMessage& message)
 
 // ---- the settings dialog's answer ----
 
-void GMShedTableScene::onSettingConfirmed(bool changed, bool twoPlayers, bool hideCounts, bool autoReady)
+void GMShedTableScene::onSettingConfirmed(bool changed, bool twoPlayers, bool autoReady, bool requestFlag)
 {
     mSettings[2] = autoReady;
     eng::UserDefault::getInstance()->setBoolForKey(kAutoReady, autoReady);
@@ -298,5 +311,5 @@ void GMShedTableScene::onSettingConfirmed(bool changed, bool twoPlayers, bool hi
             GMSendData::getInstance()->ready(mMatchId, true);
         }
     }
-    if (changed) GMSendData::getInstance()->changeSettingTLMN(mMatchId, twoPlayers ? 2 : 4, mSettingBet, !hideCounts);
+    if (changed) GMSendData::getInstance()->changeSettingTLMN(mMatchId, twoPlayers ? 2 : 4, mSettingBet, requestFlag);
 }

@@ -89,13 +89,13 @@ void GMTLUser::showAllCardHand(bool show)
 void GMTLUser::distribute(int count, const eng::Vec2& point, float duration)
 {
     mHandCards.clear();
-    count = std::clamp(count, 0, kMaxHandCards);
+    count = std::clamp(count, 0, maxHandCards());
     for (int i = 0; i < count; ++i) {
         GMSamCard* card = getCardFreedom();
         if (!card) break;
         card->setLocalZOrder(i);
         card->setGMDefautlPos(point);
-        card->runEffectdistributeCard(kDeckPoint, point, 0.04f * i, duration, false);
+        card->runEffectdistributeCard(kDeckPoint, point, dealStep() * static_cast<float>(i), duration, false);
         mHandCards.push_back(card);
     }
 }
@@ -164,12 +164,14 @@ void GMTLUser::showCardEndGame(const std::string& cards, const eng::Vec2& point)
         GMSamCard* card = getCardFreedom();
         if (!card) break;
         card->setVisible(true);
-        card->setIndexTL(index);
+        showFace(card, index);
         card->setPosition(local);
         mHandCards.push_back(card);
     }
     sortCardsHandEndGame_noAction(getIndex(), local, mHandCards);
 }
+
+void GMTLUser::showFace(GMSamCard* card, int index) { card->setIndexTL(index); }
 
 void GMTLUser::sortCardsHandEndGame_noAction(int displayIndex, const eng::Vec2& point,
                                              const std::vector<GMSamCard*>& cards)

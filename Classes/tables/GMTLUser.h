@@ -33,7 +33,9 @@ public:
     void initNumOfCard(const eng::Vec2& point);
     void showNumOfCardHand(bool show, const eng::Vec2& point);
     void showAllCardHand(bool show);
-    // Backs dealt to the point (the count clamped to 0..13), flying in or at once.
+    // The most cards a player holds in this game.
+    virtual int maxHandCards() const { return kMaxHandCards; }
+    // Backs dealt to the point (the count clamped to 0..maxHandCards), flying in or at once.
     void runEffectdistributeCards(int count, const eng::Vec2& point);
     void runEffectdistributeCards_Guest(int count, const eng::Vec2& point);
     // One back less (nothing without a card); the badge shows the new count.
@@ -46,7 +48,7 @@ public:
     void showCardEndGame(const std::string& cards, const eng::Vec2& point);
     void sortCardsHandEndGame_noAction(int displayIndex, const eng::Vec2& point, const std::vector<GMSamCard*>& cards);
     void resetPool();
-    void showCardsObserver();
+    virtual void showCardsObserver();
     void onUserStandUpNotResetCards();
 
     const std::vector<GMSamCard*>& getPool() const { return mPool; }
@@ -57,6 +59,10 @@ public:
 
 protected:
     GMTLUser() = default;
+    // The wait between two dealt backs.
+    virtual float dealStep() const { return 0.04f; }
+    // A revealed card's face.
+    virtual void showFace(GMSamCard* card, int index);
 
 private:
     void distribute(int count, const eng::Vec2& point, float duration);

@@ -21,37 +21,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
-
-std::vector<std::string> texts(const std::vector<int>& indexes)
-{
-    std::vector<std::string> out;
-    out.reserve(indexes.size());
-    for (int index : indexes) out.push_back(std::to_string(index));
-    return out;
-}
-
-std::string joinIndexes(const GMCardInGameTLMN::CardList& cards)
-{
-    std::string out;
-    for (GMSamCard* card : cards) {
-        if (!out.empty()) out += "#";
-        out += std::to_string(card->getIndex());
-    }
-    return out;
-}
-
-eng::Vec2 seatWorld(GMTLUser* seat) { return seat->getParent()->convertToWorldSpace(seat->getPosition()); }
-
-// Runs `then` after `seconds` on the scene's clock.
-void later(eng::Node* node, float seconds, const std::function<void()>& then)
-{
-    node->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(then)));
-}
-
-}  // namespace
 
 GMTienLenScene* GMTienLenScene::create()
 {
@@ -79,22 +48,20 @@ void GMTienLenScene::registerGMEvent()
 void GMTienLenScene::initCardHand()
 {
     mCardHand = GMCardInGameTLMN::create();
+    mHand = mCardHand;
     addChild(mCardHand);
     mCardHand->initListCard(53);
 }
 
-void GMTienLenScene::handLearnsOwnId(double userId) { mCardHand->initGame(userId); }
-
-bool GMTienLenScene::hasLegalSelection() const { return !mCardHand->checkCardFire().empty(); }
-
-void GMTienLenScene::putDownSelection() { mCardHand->noClickAllCard(); }
-
-GMCardInGameTLMN::CardList GMTienLenScene::handCards(const std::vector<int>& indexes) const
+void GMTienLenScene::storeSnapshotFlag(bool flag)
 {
-    GMCardInGameTLMN::CardList cards;
-    for (int index : indexes)
-        if (GMSamCard* card = mCardHand->getCardByID(index)) cards.pushBack(card);
-    return cards;
+    mSettingFlag3 = flag;
+    mSettings[1] = !flag;
+}
+
+eng::Vector<GMSamCard*> GMTienLenScene::fightersOf(const eng::Vector<GMSamCard*>& group) const
+{
+    return GMLogicTienLen::getInstance()->canFight(group, mCardHand->getHandCards());
 }
 
 void GMTienLenScene::onGameSetting()
@@ -104,95 +71,9 @@ void GMTienLenScene::onGameSetting()
     if (!dialog) return;
     addChild(dialog, kZoderShadowExtend + 1);
     dialog->setCallBackOnConfirmSetting([this](bool changed, bool twoPlayers, bool hideCounts, bool autoReady) {
-        onSettingConfirmed(changed, twoPlayers, hideCounts, autoReady);
+        onSettingConfirmed(changed, twoPlayers, autoReady, !hideCounts);
     });
     dialog->show();
-}
-
-// ---- the local player's play ----
-
-void GMTienLenScene::callbackBtnHitCard()
-{
-    const GMCardInGameTLMN::CardList selection = mCardHand->checkCardFire();
-    if (selection.empty()) {
-        const auto& hand = mCardHand->getHandCards();
-        const bool picked = std::any_of(hand.begin(), hand.end(), [](GMSamCard* c) { return c->getClicked(); });
-        showGMToast(text(picked ? "thongBao_bai_khong_hop_le" : "thongBao_chua_chon_bai"));
-        return;
-    }
-    GMSendData::getInstance()->danhBai(kZone, mMatchId, joinIndexes(selection), false);
-    mBtnFire->setOpacity(kOpacityDim);
-    mBtnBoLuot->setOpacity(kOpacityDim);
-    showArrowDanhBai(false);
-}
-
-// ---- "1105" ----
-
-void GMTienLenScene::dealBacks(GMTLUser* seat, int count, bool atOnce)
-{
-    if (!seat || !seat->getGMUserData().inDeal) return;
-    const eng::Vec2 point = cardCountPoint(seat->getIndex());
-    if (atOnce) seat->runEffectdistributeCards_Guest(count, point);
-    else seat->runEffectdistributeCards(count, point);
-}
-
-void GMTienLenScene::onGMEventDataTableGuest(const GMJsonMessage& message)
-{
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
-    if (!message.getSuccess()) {
-        showDialogServer(parts.empty() ? "" : parts[0], [this] {
-            if (mSeatedUsers.empty()) leaveToLobby();
-        });
-        return;
-    }
-    if (parts.size() < 3) {
-        forceCloseAllDialog();
-        return;
-    }
-    GMJsonMessageData(parts[2]).readInt();
-    GMJsonMessageData table(parts[0]);
-    mMatchId = table.readDouble();
-    mBet = table.readDouble();
-    mIsPlaying = table.readBool();
-    mMaxPlayers = table.readInt();
-    mTableText = table.readUTF();
-    mTableNumber = table.readInt();
-    const bool moneyType = kEnable2Money ? table.readBool() : true;
-    mSettingFlag3 = table.readBool();
-    std::vector<int> lastCards;
-    if (mIsPlaying) {
-        table.readInt();
-        mCurrentTurnId = table.readDouble();
-        lastCards = GMTableReader::cards(table.readUTF());
-    }
-    mSettings[1] = !mSettingFlag3;
-    disPlayTable(mTableNumber, mBet, moneyType);
-    changeMAxUSer(mMaxPlayers);
-
-    const std::vector<GMUserData> records = readPlayers(parts[1], false);
-    addUser(records);
-    if (mUserMe) {
-        storeLockedMoney();
-        if (records.size() >= 2 && !mIsPlaying) readyOrAutoReady();
-    }
-    if (mIsPlaying) {
-        for (GMTLUser* seat : mSeats) {
-            if (!seat->getGMUserData().inDeal) continue;
-            dealBacks(seat, seat->getGMUserData().cardCount, true);
-            seat->showAllCardHand(false);
-            seat->showNumOfCardHand(false, cardCountPoint(seat->getIndex()));
-            later(this, 1.0f, [this, seat] {
-                seat->showAllCardHand(true);
-                seat->showNumOfCardHand(mSettingFlag3, cardCountPoint(seat->getIndex()));
-            });
-        }
-        mCardHand->actionHitCardSam_me(-1, texts(lastCards));
-        if (mCurrentTurnId != 0) onTurn(mCurrentTurnId, kTurnSeconds);
-    }
-    if (!mUserMe)
-        for (GMTLUser* seat : mSeats)
-            if (!(seat->getGMUserData().userId > 0)) seat->setDisplaySisdown();
-    forceCloseAllDialog();
 }
 
 // ---- "1112" ----
@@ -224,127 +105,18 @@ void GMTienLenScene::onGMEventReceiverListCards(const GMJsonMessage& message)
     showBtnReady(false, false);
     mIsPlaying = true;
     mNewRound = true;
-    std::vector<GMTLUser*> inGame;
-    for (const std::string& id : GMCommon::splitString(dealt, "#")) {
-        GMTLUser* seat = findUserbyID(mSeatedUsers, GMCommon::strTodouble(id));
-        if (!seat) continue;
-        markSeat(seat, true, false, false);
-        eraseSeated(seat);
-        inGame.push_back(seat);
-    }
-    for (GMTLUser* seat : mSeatedUsers) markSeat(seat, false, true, false);
-    inGame.insert(inGame.end(), mSeatedUsers.begin(), mSeatedUsers.end());
-    mSeatedUsers = inGame;
-    refreshDisplayUser();
+    seatTheDeal(dealt);
 
     mRoundGroups.clear();
-    const float dealTime = runEffectdistributeCard(texts(own), firstTurn, GMTLUser::kMaxHandCards);
+    const float dealTime = runEffectdistributeCard(indexTexts(own), firstTurn, GMTLUser::kMaxHandCards);
     mCardHand->updateDataTurn(firstTurn, true, mRoundGroups);
-    later(this, dealTime, [this, firstTurn, dealTime] {
+    later(dealTime, [this, firstTurn, dealTime] {
         for (GMTLUser* seat : mSeats)
             if (seat != mUserMe && seat->getGMUserData().inDeal)
                 seat->showNumOfCardHand(mSettingFlag3, cardCountPoint(seat->getIndex()));
         onTurn(firstTurn, kTimeThinkingPhom - dealTime);
     });
-}
-
-// ---- "1104" ----
-
-bool GMTienLenScene::dimWhatCannotFight()
-{
-    if (mRoundGroups.empty()) return true;
-    const GMCardInGameTLMN::CardList fighters =
-        GMLogicTienLen::getInstance()->canFight(mRoundGroups.back(), mCardHand->getHandCards());
-    mCardHand->dimSelfCardExcept(fighters);
-    return !fighters.empty();
-}
-
-void GMTienLenScene::playFromSeat(GMTLUser* seat, const std::vector<int>& indexes)
-{
-    mCardHand->dimCardFight();
-    mCardHand->actionHitCardSam_me(seat->getIndex(), texts(indexes));
-    if (seat == mUserMe) return;
-    for (int index : indexes) {
-        GMSamCard* card = seat->getCardFreedom();
-        if (!card) break;
-        card->setIndexHidenTL(index);
-        seat->eraseCardHand(card);
-        seat->pushbackCardFire(card);
-    }
-    eng::log("countCardHand- %d", static_cast<int>(seat->getHandCards().size()));
-}
-
-void GMTienLenScene::onGMEventNextTURN(const GMJsonMessage& message)
-{
-    if (!message.getSuccess()) {
-        const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
-        const std::string first = parts.empty() ? "" : parts[0];
-        showGMToast(first == "null" ? text("tlmn_has_error") : first);
-        if (mUserMe && isMe(mCurrentTurnId)) {
-            mBtnFire->setOpacity(kOpacityOn);
-            mBtnBoLuot->setOpacity(kOpacityOn);
-        }
-        return;
-    }
-    eng::log("onGMEventNextTURN");
-    GMJsonMessageData data(message.readDataReceiver());
-    mCurrentTurnId = data.readDouble();
-    mNextTurnId = data.readDouble();
-    const std::vector<int> played = GMTableReader::cards(data.readUTF());
-    data.readBool();
-    const bool passed = data.readBool();
-    mNewRound = data.readBool();
-    GMTLUser* actor = findUserbyID(mSeats, mCurrentTurnId);
-
-    if (passed) actionBoLuot(actor);
-    if (mNewRound) {
-        mCardHand->clearCardNewRound();
-        for (GMTLUser* seat : mSeatedUsers)
-            if (seat->getGMUserData().inDeal) seat->resetCardEndTurn();
-        mRoundGroups.clear();
-    }
-    mCardHand->updateDataTurn(mNextTurnId, mNewRound, mRoundGroups);
-    mCardHand->normalAllCard();
-    if (!played.empty()) {
-        GMCardInGameTLMN::CardList group = handCards(played);
-        if (!group.empty()) mRoundGroups.push_back(group);
-        mCardHand->updateDataTurn(mNextTurnId, mNewRound, mRoundGroups);
-        if (actor) playFromSeat(actor, played);
-        if (data.size() > 6) {
-            const double cutId = data.readDouble();
-            const double cutterId = data.readDouble();
-            const double won = data.readDouble();
-            const double lost = data.readDouble();
-            const int type = mRoundGroups.empty() ? 0 : GMLogicTienLen::getInstance()->getGroupType(mRoundGroups.back());
-            showSpecialEffect(type);
-            GMTLUser* cutter = findUserbyID(mSeats, cutterId);
-            GMTLUser* cut = findUserbyID(mSeats, cutId);
-            if (cutter && cut) {
-                runEffectMoney(cutter, won);
-                runEffectMoney(cut, -lost);
-            }
-            if (mUserMe && isMe(cutterId)) GMAudio::getInstance()->phom_ancaychot();
-            if (mUserMe && isMe(cutId)) GMAudio::getInstance()->phom_biancaychot();
-        }
-    }
-    if (mUserMe && isMe(mNextTurnId)) {
-        // A new round has nothing to beat: whatever the player holds may lead.
-        bool canFight = true;
-        if (!mNewRound && !mRoundGroups.empty()) canFight = dimWhatCannotFight();
-        if (!canFight) {
-            showArrowBoLuot(true);
-            if (!passed) {
-                mBtnFire->setOpacity(kOpacityDim);
-                putDownSelection();
-            }
-        } else if (!mNewRound) {
-            showArrowDanhBai(true);
-        }
-        setCannotFight(!canFight);
-    } else {
-        mCardHand->normalAllCard();
-    }
-    onTurn(mNextTurnId, kTurnSeconds);
+    doEventTimeStartGame();
 }
 
 // ---- "1114" ----
@@ -356,16 +128,8 @@ void GMTienLenScene::onGMEventENDGAME(const GMJsonMessage& message)
         goToLobbyShowing(message.readDataReceiver());
         return;
     }
-    hideActionButtons();
-    for (GMTLUser* seat : mSeats) {
-        if (seat->getGMUserData().userId > 0 && seat->getGMUserData().userId == mCurrentTurnId) seat->nextTURN();
-        seat->showNumOfCardHand(false, cardCountPoint(seat->getIndex()));
-    }
-    removeChildByTag(kTagEndChild);
-    showArrowDanhBai(false);
-    showArrowBoLuot(false);
-    mGameEnded = true;
-    later(this, kResetDelay, [this] { onReset(); });
+    doEventTimeGameOver();
+    beginEndDisplay();
 
     const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
     if (parts.size() < 2) return;
@@ -404,41 +168,14 @@ void GMTienLenScene::onGMEventENDGAME(const GMJsonMessage& message)
 
 // ---- the reset ----
 
-void GMTienLenScene::onReset()
-{
-    stopAllActions();
-    if (getMeNotEnoughMoney()) {
-        cbMeNotEnoughMoney();
-        return;
-    }
-    mCurrentTurnId = mPreviousTurnId = -1;
-    mGameEnded = false;
-    mIsPlaying = false;
-    mLeaveState = -1;
-    setCannotFight(false);
-    for (GMTLUser* seat : mSeats) {
-        seat->resetCardEndGame();
-        seat->showNumOfCardHand(false, cardCountPoint(seat->getIndex()));
-    }
-    mCardHand->onResetGame();
-    mRoundGroups.clear();
-    mNewRound = true;
-    resetSeats();
-}
+void GMTienLenScene::onReset() { resetTable(); }
 
 // ---- "3" ----
 
 void GMTienLenScene::onGMEventReconnect(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
-    if (!message.getSuccess()) {
-        showDialogServer(parts.empty() ? "" : parts[0], {});
-        return;
-    }
-    if (parts.size() < 2) {
-        forceCloseAllDialog();
-        return;
-    }
+    std::vector<std::string> parts;
+    if (!rejoinParts(message, parts)) return;
     GMJsonMessageData table(parts[0]);
     const bool moneyType = kEnable2Money ? table.readBool() : true;
     mBet = table.readDouble();
@@ -455,51 +192,20 @@ void GMTienLenScene::onGMEventReconnect(const GMJsonMessage& message)
     mMaxPlayers = table.readInt();
     // The own hand first: a card of it is never also one of the table's.
     const std::vector<std::vector<int>> lists = GMTableReader::cardLists({ownText, lastText});
-    disPlayTable(mTableNumber, mBet, moneyType);
-    changeMAxUSer(mMaxPlayers);
-    addUser(readPlayers(parts[1], true));
-    if (mUserMe) storeLockedMoney();
+    rejoinSeats(parts[1], moneyType);
 
     if (mIsPlaying) {
-        for (GMTLUser* seat : mSeatedUsers) {
-            if (seat == mUserMe) continue;
-            seat->showCardsObserver();
-            seat->changeToPosition(cardCountPoint(seat->getIndex()));
-        }
-        mRoundGroups.clear();
-        if (meInGame()) {
-            handLearnsOwnId(mUserMe->getGMUserData().userId);
-            mCardHand->actionDealCard(texts(lists[0]));
-            GMCardInGameTLMN::CardList last = handCards(lists[1]);
-            if (!last.empty()) mRoundGroups.push_back(last);
-            if (mRoundGroups.empty()) {
-                mNewRound = true;
-                mBtnBoLuot->setVisible(false);
-            } else if (isMe(mCurrentTurnId)) {
-                mNewRound = false;
-                mBtnBoLuot->setVisible(true);
-            }
-            mCardHand->updateDataTurn(mCurrentTurnId, mNewRound, mRoundGroups);
-            if (!mRoundGroups.empty()) {
-                const bool any =
-                    !GMLogicTienLen::getInstance()->canFight(mRoundGroups.back(), mCardHand->getHandCards()).empty();
-                if (any) showArrowDanhBai(true);
-                else showArrowBoLuot(true);
-                if (isMe(mCurrentTurnId)) later(this, 1.5f, [this] { dimWhatCannotFight(); });
-            }
-        } else {
-            dealBacks(findUserbyIndexArr(0), findUserbyIndexArr(0) ? findUserbyIndexArr(0)->getGMUserData().cardCount : 0,
-                      false);
-        }
+        restoreRunningGame(lists[0], lists[1]);
         for (int i = 1; i < kSeats; ++i) {
             GMTLUser* seat = findUserbyIndexArr(i);
             if (!seat || !seat->getGMUserData().inDeal) continue;
             dealBacks(seat, seat->getGMUserData().cardCount, false);
-            later(this, 1.0f, [this, seat] { seat->showNumOfCardHand(mSettingFlag3, cardCountPoint(seat->getIndex())); });
+            later(1.0f, [this, seat] { seat->showNumOfCardHand(mSettingFlag3, cardCountPoint(seat->getIndex())); });
         }
-        const std::vector<std::string> last = texts(lists[1]);
-        later(this, 0.5f, [this, last] { mCardHand->actionHitCardSam_me(-1, last); });
+        const std::vector<std::string> last = indexTexts(lists[1]);
+        later(0.5f, [this, last] { mCardHand->actionHitCardSam_me(-1, last); });
         onTurn(mCurrentTurnId, kTurnSeconds);
     }
+    doEventTimeStartGame();
     forceCloseAllDialog();
 }

@@ -164,6 +164,74 @@ void tintOnto(uint32_t* dst, const uint32_t* src, int count, const Span& s)
     }
 }
 
+// Lanes 0-7 hold the bytes of two pixels in memory order (0xAARRGGBB little-endian: b, g, r, a).
+constexpr Lanes8 kAlphaLanes = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+
+// c / 255 with rounding in every lane, exact for c up to 255 * 255 (the same as div255Lanes).
+inline Lanes8 div255(Lanes8 c)
+{
+    c += 128;
+    return (c + (c >> 8)) >> 8;
+}
+
+// Two tinted source pixels `src` (straight alpha) onto two target pixels, by the formulas of
+// blendNormal and blendAdd above, lane for lane, so that every pixel comes out as the one-pixel
+// path would draw it.
+template <BlendMode kBlend>
+inline Lanes8 blendLanes(Lanes8 src, Lanes8 dst)
+{
+    const Lanes8 a = __builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7);
+    if constexpr (kBlend == BlendMode::Normal) {
+        return div255((src | kAlphaLanes) * a + dst * (255 - a));
+    } else {
+        const Lanes8 sum = dst + div255(src * a);
+        const Lanes8 rgb = sum > 255 ? 255 : sum;  // saturated
+        return (rgb & ~kAlphaLanes) | (dst & kAlphaLanes);
+    }
+}
+
+// Four texels with any alpha from `in`, tinted by the span's colour (its factors), blended onto
+// the four pixels at `out`. A group with nothing visible is skipped and an opaque one stored.
+template <BlendMode kBlend>
+inline void blendGroup(uint32_t* out, const uint32_t* in, const Span& s)
+{
+    // The alpha bytes tested as two 64-bit words, straight from memory.
+    constexpr uint64_t kAlphas = 0xFF000000FF000000u;
+    uint64_t first, second;
+    std::memcpy(&first, in, 8);
+    std::memcpy(&second, in + 2, 8);
+    if (((first | second) & kAlphas) == 0) return;  // the tinted alpha is 0 too: nothing changes
+    Bytes16 texels;
+    std::memcpy(&texels, in, 16);
+    const Lanes8 low = (lowHalf(texels) * s.factors) >> 8, high = (highHalf(texels) * s.factors) >> 8;
+    Bytes16 result;
+    if (kBlend == BlendMode::Normal && s.ma == 255 && (first & second & kAlphas) == kAlphas) {
+        result = join(low, high);
+    } else {
+        Bytes16 under;
+        std::memcpy(&under, out, 16);
+        result = join(blendLanes<kBlend>(low, lowHalf(under)), blendLanes<kBlend>(high, highHalf(under)));
+    }
+    std::memcpy(out, &result, 16);
+}
+
+// `count` texels from `src` (kOneColour: the same four texels again and again) onto `dst`.
+template <BlendMode kBlend, bool kOneColour = false>
+void blendOnto(uint32_t* dst, const uint32_t* src, int count, const Span& s)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) blendGroup<kBlend>(dst + i, kOneColour ? src : src + i, s);
+    if (i < count) {
+        // The last few through a group of four whose missing texels are clear.
+        const size_t rest = size_t(count - i) * 4;
+        uint32_t in[4] = {0, 0, 0, 0}, out[4] = {0, 0, 0, 0};
+        std::memcpy(in, kOneColour ? src : src + i, rest);
+        std::memcpy(out, dst + i, rest);
+        blendGroup<kBlend>(out, in, s);
+        std::memcpy(dst + i, out, rest);
+    }
+}
+
 enum class Mix : uint8_t
 {
     Copy,      // opaque picture, no tint: texels as they are
@@ -203,6 +271,21 @@ void gather(uint32_t* out, int count, const SoftwareRasterizer::Texture& t, int6
 template <bool kAxis, bool kClamp, Mix kMix, BlendMode kBlend>
 void texturedSpan(const Span& s)
 {
+    auto mix = [&s](uint32_t* out, const uint32_t* texels, int n) {
+        if constexpr (kMix == Mix::Tint || kMix == Mix::Fade) {
+            tintOnto<kMix == Mix::Fade>(out, texels, n, s);
+        } else {
+            blendOnto<kBlend>(out, texels, n, s);
+        }
+    };
+    if constexpr (kAxis && !kClamp && kMix != Mix::Copy) {
+        // One texel a pixel along one row (a picture drawn at its own size): straight from the row.
+        if (s.du == 65536) {
+            const SoftwareRasterizer::Texture& t = *s.texture;
+            mix(s.dst, t.pixels.data() + (s.v >> 16) * t.width + (s.u >> 16), s.count);
+            return;
+        }
+    }
     constexpr int kChunk = 128;
     uint32_t buffer[kChunk];
     int64_t u = s.u, v = s.v;
@@ -213,11 +296,7 @@ void texturedSpan(const Span& s)
             gather<kAxis, kClamp>(out, n, *s.texture, u, v, s.du, s.dv);
         } else {
             gather<kAxis, kClamp>(buffer, n, *s.texture, u, v, s.du, s.dv);
-            if constexpr (kMix == Mix::Tint || kMix == Mix::Fade) {
-                tintOnto<kMix == Mix::Fade>(out, buffer, n, s);
-            } else {
-                for (int i = 0; i < n; ++i) put<kBlend>(out[i], modulate(buffer[i], s.mr, s.mg, s.mb, s.ma));
-            }
+            mix(out, buffer, n);
         }
     }
 }
@@ -249,7 +328,12 @@ void solidSpan(const Span& s)
         std::fill_n(s.dst, s.count, colour);
         return;
     }
-    for (int i = 0; i < s.count; ++i) put<kBlend>(s.dst[i], colour);
+    // Four pixels at a time, as a picture of the colour tinted by nothing would be.
+    Span plain = s;
+    plain.factors = Lanes8{} + uint16_t(256);
+    plain.ma = 255;
+    const uint32_t four[4] = {colour, colour, colour, colour};
+    blendOnto<kBlend, true>(s.dst, four, s.count, plain);
 }
 
 using SpanFn = void (*)(const Span&);
@@ -364,7 +448,7 @@ void SoftwareRasterizer::drawTriangles(const Texture* texture, BlendMode blend, 
 }
 
 void SoftwareRasterizer::fillTriangle(const Region& region, const DeviceVertex& a, const DeviceVertex& b,
-                                      const DeviceVertex& c, const Texture* texture, BlendMode blend) const
+                                      const DeviceVertex& c, const Texture* texture, BlendMode blend)
 {
     Corner corners[3];
     if (!snap(a.x, corners[0].x) || !snap(a.y, corners[0].y) || !snap(b.x, corners[1].x) ||
@@ -374,7 +458,7 @@ void SoftwareRasterizer::fillTriangle(const Region& region, const DeviceVertex& 
 }
 
 bool SoftwareRasterizer::tryQuad(const Region& region, const int* tri, const DeviceVertex* vertices,
-                                 const Texture* texture, BlendMode blend) const
+                                 const Texture* texture, BlendMode blend)
 {
     // Two triangles sharing an edge make one quad when their union is convex and the second
     // triangle's far corner lies on the first one's attribute plane (a sprite is a parallelogram
@@ -425,8 +509,10 @@ bool SoftwareRasterizer::tryQuad(const Region& region, const int* tri, const Dev
 
 void SoftwareRasterizer::fillConvex(const Region& region, const Corner* input, int count, const DeviceVertex& a,
                                     const DeviceVertex& b, const DeviceVertex& c, const Texture* texture,
-                                    BlendMode blend) const
+                                    BlendMode blend)
 {
+    // Nothing shows where the colour's alpha is 0 all over, in either blend mode.
+    if (a.a == 0 && b.a == 0 && c.a == 0) return;
     // Clockwise on screen (y down), so that edges running down bound a row on the right.
     Corner corners[4];
     int64_t area = 0;
@@ -558,6 +644,7 @@ void SoftwareRasterizer::fillConvex(const Region& region, const Corner* input, i
         wu.row += wu.perRow, wv.row += wv.perRow;
         if (varying) wr.row += wr.perRow, wg.row += wg.perRow, wb.row += wb.perRow, wa.row += wa.perRow;
         if (lo >= hi) continue;
+        mCovered += hi - lo;
         span.dst = mPixels + size_t(row) * size_t(mWidth) + size_t(lo);
         span.count = int(hi - lo);
         span.u = uRow + lo * span.du;

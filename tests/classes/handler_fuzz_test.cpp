@@ -28,6 +28,7 @@
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
@@ -184,6 +185,7 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"minipoker", [](eng::TestHarness& h) { return miniPoker(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
         {"tienlen_table", [](eng::TestHarness&) -> GMBaseScene* { return GMTienLenScene::create(); }},
+        {"sam_table", [](eng::TestHarness&) -> GMBaseScene* { return GMSamScene::create(); }},
         {"table_set_cards", [](eng::TestHarness& h) -> GMBaseScene* {
              // Deployment settings of its own allow the set-cards mode: the tool is on the table.
              auto* scene = static_cast<GMBaseGameScene*>(table(h, true));

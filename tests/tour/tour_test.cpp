@@ -39,6 +39,7 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMRolller.h"
 #include "Classes/slots/GMSlot.h"
+#include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/slots/SlotMiniGame61.h"
 #include "Classes/ui/GMDialog.h"
@@ -126,6 +127,7 @@ protected:
         Poker::registerInRegistry();
         GMBaCayScene::registerInRegistry();
         GMTienLenScene::registerInRegistry();
+        GMSamScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
         GMEmailUI::registerInRegistry();
         GMRank3UI::registerInRegistry();

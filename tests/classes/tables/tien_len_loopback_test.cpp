@@ -192,7 +192,7 @@ TEST_F(TienLenLoopback, QuickPlayOpponentsChatSettingsARoundWithACutAndBackToThe
     EXPECT_TRUE(ready->isVisible()) << "ready for the next deal";
 
     // Only the host changes the settings: the server's refusal shows as a toast.
-    table()->onSettingConfirmed(true, true, false, false);
+    table()->onSettingConfirmed(true, true, false, true);
     EXPECT_TRUE(play([&] { return toast() == TableReplies::kNotHost; }));
 
     // Back: the lobby, and the server takes the player off the table.

@@ -168,7 +168,7 @@ TEST_F(TienLenTable, ASnapshotSeatsTheHostAndTheLocalPlayerDiagonallyAndOffersRe
 
 TEST_F(TienLenTable, WithAutoReadyOnTheSnapshotSendsReadyInstead)
 {
-    scene->onSettingConfirmed(false, false, false, true);
+    scene->onSettingConfirmed(false, false, true, true);
     table.sent();
     aliceAndMe();
     EXPECT_FALSE(readyShown(false));
@@ -302,10 +302,10 @@ TEST_F(TienLenTable, SettingsSendTheChangeOnlyWhenTheTableSettingsChanged)
     snapshot({player("22", "player22"), player("11", "alice")});
     table.give(CMD_TABLE_SETTINGS, fields({"2000", "4", "1"}));
     table.sent();
-    scene->onSettingConfirmed(false, false, false, true);
+    scene->onSettingConfirmed(false, false, true, true);
     EXPECT_TRUE(table.sent().empty()) << "the host is ready: auto-ready alone sends nothing";
     EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey(kAutoReady, false));
-    scene->onSettingConfirmed(true, true, false, true);
+    scene->onSettingConfirmed(true, true, true, true);
     EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{CMD_TABLE_SETTINGS, {"77", "2", "2000", "1"}}}));
 }
 

@@ -2,6 +2,7 @@
 // picture lands when turned or mirrored, clipping, the blend formulas and its fast paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -224,6 +225,94 @@ TEST(SoftwareRasterizer, BlendsAndTintsTheWaySdlDoesOnEveryPath)
                 EXPECT_NEAR(int((p >> 16) & 0xFF), c.r, 2) << "x " << x;
                 EXPECT_NEAR(int((p >> 8) & 0xFF), c.g, 2) << "x " << x;
                 EXPECT_NEAR(int(p & 0xFF), c.b, 2) << "x " << x;
+            }
+        }
+    }
+}
+
+// Spans are blended four pixels at a time; each pixel must come out as if drawn on its own, by
+// SDL's formulas, whatever its neighbours' alpha (skipped groups, opaque groups, mixed groups and
+// the remainder), at the picture's own size and scaled.
+TEST(SoftwareRasterizer, WideSpansBlendEveryPixelAsItsOwnFormulaSays)
+{
+    const std::vector<uint32_t> texels = {0x00FF0000, 0xFF20C040, 0x80FFFFFF, 0x01FF00FF, 0xFE102030, 0x40FF8000,
+                                          0x00000000, 0xFFFFFFFF, 0xC8336699, 0x11FFFF00, 0xFF0000FF};
+    const int n = int(texels.size());  // two groups of four and a remainder of three
+    const auto tex = texture(n, 1, texels);
+    auto under = [](int x) {  // a different colour and alpha under every pixel
+        return (uint32_t(x * 23 % 256) << 24) | (uint32_t(255 - x * 11) << 16) | (uint32_t(x * 37 % 256) << 8) |
+               uint32_t(x * 61 % 256);
+    };
+    // SDL: normal rgb = s * a + d * (1 - a), alpha = a + da * (1 - a); additive rgb = d + s * a
+    // (saturated), alpha kept. `s` is the texel tinted.
+    auto expected = [](uint32_t s, uint32_t d, BlendMode blend, int channel) {
+        const double a = (s >> 24) / 255.0;
+        const double sc = channel == 3 ? 255.0 : double((s >> (channel * 8)) & 0xFF);
+        const double dc = double((d >> (channel * 8)) & 0xFF);
+        if (blend == BlendMode::Normal) return sc * a + dc * (1 - a);
+        return channel == 3 ? dc : std::min(255.0, dc + sc * a);
+    };
+    auto tinted = [](uint32_t texel, uint32_t tint) {
+        uint32_t out = 0;
+        for (int k = 0; k < 4; ++k)
+            out |= uint32_t(std::lround(((texel >> (k * 8)) & 0xFF) * ((tint >> (k * 8)) & 0xFF) / 255.0)) << (k * 8);
+        return out;
+    };
+    for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive}) {
+        for (uint32_t tint : {kWhite, 0xFF80C0FFu, 0x64FFFFFFu, 0x9B40FF80u}) {
+            for (int scale : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << (blend == BlendMode::Normal ? "normal" : "additive") << ", tint "
+                                                << std::hex << tint << std::dec << ", scale " << scale);
+                const int w = n * scale;
+                Target wide(w, 1), single(w, 1);
+                for (int x = 0; x < w; ++x) wide.pixels[size_t(x)] = single.pixels[size_t(x)] = under(x);
+                const float fw = float(w);
+                const DeviceVertex span[4] = {vertex(0, 0, 0, 0, tint), vertex(fw, 0, 1, 0, tint),
+                                              vertex(0, 1, 0, 1, tint), vertex(fw, 1, 1, 1, tint)};
+                wide.raster.drawTriangles(&tex, blend, span, 4, kQuad, 6);
+                for (int x = 0; x < w; ++x) {
+                    const float u0 = (float(x / scale) + 0.25f) / float(n), u1 = (float(x / scale) + 0.75f) / float(n);
+                    const float fx = float(x);
+                    const DeviceVertex one[4] = {vertex(fx, 0, u0, 0, tint), vertex(fx + 1, 0, u1, 0, tint),
+                                                 vertex(fx, 1, u0, 1, tint), vertex(fx + 1, 1, u1, 1, tint)};
+                    single.raster.drawTriangles(&tex, blend, one, 4, kQuad, 6);
+                }
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t got = wide.at(x, 0), texel = texels[size_t(x / scale)];
+                    EXPECT_EQ(got, single.at(x, 0)) << "x " << x;
+                    if ((texel >> 24) == 0) {
+                        EXPECT_EQ(got, under(x)) << "x " << x << ": a clear texel changes nothing";
+                    }
+                    if (tint == kWhite && (texel >> 24) == 0xFF && blend == BlendMode::Normal) {
+                        EXPECT_EQ(got, texel) << "x " << x << ": an opaque texel is copied";
+                    }
+                    for (int k = 0; k < 4; ++k)
+                        EXPECT_NEAR(double((got >> (k * 8)) & 0xFF), expected(tinted(texel, tint), under(x), blend, k), 1.5)
+                            << "x " << x << ", byte " << k;
+                }
+            }
+        }
+    }
+}
+
+// Plain colour (no picture) at part opacity, in both modes, over a row of different pixels.
+TEST(SoftwareRasterizer, PlainColourSpansBlendEveryPixel)
+{
+    for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive}) {
+        SCOPED_TRACE(blend == BlendMode::Normal ? "normal" : "additive");
+        Target t(11, 1);
+        for (int x = 0; x < 11; ++x) t.pixels[size_t(x)] = (uint32_t(x * 25) << 24) | uint32_t(x * 0x00170B05);
+        const std::vector<uint32_t> before = t.pixels;
+        drawRect(t, 0, 0, 11, 1, 0x96C86432, blend);
+        const double a = 150 / 255.0;
+        const int colour[4] = {0x32, 0x64, 0xC8, 255};  // b, g, r, and alpha's source
+        for (int x = 0; x < 11; ++x) {
+            for (int k = 0; k < 4; ++k) {
+                const double d = double((before[size_t(x)] >> (k * 8)) & 0xFF);
+                const double want = blend == BlendMode::Normal ? colour[k] * a + d * (1 - a)
+                                    : k == 3                    ? d
+                                                                : std::min(255.0, d + colour[k] * a);
+                EXPECT_NEAR(double((t.at(x, 0) >> (k * 8)) & 0xFF), want, 1.0) << "x " << x << ", byte " << k;
             }
         }
     }
