@@ -162,6 +162,8 @@ struct OtpCodeLoopback : OtpCode
     {
         OtpCode::SetUp();
         ASSERT_TRUE(local.started());
+        // The client scrambles the logins with the server's keys.
+        GMSupport::setKeySuffix(testsupport::LocalServerHarness::kKeySuffix);
         GMSupport::setOtpKey(testsupport::LocalServerHarness::kOtpKey);
         GMCommon::getInstance()->mHttpHost = "http://127.0.0.1";
         GMCommon::getInstance()->mHttpPort = local.server().httpPort();
