@@ -353,6 +353,13 @@ bool AccountStore::addMoney(int64_t userId, double money1, double money2, const 
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     if (!mDb) return false;
+    // The balance and its moves in one transaction: one write to the disk, not one per statement.
+    sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    struct Commit
+    {
+        sqlite3* db;
+        ~Commit() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } commit{mDb};
     Statement s(mDb, "UPDATE accounts SET money1 = money1 + ?1, money2 = money2 + ?2 WHERE user_id = ?3");
     s.real(1, money1).real(2, money2).integer(3, userId);
     if (s.step() != SQLITE_DONE || sqlite3_changes(mDb) != 1) return false;
