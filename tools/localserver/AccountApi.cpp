@@ -23,10 +23,9 @@ constexpr char kNoSocial[] = "Đăng nhập mạng xã hội thất bại";
 constexpr char kServerError[] = "Máy chủ đang bận, vui lòng thử lại";
 constexpr char kCodeSent[] = "Mã OTP đã được gửi";
 constexpr char kBadSession[] = "Phiên đăng nhập không hợp lệ";
+constexpr char kBadPhone[] = "Số điện thoại không hợp lệ";
 constexpr char kBadNamePhone[] = "Tài khoản hoặc số điện thoại không đúng";
 constexpr char kResetDone[] = "Đặt lại mật khẩu thành công";
-constexpr char kNoPhone[] = "Tài khoản chưa có số điện thoại";
-constexpr char kBadPhone[] = "Số điện thoại không hợp lệ";
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
@@ -128,7 +127,7 @@ AccountApi::AccountApi(AccountStore& store, AccountSessions& sessions) : mStore(
     route("register", KeyKind::Fresh, &AccountApi::registerAccount,
           {"username", "pass", "partner", "refcode", "typedevice", "imeidevice"});
     route("smsgetotp", KeyKind::Otp, &AccountApi::smsGetOtp, {"access_token", "user_id", "device_id", "device_type"});
-    route("smsactiveaccount", KeyKind::Otp, &AccountApi::smsActiveAccount,
+    route("smsactiveaccount", KeyKind::Otp, &AccountApi::smsActivateAccount,
           {"access_token", "user_id", "device_id", "device_type", "phone"});
     route("smsfogotpassword", KeyKind::Otp, &AccountApi::smsForgotPassword,
           {"username", "device_id", "device_type", "phone"});
@@ -368,46 +367,36 @@ AccountApi::Answer AccountApi::registerAccount(const Call& call)
 AccountApi::Answer AccountApi::smsGetOtp(const Call& call)
 {
     int64_t userId = parseUserId(call.field("user_id"));
-    // The login challenge's provisional token asks for the login code.
-    if (mSessions.isChallengeToken(userId, call.field("access_token"))) {
-        auto challenge = mSessions.challengeOf(userId);
-        auto account = mStore.findById(userId);
-        if (!challenge || !account) return resultMsg(0, kBadSession);
-        mSessions.send({userId, account->phone, challenge->code, "login"});
+    auto account = mStore.findById(userId);
+    if (!account) return resultMsg(0, kBadSession);
+    // A logged-in player (the game servers' token) asks for the code that switches login security.
+    if (mSessions.userForToken(call.field("access_token")) == userId) {
+        if (refusesCodes(account->username)) return resultMsg(0, kCodesRefused);
+        if (account->phone.empty()) return resultMsg(0, kBadPhone);
+        std::string code = mSessions.startAccountCode(userId, AccountSessions::AccountCode::Security);
+        if (code.empty()) return resultMsg(0, kServerError);
+        mSessions.send({userId, account->phone, code, "security"});
         return resultMsg(1, kCodeSent);
     }
-    // A logged-in account's access token asks for a code to confirm an action, sent to its phone.
-    auto account = loggedInAccount(call);
-    if (!account) return resultMsg(0, kBadSession);
-    if (refusesCodes(account->username)) return resultMsg(0, kCodesRefused);
-    if (account->phone.empty()) return resultMsg(0, kNoPhone);
-    std::string code = mSessions.startActionCode(account->userId);
-    if (code.empty()) return resultMsg(0, kServerError);
-    mSessions.send({account->userId, account->phone, code, "action"});
+    if (!mSessions.isChallengeToken(userId, call.field("access_token"))) return resultMsg(0, kBadSession);
+    auto challenge = mSessions.challengeOf(userId);
+    if (!challenge) return resultMsg(0, kBadSession);
+    mSessions.send({userId, account->phone, challenge->code, "login"});
     return resultMsg(1, kCodeSent);
 }
 
-AccountApi::Answer AccountApi::smsActiveAccount(const Call& call)
+AccountApi::Answer AccountApi::smsActivateAccount(const Call& call)
 {
-    auto account = loggedInAccount(call);
-    if (!account) return resultMsg(0, kBadSession);
-    if (refusesCodes(account->username)) return resultMsg(0, kCodesRefused);
+    int64_t userId = parseUserId(call.field("user_id"));
+    auto account = mStore.findById(userId);
+    if (!account || mSessions.userForToken(call.field("access_token")) != userId) return resultMsg(0, kBadSession);
     const std::string phone = call.field("phone");
-    const bool digits = phone.size() >= 9 && phone.size() <= 15 &&
-                        phone.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits) return resultMsg(0, kBadPhone);
-    std::string code = mSessions.startActionCode(account->userId, phone);
+    if (phone.size() < 9 || phone.size() > 15 || phone.find_first_not_of("0123456789") != std::string::npos)
+        return resultMsg(0, kBadPhone);
+    std::string code = mSessions.startAccountCode(userId, AccountSessions::AccountCode::Activation, phone);
     if (code.empty()) return resultMsg(0, kServerError);
-    mSessions.send({account->userId, phone, code, "activate"});
+    mSessions.send({userId, phone, code, "activate"});
     return resultMsg(1, kCodeSent);
-}
-
-std::optional<AccountStore::Account> AccountApi::loggedInAccount(const Call& call)
-{
-    const int64_t userId = parseUserId(call.field("user_id"));
-    auto owner = mSessions.userForToken(call.field("access_token"));
-    if (!owner || *owner != userId) return std::nullopt;
-    return mStore.findById(userId);
 }
 
 bool AccountApi::refusesCodes(const std::string& username) const

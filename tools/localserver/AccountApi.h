@@ -122,11 +122,9 @@ private:
     Answer fastLogin(const Call& call);
     Answer registerAccount(const Call& call);
     Answer smsGetOtp(const Call& call);
-    Answer smsActiveAccount(const Call& call);
-    // The logged-in account a code call's access token and user id name, when they agree.
-    std::optional<AccountStore::Account> loggedInAccount(const Call& call);
     bool refusesCodes(const std::string& username) const;
     Answer smsForgotPassword(const Call& call);
+    Answer smsActivateAccount(const Call& call);
     Answer smsResetPassword(const Call& call);
     // The password account the call's "username" names when its "phone" is the account's own.
     std::optional<AccountStore::Account> accountWithPhone(const Call& call);

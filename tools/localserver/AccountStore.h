@@ -61,8 +61,14 @@ public:
 
     std::optional<Account> findByName(const std::string& username);
     std::optional<Account> findById(int64_t userId);
-    // The account when the password matches its stored hash (password accounts only).
+    // The account when the password matches its stored hash (password accounts only). Passwords are
+    // kept as the salted slow hash of their MD5 digest, so that a password change, which carries
+    // digests only, can be checked too; an account still holding the older hash of the plain
+    // password gets the new form on its next good login.
     std::optional<Account> checkPassword(const std::string& username, const std::string& password);
+    // The password change: true when the digest is the stored password's; then the new digest is kept.
+    bool checkPasswordDigest(int64_t userId, const std::string& digest);
+    bool setPasswordDigest(int64_t userId, const std::string& digest);
 
     enum class CreateResult { Created, Taken, Failed };
     // A password account; names compare without regard to ASCII case.
@@ -87,6 +93,14 @@ public:
     static constexpr char kDefaultReason[] = "Biến động số dư";
     // The account's moves of a kind, newest first (at most `limit`).
     std::vector<MoneyMove> moneyMoves(int64_t userId, int kind, int limit);
+    // The profile's edits; false for an unknown account.
+    bool setAvatar(int64_t userId, const std::string& avatar);
+    bool setDisplayName(int64_t userId, const std::string& name);
+    bool setPersonal(int64_t userId, const std::string& fullName, const std::string& email, const std::string& birthday,
+                     const std::string& idCard);
+    bool setRequiresCode(int64_t userId, bool on);
+    // Binds the phone and marks the account activated.
+    bool activate(int64_t userId, const std::string& phone);
 
     // The accounts with the most of something, most first (at most `limit`).
     enum class Ranking { Money1, Money2, Plays };
@@ -97,6 +111,9 @@ public:
     std::set<std::string> readMails(int64_t userId);
 
 private:
+    static std::string digestHash(const std::string& digest);
+    bool storeHash(int64_t userId, const std::string& hash);
+    bool setColumns(int64_t userId, const std::string& assignments, const std::vector<std::string>& values);
     std::optional<Account> findWhere(const char* column, const std::string& value);
     std::optional<Account> findOrCreateLinked(Kind kind, const std::string& linkId, const std::string& username,
                                               const std::string& displayName, const std::string& avatar);

@@ -184,7 +184,7 @@ TEST_F(OtpCodeLoopback, ASentCodeRunsTheCountdownInGameSeconds)
     askAndWait(countdown());
     const auto outbox = local.server().sessions().outbox();
     ASSERT_EQ(outbox.size(), 1u);
-    EXPECT_EQ(outbox[0].purpose, "action");
+    EXPECT_EQ(outbox[0].purpose, "security");
     EXPECT_EQ(outbox[0].phone, local.server().accounts().findByName("demo01")->phone);
     EXPECT_EQ(caption->getString(), std::string(kResting) + "\n(59)");
     EXPECT_FALSE(button->isEnabled());
@@ -200,8 +200,9 @@ TEST_F(OtpCodeLoopback, ASentCodeRunsTheCountdownInGameSeconds)
     EXPECT_EQ(caption->getString(), kResting) << "the tick has ended";
 
     // The code confirms an action once.
-    EXPECT_TRUE(local.server().sessions().passActionCode(outbox[0].userId, outbox[0].code));
-    EXPECT_FALSE(local.server().sessions().passActionCode(outbox[0].userId, outbox[0].code));
+    using Code = localserver::AccountSessions::AccountCode;
+    EXPECT_TRUE(local.server().sessions().passAccountCode(outbox[0].userId, Code::Security, outbox[0].code));
+    EXPECT_FALSE(local.server().sessions().passAccountCode(outbox[0].userId, Code::Security, outbox[0].code));
     expectNoSecretsLogged();
 }
 
