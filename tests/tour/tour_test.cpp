@@ -38,6 +38,7 @@
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/screens/GMItemMoveFrame.h"
 #include "Classes/screens/GMItemTable.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"

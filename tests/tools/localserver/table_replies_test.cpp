@@ -639,9 +639,9 @@ TEST_F(TableRepliesTest, TimeInDealsEarnsTheStepsAndJackpotsRiseAndPayOut)
     listRewards.writeInt(5);
     auto rewards = a.ask(listRewards);
     ASSERT_TRUE(rewards && rewards->getSuccess());
-    const auto records = GMJsonMessageData::split(rewards->readDataReceiver(), SEPERATOR_ARRAY[0]);
-    ASSERT_EQ(records.size(), 2u);
-    GMJsonMessageData first(records[0]), second(records[1]);
+    const auto listed = GMJsonMessageData::split(rewards->readDataReceiver(), SEPERATOR_ARRAY[0]);
+    ASSERT_EQ(listed.size(), 2u);
+    GMJsonMessageData first(listed[0]), second(listed[1]);
     EXPECT_EQ(first.readUTF(), std::to_string(TableReplies::kTimeSteps[0]));
     for (int i = 0; i < 5; ++i) first.readUTF();
     EXPECT_EQ(first.readInt(), 0) << "claimable";
