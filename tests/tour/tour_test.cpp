@@ -11,8 +11,10 @@
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMRankLayer3.h"
+#include "Classes/betting/GMBaCayCard.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengScene.h"
 #include "Classes/betting/xocdia/GameLogic.h"
@@ -842,6 +844,33 @@ TEST_F(Tour, ABaCayTableFromItsLobby)
     settle(1.5);
     screenshot("bacay_table");
     expectNothingMissing("Ba Cay table");
+
+    // A hand: the bet against the banker, the deal, a peeled card and the reveal, the results.
+    ASSERT_TRUE(play([&] { return table->getBtnDatCuoc()->isVisible(); }, 90)) << "no bet phase";
+    settle(0.5);
+    testsupport::tapNode(harness, table->getBtnDatCuoc());
+    ASSERT_TRUE(play([&] { return table->getIsDatCuoc(); }, 30)) << "my bet came not back";
+    ASSERT_TRUE(play([&] { return table->getBtnLatBai()->isVisible() && table->getBtnLatBai()->getOpacity() == 255; }, 60))
+        << "no deal";
+    const std::vector<GMBaCayCard*> mine = table->getDealer()->listCardHandByID(0);
+    ASSERT_EQ(mine.size(), 3u);
+    settle(0.5);
+    // Peel the first card: a drag down from its top edge past two thirds of its height.
+    const eng::Rect box = mine[0]->getBoundingBox();  // in the world
+    const eng::Vec2 top(box.getMidX(), box.getMaxY() - 4);
+    const float height = box.size.height;
+    harness.touchDown(top);
+    harness.touchMove(top - eng::Vec2(0, 0.4f * height));
+    harness.touchMove(top - eng::Vec2(0, 0.8f * height));
+    harness.touchUp(top - eng::Vec2(0, 0.8f * height));
+    EXPECT_EQ(table->getPeelCount(), 1) << "the peel reached the table";
+    settle(0.5);
+    screenshot("bacay_peel");
+    testsupport::tapNode(harness, table->getBtnLatBai());
+    ASSERT_TRUE(play([&] { return table->isResetPending(); }, 60)) << "the hand did not end";
+    settle(1.5);
+    screenshot("bacay_hand_end");
+    expectNothingMissing("Ba Cay hand");
 }
 
 // A Lieng table: entered from the zone-9 lobby as a watcher beside the scripted players, a seat
