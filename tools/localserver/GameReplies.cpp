@@ -13,6 +13,7 @@
 #include "tools/localserver/LiengTables.h"
 #include "tools/localserver/PokerTables.h"
 #include "tools/localserver/PhomTables.h"
+#include "tools/localserver/RewardReplies.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
 #include "tools/localserver/TienLenTables.h"
@@ -48,6 +49,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
         PokerTables::install(*tables);
         BaCayTables::install(*tables);
     }
+    RewardReplies::install(server, store, tables.get());
     // The Xoc Dia tables live with the server's handlers.
     XocDiaTables::install(server, store, players, LobbyReplies::defaultScenarioFile());
     return tables;
