@@ -83,6 +83,17 @@ void loadSheet(eng::TestHarness& harness, const char* path, const char* key)
     harness.runUntil([&] { return done; });
 }
 
+// Theme 63 with its history or ranking opened once it is entered.
+GMBaseScene* slotWithList(eng::TestHarness& harness, bool history)
+{
+    loadSheet(harness, kPathLanQuePhuong, kKeyLanQuePhuong);
+    GMSlot* slot = GMSlot::createForGame(63);
+    if (slot)
+        slot->scheduleOnce([slot, history](float) { history ? slot->onHistoryButton() : slot->onRankingButton(); }, 0,
+                           "open_list");
+    return slot;
+}
+
 void exchangeFeatures(bool on)
 {
     GMCommon* common = GMCommon::getInstance();
@@ -177,6 +188,9 @@ const std::vector<FuzzScene>& fuzzScenes()
              loadSheet(h, kPathLanQuePhuong, kKeyLanQuePhuong);
              return GMSlot::createForGame(64);
          }},
+        // The history and the ranking register their reply codes while they are open.
+        {"slot_63_history", [](eng::TestHarness& h) { return slotWithList(h, true); }},
+        {"slot_63_ranking", [](eng::TestHarness& h) { return slotWithList(h, false); }},
         {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
         {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
         // The time-in-game counter and the jackpot badge exist only with the exchange features.

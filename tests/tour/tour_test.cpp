@@ -49,6 +49,9 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMRolller.h"
 #include "Classes/slots/GMSlot.h"
+#include "Classes/slots/SlotChatPopup.h"
+#include "Classes/slots/SlotHuongDanPopup.h"
+#include "Classes/slots/SlotListPopup.h"
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/slots/SlotMiniGame61.h"
@@ -62,7 +65,12 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/scene/Image.h"
 #include "engine/testing/TestHarness.h"
+#include "Classes/ui/GMBaseListView.h"
+#include "Classes/ui/GMPageButtonGroup.h"
+#include "Classes/ui/GMTabButton.h"
+#include "Classes/ui/GMWaitNode.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "support/DialogTestSupport.h"
 #include "support/MainThreadPump.h"
@@ -307,6 +315,16 @@ protected:
         for (int i = 1; i <= count && !HasFatalFailure(); ++i)
             walkPopup(window, harness.findByName(prefix + std::to_string(i), window), prefix + std::to_string(i) + "_popup");
     }
+    // Frames until this much real time has passed (a server that counts seconds between requests).
+    void waitReal(double seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    void walkSlotPopups(GMSlot* slot);
     // The first request of that code the mini-game server received after `from` of them.
     bool miniReceived(const std::string& code, size_t from = 0)
     {
@@ -711,6 +729,75 @@ TEST_F(Tour, MiniGameWindowsBetAndSeeTheirResults)
     EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniBauCua), bauCua) << "Bau Cua left beside mini poker";
 }
 
+// The full-screen slot's side buttons in turn: its own spins' history, the ranking turned to its
+// second page, the paytable's two pages and the chat, where the player writes and the scripted
+// player answers.
+void Tour::walkSlotPopups(GMSlot* slot)
+{
+    auto side = [&](const char* name) {
+        eng::Node* button = harness.findByName(name, slot);
+        ASSERT_NE(button, nullptr) << name;
+        testsupport::tapNode(harness, button);
+    };
+    side("tamgioi_btn_lichsu.png");
+    ASSERT_TRUE(play([&] { return slot->getListPopup() && !slot->getListPopup()->getListView()->getSpinner()->isVisible(); }, 30))
+        << "no history page";
+    EXPECT_FALSE(slot->getListPopup()->getListView()->getList()->getItems().empty()) << "the spin just played is listed";
+    settle(0.5);
+    screenshot("slot_63_history");
+    testsupport::tapNode(harness, slot->getListPopup()->getCloseButton());
+    ASSERT_TRUE(play([&] { return slot->getListPopup() == nullptr; }, 10));
+
+    side("tamgioi_btn_vinhdanh.png");
+    ASSERT_TRUE(play([&] { return slot->getListPopup() && slot->getListPopup()->getListView()->getList()->getItems().size() == 20; }, 30))
+        << "no ranking page";
+    GMPageButtonGroup* pager = slot->getListPopup()->getListView()->getPageButtonGroup();
+    testsupport::tapNode(harness, pager->getButtons().at(2));
+    ASSERT_TRUE(play([&] { return pager->getCurrentPage() == 1 && !slot->getListPopup()->getListView()->getSpinner()->isVisible(); }, 30))
+        << "no second ranking page";
+    settle(0.5);
+    screenshot("slot_63_ranking");
+    testsupport::tapNode(harness, slot->getListPopup()->getCloseButton());
+    ASSERT_TRUE(play([&] { return slot->getListPopup() == nullptr; }, 10));
+
+    side("tamgioi_btn_help.png");
+    SlotHuongDanPopup* help = slot->getHelpPopup();
+    ASSERT_NE(help, nullptr);
+    settle(0.3);
+    screenshot("slot_63_help");
+    testsupport::tapNode(harness, help->getNextButton());
+    ASSERT_TRUE(play([&] { return help->getCurrentPage() == 1; }, 10));
+    settle(0.3);
+    screenshot("slot_63_help_2");
+    testsupport::tapNode(harness, help->getCloseButton());
+    ASSERT_TRUE(play([&] { return !help->isVisible(); }, 10));
+
+    side("tamgioi_btn_chat.png");
+    SlotChatPopup* chat = slot->getChatPopup();
+    ASSERT_TRUE(chat->isVisible());
+    const size_t rows = chat->getList()->getItems().size();
+    testsupport::tapNode(harness, chat->getEmotionButton());
+    ASSERT_TRUE(play([&] { return chat->getEmotionPanel()->isVisible(); }, 10));
+    settle(0.3);
+    screenshot("slot_63_chat_emoticons");
+    chat->chooseEmotion(17);
+    // Three messages a second and more apart: the scripted player answers the third.
+    for (const char* typed : {"Chao ca nha", "Ai no hu chua", "Minh vua thang"}) {
+        harness.focus(chat->getEditBox());
+        harness.typeText(typed);
+        testsupport::tapNode(harness, chat->getSendButton());
+        const size_t before = chat->getList()->getItems().size();
+        ASSERT_TRUE(play([&] { return chat->getList()->getItems().size() > before; }, 30)) << typed;
+        waitReal(1.1);
+    }
+    ASSERT_TRUE(play([&] { return chat->getList()->getItems().size() >= rows + 4; }, 30)) << "no scripted answer";
+    settle(0.5);
+    screenshot("slot_63_chat");
+    testsupport::tapNode(harness, chat->getCloseButton());
+    ASSERT_TRUE(play([&] { return !chat->isVisible(); }, 10));
+    expectNothingMissing("slot 63 popups");
+}
+
 // The full-screen slot themes, each entered from its tile on game selection, subscribed (its
 // jackpot shown), saved as a picture and left by the back key: a walk of its own, so that the
 // lobbies' walk and this one run side by side.
@@ -761,6 +848,10 @@ TEST_F(Tour, EverySlotThemeAndBack)
             EXPECT_TRUE(spinEnded()) << "the pick game did not end";
         }
         expectNothingMissing("spin in slot " + std::to_string(zone));
+        if (zone == 63) {
+            walkSlotPopups(slot);
+            if (HasFatalFailure()) return;
+        }
         harness.pressBack();
         ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
         settle(0.5);
