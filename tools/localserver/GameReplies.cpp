@@ -14,6 +14,7 @@
 #include "tools/localserver/PhomTables.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
+#include "tools/localserver/SamTables.h"
 #include "tools/localserver/TienLenTables.h"
 #include "tools/localserver/XocDiaTables.h"
 
@@ -42,6 +43,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     if (tables) {
         PhomTables::install(*tables);
         TienLenTables::install(*tables);
+        SamTables::install(*tables);
         MauBinhTables::install(*tables);
         LiengTables::install(*tables);
         BaCayTables::install(*tables);
