@@ -1,7 +1,9 @@
 // One 1334 x 750 headless frame with 400 sprites of mixed rotations and tints over a full-screen
 // background, drawn by the software rasterizer. Goal: median under 8 ms. The same frame with
 // twelve round avatars (pictures clipped by a disc stencil) in view should cost under 1 ms more, as
-// the clipping nodes keep their masked pictures while nothing in them changes.
+// the clipping nodes keep their masked pictures while nothing in them changes. These frames are
+// drawn whole every time (the device's reuse of a frame like the last one is off), except the
+// still frame, drawn again as the game would.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -62,9 +64,11 @@ eng::Scene* frameScene(bool withBackground, bool rotated)
 void BM_Frame400Sprites(benchmark::State& state)
 {
     const bool withBackground = state.range(0) & 1, rotated = state.range(0) & 2, empty = state.range(0) & 4;
+    const bool still = state.range(0) & 8;
     eng::Log::setConsoleEnabled(false);
     auto renderer = eng::SdlRenderer::createHeadless(1334, 750);
     renderer->setDesignSize(eng::Size(1334, 750));
+    renderer->device().setReuseFrames(still);
     // Argument 4: an empty frame, the base line of the avatars-alone variant below.
     eng::RefPtr<eng::Scene> scene = empty ? eng::Scene::create() : frameScene(withBackground, rotated);
     for (auto _ : state) {
@@ -74,7 +78,8 @@ void BM_Frame400Sprites(benchmark::State& state)
     scene = nullptr;
     eng::AutoreleasePool::getInstance().clear();
 }
-BENCHMARK(BM_Frame400Sprites)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Argument 11: the full frame still, drawn again and again.
+BENCHMARK(BM_Frame400Sprites)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(11)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The full frame (background, turned sprites) plus twelve avatars in a row across the screen
 // (argument 1); the avatars alone on an empty frame (0); the same twelve pictures unclipped (2).
@@ -84,6 +89,7 @@ void BM_Frame400SpritesTwelveAvatars(benchmark::State& state)
     eng::Log::setConsoleEnabled(false);
     auto renderer = eng::SdlRenderer::createHeadless(1334, 750);
     renderer->setDesignSize(eng::Size(1334, 750));
+    renderer->device().setReuseFrames(false);
     const bool full = state.range(0) == 1, unclipped = state.range(0) == 2;
     eng::RefPtr<eng::Scene> scene = full ? frameScene(true, true) : eng::Scene::create();
     eng::RefPtr<eng::Texture2D> mask = disc();
@@ -123,6 +129,7 @@ void BM_Frame400SpritesPresented(benchmark::State& state)
         return;
     }
     renderer->setDesignSize(eng::Size(1334, 750));
+    renderer->device().setReuseFrames(false);
     if (state.range(0) == 1) {
         SDL_SetWindowSize(renderer->device().window(), 2560, 1440);
         SDL_PumpEvents();

@@ -1,7 +1,9 @@
 // The full-screen slot of theme 63 in its two heaviest moments: a super win (the dimmed panel, the
 // turning light, the scaling picture) over the reels showing their winning lines, and the pick game
 // of twelve boxes open over the machine. Measures one frame's update and one headless software
-// draw at 1334 x 750. Goals: update under 1 ms, draw under 8 ms.
+// draw at 1334 x 750, as the game draws it (starting from what the last frame kept, the counter
+// "reused" says how many batches that spared) and drawn whole. Goals: update under 1 ms, draw
+// under 8 ms.
 #include <benchmark/benchmark.h>
 
 #include "Classes/core/GMCommandCodes.h"
@@ -83,11 +85,12 @@ void runUpdate(benchmark::State& state, bool pickGame)
     eng::AutoreleasePool::getInstance().clear();
 }
 
-void runDraw(benchmark::State& state, bool pickGame)
+void runDraw(benchmark::State& state, bool pickGame, bool whole)
 {
     auto bench = std::make_unique<Bench>(pickGame);
     auto renderer = eng::SdlRenderer::createHeadless(1334, 750);
     renderer->setDesignSize(eng::Size(1334, 750));
+    renderer->device().setReuseFrames(!whole);
     for (auto _ : state) {
         state.PauseTiming();
         pickGame ? bench->pickGame() : bench->superWin();
@@ -96,18 +99,23 @@ void runDraw(benchmark::State& state, bool pickGame)
         renderer->renderNode(bench->slot);
     }
     state.counters["draw_calls"] = renderer->drawCallsLastFrame();
+    state.counters["reused"] = renderer->device().reusedBatchesLastFrame();
     bench.reset();
     eng::AutoreleasePool::getInstance().clear();
 }
 
 void BM_SuperWinUpdate(benchmark::State& state) { runUpdate(state, false); }
-void BM_SuperWinDraw(benchmark::State& state) { runDraw(state, false); }
+void BM_SuperWinDraw(benchmark::State& state) { runDraw(state, false, false); }
+void BM_SuperWinDrawWhole(benchmark::State& state) { runDraw(state, false, true); }
 void BM_PickGameUpdate(benchmark::State& state) { runUpdate(state, true); }
-void BM_PickGameDraw(benchmark::State& state) { runDraw(state, true); }
+void BM_PickGameDraw(benchmark::State& state) { runDraw(state, true, false); }
+void BM_PickGameDrawWhole(benchmark::State& state) { runDraw(state, true, true); }
 BENCHMARK(BM_SuperWinUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SuperWinDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SuperWinDrawWhole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PickGameUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PickGameDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PickGameDrawWhole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The Xoc Dia table view at the end of a busy round: 300 chips of 30 players on the boxes, the
 // winners shown (every chip starting its flight in one frame), frames while the chips move
-// (updated only, and drawn by the software renderer), and the whole road redrawn from a full list.
+// (updated only; drawn by the software renderer as the game draws them, starting from what the
+// last frame kept, and drawn whole), and the whole road redrawn from a full list.
 #include <benchmark/benchmark.h>
 
 #include "Classes/betting/xocdia/GameView.h"
@@ -108,11 +109,13 @@ void BM_XocDiaFrameWhileChipsMoveDrawn(benchmark::State& state)
         state.SkipWithError("no headless renderer");
         return;
     }
+    renderer->device().setReuseFrames(state.range(0) == 0);  // 1: every frame drawn whole
     eng::Director::getInstance()->setRenderer(renderer.get());
     framesWhileChipsMove(state, table);
     eng::Director::getInstance()->setRenderer(nullptr);
+    state.counters["reused"] = renderer->device().reusedBatchesLastFrame();
 }
-BENCHMARK(BM_XocDiaFrameWhileChipsMoveDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_XocDiaFrameWhileChipsMoveDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_XocDiaRoadRedrawn(benchmark::State& state)
 {

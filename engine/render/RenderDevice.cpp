@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace eng {
 
@@ -132,19 +133,47 @@ int RenderDevice::outputHeight() const
     return h;
 }
 
+void RenderDevice::FrameRecord::clear()
+{
+    batches.clear();
+    vertices.clear();
+    indices.clear();
+}
+
 void RenderDevice::beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
+    Software& soft = *mSoftware;
+    if (soft.drawingOffscreen) endOffscreen();
+    finishFrame();
     mVertices.clear();
     mIndices.clear();
     mBatchTexture = nullptr;
     mDrawCalls = 0;
-    Software& soft = *mSoftware;
-    soft.drawingOffscreen = false;
+    mReused = 0;
+    mClipped = false;
     int w = 0, h = 0;
     frameSize(w, h);
     if (w != soft.width || h != soft.height) soft.resize(w, h);
     soft.rasterizer.setTarget(soft.frame.data(), soft.width, soft.height);
-    soft.rasterizer.clear((uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b);
+
+    std::swap(mFrame, mLastFrame);
+    mFrame.clear();
+    mFrame.width = soft.width;
+    mFrame.height = soft.height;
+    mFrame.clearColour = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    const bool comparable = mLastFrame.width == mFrame.width && mLastFrame.height == mFrame.height &&
+                            mLastFrame.clearColour == mFrame.clearColour;
+    if (!comparable || mKeptBatches > mLastFrame.batches.size()) mKeptBatches = 0;
+    mRecording = mReuseFrames;
+    if (!mRecording) {
+        mKeptBatches = 0;
+        mLastFrame.clear();
+        soft.rasterizer.clear(mFrame.clearColour);
+        return;
+    }
+    mReuse = !comparable ? Reuse::None : mKeptBatches > 0 ? Reuse::Matching : Reuse::Tracking;
+    // Matching: the kept picture (or, at a difference, the clear colour) comes first when known.
+    if (mReuse != Reuse::Matching) soft.rasterizer.clear(mFrame.clearColour);
 }
 
 void RenderDevice::drawTriangles(const TextureRef& texture, BlendMode blend, const DeviceVertex* vertices,
@@ -170,31 +199,157 @@ void RenderDevice::drawQuad(const TextureRef& texture, BlendMode blend, const De
 void RenderDevice::setClip(const DeviceRect* rect)
 {
     flush();
-    mSoftware->rasterizer.setClip(rect);
+    mClipped = rect != nullptr;
+    if (rect) mClip = *rect;
 }
 
 void RenderDevice::flush()
 {
     if (mIndices.empty()) return;
-    mSoftware->rasterizer.drawTriangles(mBatchTexture.get(), mBatchBlend, mVertices.data(), int(mVertices.size()),
-                                        mIndices.data(), int(mIndices.size()));
     ++mDrawCalls;
+    Software& soft = *mSoftware;
+    if (!mRecording || soft.drawingOffscreen) {
+        soft.rasterizer.setClip(mClipped ? &mClip : nullptr);
+        soft.rasterizer.drawTriangles(mBatchTexture.get(), mBatchBlend, mVertices.data(), int(mVertices.size()),
+                                      mIndices.data(), int(mIndices.size()));
+        mVertices.clear();
+        mIndices.clear();
+        mBatchTexture.reset();
+        return;
+    }
+    Batch batch;
+    batch.texture = std::move(mBatchTexture);
+    batch.blend = mBatchBlend;
+    batch.clipped = mClipped;
+    batch.clip = mClip;
+    batch.firstVertex = int(mFrame.vertices.size());
+    batch.vertexCount = int(mVertices.size());
+    batch.firstIndex = int(mFrame.indices.size());
+    batch.indexCount = int(mIndices.size());
+    mFrame.vertices.insert(mFrame.vertices.end(), mVertices.begin(), mVertices.end());
+    mFrame.indices.insert(mFrame.indices.end(), mIndices.begin(), mIndices.end());
+    mFrame.batches.push_back(std::move(batch));
     mVertices.clear();
     mIndices.clear();
     mBatchTexture.reset();
+
+    const size_t i = mFrame.batches.size() - 1;
+    const bool same = mReuse != Reuse::None && sameAsLastFrame(i);
+    switch (mReuse) {
+    case Reuse::Matching:
+        if (same) {
+            if (i + 1 == mKeptBatches) {
+                std::copy(mKept.begin(), mKept.end(), soft.frame.begin());
+                mReused = int(mKeptBatches);
+                mReuse = Reuse::Tracking;
+            }
+            return;
+        }
+        // Different before the kept picture: draw what was held back, and keep that instead.
+        drawHeldBack(i);
+        mReuse = Reuse::None;
+        break;
+    case Reuse::Tracking:
+        if (same) break;
+        if (worthKeeping(i)) keepPicture(i);
+        mReuse = Reuse::None;
+        break;
+    case Reuse::None: break;
+    }
+    drawRecorded(i, i + 1);
+}
+
+void RenderDevice::finishFrame()
+{
+    flush();
+    if (!mRecording) return;
+    mRecording = false;
+    const size_t count = mFrame.batches.size();
+    if (mReuse == Reuse::Matching) {
+        // The frame ended as the last one did, before the batches the kept picture stands for.
+        drawHeldBack(count);
+    } else if (mReuse == Reuse::Tracking && worthKeeping(count)) {
+        // The same as the last frame all through: the next one like it costs a copy.
+        keepPicture(count);
+    }
+    mReuse = Reuse::None;
+    mReusedLastFrame = mReused;
+    mDrawCallsLastFrame = mDrawCalls;
+}
+
+void RenderDevice::drawRecorded(size_t from, size_t to)
+{
+    SoftwareRasterizer& raster = mSoftware->rasterizer;
+    for (size_t i = from; i < to; ++i) {
+        Batch& b = mFrame.batches[i];
+        raster.setClip(b.clipped ? &b.clip : nullptr);
+        const int64_t before = raster.pixelsCovered();
+        raster.drawTriangles(b.texture.get(), b.blend, mFrame.vertices.data() + b.firstVertex, b.vertexCount,
+                             mFrame.indices.data() + b.firstIndex, b.indexCount);
+        b.pixels = raster.pixelsCovered() - before;
+    }
+}
+
+bool RenderDevice::sameAsLastFrame(size_t i) const
+{
+    if (i >= mLastFrame.batches.size()) return false;
+    const Batch& a = mFrame.batches[i];
+    const Batch& b = mLastFrame.batches[i];
+    if (a.texture != b.texture || a.blend != b.blend || a.clipped != b.clipped || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount)
+        return false;
+    if (a.clipped && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.w != b.clip.w || a.clip.h != b.clip.h))
+        return false;
+    // Bit for bit: equal bits draw equal pixels (DeviceVertex has no padding).
+    static_assert(sizeof(DeviceVertex) == 5 * sizeof(float));
+    return std::memcmp(mFrame.vertices.data() + a.firstVertex, mLastFrame.vertices.data() + b.firstVertex,
+                       size_t(a.vertexCount) * sizeof(DeviceVertex)) == 0 &&
+           std::memcmp(mFrame.indices.data() + a.firstIndex, mLastFrame.indices.data() + b.firstIndex,
+                       size_t(a.indexCount) * sizeof(int)) == 0;
+}
+
+void RenderDevice::drawHeldBack(size_t count)
+{
+    mSoftware->rasterizer.clear(mFrame.clearColour);
+    drawRecorded(0, count);
+    mKeptBatches = 0;
+    if (worthKeeping(count)) keepPicture(count);
+}
+
+bool RenderDevice::worthKeeping(size_t batches) const
+{
+    // A kept picture is worth its copy when it stands for at least a frame's worth of pixels, or,
+    // moved further on, for half of one more.
+    const int64_t framePixels = int64_t(mSoftware->width) * mSoftware->height;
+    return batches > mKeptBatches &&
+           pixelsDrawn(mKeptBatches, batches) >= (mKeptBatches > 0 ? framePixels / 2 : framePixels);
+}
+
+void RenderDevice::keepPicture(size_t batches)
+{
+    mKept = mSoftware->frame;
+    mKeptBatches = batches;
+}
+
+int64_t RenderDevice::pixelsDrawn(size_t from, size_t to) const
+{
+    int64_t sum = 0;
+    for (size_t i = from; i < to; ++i) sum += mFrame.batches[i].pixels;
+    return sum;
 }
 
 bool RenderDevice::readPixels(Image& out)
 {
-    flush();
+    finishFrame();
     SoftwareRasterizer::toImage(mSoftware->frame.data(), mSoftware->width, mSoftware->height, out);
     return true;
 }
 
 void RenderDevice::present()
 {
-    flush();
+    finishFrame();
     mDrawCallsLastFrame = mDrawCalls;
+    mReusedLastFrame = mReused;
     if (!mRenderer) return;
     Software& soft = *mSoftware;
     if (!soft.presented || soft.presentedWidth != soft.width || soft.presentedHeight != soft.height) {
@@ -225,6 +380,7 @@ bool RenderDevice::beginOffscreen(int width, int height)
     soft.offscreen.assign(size_t(width) * size_t(height), 0u);
     soft.rasterizer.setTarget(soft.offscreen.data(), width, height);
     soft.drawingOffscreen = true;
+    mClipped = false;
     mOffscreenW = width;
     mOffscreenH = height;
     return true;
@@ -244,6 +400,7 @@ void RenderDevice::endOffscreen()
     Software& soft = *mSoftware;
     soft.drawingOffscreen = false;
     soft.rasterizer.setTarget(soft.frame.data(), soft.width, soft.height);
+    mClipped = false;
 }
 
 }  // namespace eng

@@ -2,7 +2,8 @@
 // SoftwareRasterizer, shown in an SDL2 window or kept headless. Draws batched textured triangles.
 // In a window the picture is at most the size the window was opened at (the design size): a
 // larger window shows it scaled up by SDL on the GPU with linear filtering, so a maximised window
-// costs no more to draw than the design-size one.
+// costs no more to draw than the design-size one. A frame that begins as the last one did starts
+// from a copy of the picture kept after their common first batches (see mKept below).
 #pragma once
 
 #include <cstdint>
@@ -85,11 +86,49 @@ public:
 
     // How many batches the last frame drew (the benchmark and tests read it).
     int drawCallsLastFrame() const { return mDrawCallsLastFrame; }
+    // How many of them were not drawn again because the frame began as the one before did.
+    int reusedBatchesLastFrame() const { return mReusedLastFrame; }
+    // On by default; off, every frame is drawn whole (benchmarks of the drawing itself).
+    void setReuseFrames(bool on) { mReuseFrames = on; }
 
 private:
     struct Software;
+    struct Batch
+    {
+        TextureRef texture;
+        BlendMode blend = BlendMode::Normal;
+        bool clipped = false;
+        DeviceRect clip;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        int64_t pixels = 0;  // covered when drawn
+    };
+    // Everything one frame drew, batch by batch, to be compared with the next frame's.
+    struct FrameRecord
+    {
+        int width = 0, height = 0;
+        uint32_t clearColour = 0;
+        std::vector<Batch> batches;
+        std::vector<DeviceVertex> vertices;
+        std::vector<int> indices;
+        void clear();
+    };
+    // Whether this frame still runs as the last one did.
+    enum class Reuse : uint8_t
+    {
+        None,      // drawn as it comes
+        Matching,  // the same so far, up to the kept picture: held back, not drawn
+        Tracking,  // past the kept picture (or with none), drawn, still the same as the last frame
+    };
 
     RenderDevice();
+    void drawRecorded(size_t from, size_t to);
+    bool sameAsLastFrame(size_t batch) const;
+    // Draws the first `count` batches, held back until now, onto the clear colour.
+    void drawHeldBack(size_t count);
+    bool worthKeeping(size_t batches) const;
+    void keepPicture(size_t batches);
+    int64_t pixelsDrawn(size_t from, size_t to) const;
+    void finishFrame();
 
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;  // shows the frames in the window
@@ -102,6 +141,21 @@ private:
     std::vector<int> mIndices;
     int mDrawCalls = 0;
     int mDrawCallsLastFrame = 0;
+    bool mClipped = false;
+    DeviceRect mClip;
+
+    // Frames drawn much as the last one (a still screen, or something moving over a still
+    // background) start from a kept copy of the picture as it was after their common first
+    // batches, which are then not drawn again. The batches are compared exactly, textures by
+    // their pixels' identity (the last frame's record holds them, so none can be replaced by
+    // another at the same address): the same batches onto the same picture draw the same pixels.
+    FrameRecord mFrame, mLastFrame;
+    bool mReuseFrames = true;
+    bool mRecording = false;  // between beginFrame and the frame's end
+    Reuse mReuse = Reuse::None;
+    std::vector<uint32_t> mKept;
+    size_t mKeptBatches = 0;  // what mKept shows: the picture after this many batches; 0 = none
+    int mReused = 0, mReusedLastFrame = 0;
 
     int mOffscreenW = 0, mOffscreenH = 0;
     int mFrameLimitW = 0, mFrameLimitH = 0;  // window only

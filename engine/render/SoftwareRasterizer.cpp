@@ -448,7 +448,7 @@ void SoftwareRasterizer::drawTriangles(const Texture* texture, BlendMode blend, 
 }
 
 void SoftwareRasterizer::fillTriangle(const Region& region, const DeviceVertex& a, const DeviceVertex& b,
-                                      const DeviceVertex& c, const Texture* texture, BlendMode blend) const
+                                      const DeviceVertex& c, const Texture* texture, BlendMode blend)
 {
     Corner corners[3];
     if (!snap(a.x, corners[0].x) || !snap(a.y, corners[0].y) || !snap(b.x, corners[1].x) ||
@@ -458,7 +458,7 @@ void SoftwareRasterizer::fillTriangle(const Region& region, const DeviceVertex& 
 }
 
 bool SoftwareRasterizer::tryQuad(const Region& region, const int* tri, const DeviceVertex* vertices,
-                                 const Texture* texture, BlendMode blend) const
+                                 const Texture* texture, BlendMode blend)
 {
     // Two triangles sharing an edge make one quad when their union is convex and the second
     // triangle's far corner lies on the first one's attribute plane (a sprite is a parallelogram
@@ -509,7 +509,7 @@ bool SoftwareRasterizer::tryQuad(const Region& region, const int* tri, const Dev
 
 void SoftwareRasterizer::fillConvex(const Region& region, const Corner* input, int count, const DeviceVertex& a,
                                     const DeviceVertex& b, const DeviceVertex& c, const Texture* texture,
-                                    BlendMode blend) const
+                                    BlendMode blend)
 {
     // Nothing shows where the colour's alpha is 0 all over, in either blend mode.
     if (a.a == 0 && b.a == 0 && c.a == 0) return;
@@ -644,6 +644,7 @@ void SoftwareRasterizer::fillConvex(const Region& region, const Corner* input, i
         wu.row += wu.perRow, wv.row += wv.perRow;
         if (varying) wr.row += wr.perRow, wg.row += wg.perRow, wb.row += wb.perRow, wa.row += wa.perRow;
         if (lo >= hi) continue;
+        mCovered += hi - lo;
         span.dst = mPixels + size_t(row) * size_t(mWidth) + size_t(lo);
         span.count = int(hi - lo);
         span.u = uRow + lo * span.du;

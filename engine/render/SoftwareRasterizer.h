@@ -32,6 +32,9 @@ public:
     void drawTriangles(const Texture* texture, BlendMode blend, const DeviceVertex* vertices, int vertexCount,
                        const int* indices, int indexCount);
 
+    // How many pixels the triangles drawn so far covered (inside the clip), overlaps counted again.
+    int64_t pixelsCovered() const { return mCovered; }
+
     // Target pixels to the RGBA bytes of an Image.
     static void toImage(const uint32_t* argb, int width, int height, Image& out);
 
@@ -48,15 +51,16 @@ private:
     // Draws the convex polygon `corners` (3 or 4, in order round it) with its attributes taken from
     // the plane through vertices a, b, c.
     void fillConvex(const Region& region, const Corner* corners, int count, const DeviceVertex& a,
-                    const DeviceVertex& b, const DeviceVertex& c, const Texture* texture, BlendMode blend) const;
+                    const DeviceVertex& b, const DeviceVertex& c, const Texture* texture, BlendMode blend);
     bool tryQuad(const Region& region, const int* tri, const DeviceVertex* vertices, const Texture* texture,
-                 BlendMode blend) const;
+                 BlendMode blend);
     void fillTriangle(const Region& region, const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c,
-                      const Texture* texture, BlendMode blend) const;
+                      const Texture* texture, BlendMode blend);
 
     uint32_t* mPixels = nullptr;
     int mWidth = 0, mHeight = 0;
     int mClipX0 = 0, mClipY0 = 0, mClipX1 = 0, mClipY1 = 0;  // half-open
+    int64_t mCovered = 0;
 };
 
 }  // namespace eng

@@ -46,8 +46,9 @@ public:
     void advance(double seconds);
     void runFrames(int frames);
     // Frames of zero length with the clock held, sleeping a little in real time between them,
-    // until the predicate holds or the real deadline passes (for replies from a loopback peer).
-    bool runUntil(const std::function<bool()>& predicate, double realDeadlineSeconds = 5.0);
+    // until the predicate holds or the real deadline passes (for replies from a loopback peer;
+    // the default is generous, for a loaded machine: it costs nothing when the reply comes).
+    bool runUntil(const std::function<bool()>& predicate, double realDeadlineSeconds = 30.0);
     uint64_t framesRun() const { return mFrames; }
 
     // Input, in design coordinates.

@@ -30,17 +30,6 @@ std::ostream& operator<<(std::ostream& out, const SentRequest& r)
     return out << "]";
 }
 
-bool playUntil(eng::TestHarness& harness, const std::function<bool()>& condition, double realSeconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        harness.advance(eng::TestHarness::kFrameSeconds);
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 std::vector<localserver::ReceivedPacket> RequestLog::takePackets()
 {
     const std::string marker = std::to_string(++mMarker);

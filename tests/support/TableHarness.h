@@ -8,6 +8,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/tables/GMBaseUser.h"
 #include "support/DialogTestSupport.h"
+#include "support/MainThreadPump.h"
 #include "engine/base/RefPtr.h"
 #include "engine/testing/TestHarness.h"
 
@@ -55,9 +56,6 @@ private:
     int mMarker = 0;
 };
 
-// Frames of 1/60 s of game time, waiting a little in real time between them for a loopback peer,
-// until the condition holds or the real deadline passes (the clock moves, unlike runUntil).
-bool playUntil(eng::TestHarness& harness, const std::function<bool()>& condition, double realSeconds = 10);
 
 // Payload builders.
 std::string fields(std::initializer_list<std::string> values);

@@ -55,6 +55,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
 #include "support/DialogTestSupport.h"
+#include "support/MainThreadPump.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/XocDiaTables.h"
 
@@ -153,20 +154,10 @@ protected:
         harness.advance(eng::TestHarness::kFrameSeconds);
         harness.director()->setRenderer(drawing ? renderer.get() : nullptr);
     }
-    // Frames, waiting a little in real time between them for the replies of the loopback
-    // servers, until the condition holds. It gives up only once both `seconds` of real time and
-    // `seconds` of game time have gone by, so that neither slow frames nor slow replies of a
-    // loaded machine cut short what would come.
+    // Frames until the condition holds, waiting for the loopback servers' replies between them.
     bool play(const std::function<bool()>& condition, double seconds = 30)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        const int frames = int(seconds * 60);
-        for (int done = 0; done < frames || std::chrono::steady_clock::now() < deadline; ++done) {
-            frame();
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return testsupport::playUntil(harness, condition, seconds, [this] { frame(); });
     }
     // Game time with real pauses, for pictures and replies that arrive on worker threads.
     void settle(double seconds)

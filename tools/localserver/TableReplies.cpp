@@ -424,6 +424,9 @@ struct TableReplies::State
     }
     void applyMove(Live& t, const RoundGame::Move& move, double turnBefore)
     {
+        // The move's time is taken before anything goes out: a client that reads the move and
+        // moves the clock on at once must find the next turn's time counted from the move.
+        const int64_t movedAt = nowMillis();
         for (const std::string& text : move.toAll) toTable(t, text);
         for (const RoundGame::Move::Personal& p : move.personal) {
             const LiveSeat* s = t.seatOf(p.userId);
@@ -431,7 +434,7 @@ struct TableReplies::State
             if (own && !p.mine.empty()) send(*own, p.mine);
             if (!p.others.empty()) toTable(t, p.others, own.get());
         }
-        t.lastMove = nowMillis();
+        t.lastMove = movedAt;
         if (t.round->turn() != turnBefore) t.turnStarted = t.lastMove;
         if (t.round->turn() == 0) finish(t);
     }

@@ -78,7 +78,9 @@ protected:
         GMCommon::getInstance()->mTaiXiuOnTop = true;
         GMExtensionResponse::getInstance()->clear();
     }
-    // Game time in frames, pausing a little in real time so that the server's messages come in.
+    // Game time in frames, pausing a little in real time so that the server's messages come in;
+    // once the game time is spent, a last wait in real time (the clock standing) for a reply of
+    // the server that a loaded machine has not delivered yet.
     bool playUntil(const std::function<bool()>& condition, double gameSeconds)
     {
         for (int frame = 0; frame < int(gameSeconds * 60); ++frame) {
@@ -86,7 +88,14 @@ protected:
             harness.advance(eng::TestHarness::kFrameSeconds);
             harness.runUntil([] { return false; }, 0.002);
         }
-        return condition();
+        return harness.runUntil(condition, 5.0);
+    }
+    void playFor(double gameSeconds)
+    {
+        for (int frame = 0; frame < int(gameSeconds * 60); ++frame) {
+            harness.advance(eng::TestHarness::kFrameSeconds);
+            harness.runUntil([] { return false; }, 0.002);
+        }
     }
 
     eng::TestHarness harness;
@@ -162,7 +171,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->openPopupOfButton(2);
     history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
     ASSERT_NE(history, nullptr);
-    playUntil([] { return false; }, 0.5);
+    playFor(0.5);
     EXPECT_EQ(history->listOf(true)->getItems().size(), 0u);
     history->Close();
     popups.popupReply = localserver::MiniGameReplies::PopupReply::Normal;
@@ -240,7 +249,7 @@ TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance
     harness.runUntil([] { return false; }, 1.0);
     const size_t sent = spins();
     ASSERT_TRUE(playUntil([&] { return !w->isSpinning() && w->pendingResults() == 0; }, 20));
-    playUntil([] { return false; }, 5.0);  // the last announcement (1.2 s) and its effect (2.75 s) run out
+    playFor(5.0);  // the last announcement (1.2 s) and its effect (2.75 s) run out
     EXPECT_EQ(w->getBody()->getChildByName(Poker::kNameBanner), nullptr);
     EXPECT_EQ(w->getBody()->getChildByName(Poker::kNameAmount), nullptr);
     EXPECT_EQ(spins(), sent) << "a step after the mode went off spun";

@@ -15,6 +15,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "support/DialogTestSupport.h"
+#include "support/MainThreadPump.h"
 #include "support/LocalServerHarness.h"
 
 #include <gtest/gtest.h>
@@ -109,20 +110,16 @@ protected:
 
     // Frames of 1/60 s (game time) until the condition holds, waiting a little in real time
     // between them for the loopback replies. Notes every new status text and the frame of "00%".
-    bool play(const std::function<bool()>& condition, double realSeconds = 30)
+    bool play(const std::function<bool()>& condition, double seconds = 30)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (std::chrono::steady_clock::now() < deadline) {
+        return testsupport::playUntil(harness, condition, seconds, [this] {
             harness.advance(eng::TestHarness::kFrameSeconds);
             if (auto* loading = dynamic_cast<GMLoadingScene*>(harness.runningScene())) {
                 const std::string text = loading->getStatusLabel()->getString();
                 if (texts.empty() || texts.back() != text) texts.push_back(text);
                 if (text == "00%" && firstPercentFrame == 0) firstPercentFrame = harness.framesRun();
             }
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        });
     }
     bool atLogin() const { return dynamic_cast<LoginStandIn*>(harness.runningScene()) != nullptr; }
     GMDialogInternet* dialog() const { return harness.findByType<GMDialogInternet>(); }
