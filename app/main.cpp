@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
@@ -159,6 +160,7 @@ void registerScreens()
     GMRank3UI::registerInRegistry();
     GMUserEditDisPlayName::registerInRegistry();
     GMUserInfoUI::registerInRegistry();
+    GMEventUI3InGame::registerInRegistry();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "Classes/ui/GMAvartarCircles.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMImageViewFrame.h"
+#include "Classes/ui/GMPanelFrame.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ImageView.h"
@@ -62,18 +64,15 @@ void GMUserInfoUI::registerInRegistry()
 bool GMUserInfoUI::init(GMBaseScene* scene, const GMUserInfoData& player, bool mayKick, double tableId)
 {
     if (!GMDialogExtend::init(scene)) return false;
-    setContentSize(eng::Size(904, 585));
-    setGMTitle(text("info_user_title"));
-    if (getTitleStrip()) getTitleStrip()->setPosition(452, 567.94f);
-    if (getBtnClose()) getBtnClose()->setPosition(eng::Vec2(891.63f, 562.98f));
+    GMPanelFrame::framePanel(this, eng::Size(904, 585), text("info_user_title"), eng::Vec2(452, 567.94f));
     setEnableConfirmButton(false);
-
-    eng::ui::ImageView* inner = eng::ui::ImageView::create("loading/load_sys_dialog4c.png");
-    inner->ignoreContentAdaptWithSize(false);
-    inner->setContentSize(eng::Size(840, 465));
-    inner->setAnchorPoint(eng::Vec2::ZERO);
-    inner->setPosition(eng::Vec2(33.81f, 35.27f));
-    addChild(inner);
+    // The frame turned the message box's cancel button off; the corner close button lives there.
+    if (getBtnClose()) {
+        getBtnClose()->setVisible(true);
+        getBtnClose()->setPosition(eng::Vec2(891.63f, 562.98f));
+    }
+    GMImageViewFrame* inner = GMPanelFrame::addInnerBackground(this, eng::Vec2(33.81f, 35.27f), eng::Size(840, 465));
+    if (!inner) return false;
     eng::ui::ImageView* divider = eng::ui::ImageView::create();
     divider->loadTexture(GMImageManager::getInstance()->spriteFrame(kKeySysDialog, "sys_line5.png"));
     divider->ignoreContentAdaptWithSize(false);

@@ -45,10 +45,10 @@ GM_ME_Data& me() { return GMCommon::getInstance()->mMe; }
 std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
 
 // A local event with the success flag set and the given text fields.
-void raiseEvent(const char* command, std::initializer_list<std::string> fields = {})
+void raiseEvent(const char* command, std::initializer_list<std::string> fields = {}, bool success = true)
 {
     GMJsonMessage event(command);
-    event.setSuccess(true);
+    event.setSuccess(success);
     for (const std::string& field : fields) event.writeUTF(field);
     event.pack();
     GMCommon::notificationGMEvent(event);
@@ -277,6 +277,9 @@ void GMBaseScene::onGMEventEventADD_MONEY(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) {
         showGMToast(message.readDataReceiver());
+        // The refusal names no reward: the panels let every claim that waits for it be pressed again.
+        raiseEvent(EVENT_REMOVE_EVENT, {}, false);
+        raiseEvent(EVENT_REMOVE_GIT, {}, false);
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());

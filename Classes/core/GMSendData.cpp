@@ -7,8 +7,7 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/SFSConnection.h"
-
-#include <openssl/evp.h>
+#include "engine/network/FileDigest.h"
 
 namespace {
 
@@ -47,19 +46,7 @@ void GMSendData::send(const GMJsonMessage& message)
     SFSConnection::getInstance()->sendGMMessage(message.getDataSender("base"));
 }
 
-std::string GMSendData::md5Hex(const std::string& text)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return std::string();
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0x0F];
-    }
-    return out;
-}
+std::string GMSendData::md5Hex(const std::string& text) { return eng::network::FileDigest::md5HexOfText(text); }
 
 std::string GMSendData::joinLines(const std::vector<int>& lines)
 {

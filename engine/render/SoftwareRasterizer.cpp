@@ -192,7 +192,7 @@ inline Lanes8 blendLanes(Lanes8 src, Lanes8 dst)
 
 // Four texels with any alpha from `in`, tinted by the span's colour (its factors), blended onto
 // the four pixels at `out`. A group with nothing visible is skipped and an opaque one stored.
-template <BlendMode kBlend>
+template <BlendMode kBlend, bool kUntinted>
 inline void blendGroup(uint32_t* out, const uint32_t* in, const Span& s)
 {
     // The alpha bytes tested as two 64-bit words, straight from memory.
@@ -203,7 +203,12 @@ inline void blendGroup(uint32_t* out, const uint32_t* in, const Span& s)
     if (((first | second) & kAlphas) == 0) return;  // the tinted alpha is 0 too: nothing changes
     Bytes16 texels;
     std::memcpy(&texels, in, 16);
-    const Lanes8 low = (lowHalf(texels) * s.factors) >> 8, high = (highHalf(texels) * s.factors) >> 8;
+    if (kBlend == BlendMode::Normal && kUntinted && (first & second & kAlphas) == kAlphas) {
+        std::memcpy(out, in, 16);  // opaque and untinted: the texels as they are
+        return;
+    }
+    Lanes8 low = lowHalf(texels), high = highHalf(texels);
+    if constexpr (!kUntinted) low = (low * s.factors) >> 8, high = (high * s.factors) >> 8;
     Bytes16 result;
     if (kBlend == BlendMode::Normal && s.ma == 255 && (first & second & kAlphas) == kAlphas) {
         result = join(low, high);
@@ -216,18 +221,19 @@ inline void blendGroup(uint32_t* out, const uint32_t* in, const Span& s)
 }
 
 // `count` texels from `src` (kOneColour: the same four texels again and again) onto `dst`.
-template <BlendMode kBlend, bool kOneColour = false>
+// kUntinted: the span's colour is opaque white (its factors are all 256), texels go in as they are.
+template <BlendMode kBlend, bool kOneColour = false, bool kUntinted = false>
 void blendOnto(uint32_t* dst, const uint32_t* src, int count, const Span& s)
 {
     int i = 0;
-    for (; i + 4 <= count; i += 4) blendGroup<kBlend>(dst + i, kOneColour ? src : src + i, s);
+    for (; i + 4 <= count; i += 4) blendGroup<kBlend, kUntinted>(dst + i, kOneColour ? src : src + i, s);
     if (i < count) {
         // The last few through a group of four whose missing texels are clear.
         const size_t rest = size_t(count - i) * 4;
         uint32_t in[4] = {0, 0, 0, 0}, out[4] = {0, 0, 0, 0};
         std::memcpy(in, kOneColour ? src : src + i, rest);
         std::memcpy(out, dst + i, rest);
-        blendGroup<kBlend>(out, in, s);
+        blendGroup<kBlend, kUntinted>(out, in, s);
         std::memcpy(dst + i, out, rest);
     }
 }
@@ -275,7 +281,11 @@ void texturedSpan(const Span& s)
         if constexpr (kMix == Mix::Tint || kMix == Mix::Fade) {
             tintOnto<kMix == Mix::Fade>(out, texels, n, s);
         } else {
-            blendOnto<kBlend>(out, texels, n, s);
+            if (s.mr == 255 && s.mg == 255 && s.mb == 255 && s.ma == 255) {
+                blendOnto<kBlend, false, true>(out, texels, n, s);
+            } else {
+                blendOnto<kBlend>(out, texels, n, s);
+            }
         }
     };
     if constexpr (kAxis && !kClamp && kMix != Mix::Copy) {
@@ -329,11 +339,8 @@ void solidSpan(const Span& s)
         return;
     }
     // Four pixels at a time, as a picture of the colour tinted by nothing would be.
-    Span plain = s;
-    plain.factors = Lanes8{} + uint16_t(256);
-    plain.ma = 255;
     const uint32_t four[4] = {colour, colour, colour, colour};
-    blendOnto<kBlend, true>(s.dst, four, s.count, plain);
+    blendOnto<kBlend, true, true>(s.dst, four, s.count, s);
 }
 
 using SpanFn = void (*)(const Span&);

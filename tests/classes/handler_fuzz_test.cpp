@@ -6,6 +6,7 @@
 // before it runs, so the last such line before a crash names it. Run again with
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
+#include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
@@ -218,6 +219,7 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"account_panels", [](eng::TestHarness&) -> GMBaseScene* {
              GMBaseScene* scene = testsupport::PlainScreen::create();
              if (GMUserEditDisPlayName* name = GMUserEditDisPlayName::create(scene)) scene->addChild(name);
+             if (GMEventUI3InGame* rewards = GMEventUI3InGame::create(scene)) scene->addChild(rewards);
              if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
              return scene;

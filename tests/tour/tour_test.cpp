@@ -5,11 +5,14 @@
 // exist, fails the walk; the login form, game selection, each lobby, each slot theme, a Ba Cay
 // table and a round at a Xoc Dia table are saved as PNG under the build folder ("tour/") so that
 // a person can look at them.
+#include "Classes/account/GMUserInfoUI.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMRankLayer3.h"
+#include "Classes/betting/GMBaCayCard.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengScene.h"
 #include "Classes/betting/xocdia/GameLogic.h"
@@ -27,6 +30,7 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/minigames/GMButtonNumberTaiXiu.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
+#include "Classes/phom_maubinh/GMPhomUser.h"
 #include "Classes/screens/GMItemTable.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
@@ -130,6 +134,7 @@ protected:
         GMTienLenScene::registerInRegistry();
         GMSamScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
+        GMUserInfoUI::registerInRegistry();
         GMEmailUI::registerInRegistry();
         GMRank3UI::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
@@ -753,6 +758,17 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     settle(2.0);
     screenshot("phom_table_deal");
     expectNothingMissing("Phom table, own deal");
+
+    // A touch on another player's seat opens that player's card.
+    GMPhomUser* other = nullptr;
+    for (GMPhomUser* seat : table->getSeats())
+        if (seat && static_cast<GMBaseUser*>(seat) != table->GetmUserMe() && seat->getGMUserData().userId > 0)
+            other = seat;
+    ASSERT_TRUE(other) << "no other player at the table";
+    table->cbInFo(other);
+    settle(0.5);
+    screenshot("player_card");
+    expectNothingMissing("Phom table, player card");
 }
 
 
@@ -784,6 +800,33 @@ TEST_F(Tour, ABaCayTableFromItsLobby)
     settle(1.5);
     screenshot("bacay_table");
     expectNothingMissing("Ba Cay table");
+
+    // A hand: the bet against the banker, the deal, a peeled card and the reveal, the results.
+    ASSERT_TRUE(play([&] { return table->getBtnDatCuoc()->isVisible(); }, 90)) << "no bet phase";
+    settle(0.5);
+    testsupport::tapNode(harness, table->getBtnDatCuoc());
+    ASSERT_TRUE(play([&] { return table->getIsDatCuoc(); }, 30)) << "my bet came not back";
+    ASSERT_TRUE(play([&] { return table->getBtnLatBai()->isVisible() && table->getBtnLatBai()->getOpacity() == 255; }, 60))
+        << "no deal";
+    const std::vector<GMBaCayCard*> mine = table->getDealer()->listCardHandByID(0);
+    ASSERT_EQ(mine.size(), 3u);
+    settle(0.5);
+    // Peel the first card: a drag down from its top edge past two thirds of its height.
+    const eng::Rect box = mine[0]->getBoundingBox();  // in the world
+    const eng::Vec2 top(box.getMidX(), box.getMaxY() - 4);
+    const float height = box.size.height;
+    harness.touchDown(top);
+    harness.touchMove(top - eng::Vec2(0, 0.4f * height));
+    harness.touchMove(top - eng::Vec2(0, 0.8f * height));
+    harness.touchUp(top - eng::Vec2(0, 0.8f * height));
+    EXPECT_EQ(table->getPeelCount(), 1) << "the peel reached the table";
+    settle(0.5);
+    screenshot("bacay_peel");
+    testsupport::tapNode(harness, table->getBtnLatBai());
+    ASSERT_TRUE(play([&] { return table->isResetPending(); }, 60)) << "the hand did not end";
+    settle(1.5);
+    screenshot("bacay_hand_end");
+    expectNothingMissing("Ba Cay hand");
 }
 
 // A Lieng table: entered from the zone-9 lobby as a watcher beside the scripted players, a seat

@@ -23,6 +23,7 @@ constexpr char kNoSocial[] = "Đăng nhập mạng xã hội thất bại";
 constexpr char kServerError[] = "Máy chủ đang bận, vui lòng thử lại";
 constexpr char kCodeSent[] = "Mã OTP đã được gửi";
 constexpr char kBadSession[] = "Phiên đăng nhập không hợp lệ";
+constexpr char kBadPhone[] = "Số điện thoại không hợp lệ";
 constexpr char kBadNamePhone[] = "Tài khoản hoặc số điện thoại không đúng";
 constexpr char kResetDone[] = "Đặt lại mật khẩu thành công";
 
@@ -126,6 +127,8 @@ AccountApi::AccountApi(AccountStore& store, AccountSessions& sessions) : mStore(
     route("register", KeyKind::Fresh, &AccountApi::registerAccount,
           {"username", "pass", "partner", "refcode", "typedevice", "imeidevice"});
     route("smsgetotp", KeyKind::Otp, &AccountApi::smsGetOtp, {"access_token", "user_id", "device_id", "device_type"});
+    route("smsactiveaccount", KeyKind::Otp, &AccountApi::smsActivateAccount,
+          {"access_token", "user_id", "device_id", "device_type", "phone"});
     route("smsfogotpassword", KeyKind::Otp, &AccountApi::smsForgotPassword,
           {"username", "device_id", "device_type", "phone"});
     route("smsresetpassword", KeyKind::Otp, &AccountApi::smsResetPassword,
@@ -364,11 +367,34 @@ AccountApi::Answer AccountApi::registerAccount(const Call& call)
 AccountApi::Answer AccountApi::smsGetOtp(const Call& call)
 {
     int64_t userId = parseUserId(call.field("user_id"));
+    auto account = mStore.findById(userId);
+    if (!account) return resultMsg(0, kBadSession);
+    // A logged-in player (the game servers' token) asks for the code that switches login security.
+    if (mSessions.userForToken(call.field("access_token")) == userId) {
+        if (account->phone.empty()) return resultMsg(0, kBadPhone);
+        std::string code = mSessions.startAccountCode(userId, AccountSessions::AccountCode::Security);
+        if (code.empty()) return resultMsg(0, kServerError);
+        mSessions.send({userId, account->phone, code, "security"});
+        return resultMsg(1, kCodeSent);
+    }
     if (!mSessions.isChallengeToken(userId, call.field("access_token"))) return resultMsg(0, kBadSession);
     auto challenge = mSessions.challengeOf(userId);
-    auto account = mStore.findById(userId);
-    if (!challenge || !account) return resultMsg(0, kBadSession);
+    if (!challenge) return resultMsg(0, kBadSession);
     mSessions.send({userId, account->phone, challenge->code, "login"});
+    return resultMsg(1, kCodeSent);
+}
+
+AccountApi::Answer AccountApi::smsActivateAccount(const Call& call)
+{
+    int64_t userId = parseUserId(call.field("user_id"));
+    auto account = mStore.findById(userId);
+    if (!account || mSessions.userForToken(call.field("access_token")) != userId) return resultMsg(0, kBadSession);
+    const std::string phone = call.field("phone");
+    if (phone.size() < 9 || phone.size() > 15 || phone.find_first_not_of("0123456789") != std::string::npos)
+        return resultMsg(0, kBadPhone);
+    std::string code = mSessions.startAccountCode(userId, AccountSessions::AccountCode::Activation, phone);
+    if (code.empty()) return resultMsg(0, kServerError);
+    mSessions.send({userId, phone, code, "activate"});
     return resultMsg(1, kCodeSent);
 }
 

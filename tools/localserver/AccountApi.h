@@ -117,6 +117,7 @@ private:
     Answer registerAccount(const Call& call);
     Answer smsGetOtp(const Call& call);
     Answer smsForgotPassword(const Call& call);
+    Answer smsActivateAccount(const Call& call);
     Answer smsResetPassword(const Call& call);
     // The password account the call's "username" names when its "phone" is the account's own.
     std::optional<AccountStore::Account> accountWithPhone(const Call& call);

@@ -88,6 +88,30 @@ bool AccountSessions::passReset(int64_t userId, const std::string& code)
     return pass(mResetCodes, userId, code);
 }
 
+std::string AccountSessions::startAccountCode(int64_t userId, AccountCode kind, const std::string& phone)
+{
+    std::string code = PasswordHash::randomDigits(kCodeDigits);
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (kind == AccountCode::Security) {
+        mSecurityCodes[userId] = Code{code, eng::Clock::monotonicMillis(), 0};
+    } else {
+        mActivationCodes[userId] = Code{code, eng::Clock::monotonicMillis(), 0};
+        mActivationPhones[userId] = phone;
+    }
+    return code;
+}
+
+std::optional<std::string> AccountSessions::passAccountCode(int64_t userId, AccountCode kind, const std::string& code)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (kind == AccountCode::Security) {
+        if (!pass(mSecurityCodes, userId, code)) return std::nullopt;
+        return std::string();
+    }
+    if (!pass(mActivationCodes, userId, code)) return std::nullopt;
+    return mActivationPhones[userId];
+}
+
 void AccountSessions::setOutboxFile(std::string path)
 {
     std::lock_guard<std::mutex> lock(mMutex);

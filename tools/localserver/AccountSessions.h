@@ -22,7 +22,7 @@ public:
         int64_t userId = 0;
         std::string phone;
         std::string code;
-        std::string purpose;  // "login" or "reset"
+        std::string purpose;  // "login", "reset", "security" or "activate"
     };
 
     // A fresh access token for the account; the game servers accept it from then on.
@@ -52,6 +52,13 @@ public:
     std::string startReset(int64_t userId);
     bool passReset(int64_t userId, const std::string& code);
 
+    // Codes a logged-in player asks for: to switch login security, or to bind a phone to the
+    // account (the code then belongs to that number). A new code replaces the earlier one of its kind.
+    enum class AccountCode { Security, Activation };
+    std::string startAccountCode(int64_t userId, AccountCode kind, const std::string& phone = "");
+    // The number the code went to when it matches (empty for a security code), nothing when not.
+    std::optional<std::string> passAccountCode(int64_t userId, AccountCode kind, const std::string& code);
+
     // Where sent codes go; `outboxPath` (optional) gets one line per message as well.
     void setOutboxFile(std::string path);
     void send(OutboxEntry entry);
@@ -72,6 +79,9 @@ private:
     std::map<int64_t, Challenge> mChallenges;
     std::map<int64_t, Code> mChallengeCodes;
     std::map<int64_t, Code> mResetCodes;
+    std::map<int64_t, Code> mSecurityCodes;
+    std::map<int64_t, Code> mActivationCodes;
+    std::map<int64_t, std::string> mActivationPhones;
     std::vector<OutboxEntry> mOutbox;
     std::string mOutboxPath;
 };

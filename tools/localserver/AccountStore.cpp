@@ -228,6 +228,16 @@ std::optional<AccountStore::Account> AccountStore::findById(int64_t userId)
     return readAccount(s);
 }
 
+// Stored password forms: "md5$" + the salted hash of the password's MD5 digest; an older
+// database may still hold the salted hash of the plain password (no prefix).
+constexpr char kDigestForm[] = "md5$";
+
+std::string AccountStore::digestHash(const std::string& digest)
+{
+    std::string hash = PasswordHash::make(digest);
+    return hash.empty() ? std::string() : kDigestForm + hash;
+}
+
 std::optional<AccountStore::Account> AccountStore::checkPassword(const std::string& username,
                                                                  const std::string& password)
 {
@@ -242,8 +252,46 @@ std::optional<AccountStore::Account> AccountStore::checkPassword(const std::stri
         account = readAccount(s);
         hash = s.columnText(15);
     }
+    const std::string digest = PasswordHash::md5Hex(password);
+    if (hash.rfind(kDigestForm, 0) == 0) {
+        if (!PasswordHash::verify(digest, hash.substr(sizeof kDigestForm - 1))) return std::nullopt;
+        return account;
+    }
     if (!PasswordHash::verify(password, hash)) return std::nullopt;
+    setPasswordDigest(account->userId, digest);
     return account;
+}
+
+bool AccountStore::checkPasswordDigest(int64_t userId, const std::string& digest)
+{
+    std::string hash;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        if (!mDb) return false;
+        Statement s(mDb, "SELECT password_hash FROM accounts WHERE user_id = ?1 AND kind = 0");
+        s.integer(1, userId);
+        if (s.step() != SQLITE_ROW) return false;
+        hash = s.columnText(0);
+    }
+    // An older hash of the plain password cannot be checked against a digest: that account logs in
+    // over HTTP once first, which turns its hash into the digest form.
+    return hash.rfind(kDigestForm, 0) == 0 && PasswordHash::verify(digest, hash.substr(sizeof kDigestForm - 1));
+}
+
+bool AccountStore::setPasswordDigest(int64_t userId, const std::string& digest)
+{
+    if (digest.size() != 32) return false;
+    return storeHash(userId, digestHash(digest));
+}
+
+bool AccountStore::storeHash(int64_t userId, const std::string& hash)
+{
+    if (hash.empty()) return false;
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb) return false;
+    Statement s(mDb, "UPDATE accounts SET password_hash = ?1 WHERE user_id = ?2 AND kind = 0");
+    s.text(1, hash).integer(2, userId);
+    return s.step() == SQLITE_DONE && sqlite3_changes(mDb) == 1;
 }
 
 AccountStore::CreateResult AccountStore::insert(const Account& a, const std::string& passwordHash,
@@ -282,7 +330,7 @@ AccountStore::CreateResult AccountStore::insert(const Account& a, const std::str
 
 AccountStore::CreateResult AccountStore::create(const Account& account, const std::string& password)
 {
-    std::string hash = PasswordHash::make(password);
+    std::string hash = digestHash(PasswordHash::md5Hex(password));
     if (hash.empty()) return CreateResult::Failed;
     Account a = account;
     a.kind = Kind::Password;
@@ -329,13 +377,41 @@ std::optional<AccountStore::Account> AccountStore::findOrCreateSocial(const std:
 
 bool AccountStore::setPassword(int64_t userId, const std::string& password)
 {
-    std::string hash = PasswordHash::make(password);
-    if (hash.empty()) return false;
+    return storeHash(userId, digestHash(PasswordHash::md5Hex(password)));
+}
+
+bool AccountStore::setColumns(int64_t userId, const std::string& assignments, const std::vector<std::string>& values)
+{
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     if (!mDb) return false;
-    Statement s(mDb, "UPDATE accounts SET password_hash = ?1 WHERE user_id = ?2 AND kind = 0");
-    s.text(1, hash).integer(2, userId);
+    // The assignments are fixed texts of this file; only the values come from the peer, as parameters.
+    Statement s(mDb, "UPDATE accounts SET " + assignments + " WHERE user_id = ?1");
+    s.integer(1, userId);
+    for (size_t i = 0; i < values.size(); ++i) s.text(static_cast<int>(i) + 2, values[i]);
     return s.step() == SQLITE_DONE && sqlite3_changes(mDb) == 1;
+}
+
+bool AccountStore::setAvatar(int64_t userId, const std::string& avatar) { return setColumns(userId, "avatar = ?2", {avatar}); }
+
+bool AccountStore::setDisplayName(int64_t userId, const std::string& name)
+{
+    return setColumns(userId, "display_name = ?2", {name});
+}
+
+bool AccountStore::setPersonal(int64_t userId, const std::string& fullName, const std::string& email,
+                               const std::string& birthday, const std::string& idCard)
+{
+    return setColumns(userId, "full_name = ?2, email = ?3, birthday = ?4, id_card = ?5", {fullName, email, birthday, idCard});
+}
+
+bool AccountStore::setRequiresCode(int64_t userId, bool on)
+{
+    return setColumns(userId, on ? "requires_code = 1" : "requires_code = 0", {});
+}
+
+bool AccountStore::activate(int64_t userId, const std::string& phone)
+{
+    return setColumns(userId, "activated = 1, phone = ?2", {phone});
 }
 
 bool AccountStore::addMoney(int64_t userId, double money1, double money2)

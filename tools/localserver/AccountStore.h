@@ -61,8 +61,14 @@ public:
 
     std::optional<Account> findByName(const std::string& username);
     std::optional<Account> findById(int64_t userId);
-    // The account when the password matches its stored hash (password accounts only).
+    // The account when the password matches its stored hash (password accounts only). Passwords are
+    // kept as the salted slow hash of their MD5 digest, so that a password change, which carries
+    // digests only, can be checked too; an account still holding the older hash of the plain
+    // password gets the new form on its next good login.
     std::optional<Account> checkPassword(const std::string& username, const std::string& password);
+    // The password change: true when the digest is the stored password's; then the new digest is kept.
+    bool checkPasswordDigest(int64_t userId, const std::string& digest);
+    bool setPasswordDigest(int64_t userId, const std::string& digest);
 
     enum class CreateResult { Created, Taken, Failed };
     // A password account; names compare without regard to ASCII case.
@@ -71,6 +77,14 @@ public:
     std::optional<Account> findOrCreateDevice(const std::string& deviceId);
     std::optional<Account> findOrCreateSocial(const std::string& socialId, const std::string& avatar);
     bool setPassword(int64_t userId, const std::string& password);
+    // The profile's edits; false for an unknown account.
+    bool setAvatar(int64_t userId, const std::string& avatar);
+    bool setDisplayName(int64_t userId, const std::string& name);
+    bool setPersonal(int64_t userId, const std::string& fullName, const std::string& email, const std::string& birthday,
+                     const std::string& idCard);
+    bool setRequiresCode(int64_t userId, bool on);
+    // Binds the phone and marks the account activated.
+    bool activate(int64_t userId, const std::string& phone);
     // Adds the amounts to the account's two balances; false for an unknown account.
     bool addMoney(int64_t userId, double money1, double money2);
 
@@ -83,6 +97,9 @@ public:
     std::set<std::string> readMails(int64_t userId);
 
 private:
+    static std::string digestHash(const std::string& digest);
+    bool storeHash(int64_t userId, const std::string& hash);
+    bool setColumns(int64_t userId, const std::string& assignments, const std::vector<std::string>& values);
     std::optional<Account> findWhere(const char* column, const std::string& value);
     std::optional<Account> findOrCreateLinked(Kind kind, const std::string& linkId, const std::string& username,
                                               const std::string& displayName, const std::string& avatar);

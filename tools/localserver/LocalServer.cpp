@@ -7,6 +7,7 @@
 #include "tools/localserver/GameReplies.h"
 #include "tools/localserver/PasswordHash.h"
 #include "tools/localserver/SelectGameReplies.h"
+#include "tools/localserver/ProfileReplies.h"
 #include "tools/localserver/TokenLogin.h"
 
 #include <rapidjson/document.h>
@@ -178,6 +179,8 @@ bool LocalServer::start()
     TokenLogin::installMain(mMain, mStore, mSessions, afterLogin);
     TokenLogin::installMain(mSecond, mStore, mSessions, afterLogin);
     TokenLogin::installMini(mMini, mStore, mSessions);
+    ProfileReplies::install(mMain, mStore, mSessions);
+    ProfileReplies::install(mSecond, mStore, mSessions);
     if (!mMain.start(mOptions.host, mOptions.mainPort) || !mSecond.start(mOptions.host, mOptions.secondPort) ||
         !mMini.start(mOptions.host, mOptions.miniPort) || !mHttp.start(mOptions.httpPort)) {
         stop();

@@ -1,5 +1,7 @@
 #include "tools/localserver/PasswordHash.h"
 
+#include "engine/network/FileDigest.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -86,6 +88,8 @@ bool PasswordHash::verify(const std::string& password, const std::string& stored
     if (!derive(password, salt, static_cast<int>(iterations), hash, sizeof hash)) return false;
     return CRYPTO_memcmp(hash, expected.data(), kHashBytes) == 0;
 }
+
+std::string PasswordHash::md5Hex(const std::string& text) { return eng::network::FileDigest::md5HexOfText(text); }
 
 std::string PasswordHash::randomHex(size_t count)
 {

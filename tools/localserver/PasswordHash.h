@@ -21,6 +21,9 @@ public:
     // Lowercase hex of `count` bytes from OpenSSL's random source ("" when it fails): tokens and
     // salts.
     static std::string randomHex(size_t count);
+    // The MD5 digest of the text in 32 lowercase hex characters: what the client sends in place of
+    // a password when it changes one, and what the stored hash is made of.
+    static std::string md5Hex(const std::string& text);
     // `digits` decimal digits from the same source ("" when it fails): one-time codes.
     static std::string randomDigits(size_t digits);
 };

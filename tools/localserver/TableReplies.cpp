@@ -344,6 +344,15 @@ struct TableReplies::State
             if (leaver) send(*leaver, text);
         }
     }
+    // The host sends a player away: everybody at the table (the player too) gets "1116".
+    void kick(Live& t, double userId)
+    {
+        const LiveSeat* target = t.seatOf(userId);
+        if (!target) return;
+        toTable(t, GameFrame::reply(CMD_KICKED_OUT, 1, {whole(target->userId), target->name, TableReplies::kKicked, "0",
+                                                        whole(t.hostId), "0"}));
+        removeSeat(t, userId, false);
+    }
     // Tables a player opened go once nobody sits or watches there.
     void sweep()
     {
@@ -411,6 +420,7 @@ struct TableReplies::State
             player.hand = hands[i];
             player.money = s.money;
             player.scripted = s.scripted;
+            player.host = s.userId == t.hostId;
             dealt.push_back(std::move(player));
         }
         t.round->begin(std::move(dealt), t.bet);
@@ -433,6 +443,12 @@ struct TableReplies::State
             auto own = s ? s->session.lock() : nullptr;
             if (own && !p.mine.empty()) send(*own, p.mine);
             if (!p.others.empty()) toTable(t, p.others, own.get());
+        }
+        if (move.eachViewer) {
+            for (LiveSeat& s : t.seats)
+                if (auto session = s.session.lock()) send(*session, move.eachViewer(s.userId));
+            for (auto& w : t.watchers)
+                if (auto session = w.lock()) send(*session, move.eachViewer(0));
         }
         t.lastMove = movedAt;
         if (t.round->turn() != turnBefore) t.turnStarted = t.lastMove;
@@ -536,6 +552,9 @@ struct TableReplies::State
         } else if (c.action == "leave") {
             for (auto it = t.seats.rbegin(); it != t.seats.rend(); ++it)
                 if (it->scripted && !(t.round && !it->waiting)) return removeSeat(t, it->userId);
+        } else if (c.action == "kick") {
+            for (auto it = t.seats.rbegin(); it != t.seats.rend(); ++it)
+                if (it->scripted && it->userId != t.hostId && !(t.round && !it->waiting)) return kick(t, it->userId);
         }
     }
 
@@ -891,7 +910,8 @@ void onDealRequest(State& state, GameSession& session, const ReceivedPacket& req
     if (!tableFromRequest(state, session, fields, command, t, s)) return;
     if (!t->round || s->waiting) return State::refuse(session, command, TableReplies::kNotPlaying);
     const double turn = t->round->turn();
-    if (onTurnOnly && turn != s->userId) return State::refuse(session, command, TableReplies::kNotYourTurn);
+    if (onTurnOnly && turn != s->userId && !t->round->anyTime(request.command))
+        return State::refuse(session, command, TableReplies::kNotYourTurn);
     RoundGame::Move move = t->round->request(request.command, s->userId, fields);
     if (!move.ok) return State::refuse(session, command, move.refusal);
     state.applyMove(*t, move, turn);
@@ -999,11 +1019,36 @@ void onKick(State& state, GameSession& session, const ReceivedPacket& request)
     LiveSeat* target = t->seatOf(fields.readDouble());
     if (!target || target == s) return State::refuse(session, CMD_KICK_USER, TableReplies::kNoSuchPlayer);
     if (t->round && !target->waiting) return State::refuse(session, CMD_KICK_USER, TableReplies::kPlaying);
-    const LiveSeat kicked = *target;
-    const std::string text = GameFrame::reply(CMD_KICKED_OUT, 1, {whole(kicked.userId), kicked.name,
-                                                                  TableReplies::kKicked, "0", whole(t->hostId), "0"});
-    state.toTable(*t, text);
-    state.removeSeat(*t, kicked.userId, false);
+    state.kick(*t, target->userId);
+}
+
+// The banker's role for sale between hands: "50003" from the host offers it to the table (a
+// scripted player buys at once); "50004" names the seller and the buyer and hands the role over.
+void onHostSale(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    const char* command = request.command.c_str();
+    if (!tableFromRequest(state, session, fields, command, t, s)) return;
+    if (t->round) return State::refuse(session, command, TableReplies::kPlaying);
+    auto handOver = [&](LiveSeat& buyer) {
+        const double seller = t->hostId;
+        const LiveSeat* old = t->seatOf(seller);
+        t->hostId = buyer.userId;
+        state.toTable(*t, GameFrame::reply(CMD_BACAY_BUY_BANK, 1, {"0", whole(seller), whole(buyer.userId),
+                                                                    whole(old ? old->money : 0), whole(buyer.money)}));
+    };
+    if (request.command == CMD_BACAY_SELL_BANK) {
+        if (s->userId != t->hostId) return State::refuse(session, command, TableReplies::kNotHost);
+        for (LiveSeat& other : t->seats)
+            if (other.scripted && other.userId != s->userId && other.money >= 20 * t->bet) return handOver(other);
+        state.toTable(*t, GameFrame::reply(CMD_BACAY_SELL_BANK, 1, {"0", whole(s->userId)}), &session);
+        return;
+    }
+    const double seller = fields.readDouble();
+    if (seller != t->hostId || seller == s->userId) return State::refuse(session, command, TableReplies::kNoSuchPlayer);
+    handOver(*s);
 }
 
 // "106": the seconds the player has counted in deals (0 asks for the state): answered with the
@@ -1179,10 +1224,10 @@ std::optional<std::vector<TableReplies::Cue>> TableReplies::parseCues(const std:
         char* end = nullptr;
         cue.afterMillis = std::strtoll(after.c_str(), &end, 10);
         const bool known = cue.action == "sit" || cue.action == "ready" || cue.action == "chat" ||
-                           cue.action == "leave" || cue.action == "jackpot";
+                           cue.action == "leave" || cue.action == "jackpot" || cue.action == "kick";
         if ((cue.when != "join" && cue.when != "end") || !in.eof() || cue.zone < 0 || after.empty() || *end ||
             cue.afterMillis < 0 || !known || (cue.action == "chat" && cue.argument.empty())) {
-            if (error) *error = "line " + std::to_string(number) + ": want \"join|end zone after_ms sit|ready|chat|leave|jackpot [argument]\"";
+            if (error) *error = "line " + std::to_string(number) + ": want \"join|end zone after_ms sit|ready|chat|leave|kick|jackpot [argument]\"";
             return std::nullopt;
         }
         cues.push_back(std::move(cue));
@@ -1391,6 +1436,13 @@ bool TableReplies::pushRejoin(double userId)
     const Table view = mState->view(*t, mState->players->get(*session).real);
     State::send(*session, GameFrame::reply(CMD_RECONNECT_TABLE, 1, {form->second(view, userId)}));
     return true;
+}
+
+void TableReplies::setHostSale()
+{
+    if (!mState->server) return;
+    for (const char* command : {CMD_BACAY_SELL_BANK, CMD_BACAY_BUY_BANK})
+        mState->server->setHandler(command, bound(mState, onHostSale));
 }
 
 void TableReplies::setSnapshotForm(int zone, SnapshotForm form)

@@ -109,6 +109,7 @@ public:
     // `when` is "join" (a player took a seat at a table of the zone) or "end" (a deal there ended);
     // zone 0 means every zone. Actions: "sit [name money]", "ready" (every scripted opponent),
     // "chat text" (the first scripted opponent), "leave" (the last one, unless it is in a deal),
+// "kick" (the host sends the last one away, unless it is in a deal: "1116"),
     // "jackpot" (every player at the table wins 100 bets of the jackpot, another player too).
     struct Cue
     {
@@ -165,6 +166,8 @@ public:
     void routeToDeal(const std::string& command, int fieldsBeforeTable = 0, bool onTurnOnly = false);
     // Sends "3" to the account's connection at its table while a deal runs there; false otherwise.
     bool pushRejoin(double userId);
+    // The host may sell the role between deals ("50003", "50004").
+    void setHostSale();
     void setSnapshotForm(int zone, SnapshotForm form);
     void setRejoinForm(int zone, RejoinForm form);
     void setSettingsForm(int zone, SettingsForm form);
