@@ -20,6 +20,8 @@
 #include <thread>
 
 #include "Classes/account/GMEventUI3InGame.h"
+#include "Classes/account/GMGifUI3.h"
+#include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
@@ -161,6 +163,8 @@ void registerScreens()
     GMUserEditDisPlayName::registerInRegistry();
     GMUserInfoUI::registerInRegistry();
     GMEventUI3InGame::registerInRegistry();
+    GMGifUI3::registerInRegistry();
+    GMNhiemVu::registerInRegistry();
 }
 
 }  // namespace

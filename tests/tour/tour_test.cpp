@@ -7,6 +7,8 @@
 // a person can look at them.
 #include "Classes/account/GMUserInfoUI.h"
 #include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMGifUI3.h"
+#include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMRankLayer3.h"
 #include "Classes/betting/GMBaCayCard.h"
@@ -38,6 +40,7 @@
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/screens/GMItemMoveFrame.h"
 #include "Classes/screens/GMItemTable.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
@@ -136,6 +139,8 @@ protected:
         GMLiengScene::registerInRegistry();
         GMUserInfoUI::registerInRegistry();
         GMEmailUI::registerInRegistry();
+        GMGifUI3::registerInRegistry();
+        GMNhiemVu::registerInRegistry();
         GMRank3UI::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
@@ -560,6 +565,47 @@ TEST_F(Tour, MailboxAndLeaderboards)
     ASSERT_TRUE(play([&] { return !lobby->IsDisPlayingDialog(); }, 5));
     harness.pressBack();
     ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
+}
+
+// The gifts and the missions from game selection, answered by the local server: a gift is
+// claimed and leaves the list.
+TEST_F(Tour, GiftsAndMissions)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    eng::Node* giftButton = harness.findByName("sg_gift", selection);
+    ASSERT_TRUE(giftButton);
+    testsupport::tapNode(harness, giftButton);
+    GMGifUI3* gifts = nullptr;
+    ASSERT_TRUE(play([&] {
+        for (GMGifUI3* panel : harness.findAllByType<GMGifUI3>(selection))
+            if (panel->isVisible() && !panel->getRows().empty()) gifts = panel;
+        return gifts != nullptr;
+    }, 15)) << "the gift list did not show";
+    settle(0.5);
+    screenshot("gifts");
+    expectNothingMissing("gifts");
+    const size_t before = gifts->getRows().size();
+    auto* claim = dynamic_cast<GMButtonFrameWithLabel*>(gifts->getRows()[0]->getChildByName(GMGifUI3::kClaimName));
+    ASSERT_TRUE(claim);
+    testsupport::tapNode(harness, claim);
+    ASSERT_TRUE(play([&] { return gifts->getRows().size() == before - 1; }, 15)) << "the claimed gift stayed";
+    settle(0.5);
+    screenshot("gifts_claimed");
+    testsupport::tapNode(harness, gifts->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+
+    selection->getHeaderBar()->cbOpenNhiemVuDialog();
+    GMNhiemVu* missions = nullptr;
+    ASSERT_TRUE(play([&] {
+        missions = harness.findByType<GMNhiemVu>(selection);
+        return missions && missions->isVisible() && !missions->getRows().empty();
+    }, 15)) << "the missions did not show";
+    settle(0.5);
+    screenshot("missions");
+    expectNothingMissing("missions");
 }
 
 // The floating mini games against the local mini-game server, with short rounds so that a result

@@ -12,6 +12,7 @@
 #include "tools/localserver/MiniGameReplies.h"
 #include "tools/localserver/LiengTables.h"
 #include "tools/localserver/PhomTables.h"
+#include "tools/localserver/RewardReplies.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
 #include "tools/localserver/SamTables.h"
@@ -48,6 +49,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
         LiengTables::install(*tables);
         BaCayTables::install(*tables);
     }
+    RewardReplies::install(server, store, tables.get());
     // The Xoc Dia tables live with the server's handlers.
     XocDiaTables::install(server, store, players, LobbyReplies::defaultScenarioFile());
     return tables;

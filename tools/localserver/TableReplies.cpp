@@ -132,6 +132,7 @@ struct TableReplies::State
         int64_t finishedMillis = 0;
         int64_t dealStarted = -1;
         int committed = 0;
+        std::set<int> confirmed;  // reached and confirmed ("107"), waiting for their claim ("104")
         std::set<int> paid;
     };
     std::map<double, PlayTime> playTime;
@@ -519,8 +520,16 @@ struct TableReplies::State
     int nextStep(const PlayTime& time) const
     {
         for (int step : TableReplies::kTimeSteps)
-            if (step > time.committed && !time.paid.count(step)) return step;
+            if (step > time.committed && !time.paid.count(step) && !time.confirmed.count(step)) return step;
         return 0;
+    }
+    // The online-time reward of a step as the reward list and its pushes write it: its id is the
+    // step, so the table's confirmation ("107") names it.
+    static std::string timeReward(int step, int counted, int state)
+    {
+        return joined({std::to_string(step), "Chơi " + std::to_string(step) + " giây", whole(TableReplies::kStepReward),
+                     "0", std::to_string(std::min(counted, step)), std::to_string(step), std::to_string(state), "0"},
+                    SEPERATOR_ELEMENT);
     }
 
     // ---- cues ----
@@ -1084,12 +1093,26 @@ void onConfirmTime(State& state, GameSession& session, const ReceivedPacket& req
                         std::end(TableReplies::kTimeSteps);
     if (!isStep || time.paid.count(target) || target > state.secondsPlayed(id) + TableReplies::kTimeSlackSeconds)
         return State::refuse(session, CMD_CONFIRM_TIME_IN_GAME, TableReplies::kNoReward);
-    time.paid.insert(target);
+    if (time.confirmed.count(target)) return State::refuse(session, CMD_CONFIRM_TIME_IN_GAME, TableReplies::kNoReward);
+    // Confirmed, the reward waits for its claim ("104"), which pays it.
+    time.confirmed.insert(target);
     time.committed = std::max(time.committed, target);
-    state.store->addMoney(account->userId, TableReplies::kStepReward, 0);
     State::send(session, GameFrame::reply(CMD_CONFIRM_TIME_IN_GAME, 1,
                                           {std::to_string(target), whole(TableReplies::kStepReward),
                                            std::to_string(state.nextStep(time))}));
+}
+
+// "105": the table rewards of the zone: the confirmed steps waiting for their claim and the
+// running step.
+void onTimeRewards(State& state, GameSession& session, const ReceivedPacket&)
+{
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_IN_GAME_EVENT_LIST, LobbyReplies::kNotLoggedIn);
+    State::PlayTime& time = state.playTime[double(account->userId)];
+    std::vector<std::string> rewards;
+    for (int step : time.confirmed) rewards.push_back(State::timeReward(step, step, 0));
+    if (const int next = state.nextStep(time)) rewards.push_back(State::timeReward(next, time.committed, -1));
+    State::send(session, GameFrame::reply(CMD_IN_GAME_EVENT_LIST, 1, {joined(rewards, SEPERATOR_ARRAY)}));
 }
 
 // "111": the zone's jackpot, a little higher at every ask.
@@ -1174,6 +1197,24 @@ std::set<std::string> TableReplies::testersOf(const std::string& seedJson)
             names.insert(a["username"].GetString());
     }
     return names;
+}
+
+std::optional<double> TableReplies::claimTimeReward(GameSession& session, const std::string& id)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    auto account = mState->accountOf(session);
+    if (!account || id.empty() || id.size() > 6 || id.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    State::PlayTime& time = mState->playTime[double(account->userId)];
+    const int step = std::stoi(id);
+    if (!time.confirmed.count(step)) return std::nullopt;
+    time.confirmed.erase(step);
+    time.paid.insert(step);
+    mState->store->addMoney(account->userId, kStepReward, 0);
+    // The next step starts running: the panel hands it to the table.
+    if (const int next = mState->nextStep(time))
+        State::send(session, GameFrame::reply(CMD_IN_GAME_EVENT_INSERT, 1, {State::timeReward(next, time.committed, -1)}));
+    return kStepReward;
 }
 
 void TableReplies::setTesters(std::set<std::string> usernames)
@@ -1304,6 +1345,7 @@ std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountS
     server.setHandler(CMD_KICK_USER, bind(onKick));
     server.setHandler(CMD_COMMIT_TIME_IN_GAME, bind(onCommitTime));
     server.setHandler(CMD_CONFIRM_TIME_IN_GAME, bind(onConfirmTime));
+    server.setHandler(CMD_IN_GAME_EVENT_LIST, bind(onTimeRewards));
     server.setHandler(CMD_ZONE_JACKPOT, bind(onZoneJackpot));
     server.setHandler(CMD_SET_CARDS, bind(onSetCards));
     server.setHandler(CMD_BRING_MONEY, bind(onBringMoney));

@@ -24,6 +24,7 @@ namespace localserver {
 
 class AccountStore;
 class GameServer;
+class GameSession;
 
 class TableReplies
 {
@@ -128,6 +129,9 @@ public:
     static std::unique_ptr<TableReplies> install(GameServer& server, AccountStore& store,
                                                  std::shared_ptr<LobbyReplies::Players> players,
                                                  const std::string& scenarioFile, const std::string& cueFile = "");
+    // The claim ("104") of a confirmed online-time step, named by the step: pays it into the
+    // account and pushes the next step ("109"). Nothing when the id is no such step of the player.
+    std::optional<double> claimTimeReward(GameSession& session, const std::string& id);
     ~TableReplies();
     TableReplies(const TableReplies&) = delete;
     TableReplies& operator=(const TableReplies&) = delete;
