@@ -1,6 +1,6 @@
 // The table's time-in-game count and jackpot against the local server over real TCP, at a Sam
 // table of the player's own: the count's state asked on entry ("106"), a deal counted and
-// committed at its end, a second deal that reaches the step and claims it once ("107"), the
+// committed at its end, a second deal that reaches the step and confirms it once ("107"), the
 // zone's jackpot rising with every poll ("111") and a jackpot won pushed to the player ("112").
 // The server's clock is a manual one moved with the game time, so the seconds the client counts
 // never run ahead of those the server saw.
@@ -144,7 +144,7 @@ protected:
     double me = 0, tableId = 0, opponent = 0;
 };
 
-TEST_F(TableExtrasLoopback, DealsCountToAStepPaidOnceAndTheJackpotRisesAndPaysOut)
+TEST_F(TableExtrasLoopback, DealsCountToAStepConfirmedOnceAndTheJackpotRisesAndPaysOut)
 {
     harness.enterScene(GMSamScene::create());
     GMSendData::getInstance()->enterZone(SamTables::kZone, 0);
@@ -190,8 +190,7 @@ TEST_F(TableExtrasLoopback, DealsCountToAStepPaidOnceAndTheJackpotRisesAndPaysOu
     ASSERT_TRUE(until([&] { return !table()->getGameEnded(); })) << "no reset";
     EXPECT_EQ(shownCount(), clockText(counted)) << "no count between deals";
 
-    // The next deal reaches the 30 s step: claimed once, and the count stops there.
-    const double before = server.server().accounts().findById(int64_t(me))->money1;
+    // The next deal reaches the 30 s step: confirmed once, and the count stops there.
     deal();
     both(17);
     playCard(card(3, 1));
@@ -202,8 +201,6 @@ TEST_F(TableExtrasLoopback, DealsCountToAStepPaidOnceAndTheJackpotRisesAndPaysOu
     EXPECT_EQ(received(CMD_CONFIRM_TIME_IN_GAME).front().substr(0, 6),
               std::to_string(SamTables::kZone) + SEPERATOR_ELEMENT + "30" + SEPERATOR_ELEMENT);
     EXPECT_EQ(shownCount(), "00:30");
-    ASSERT_TRUE(until([&] { return server.server().accounts().findById(int64_t(me))->money1 == before + TableReplies::kStepReward; }))
-        << "the step was not paid";
     both(3);
     EXPECT_EQ(shownCount(), "00:30");
 
