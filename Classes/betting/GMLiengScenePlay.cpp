@@ -298,6 +298,7 @@ void GMLiengScene::onGMEventSTARTGAME(const GMJsonMessage& message)
     mDealer->dealCard();
     blockTouchByTime(kDealBlockSeconds);
     if (GMBaCayUser* first = findUserbyID(lCurTurn)) first->turnMe(float(turnMillis / 1000));
+    doEventTimeStartGame();
 }
 
 void GMLiengScene::callbackAfterDealCard()

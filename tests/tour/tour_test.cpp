@@ -478,22 +478,24 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         }
         screenshot("lobby_" + std::to_string(zone));
         expectNothingMissing("lobby of zone " + std::to_string(zone));
-        if (zone == GMTienLenScene::kZone) {
-            // Play now seats the player at a Tien Len table; back returns to the lobby.
+        if (zone == GMTienLenScene::kZone || zone == GMSamScene::kZone) {
+            // Play now seats the player at a Tien Len (Sam) table; back returns to the lobby.
+            const std::string game = zone == GMSamScene::kZone ? "Sam" : "Tien Len";
             eng::Node* playNow = harness.findByName("lobby_playnow", lobby);
             ASSERT_TRUE(playNow);
             testsupport::tapNode(harness, playNow);
             ASSERT_TRUE(play([&] {
-                auto* table = running<GMTienLenScene>();
+                auto* table = running<GMShedTableScene>();
                 return table && table->getUserMe() && !table->IsDisPlayingDialog();
-            }, 20)) << "no Tien Len table";
+            }, 20)) << "no " << game << " table";
+            EXPECT_EQ(zone == GMSamScene::kZone, running<GMSamScene>() != nullptr);
             settle(1.0);
-            screenshot("table_5");
-            expectNothingMissing("Tien Len table");
+            screenshot("table_" + std::to_string(zone));
+            expectNothingMissing(game + " table");
             harness.pressBack();
             ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 15)) << "back did not reach the lobby";
             settle(0.5);
-            expectNothingMissing("back from the Tien Len table");
+            expectNothingMissing("back from the " + game + " table");
         }
         if (zone == GMMauBinhScene::kZone) {
             // A Mau Binh table with players: entered from its tile, shown, and left by the back key.

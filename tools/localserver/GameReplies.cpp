@@ -16,6 +16,7 @@
 #include "tools/localserver/RewardReplies.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
+#include "tools/localserver/SamTables.h"
 #include "tools/localserver/TienLenTables.h"
 #include "tools/localserver/XocDiaTables.h"
 
@@ -44,6 +45,7 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     if (tables) {
         PhomTables::install(*tables);
         TienLenTables::install(*tables);
+        SamTables::install(*tables);
         MauBinhTables::install(*tables);
         LiengTables::install(*tables);
         PokerTables::install(*tables);

@@ -108,6 +108,8 @@ public:
     virtual std::vector<int> handOf(double /*userId*/) const { return {}; }
     virtual std::vector<std::string> tableCards(double /*userId*/) const { return {}; }
     virtual int deckCount() const { return 0; }
+    // For rejoins of games that carry more of the running deal: the game's own fields.
+    virtual std::vector<std::string> roundFields() const { return {}; }
 };
 
 // The decks and the clocks. Its timers read the engine's monotonic clock; the table replies

@@ -211,6 +211,7 @@ struct TableReplies::State
             v.lastCards = t.round->lastCards();
             v.millisLeft = t.round->millisLeft();
             v.deckCount = t.round->deckCount();
+            v.roundFields = t.round->roundFields();
         } else if (t.listedPlaying && !t.seats.empty()) {
             v.turn = t.seats.front().userId;
         }
