@@ -20,6 +20,8 @@
 #include <thread>
 
 #include "Classes/account/GMEventUI3InGame.h"
+#include "Classes/account/GMGifUI3.h"
+#include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
@@ -40,6 +42,7 @@
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/PokerScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
@@ -158,6 +161,7 @@ void registerScreens()
     GMSamScene::registerInRegistry();
     GMMauBinhScene::registerInRegistry();
     GMLiengScene::registerInRegistry();
+    PokerScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
     GMEmailUI::registerInRegistry();
@@ -165,6 +169,8 @@ void registerScreens()
     GMUserEditDisPlayName::registerInRegistry();
     GMUserInfoUI::registerInRegistry();
     GMEventUI3InGame::registerInRegistry();
+    GMGifUI3::registerInRegistry();
+    GMNhiemVu::registerInRegistry();
 }
 
 }  // namespace

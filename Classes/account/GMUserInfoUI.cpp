@@ -11,7 +11,6 @@
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMImageViewFrame.h"
-#include "Classes/ui/GMPanelFrame.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ImageView.h"
@@ -63,16 +62,15 @@ void GMUserInfoUI::registerInRegistry()
 
 bool GMUserInfoUI::init(GMBaseScene* scene, const GMUserInfoData& player, bool mayKick, double tableId)
 {
-    if (!GMDialogExtend::init(scene)) return false;
-    GMPanelFrame::framePanel(this, eng::Size(904, 585), text("info_user_title"), eng::Vec2(452, 567.94f));
-    setEnableConfirmButton(false);
-    // The frame turned the message box's cancel button off; the corner close button lives there.
-    if (getBtnClose()) {
-        getBtnClose()->setVisible(true);
-        getBtnClose()->setPosition(eng::Vec2(891.63f, 562.98f));
-    }
-    GMImageViewFrame* inner = GMPanelFrame::addInnerBackground(this, eng::Vec2(33.81f, 35.27f), eng::Size(840, 465));
-    if (!inner) return false;
+    Frame frame;
+    frame.size = eng::Size(904, 585);
+    frame.title = text("info_user_title");
+    frame.titleY = 567.94f;
+    frame.innerPosition = eng::Vec2(33.81f, 35.27f);
+    frame.innerSize = eng::Size(840, 465);
+    frame.closePosition = eng::Vec2(891.63f, 562.98f);
+    if (!initFrame(scene, frame)) return false;
+    GMImageViewFrame* inner = getInnerFrame();
     eng::ui::ImageView* divider = eng::ui::ImageView::create();
     divider->loadTexture(GMImageManager::getInstance()->spriteFrame(kKeySysDialog, "sys_line5.png"));
     divider->ignoreContentAdaptWithSize(false);

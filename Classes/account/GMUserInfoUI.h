@@ -5,14 +5,14 @@
 
 #include "Classes/account/GMUserInfoData.h"
 #include "Classes/tables/GMTablePlayerCard.h"
-#include "Classes/ui/GMDialogExtend.h"
+#include "Classes/account/GMLargePanel.h"
 
 class GMAvartarCircles;
 namespace eng {
 class Label;
 }
 
-class GMUserInfoUI : public GMDialogExtend, public GMTablePlayerCard
+class GMUserInfoUI : public GMLargePanel, public GMTablePlayerCard
 {
 public:
     static constexpr char kPanelName[] = "GMUserInfoUI";
@@ -26,7 +26,7 @@ public:
     static void registerInRegistry();
 
     void setPlayer(const GMUserInfoData& player, bool mayKick, double tableId) override;
-    void show() override { GMDialogExtend::show(); }
+    void show() override { GMLargePanel::show(); }
     void onKick();
 
     const GMUserInfoData& getPlayer() const { return mPlayer; }

@@ -3,6 +3,7 @@
 #include "Classes/betting/GMBaCayCard.h"
 #include "Classes/betting/GMBaCayUser.h"
 #include "Classes/betting/GMCardInGameBaCay.h"
+#include "Classes/betting/GMLayerDanhBien.h"
 #include "Classes/core/GMActionText.h"
 #include "Classes/core/GMAudio.h"
 #include "Classes/core/GMCommandCodes.h"
@@ -36,11 +37,11 @@ namespace {
 
 // Seat places around the table layer's centre; place 0 is the local player's.
 constexpr eng::Vec2 kSeatPositions[GMBaCayScene::kSeats] = {
-    {-180, -255}, {230, -255}, {520, -150}, {560, 60}, {330, 235}, {0, 255}, {-330, 235}, {-560, 60}, {-520, -150},
+    {-180, -255}, {230, -255}, {460, -150}, {480, 60}, {330, 235}, {0, 255}, {-330, 235}, {-560, 60}, {-520, -150},
 };
 // The bet chips, between each seat and the centre.
 constexpr eng::Vec2 kChipPositions[GMBaCayScene::kSeats] = {
-    {-120, -130}, {150, -130}, {330, -80}, {360, 30}, {220, 120}, {0, 130}, {-220, 120}, {-360, 30}, {-330, -80},
+    {-120, -130}, {150, -130}, {300, -80}, {320, 30}, {220, 120}, {0, 130}, {-220, 120}, {-360, 30}, {-330, -80},
 };
 
 std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
@@ -101,9 +102,8 @@ void GMBaCayScene::onEnter()
     addChild(mTableLayer);
     GMCommon::autoScaleNode(mTableLayer);
 
-    mSideBetLayer = eng::Node::create();
-    mSideBetLayer->setVisible(false);
-    addChild(mSideBetLayer, 11);
+    mSideBetLayer = GMLayerDanhBien::create();
+    if (mSideBetLayer) addChild(mSideBetLayer, 11);
 
     for (int i = 0; i < kSeats; ++i) {
         GMBaCayUser* seat = GMBaCayUser::create();
@@ -114,7 +114,9 @@ void GMBaCayScene::onEnter()
         mTableLayer->addChild(seat, 3);
         bindSeat(seat);
         seat->setCallBackOnStandup([this](GMBaseUser* s) { cbUserStandup(s); });
-        seat->initButton(mSideBetLayer, mBet, {}, {}, {});
+        seat->initButton(
+            mSideBetLayer, mBet, [this](GMButtonFrame* b, int) { callbackBtnBien_1(b); },
+            [this](GMButtonFrame* b, int) { callbackBtnBien_2(b); }, [this](GMButtonFrame* b, int) { callbackBtnKeCua(b); });
         seat->showBtn(false);
         seat->datGa(false);
         seat->setDefaulPosCardHand(getPosDealCard(i));
@@ -167,7 +169,6 @@ void GMBaCayScene::initCardHand()
     mDealer->setCallbackAfterDealCard([this] { cbAfterDealCard(); });
     mTableLayer->addChild(mDealer, 4);
     mDealer->initListCard();
-    for (GMBaCayCard* card : mDealer->getPool()) card->setNanBai([this] { cbNanbaiSuccess(); });
 }
 
 GMButtonFrame* GMBaCayScene::createButton(int picture, const std::string& caption, const std::function<void()>& onClick)
@@ -204,8 +205,8 @@ void GMBaCayScene::initButtonUI()
     const eng::Size size = getVisibleSize();
     mBtnLatBai = createButton(1, text("btnLatBai"), [this] { callbackBtnLatBai(); });
     mBtnDatCuoc = createButton(2, text("btnDatCuoc"), [this] { callbackBtnDatCuoc(); });
-    mBtnGopGa = createButton(2, "Góp gà", {});
-    mBtnDanhBien = createButton(2, text("btnDanhBien"), {});
+    mBtnGopGa = createButton(2, "Góp gà", [this] { callbackBtnDanhGa(); });
+    mBtnDanhBien = createButton(2, text("btnDanhBien"), [this] { onBtnDanhBien(); });
     const std::pair<GMButtonFrame*, const char*> named[] = {
         {mBtnLatBai, kNameLatBai}, {mBtnDatCuoc, kNameDatCuoc}, {mBtnGopGa, kNameGopGa}, {mBtnDanhBien, kNameDanhBien}};
     for (const auto& [button, name] : named)
@@ -251,7 +252,16 @@ void GMBaCayScene::registerGMEvent()
     addGMEvent(CMD_TABLE_INFO, [this](const GMJsonMessage& m) { onGMEventDataTableGuest(m); });
     addGMEvent(CMD_LEAVE_TABLE, [this](const GMJsonMessage& m) { onGMEventUserLeaveTable(m); });
     addGMEvent(CMD_USER_SIT_DOWN, [this](const GMJsonMessage& m) { onGMEventUserSitDown(m); });
+    addGMEvent(CMD_DEAL_CARDS, [this](const GMJsonMessage& m) { onGMEventReceiverListCards(m); });
     addGMEvent(CMD_START_GAME, [this](const GMJsonMessage& m) { onGMEventSTARTGAME(m); });
+    addGMEvent(CMD_END_GAME, [this](const GMJsonMessage& m) { onGMEventENDGAME(m); });
+    addGMEvent(CMD_RECONNECT_TABLE, [this](const GMJsonMessage& m) { onGMEventReconnect(m); });
+    addGMEvent(CMD_TURN_CARD, [this](const GMJsonMessage& m) { onGMEventLatBai(m); });
+    addGMEvent(CMD_BACAY_BET_OTHER_SEAT, [this](const GMJsonMessage& m) { onGMEventKeCua(m); });
+    addGMEvent(CMD_BACAY_SIDE_BET, [this](const GMJsonMessage& m) { onGMEventDanhBien(m); });
+    addGMEvent(CMD_BACAY_JOIN_POT, [this](const GMJsonMessage& m) { onGMEventDatGa(m); });
+    addGMEvent(CMD_BACAY_BUY_BANK, [this](const GMJsonMessage& m) { onGMEventMuaChuong(m); });
+    addGMEvent(CMD_BACAY_SELL_BANK, [this](const GMJsonMessage& m) { onGMEventBanChuong(m); });
     addGMEvent(CMD_CHAT, [this](const GMJsonMessage& m) { onGMEventChat(m); });
     addGMEvent(CMD_KICKED_OUT, [this](const GMJsonMessage& m) { onGMEventForceOut(m); });
     addGMEvent(CMD_BET, [this](const GMJsonMessage& m) { onGMEventBET(m); });
@@ -448,10 +458,7 @@ void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
     mTableText = head.readUTF();
     mTableNumber = head.readInt();
     const bool moneyType = head.readBool();
-    disPlayTable(mTableNumber, mBet, moneyType);
-    common->mMe.mTableID = mMatchId;
-    lmoneyTable = mBet;
-    mIsPlaying = playing;
+    applyTableHead(moneyType, playing);
 
     std::vector<GMUserData> records;
     for (const std::string& text : GMCommon::splitString(parts[1], SEPERATOR_ARRAY)) {
@@ -473,6 +480,24 @@ void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
         records.push_back(user);
     }
 
+    fillSeats(records);
+    if (mIsPlaying && mDealer)
+        for (GMBaCayUser* seat : mPlayList)
+            if (seat->getGMUserData().inDeal) mDealer->onGuestConnect(seat);
+    if (!mIsPlaying && getNumberUser() > 1 && mUserMe && !mUserMe->getGMUserData().waiting) showTextWait(true);
+    forceCloseAllDialog();
+}
+
+void GMBaCayScene::applyTableHead(bool moneyType, bool playing)
+{
+    disPlayTable(mTableNumber, mBet, moneyType);
+    GMCommon::getInstance()->mMe.mTableID = mMatchId;
+    lmoneyTable = mBet;
+    mIsPlaying = playing;
+}
+
+void GMBaCayScene::fillSeats(const std::vector<GMUserData>& records)
+{
     for (GMBaCayUser* seat : mSeats) {
         seat->reset();
         seat->resetCardEndGame();
@@ -482,20 +507,16 @@ void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
     GMTableReader::seatSnapshot(records, byIndex, mListObserver);
     mPlayList.clear();
     mUserMe = nullptr;
+    const double me = GMCommon::getInstance()->mMe.mUserID;
     for (size_t i = 0; i < records.size() && i < byIndex.size(); ++i) {
         // The reset above cleared what the reader does not set.
         byIndex[i]->getGMUserData() = records[i];
         byIndex[i]->refreshStatus();
         mPlayList.push_back(byIndex[i]);
-        if (records[i].userId == common->mMe.mUserID) mUserMe = byIndex[i];
+        if (records[i].userId == me) mUserMe = byIndex[i];
     }
     refreshInviteMarks();
     refreshDisplayUser();
-    if (mIsPlaying && mDealer)
-        for (GMBaCayUser* seat : mPlayList)
-            if (seat->getGMUserData().inDeal) mDealer->onGuestConnect(seat);
-    if (!mIsPlaying && getNumberUser() > 1 && mUserMe && !mUserMe->getGMUserData().waiting) showTextWait(true);
-    forceCloseAllDialog();
 }
 
 void GMBaCayScene::onGMEventUserSitDown(const GMJsonMessage& message)
@@ -737,47 +758,37 @@ void GMBaCayScene::blockTouchByTime(float seconds)
     runAction(unlock);
 }
 
-void GMBaCayScene::onReset()
+void GMBaCayScene::resetTable(bool keepRegisterOut)
 {
     stopAllActions();
     removeChildByTag(kTagTouchLock);
-    if (mLbPot) mLbPot->setString("0");
+    if (mLbPot) {
+        mLbPot->stopAllActions();
+        mLbPot->setString("0");
+    }
     if (mBtnLatBai) {
         mBtnLatBai->setVisible(false);
         mBtnLatBai->setOpacity(255);
     }
     if (mPotPanel) mPotPanel->setVisible(false);
     mResetPending = false;
+    mBetPhaseOpen = false;
     mBetTime = mBetTime2 = 0;
     mIsPlaying = false;
     mChosenBet = 0;
-    mPotTotal = 0;
+    mPotTotal = mPotShown = 0;
     mPeelCount = 0;
-    IsDatCuoc = RegisterOut = false;
+    mMyCards.clear();
+    IsDatCuoc = false;
+    if (!keepRegisterOut) RegisterOut = false;
     for (eng::Node* chip : mTableChips) chip->removeFromParent();
     mTableChips.clear();
+    for (eng::Node* mark : mKeCuaMarks) mark->removeFromParent();
+    mKeCuaMarks.clear();
+}
 
-    for (GMBaCayUser* seat : std::vector<GMBaCayUser*>(mLeaveList)) {
-        if (seat == mUserMe) {
-            mLeaveList.clear();
-            goToLobbyWithToast("leave_table_time_out");
-            return;
-        }
-        seat->onUserStandUpNotResetCards_3cay();
-        removeFromPlayList(seat);
-    }
-    if (mSideBetLayer) mSideBetLayer->setVisible(false);
-    mLeaveList.clear();
-    for (const GMUserData& waiting : mWaitingRecords) {
-        GMBaCayUser* seat = firstEmptySeat();
-        if (!seat) break;
-        seat->onUserSitdownSuccess(waiting);
-        seat->refreshStatus();
-        mPlayList.push_back(seat);
-    }
-    mWaitingRecords.clear();
-    refreshDisplayUser();
-
+void GMBaCayScene::resetSeats(bool keepBets)
+{
     for (GMFrameBet* chip : mBetChips) {
         chip->setValueBet(0);
         chip->stopAllActions();
@@ -790,7 +801,42 @@ void GMBaCayScene::onReset()
         if (user.userId > 0) user.host = user.userId == BankerId;
         seat->refreshStatus();
         seat->onResetGame3Cay();
-        user.betInDeal = 0;
+        if (!keepBets) user.betInDeal = 0;
     }
+}
+
+void GMBaCayScene::onResetReconnect()
+{
+    resetTable(true);
+    if (mSideBetLayer) mSideBetLayer->setVisible(false);
+    mLeaveList.clear();
+    refreshDisplayUser();
+    resetSeats(true);
+}
+
+void GMBaCayScene::onReset()
+{
+    resetTable(false);
+    for (GMBaCayUser* seat : std::vector<GMBaCayUser*>(mLeaveList)) {
+        if (seat == mUserMe) {
+            mLeaveList.clear();
+            goToLobbyWithToast("leave_table_time_out");
+            return;
+        }
+        seat->onUserStandUpNotResetCards_3cay();
+        removeFromPlayList(seat);
+    }
+    if (mSideBetLayer && mSideBetLayer->isVisible()) mSideBetLayer->setVisible(false);
+    mLeaveList.clear();
+    for (const GMUserData& waiting : mWaitingRecords) {
+        GMBaCayUser* seat = firstEmptySeat();
+        if (!seat) break;
+        seat->onUserSitdownSuccess(waiting);
+        seat->refreshStatus();
+        mPlayList.push_back(seat);
+    }
+    mWaitingRecords.clear();
+    refreshDisplayUser();
+    resetSeats(false);
     if (getNumberUser() > 1 && !mIsPlaying) showTextWait(true);
 }

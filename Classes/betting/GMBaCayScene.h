@@ -1,11 +1,13 @@
 // The Ba Cay table (zone 11): nine three-card seats around a banker, their bet chips, the start
 // countdown, the dealer, the bet controls and the pot; the seating messages (new table, snapshot,
-// sit down, leave, forced out, chat), the order of play, the background rules and the reset
-// between hands.
+// sit down, leave, forced out, chat), the order of play, the background rules, the hand from the
+// bets to the results and the reset between hands, the rejoin of a running hand, the banker's
+// sale and the side bets (ke cua, danh bien duels, the chicken pot).
 #pragma once
 
 #include "Classes/tables/GMBaseGameScene.h"
 #include "Classes/tables/GMUserData.h"
+#include "Classes/tables/GMUserEndGame.h"
 #include "engine/base/Vec2.h"
 
 #include <string>
@@ -15,6 +17,7 @@ class GMBaCayUser;
 class GMButtonFrame;
 class GMCardInGameBaCay;
 class GMFrameBet;
+class GMLayerDanhBien;
 class GMSliderBetBacay;
 namespace eng {
 class Label;
@@ -22,7 +25,7 @@ class ProgressTimer;
 class Sprite;
 }  // namespace eng
 
-class GMBaCayScene : public GMBaseGameScene
+class GMBaCayScene : public GMBaseGameScene, private GMUserEndGame::Seats
 {
 public:
     static constexpr int kZone = 11;
@@ -34,6 +37,20 @@ public:
     static constexpr char kNameDanhBien[] = "bacay_danh_bien";
     static constexpr char kNamePot[] = "txt_total_pot";
     static constexpr char kNameSettingsDialog[] = "bacay_settings";
+    static constexpr char kNameBuyBankDialog[] = "muachuong_dialog";
+    static constexpr char kNameKeepBankDialog[] = "nhanchuong_dialog";
+    static constexpr char kNamePoint[] = "bacay_point";
+    static constexpr char kNameMoneyEffect[] = "runEffectMoney";
+    static constexpr char kNameLight[] = "bacay_light";
+    static constexpr char kNameChip[] = "bacay_chip";
+    static constexpr char kNameKeCuaMark[] = "bacay_kecua";
+    static constexpr char kNameAnGa[] = "bacay_anga";
+    static constexpr float kTouchLockSeconds = 1.75f;
+    static constexpr float kLatBaiDelay = 0.5f;
+    static constexpr float kResetDelay = 4.0f;
+    static constexpr float kKeepBankDelay = 3.0f;
+    static constexpr int kTagReset = 1114;
+    static constexpr int kTagBetTimeout = 2000;
 
     // The table bet the lobby writes before it opens a Ba Cay table.
     static double lmoneyTable;
@@ -94,6 +111,42 @@ public:
     // players of the hand, the player's own money; 0 when nobody can be bet against.
     static double maxBet(double tableBet, double bankerMoney, int playersInHand, double ownMoney);
     void setValueBetUser(GMBaCayUser* seat, double amount);
+    // ---- the deal, the end and the rejoin (GMBaCaySceneCycle.cpp) ----
+    void onGMEventReceiverListCards(const GMJsonMessage& message);
+    void onGMEventLatBai(const GMJsonMessage& message);
+    void onGMEventENDGAME(const GMJsonMessage& message);
+    void onGMEventReconnect(const GMJsonMessage& message);
+    // The reset before a rejoin snapshot: the leave registration, the leave list's seats, the
+    // waiting records and the seats' bets stay.
+    void onResetReconnect();
+    void cbAfterDealCard();
+    // The points' mark over a seat for a few seconds: 1 to 10 as a number, 11 to 13 a picture.
+    void showPoint(GMBaCayUser* seat, int points);
+    void runEffectMoney(double amount, const eng::Vec2& position);
+    void runEffectLightWin(GMBaCayUser* seat);
+    void onGMEventBanChuong(const GMJsonMessage& message);
+    void onGMEventMuaChuong(const GMJsonMessage& message);
+    // The offer to sell the banker role just received; closing it sells.
+    void showNhanChuong(double bankerId);
+
+    // ---- side bets (GMBaCaySceneSideBets.cpp) ----
+    void callbackBtnKeCua(GMButtonFrame* button);
+    void onBtnDanhBien();
+    void callbackBtnBien_1(GMButtonFrame* button);
+    void callbackBtnBien_2(GMButtonFrame* button);
+    void callbackBtnDanhGa();
+    void onGMEventKeCua(const GMJsonMessage& message);
+    void onGMEventDanhBien(const GMJsonMessage& message);
+    void onGMEventDatGa(const GMJsonMessage& message);
+    // The ke-cua mark on a seat the player bet on.
+    void showKeCua(GMBaCayUser* seat);
+    void showGa(bool on, float seconds);
+    // Counts the pot label from the last total shown to `total` in five steps 0.1 s apart.
+    void runUpdateMoneyCenterPot(eng::Label* label, double total);
+    void runEffectChipIn(GMBaCayUser* seat);
+    void runEffectChipOut(GMBaCayUser* seat);
+    void runEffectAnGa(const eng::Vec2& position);
+
     int getBetTime() const { return mBetTime; }
     int getPeelCount() const { return mPeelCount; }
     double getChosenBet() const { return mChosenBet; }
@@ -125,6 +178,13 @@ public:
     eng::Label* getCountdownLabel() const { return mCountdownLabel; }
     eng::Node* getPotPanel() const { return mPotPanel; }
     bool isResetPending() const { return mResetPending; }
+    GMLayerDanhBien* getSideBetLayer() const { return mSideBetLayer; }
+    double getPotTotal() const { return mPotTotal; }
+    const std::vector<eng::Node*>& getTableChips() const { return mTableChips; }
+    const std::vector<eng::Node*>& getKeCuaMarks() const { return mKeCuaMarks; }
+    const std::vector<GMBaCayUser*>& getLeaveList() const { return mLeaveList; }
+    const std::string& getMyCards() const { return mMyCards; }
+    bool isBetPhaseOpen() const { return mBetPhaseOpen; }
 
 protected:
     GMBaCayScene() = default;
@@ -133,7 +193,36 @@ private:
     void initCardHand();
     void initButtonUI();
     GMButtonFrame* createButton(int picture, const std::string& text, const std::function<void()>& onClick);
-    void cbAfterDealCard() {}
+    // GMUserEndGame::Seats over the seat widgets, addressed by their place in mSeats.
+    int findSeat(double userId) override;
+    int seatCount() const override { return int(mSeats.size()); }
+    bool isOwnSeat(int seat) const override;
+    void storeSeatResult(int seat, double money, bool notEnoughMoney) override;
+    bool seatLacksMoney(int seat) const override;
+    void setSeatLeaveReason(int seat, int reason) override;
+    void addSeatToClear(int seat) override;
+    void setMeNotEnoughMoney(bool value) override { GMBaseGameScene::setMeNotEnoughMoney(value); }
+
+    // The table's number, bet and money type on the header and in the shared record.
+    void applyTableHead(bool moneyType, bool playing);
+    // The snapshot's records in seat widgets 0, 1, ... in order, the banker first; the play list
+    // rebuilt and the arrangement refreshed.
+    void fillSeats(const std::vector<GMUserData>& records);
+    // The first part of the reset after a hand, shared with the one before a rejoin.
+    void resetTable(bool keepRegisterOut);
+    // The seats' side-bet marks, chips and cards cleared for a new hand.
+    void resetSeats(bool keepBets);
+    // The bet phase after a rejoin, `remaining` ms left.
+    void reopenBetPhase(int remaining);
+    // The bet phase is over: my minimum bet when I had not bet, then every bet control hidden.
+    void closeBetPhase(bool autoBet);
+    void hideBetControls();
+    // The seat's money lowered by a stake, counted on its label.
+    void chargeSeat(GMBaCayUser* seat, double amount);
+    // The danh-bien button dimmed and the ke-cua buttons hidden once my money is below the bet.
+    void lockSideBetsWhenShort(bool hideGopGa);
+    bool meBanker() const;
+    void callbackBtnBien(GMButtonFrame* button, double amount);
     // The local player took a seat: dialogs closed, the empty seats' invite marks refreshed.
     void cbMySitDownSuccess();
     void refreshInviteMarks();
@@ -167,16 +256,19 @@ private:
     eng::Node* mPotPanel = nullptr;
     eng::Label* mLbPot = nullptr;
     double mPotTotal = 0;
+    double mPotShown = 0;  // the total the pot label last counted to
     eng::Node* mCountdown = nullptr;
     eng::Sprite* mCountdownPicture = nullptr;
     eng::ProgressTimer* mCountdownTimer = nullptr;
     eng::Label* mCountdownLabel = nullptr;
     eng::Node* mTableLayer = nullptr;
     GMCardInGameBaCay* mDealer = nullptr;
-    eng::Node* mSideBetLayer = nullptr;  // holds the seats' side-bet buttons
+    GMLayerDanhBien* mSideBetLayer = nullptr;  // holds the seats' duel buttons
     int mBetTime = 0;
     int mBetTime2 = 0;
     double mChosenBet = 0;
     int mPeelCount = 0;
     bool mResetPending = false;
+    bool mBetPhaseOpen = false;
+    std::string mMyCards;  // my cards of the hand, "#"-separated
 };

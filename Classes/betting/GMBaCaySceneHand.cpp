@@ -67,11 +67,6 @@ void GMBaCayScene::callbackBtnDatCuoc()
     Singleton<GMAudio>::getInstance()->buttonClick();
 }
 
-void GMBaCayScene::callbackBtnLatBai()
-{
-    if (mBtnLatBai) mBtnLatBai->setVisible(false);
-    if (mDealer) mDealer->latBai();
-}
 
 void GMBaCayScene::cbNanbaiSuccess()
 {
@@ -130,9 +125,10 @@ void GMBaCayScene::onGMEventSTARTGAME(const GMJsonMessage& message)
 
 void GMBaCayScene::openBetPhase()
 {
+    mBetPhaseOpen = true;
     if (mPotPanel) mPotPanel->setVisible(true);
     if (mBtnGopGa) mBtnGopGa->setVisible(meInHand());
-    if (!meInHand() || !mUserMe || mUserMe->getGMUserData().userId == BankerId) return;
+    if (!meInHand() || meBanker()) return;
     double bankerMoney = 0;
     for (GMBaCayUser* seat : mPlayList)
         if (seat->getGMUserData().host) bankerMoney = seat->getGMUserData().money;
@@ -173,15 +169,13 @@ void GMBaCayScene::onGMEventBET(const GMJsonMessage& message)
     if (seat && seat->getGMUserData().inDeal) {
         GMUserData& user = seat->getGMUserData();
         user.betInDeal = amount;
-        const double before = user.money;
-        user.money = before - amount;
-        seat->effectUpdateMoney(before, user.money);
+        chargeSeat(seat, amount);
         setValueBetUser(seat, amount);
-        const bool meBanker = mUserMe && mUserMe->getGMUserData().userId == BankerId;
+        const bool banker = meBanker();
         if (seat == mUserMe) {
             IsDatCuoc = true;
-            if (!meBanker && getNumberUserPlaying() > 2 && mBtnDanhBien) mBtnDanhBien->setVisible(true);
-        } else if (userId != BankerId && mUserMe && mUserMe->getGMUserData().inDeal && !meBanker) {
+            if (!banker && getNumberUserPlaying() > 2 && mBtnDanhBien) mBtnDanhBien->setVisible(true);
+        } else if (userId != BankerId && mUserMe && mUserMe->getGMUserData().inDeal && !banker) {
             seat->showKeCua(true);
         }
     }

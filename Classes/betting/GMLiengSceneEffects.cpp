@@ -4,9 +4,11 @@
 
 #include "Classes/betting/GMBaCayCard.h"
 #include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMBettingTableKit.h"
 #include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengPopupOpenCard.h"
+#include "Classes/betting/GMThreeCardEffects.h"
 #include "Classes/core/GMAudio.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -17,11 +19,9 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "engine/actions/Actions.h"
-#include "engine/actions/EaseCurve.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/text/LabelBMFont.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -115,15 +115,7 @@ void GMLiengScene::runUpdateMoneyCenterPot(eng::Label* label, double pot)
 {
     if (!label) return;
     potBox->setVisible(true);
-    const double from = mPotValue;
-    const double step = std::ceil((pot - from) / 5);
-    label->stopAllActions();
-    for (int i = 1; i <= 5; ++i) {
-        const double shown = i == 5 ? pot : from + i * step;
-        label->runAction(eng::Sequence::create(eng::DelayTime::create(0.1f * float(i)), eng::CallFunc::create([label, shown] {
-                                                   label->setString(GMCommon::convertMoney(shown));
-                                               })));
-    }
+    GMThreeCardEffects::countPot(label, mPotValue, pot);
     // Remembered now, so a count that a later pot interrupts still starts from the newest value.
     mPotValue = pot;
 }
@@ -139,37 +131,10 @@ void GMLiengScene::setValueBetUser(GMBaCayUser* seat, double amount)
 
 void GMLiengScene::runEffectMoney(double change, const eng::Vec2& position)
 {
-    eng::Node* holder = eng::Node::create();
-    holder->setName(kNameMoneyEffect);
-    holder->setPosition(position);
-    tableLayer->addChild(holder, 7);
-    eng::Sprite* plate = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
-    plate->setScale(0.8f, 0.9f);
-    holder->addChild(plate);
-    const bool win = change >= 0;
-    if (eng::LabelBMFont* label =
-            eng::LabelBMFont::create(GMCommon::convertSmartMoney(change), win ? "fonts/font_vang.fnt" : "fonts/font_do.fnt")) {
-        label->setName(kNameMoneyEffect);
-        label->setPosition(eng::Vec2(0, win ? 17.0f : 5.0f));
-        holder->addChild(label);
-    }
-    holder->setScale(0);
-    holder->runAction(eng::Sequence::create(eng::EaseBounceOut::create(eng::ScaleTo::create(1.0f, 1.0f)),
-                                            eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
+    GMThreeCardEffects::flyMoney(tableLayer, change, position, kNameMoneyEffect);
 }
 
-void GMLiengScene::runEffectLightWin(GMBaCayUser* seat)
-{
-    if (!seat) return;
-    eng::Sprite* light = GMDialogParts::sprite(kKeyPhom, "phom_light_effect.png");
-    light->setName(kNameLight);
-    const eng::Size size = seat->getContentSize();
-    light->setPosition(eng::Vec2(size.width / 2, size.height / 2));
-    seat->addChild(light, -1);
-    light->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::RotateTo::create(3.0f, 180.0f), eng::RotateTo::create(3.0f, 360.0f))));
-    light->runAction(eng::Sequence::create(eng::DelayTime::create(3.5f), eng::RemoveSelf::create()));
-}
+void GMLiengScene::runEffectLightWin(GMBaCayUser* seat) { GMThreeCardEffects::lightWin(seat, kNameLight); }
 
 // ---- card opening ----
 

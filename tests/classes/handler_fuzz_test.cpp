@@ -7,6 +7,9 @@
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
 #include "Classes/account/GMEventUI3InGame.h"
+#include "Classes/account/GMGifUI3.h"
+#include "Classes/account/GMHistoriesUI.h"
+#include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
@@ -28,6 +31,7 @@
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/PokerScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
@@ -235,6 +239,7 @@ const std::vector<FuzzScene>& fuzzScenes()
              return GMMauBinhScene::create();
          }},
         {"lieng_table", [](eng::TestHarness&) -> GMBaseScene* { return GMLiengScene::create(); }},
+        {"poker_table", [](eng::TestHarness&) -> GMBaseScene* { return PokerScene::create(); }},
         {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
         {"xocdia_table", [](eng::TestHarness& h) -> GMBaseScene* {
              for (const auto& [path, key] : {std::pair{kPathXocDia, kKeyXocDia}, std::pair{kPathPoker, kKeyPoker}})
@@ -246,6 +251,9 @@ const std::vector<FuzzScene>& fuzzScenes()
              GMBaseScene* scene = testsupport::PlainScreen::create();
              if (GMUserEditDisPlayName* name = GMUserEditDisPlayName::create(scene)) scene->addChild(name);
              if (GMEventUI3InGame* rewards = GMEventUI3InGame::create(scene)) scene->addChild(rewards);
+             if (GMGifUI3* gifts = GMGifUI3::create(scene, {})) scene->addChild(gifts);
+             if (GMNhiemVu* missions = GMNhiemVu::create(scene)) scene->addChild(missions);
+             if (GMHistoriesUI* histories = GMHistoriesUI::create(scene)) scene->addChild(histories);
              if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
              return scene;

@@ -7,12 +7,19 @@
 // a person can look at them.
 #include "Classes/account/GMUserInfoUI.h"
 #include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMGifUI3.h"
+#include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMRankLayer3.h"
+#include "Classes/betting/GMBaCayCard.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/AvaPokerComp.h"
+#include "Classes/betting/PokerScene.h"
+#include "Classes/betting/PopupPokerGetChip.h"
 #include "Classes/betting/xocdia/GameLogic.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/betting/xocdia/GameView.h"
@@ -36,6 +43,7 @@
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/screens/GMItemMoveFrame.h"
 #include "Classes/screens/GMItemTable.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
@@ -140,8 +148,11 @@ protected:
         GMTienLenScene::registerInRegistry();
         GMSamScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
+        PokerScene::registerInRegistry();
         GMUserInfoUI::registerInRegistry();
         GMEmailUI::registerInRegistry();
+        GMGifUI3::registerInRegistry();
+        GMNhiemVu::registerInRegistry();
         GMRank3UI::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
@@ -467,22 +478,24 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         }
         screenshot("lobby_" + std::to_string(zone));
         expectNothingMissing("lobby of zone " + std::to_string(zone));
-        if (zone == GMTienLenScene::kZone) {
-            // Play now seats the player at a Tien Len table; back returns to the lobby.
+        if (zone == GMTienLenScene::kZone || zone == GMSamScene::kZone) {
+            // Play now seats the player at a Tien Len (Sam) table; back returns to the lobby.
+            const std::string game = zone == GMSamScene::kZone ? "Sam" : "Tien Len";
             eng::Node* playNow = harness.findByName("lobby_playnow", lobby);
             ASSERT_TRUE(playNow);
             testsupport::tapNode(harness, playNow);
             ASSERT_TRUE(play([&] {
-                auto* table = running<GMTienLenScene>();
+                auto* table = running<GMShedTableScene>();
                 return table && table->getUserMe() && !table->IsDisPlayingDialog();
-            }, 20)) << "no Tien Len table";
+            }, 20)) << "no " << game << " table";
+            EXPECT_EQ(zone == GMSamScene::kZone, running<GMSamScene>() != nullptr);
             settle(1.0);
-            screenshot("table_5");
-            expectNothingMissing("Tien Len table");
+            screenshot("table_" + std::to_string(zone));
+            expectNothingMissing(game + " table");
             harness.pressBack();
             ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 15)) << "back did not reach the lobby";
             settle(0.5);
-            expectNothingMissing("back from the Tien Len table");
+            expectNothingMissing("back from the " + game + " table");
         }
         if (zone == GMMauBinhScene::kZone) {
             // A Mau Binh table with players: entered from its tile, shown, and left by the back key.
@@ -574,6 +587,47 @@ TEST_F(Tour, MailboxAndLeaderboards)
     ASSERT_TRUE(play([&] { return !lobby->IsDisPlayingDialog(); }, 5));
     harness.pressBack();
     ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
+}
+
+// The gifts and the missions from game selection, answered by the local server: a gift is
+// claimed and leaves the list.
+TEST_F(Tour, GiftsAndMissions)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    eng::Node* giftButton = harness.findByName("sg_gift", selection);
+    ASSERT_TRUE(giftButton);
+    testsupport::tapNode(harness, giftButton);
+    GMGifUI3* gifts = nullptr;
+    ASSERT_TRUE(play([&] {
+        for (GMGifUI3* panel : harness.findAllByType<GMGifUI3>(selection))
+            if (panel->isVisible() && !panel->getRows().empty()) gifts = panel;
+        return gifts != nullptr;
+    }, 15)) << "the gift list did not show";
+    settle(0.5);
+    screenshot("gifts");
+    expectNothingMissing("gifts");
+    const size_t before = gifts->getRows().size();
+    auto* claim = dynamic_cast<GMButtonFrameWithLabel*>(gifts->getRows()[0]->getChildByName(GMGifUI3::kClaimName));
+    ASSERT_TRUE(claim);
+    testsupport::tapNode(harness, claim);
+    ASSERT_TRUE(play([&] { return gifts->getRows().size() == before - 1; }, 15)) << "the claimed gift stayed";
+    settle(0.5);
+    screenshot("gifts_claimed");
+    testsupport::tapNode(harness, gifts->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+
+    selection->getHeaderBar()->cbOpenNhiemVuDialog();
+    GMNhiemVu* missions = nullptr;
+    ASSERT_TRUE(play([&] {
+        missions = harness.findByType<GMNhiemVu>(selection);
+        return missions && missions->isVisible() && !missions->getRows().empty();
+    }, 15)) << "the missions did not show";
+    settle(0.5);
+    screenshot("missions");
+    expectNothingMissing("missions");
 }
 
 // The floating mini games against the local mini-game server, with short rounds so that a result
@@ -887,6 +941,33 @@ TEST_F(Tour, ABaCayTableFromItsLobby)
     settle(1.5);
     screenshot("bacay_table");
     expectNothingMissing("Ba Cay table");
+
+    // A hand: the bet against the banker, the deal, a peeled card and the reveal, the results.
+    ASSERT_TRUE(play([&] { return table->getBtnDatCuoc()->isVisible(); }, 90)) << "no bet phase";
+    settle(0.5);
+    testsupport::tapNode(harness, table->getBtnDatCuoc());
+    ASSERT_TRUE(play([&] { return table->getIsDatCuoc(); }, 30)) << "my bet came not back";
+    ASSERT_TRUE(play([&] { return table->getBtnLatBai()->isVisible() && table->getBtnLatBai()->getOpacity() == 255; }, 60))
+        << "no deal";
+    const std::vector<GMBaCayCard*> mine = table->getDealer()->listCardHandByID(0);
+    ASSERT_EQ(mine.size(), 3u);
+    settle(0.5);
+    // Peel the first card: a drag down from its top edge past two thirds of its height.
+    const eng::Rect box = mine[0]->getBoundingBox();  // in the world
+    const eng::Vec2 top(box.getMidX(), box.getMaxY() - 4);
+    const float height = box.size.height;
+    harness.touchDown(top);
+    harness.touchMove(top - eng::Vec2(0, 0.4f * height));
+    harness.touchMove(top - eng::Vec2(0, 0.8f * height));
+    harness.touchUp(top - eng::Vec2(0, 0.8f * height));
+    EXPECT_EQ(table->getPeelCount(), 1) << "the peel reached the table";
+    settle(0.5);
+    screenshot("bacay_peel");
+    testsupport::tapNode(harness, table->getBtnLatBai());
+    ASSERT_TRUE(play([&] { return table->isResetPending(); }, 60)) << "the hand did not end";
+    settle(1.5);
+    screenshot("bacay_hand_end");
+    expectNothingMissing("Ba Cay hand");
 }
 
 // A Lieng table: entered from the zone-9 lobby as a watcher beside the scripted players, a seat
@@ -938,6 +1019,60 @@ TEST_F(Tour, LiengTableBuyInAndAGame)
     settle(1.5);
     screenshot("lieng_table");
     expectNothingMissing("Lieng game");
+}
+
+// A Poker table: entered from the zone-15 lobby as a watcher beside the scripted players, a seat
+// bought into through the buy-in popup, and a hand played to the showdown by checking or calling
+// on every turn.
+TEST_F(Tour, PokerTableBuyInAndAHand)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    closeBoxes(selection);
+    tapTile(selection, PokerScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+    settle(1.0);
+    GMItemTable* tile = nullptr;
+    for (GMItemTable* t : lobby->getTiles())
+        if (t->getTableData().tableId == 15001) tile = t;
+    ASSERT_TRUE(tile) << "no tile for table 15001";
+    testsupport::tapNode(harness, tile);
+    ASSERT_TRUE(play([&] { return running<PokerScene>() && running<PokerScene>()->getNumberUser() >= 5; }, 30))
+        << "no snapshot of the table";
+    PokerScene* poker = running<PokerScene>();
+    EXPECT_FALSE(poker->getMySeat()) << "entered as a watcher";
+    settle(0.5);
+
+    // An empty seat's sit-down mark opens the buy-in popup; its confirm takes the seat.
+    AvaPokerComp* empty = nullptr;
+    for (AvaPokerComp* s : poker->getAllSeats())
+        if (s->getGMUserData().isEmpty() && s->isVisible()) empty = s;
+    ASSERT_TRUE(empty);
+    testsupport::tapNode(harness, empty);
+    ASSERT_TRUE(play([&] { return poker->getBuyInPopup()->isVisible(); }, 5)) << "no buy-in popup";
+    settle(0.5);
+    screenshot("poker_buy_in");
+    testsupport::tapNode(harness, poker->getBuyInPopup()->getBtnAgree());
+    ASSERT_TRUE(play([&] { return poker->getMySeat() != nullptr; }, 15)) << "not seated";
+    EXPECT_EQ(poker->getMySeat()->getIndex(), 0);
+    expectNothingMissing("Poker table");
+
+    // The table deals by itself; every turn of mine is a check or a call until the showdown.
+    ASSERT_TRUE(play([&] { return poker->mIsPlaying; }, 60)) << "no hand";
+    ASSERT_TRUE(play([&] {
+        for (eng::ui::Widget* button : {static_cast<eng::ui::Widget*>(poker->getBtnCheck()),
+                                        static_cast<eng::ui::Widget*>(poker->getBtnCall())})
+            if (button->isVisible() && button->getOpacity() == 255) testsupport::tapNode(harness, button);
+        return poker->endPending;
+    }, 120)) << "the hand did not end";
+    EXPECT_EQ(poker->dealtCommunityCount, 5) << "played to the river";
+    settle(2.5);
+    screenshot("poker_table");
+    expectNothingMissing("Poker hand");
 }
 
 }  // namespace

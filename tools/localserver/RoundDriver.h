@@ -30,6 +30,7 @@ public:
         std::vector<int> hand;  // card indexes 1 to 52
         double money = 0;       // money at the table when the deal starts
         bool scripted = false;  // a scripted opponent (its moves come from playFor)
+        bool host = false;      // the table's host (the banker of the banker games)
     };
     // What a move produced: the message texts for everybody at the table, or a refusal.
     struct Move
@@ -51,6 +52,9 @@ public:
             std::string others;
         };
         std::vector<Personal> personal;
+        // Messages written for each reader (a seated player's id, 0 for a watcher), sent to
+        // everybody at the table after the personal ones.
+        std::vector<std::function<std::string(double viewerId)>> perViewer;
     };
     // One player's row once the deal is over, settled by the driver.
     struct EndRow
@@ -78,6 +82,9 @@ public:
     // A game's own request on the player's turn ("1125" and the like; the codes the table replies
     // route here), its fields after the table id.
     virtual Move request(const std::string& command, double userId, GMJsonMessageData& fields);
+    // Requests the game takes from anybody in the deal, whatever the turn, even where the route
+    // of another game's command asks for the turn.
+    virtual bool anyTime(const std::string& /*command*/) const { return false; }
     // The move the driver makes for a late or scripted player; never refused. A turn may take
     // several: the driver asks again while the turn stays the player's.
     virtual Move playFor(double userId) = 0;
@@ -101,6 +108,8 @@ public:
     virtual std::vector<int> handOf(double /*userId*/) const { return {}; }
     virtual std::vector<std::string> tableCards(double /*userId*/) const { return {}; }
     virtual int deckCount() const { return 0; }
+    // For rejoins of games that carry more of the running deal: the game's own fields.
+    virtual std::vector<std::string> roundFields() const { return {}; }
 };
 
 // The decks and the clocks. Its timers read the engine's monotonic clock; the table replies

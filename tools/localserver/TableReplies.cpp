@@ -132,6 +132,7 @@ struct TableReplies::State
         int64_t finishedMillis = 0;
         int64_t dealStarted = -1;
         int committed = 0;
+        std::set<int> confirmed;  // reached and confirmed ("107"), waiting for their claim ("104")
         std::set<int> paid;
     };
     std::map<double, PlayTime> playTime;
@@ -210,6 +211,7 @@ struct TableReplies::State
             v.lastCards = t.round->lastCards();
             v.millisLeft = t.round->millisLeft();
             v.deckCount = t.round->deckCount();
+            v.roundFields = t.round->roundFields();
         } else if (t.listedPlaying && !t.seats.empty()) {
             v.turn = t.seats.front().userId;
         }
@@ -343,6 +345,15 @@ struct TableReplies::State
             if (leaver) send(*leaver, text);
         }
     }
+    // The host sends a player away: everybody at the table (the player too) gets "1116".
+    void kick(Live& t, double userId)
+    {
+        const LiveSeat* target = t.seatOf(userId);
+        if (!target) return;
+        toTable(t, GameFrame::reply(CMD_KICKED_OUT, 1, {whole(target->userId), target->name, TableReplies::kKicked, "0",
+                                                        whole(t.hostId), "0"}));
+        removeSeat(t, userId, false);
+    }
     // Tables a player opened go once nobody sits or watches there.
     void sweep()
     {
@@ -410,6 +421,7 @@ struct TableReplies::State
             player.hand = hands[i];
             player.money = s.money;
             player.scripted = s.scripted;
+            player.host = s.userId == t.hostId;
             dealt.push_back(std::move(player));
         }
         t.round->begin(std::move(dealt), t.bet);
@@ -432,6 +444,12 @@ struct TableReplies::State
             auto own = s ? s->session.lock() : nullptr;
             if (own && !p.mine.empty()) send(*own, p.mine);
             if (!p.others.empty()) toTable(t, p.others, own.get());
+        }
+        for (const auto& text : move.perViewer) {
+            for (const LiveSeat& s : t.seats)
+                if (auto session = s.session.lock()) send(*session, text(s.userId));
+            for (auto& w : t.watchers)
+                if (auto session = w.lock()) send(*session, text(0));
         }
         t.lastMove = movedAt;
         if (t.round->turn() != turnBefore) t.turnStarted = t.lastMove;
@@ -502,8 +520,16 @@ struct TableReplies::State
     int nextStep(const PlayTime& time) const
     {
         for (int step : TableReplies::kTimeSteps)
-            if (step > time.committed && !time.paid.count(step)) return step;
+            if (step > time.committed && !time.paid.count(step) && !time.confirmed.count(step)) return step;
         return 0;
+    }
+    // The online-time reward of a step as the reward list and its pushes write it: its id is the
+    // step, so the table's confirmation ("107") names it.
+    static std::string timeReward(int step, int counted, int state)
+    {
+        return joined({std::to_string(step), "Chơi " + std::to_string(step) + " giây", whole(TableReplies::kStepReward),
+                     "0", std::to_string(std::min(counted, step)), std::to_string(step), std::to_string(state), "0"},
+                    SEPERATOR_ELEMENT);
     }
 
     // ---- cues ----
@@ -535,6 +561,9 @@ struct TableReplies::State
         } else if (c.action == "leave") {
             for (auto it = t.seats.rbegin(); it != t.seats.rend(); ++it)
                 if (it->scripted && !(t.round && !it->waiting)) return removeSeat(t, it->userId);
+        } else if (c.action == "kick") {
+            for (auto it = t.seats.rbegin(); it != t.seats.rend(); ++it)
+                if (it->scripted && it->userId != t.hostId && !(t.round && !it->waiting)) return kick(t, it->userId);
         }
     }
 
@@ -890,7 +919,8 @@ void onDealRequest(State& state, GameSession& session, const ReceivedPacket& req
     if (!tableFromRequest(state, session, fields, command, t, s)) return;
     if (!t->round || s->waiting) return State::refuse(session, command, TableReplies::kNotPlaying);
     const double turn = t->round->turn();
-    if (onTurnOnly && turn != s->userId) return State::refuse(session, command, TableReplies::kNotYourTurn);
+    if (onTurnOnly && turn != s->userId && !t->round->anyTime(request.command))
+        return State::refuse(session, command, TableReplies::kNotYourTurn);
     RoundGame::Move move = t->round->request(request.command, s->userId, fields);
     if (!move.ok) return State::refuse(session, command, move.refusal);
     state.applyMove(*t, move, turn);
@@ -998,11 +1028,36 @@ void onKick(State& state, GameSession& session, const ReceivedPacket& request)
     LiveSeat* target = t->seatOf(fields.readDouble());
     if (!target || target == s) return State::refuse(session, CMD_KICK_USER, TableReplies::kNoSuchPlayer);
     if (t->round && !target->waiting) return State::refuse(session, CMD_KICK_USER, TableReplies::kPlaying);
-    const LiveSeat kicked = *target;
-    const std::string text = GameFrame::reply(CMD_KICKED_OUT, 1, {whole(kicked.userId), kicked.name,
-                                                                  TableReplies::kKicked, "0", whole(t->hostId), "0"});
-    state.toTable(*t, text);
-    state.removeSeat(*t, kicked.userId, false);
+    state.kick(*t, target->userId);
+}
+
+// The banker's role for sale between hands: "50003" from the host offers it to the table (a
+// scripted player buys at once); "50004" names the seller and the buyer and hands the role over.
+void onHostSale(State& state, GameSession& session, const ReceivedPacket& request)
+{
+    GMJsonMessageData fields(request.fields);
+    Live* t = nullptr;
+    LiveSeat* s = nullptr;
+    const char* command = request.command.c_str();
+    if (!tableFromRequest(state, session, fields, command, t, s)) return;
+    if (t->round) return State::refuse(session, command, TableReplies::kPlaying);
+    auto handOver = [&](LiveSeat& buyer) {
+        const double seller = t->hostId;
+        const LiveSeat* old = t->seatOf(seller);
+        t->hostId = buyer.userId;
+        state.toTable(*t, GameFrame::reply(CMD_BACAY_BUY_BANK, 1, {"0", whole(seller), whole(buyer.userId),
+                                                                    whole(old ? old->money : 0), whole(buyer.money)}));
+    };
+    if (request.command == CMD_BACAY_SELL_BANK) {
+        if (s->userId != t->hostId) return State::refuse(session, command, TableReplies::kNotHost);
+        for (LiveSeat& other : t->seats)
+            if (other.scripted && other.userId != s->userId && other.money >= 20 * t->bet) return handOver(other);
+        state.toTable(*t, GameFrame::reply(CMD_BACAY_SELL_BANK, 1, {"0", whole(s->userId)}), &session);
+        return;
+    }
+    const double seller = fields.readDouble();
+    if (seller != t->hostId || seller == s->userId) return State::refuse(session, command, TableReplies::kNoSuchPlayer);
+    handOver(*s);
 }
 
 // "106": the seconds the player has counted in deals (0 asks for the state): answered with the
@@ -1038,12 +1093,26 @@ void onConfirmTime(State& state, GameSession& session, const ReceivedPacket& req
                         std::end(TableReplies::kTimeSteps);
     if (!isStep || time.paid.count(target) || target > state.secondsPlayed(id) + TableReplies::kTimeSlackSeconds)
         return State::refuse(session, CMD_CONFIRM_TIME_IN_GAME, TableReplies::kNoReward);
-    time.paid.insert(target);
+    if (time.confirmed.count(target)) return State::refuse(session, CMD_CONFIRM_TIME_IN_GAME, TableReplies::kNoReward);
+    // Confirmed, the reward waits for its claim ("104"), which pays it.
+    time.confirmed.insert(target);
     time.committed = std::max(time.committed, target);
-    state.store->addMoney(account->userId, TableReplies::kStepReward, 0);
     State::send(session, GameFrame::reply(CMD_CONFIRM_TIME_IN_GAME, 1,
                                           {std::to_string(target), whole(TableReplies::kStepReward),
                                            std::to_string(state.nextStep(time))}));
+}
+
+// "105": the table rewards of the zone: the confirmed steps waiting for their claim and the
+// running step.
+void onTimeRewards(State& state, GameSession& session, const ReceivedPacket&)
+{
+    auto account = state.accountOf(session);
+    if (!account) return State::refuse(session, CMD_IN_GAME_EVENT_LIST, LobbyReplies::kNotLoggedIn);
+    State::PlayTime& time = state.playTime[double(account->userId)];
+    std::vector<std::string> rewards;
+    for (int step : time.confirmed) rewards.push_back(State::timeReward(step, step, 0));
+    if (const int next = state.nextStep(time)) rewards.push_back(State::timeReward(next, time.committed, -1));
+    State::send(session, GameFrame::reply(CMD_IN_GAME_EVENT_LIST, 1, {joined(rewards, SEPERATOR_ARRAY)}));
 }
 
 // "111": the zone's jackpot, a little higher at every ask.
@@ -1117,17 +1186,25 @@ std::optional<std::vector<int>> TableReplies::readDebugHand(const std::string& t
 
 std::set<std::string> TableReplies::testersOf(const std::string& seedJson)
 {
-    std::set<std::string> names;
-    rapidjson::Document doc;
-    doc.Parse(seedJson.c_str(), seedJson.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("accounts") || !doc["accounts"].IsArray()) return names;
-    for (const rapidjson::Value& a : doc["accounts"].GetArray()) {
-        if (!a.IsObject() || !a.HasMember("username") || !a["username"].IsString()) continue;
-        auto tester = a.FindMember("tester");
-        if (tester != a.MemberEnd() && tester->value.IsBool() && tester->value.GetBool())
-            names.insert(a["username"].GetString());
-    }
-    return names;
+    return seedAccountsMarked(seedJson, "tester");
+}
+
+std::optional<double> TableReplies::claimTimeReward(GameSession& session, const std::string& id)
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    auto account = mState->accountOf(session);
+    if (!account || id.empty() || id.size() > 6 || id.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    State::PlayTime& time = mState->playTime[double(account->userId)];
+    const int step = std::stoi(id);
+    if (!time.confirmed.count(step)) return std::nullopt;
+    time.confirmed.erase(step);
+    time.paid.insert(step);
+    mState->store->addMoney(account->userId, kStepReward, 0);
+    // The next step starts running: the panel hands it to the table.
+    if (const int next = mState->nextStep(time))
+        State::send(session, GameFrame::reply(CMD_IN_GAME_EVENT_INSERT, 1, {State::timeReward(next, time.committed, -1)}));
+    return kStepReward;
 }
 
 void TableReplies::setTesters(std::set<std::string> usernames)
@@ -1178,10 +1255,10 @@ std::optional<std::vector<TableReplies::Cue>> TableReplies::parseCues(const std:
         char* end = nullptr;
         cue.afterMillis = std::strtoll(after.c_str(), &end, 10);
         const bool known = cue.action == "sit" || cue.action == "ready" || cue.action == "chat" ||
-                           cue.action == "leave" || cue.action == "jackpot";
+                           cue.action == "leave" || cue.action == "jackpot" || cue.action == "kick";
         if ((cue.when != "join" && cue.when != "end") || !in.eof() || cue.zone < 0 || after.empty() || *end ||
             cue.afterMillis < 0 || !known || (cue.action == "chat" && cue.argument.empty())) {
-            if (error) *error = "line " + std::to_string(number) + ": want \"join|end zone after_ms sit|ready|chat|leave|jackpot [argument]\"";
+            if (error) *error = "line " + std::to_string(number) + ": want \"join|end zone after_ms sit|ready|chat|leave|kick|jackpot [argument]\"";
             return std::nullopt;
         }
         cues.push_back(std::move(cue));
@@ -1258,6 +1335,7 @@ std::unique_ptr<TableReplies> TableReplies::install(GameServer& server, AccountS
     server.setHandler(CMD_KICK_USER, bind(onKick));
     server.setHandler(CMD_COMMIT_TIME_IN_GAME, bind(onCommitTime));
     server.setHandler(CMD_CONFIRM_TIME_IN_GAME, bind(onConfirmTime));
+    server.setHandler(CMD_IN_GAME_EVENT_LIST, bind(onTimeRewards));
     server.setHandler(CMD_ZONE_JACKPOT, bind(onZoneJackpot));
     server.setHandler(CMD_SET_CARDS, bind(onSetCards));
     server.setHandler(CMD_BRING_MONEY, bind(onBringMoney));
@@ -1390,6 +1468,13 @@ bool TableReplies::pushRejoin(double userId)
     const Table view = mState->view(*t, mState->players->get(*session).real);
     State::send(*session, GameFrame::reply(CMD_RECONNECT_TABLE, 1, {form->second(view, userId)}));
     return true;
+}
+
+void TableReplies::setHostSale()
+{
+    if (!mState->server) return;
+    for (const char* command : {CMD_BACAY_SELL_BANK, CMD_BACAY_BUY_BANK})
+        mState->server->setHandler(command, bound(mState, onHostSale));
 }
 
 void TableReplies::setSnapshotForm(int zone, SnapshotForm form)

@@ -24,6 +24,7 @@ namespace localserver {
 
 class AccountStore;
 class GameServer;
+class GameSession;
 
 class TableReplies
 {
@@ -87,6 +88,7 @@ public:
         int64_t millisLeft = 0; // (games arranged at once) the time left to arrange
         bool taiGui = true;     // (Phom) the tai-gui rule of the table settings
         int deckCount = 0;      // cards left in the running deal's deck, for games that show it
+        std::vector<std::string> roundFields;  // the running deal's own fields (RoundGame::roundFields)
     };
     // A zone's own snapshot ("1105" field text) for a newcomer.
     using SnapshotForm = std::function<std::string(const Table& table)>;
@@ -108,6 +110,7 @@ public:
     // `when` is "join" (a player took a seat at a table of the zone) or "end" (a deal there ended);
     // zone 0 means every zone. Actions: "sit [name money]", "ready" (every scripted opponent),
     // "chat text" (the first scripted opponent), "leave" (the last one, unless it is in a deal),
+// "kick" (the host sends the last one away, unless it is in a deal: "1116"),
     // "jackpot" (every player at the table wins 100 bets of the jackpot, another player too).
     struct Cue
     {
@@ -126,6 +129,9 @@ public:
     static std::unique_ptr<TableReplies> install(GameServer& server, AccountStore& store,
                                                  std::shared_ptr<LobbyReplies::Players> players,
                                                  const std::string& scenarioFile, const std::string& cueFile = "");
+    // The claim ("104") of a confirmed online-time step, named by the step: pays it into the
+    // account and pushes the next step ("109"). Nothing when the id is no such step of the player.
+    std::optional<double> claimTimeReward(GameSession& session, const std::string& id);
     ~TableReplies();
     TableReplies(const TableReplies&) = delete;
     TableReplies& operator=(const TableReplies&) = delete;
@@ -164,6 +170,8 @@ public:
     void routeToDeal(const std::string& command, int fieldsBeforeTable = 0, bool onTurnOnly = false);
     // Sends "3" to the account's connection at its table while a deal runs there; false otherwise.
     bool pushRejoin(double userId);
+    // The host may sell the role between deals ("50003", "50004").
+    void setHostSale();
     void setSnapshotForm(int zone, SnapshotForm form);
     void setRejoinForm(int zone, RejoinForm form);
     void setSettingsForm(int zone, SettingsForm form);

@@ -23,13 +23,6 @@ std::string reward(const std::string& id, int state, int kind = 0, int goal = 60
                    std::to_string(kind)});
 }
 
-std::string list(const std::vector<std::string>& records)
-{
-    std::string out;
-    for (size_t i = 0; i < records.size(); ++i) out += (i ? SEPERATOR_ARRAY : "") + records[i];
-    return out;
-}
-
 struct TimeRewards : AccountFixture
 {
     GMEventUI3InGame* panel = nullptr;
@@ -76,7 +69,7 @@ TEST_F(TimeRewards, TheListHoldsTheClockForAWaitingRewardAndNamesTheRunningStep)
     EXPECT_EQ(sent(CMD_IN_GAME_EVENT_LIST)[0], "5");
     EXPECT_EQ(GMEventUI3InGame::mCurrentIDTimeOnline, "");
 
-    deliver(CMD_IN_GAME_EVENT_LIST, list({reward("t1", 0), reward("t2", -1), reward("", 0), reward("x", 2, 1)}));
+    deliver(CMD_IN_GAME_EVENT_LIST, records({reward("t1", 0), reward("t2", -1), reward("", 0), reward("x", 2, 1)}));
     ASSERT_EQ(panel->getItems().size(), 3u) << "an empty id is dropped";
     EXPECT_EQ(GMEventUI3InGame::mCurrentIDTimeOnline, "t2");
     EXPECT_EQ(takeTold(), (Told{{EVENT_CONFIRM_TIME_CALLEVENT, true, 0}}));
@@ -88,7 +81,7 @@ TEST_F(TimeRewards, TheListHoldsTheClockForAWaitingRewardAndNamesTheRunningStep)
     EXPECT_FALSE(panel->getItems()[1]->getButton()->isTouchEnabled());
 
     // A second list is added to the rows.
-    deliver(CMD_IN_GAME_EVENT_LIST, list({reward("t3", 3, 1)}));
+    deliver(CMD_IN_GAME_EVENT_LIST, records({reward("t3", 3, 1)}));
     EXPECT_EQ(panel->getItems().size(), 4u);
     EXPECT_TRUE(takeTold().empty());
 }
@@ -96,11 +89,11 @@ TEST_F(TimeRewards, TheListHoldsTheClockForAWaitingRewardAndNamesTheRunningStep)
 TEST_F(TimeRewards, TheNextStepRefreshesOrGoesOnTopAndTheTablesStepConfirmsIt)
 {
     open();
-    deliver(CMD_IN_GAME_EVENT_LIST, list({reward("t1", -1), reward("b", 1, 1)}));
+    deliver(CMD_IN_GAME_EVENT_LIST, records({reward("t1", -1), reward("b", 1, 1)}));
     takeTold();
     EXPECT_FALSE(badge->isVisible()) << "nothing to claim";
 
-    deliver(CMD_IN_GAME_EVENT_INSERT, list({reward("t2", -1, 0, 120), reward("b", 1, 1, 5)}));
+    deliver(CMD_IN_GAME_EVENT_INSERT, records({reward("t2", -1, 0, 120), reward("b", 1, 1, 5)}));
     EXPECT_EQ(takeTold(), (Told{{GMEventUI3InGame::kEventNextStep, true, 120}, {EVENT_CONFIRM_TIME_CALLEVENT, true, 1}}));
     EXPECT_EQ(GMEventUI3InGame::mCurrentIDTimeOnline, "t2");
     ASSERT_EQ(panel->getItems().size(), 3u);
@@ -114,7 +107,7 @@ TEST_F(TimeRewards, TheNextStepRefreshesOrGoesOnTopAndTheTablesStepConfirmsIt)
     EXPECT_TRUE(panel->getItems()[0]->getButton()->isTouchEnabled());
     EXPECT_EQ(count->getString(), "1");
     // A refresh keeps a claimable row claimable.
-    deliver(CMD_IN_GAME_EVENT_INSERT, list({reward("t2", 1)}));
+    deliver(CMD_IN_GAME_EVENT_INSERT, records({reward("t2", 1)}));
     EXPECT_EQ(panel->getItems()[0]->getData().state, 0);
 
     deliver(CMD_CONFIRM_TIME_IN_GAME, "nobody");
@@ -127,7 +120,7 @@ TEST_F(TimeRewards, AClaimIsSentOncePerRewardUntilItIsRemovedOrRefused)
 {
     connect();
     open();
-    deliver(CMD_IN_GAME_EVENT_LIST, list({reward("t1", 0), reward("g2", 0, 1)}));
+    deliver(CMD_IN_GAME_EVENT_LIST, records({reward("t1", 0), reward("g2", 0, 1)}));
     harness.advance(0.3);
     GMEventUI3InGameItem* row = panel->getItems()[0];
     panel->setVisible(true);
@@ -154,11 +147,11 @@ TEST_F(TimeRewards, BadListsBuildWhatParsesAndTouchesOutsideHide)
 {
     open();
     std::vector<std::string> many(10000, reward("r", 1, 1));
-    deliver(CMD_IN_GAME_EVENT_LIST, list({fields({"n", "nan", "NaN", "1e999", "x", "", "", ""}), "", "\x01\x01"}));
+    deliver(CMD_IN_GAME_EVENT_LIST, records({fields({"n", "nan", "NaN", "1e999", "x", "", "", ""}), "", "\x01\x01"}));
     ASSERT_EQ(panel->getItems().size(), 1u);
     EXPECT_EQ(panel->getItems()[0]->getData().goal, 0);
     EXPECT_FALSE(panel->getItems()[0]->getProgress()->isVisible());
-    deliver(CMD_IN_GAME_EVENT_LIST, list(many));
+    deliver(CMD_IN_GAME_EVENT_LIST, records(many));
     EXPECT_LE(panel->getItems().size(), 201u) << "a list of thousands stops at a bound";
 
     panel->setPosition(eng::Vec2(20, 80));

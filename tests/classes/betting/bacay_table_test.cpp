@@ -12,60 +12,13 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogSettingLieng.h"
 #include "engine/text/Label.h"
-#include "support/TableHarness.h"
+#include "BaCayTableFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using testsupport::fields;
-using testsupport::parts;
-using testsupport::records;
-using testsupport::SentRequest;
-using testsupport::TableHarness;
-
-constexpr double kMe = 222;
-
-std::string seatRecord(double id, double money, bool waiting = false)
-{
-    return fields({GMCommon::doubleToStr(id), "player" + GMCommon::doubleToStr(id), "3", GMCommon::doubleToStr(money),
-                   "0", waiting ? "1" : "0", "0"});
-}
-
-std::string snapshot(bool playing, const std::vector<std::string>& players)
-{
-    return parts({fields({"77", "100", playing ? "1" : "0", "9", "", "4", "1", "0", ""}), records(players), "0"});
-}
-
-class BaCayTable : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(table.start());
-        GMCommon::getInstance()->setEnableChangeRevedoz(false);
-        GMCommon::getInstance()->mMe.mUserID = kMe;
-        GMCommon::getInstance()->mMe.mZoneID = GMBaCayScene::kZone;
-        scene = GMBaCayScene::create();
-        table.enter(scene);
-        table.sent();
-    }
-    int indexOf(double id) const
-    {
-        GMBaCayUser* seat = scene->findUserbyID(id);
-        return seat ? seat->getIndex() : -1;
-    }
-    std::vector<GMChatToast*> bubbles() const
-    {
-        std::vector<GMChatToast*> out;
-        for (eng::Node* child : scene->getChildren())
-            if (auto* bubble = dynamic_cast<GMChatToast*>(child)) out.push_back(bubble);
-        return out;
-    }
-
-    TableHarness table;
-    GMBaCayScene* scene = nullptr;
-};
+using namespace bacaytest;
 
 TEST_F(BaCayTable, ASnapshotSeatsMeAtPlaceZeroAndMarksTheBanker)
 {

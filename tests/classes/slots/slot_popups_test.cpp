@@ -158,7 +158,13 @@ protected:
 TEST_F(SlotPopups, TheHistoryAsksForPagesReadsRepliesAndLetsGoOfItsHandlerWhenClosed)
 {
     GMSlot* slot = enter(63);
-    const auto sent = sentBy([&] { slot->onHistoryButton(); });
+    // The spinner is looked at before any frame runs: the server's answer may come in while the
+    // request is read back.
+    bool waiting = false;
+    const auto sent = sentBy([&] {
+        slot->onHistoryButton();
+        waiting = slot->getListPopup() && slot->getListPopup()->getListView()->getSpinner()->isVisible();
+    });
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].command, CMD_SLOT_HISTORY);
     EXPECT_EQ(sent[0].fields, fields({"63", "1", "20"}));
@@ -166,7 +172,7 @@ TEST_F(SlotPopups, TheHistoryAsksForPagesReadsRepliesAndLetsGoOfItsHandlerWhenCl
     ASSERT_NE(history, nullptr);
     EXPECT_TRUE(slot->hasGMEvent(CMD_SLOT_HISTORY));
     GMBaseListView* list = history->getListView();
-    EXPECT_TRUE(list->getSpinner()->isVisible());
+    EXPECT_TRUE(waiting);
 
     // The local server's own answer (no spins yet) comes first: then a scripted one.
     harness.runUntil([&] { return !list->getSpinner()->isVisible(); });
@@ -179,10 +185,13 @@ TEST_F(SlotPopups, TheHistoryAsksForPagesReadsRepliesAndLetsGoOfItsHandlerWhenCl
     EXPECT_EQ(row[2], "1K");
     EXPECT_EQ(row[4], "2K");
 
-    const auto third = sentBy([&] { list->getPageButtonGroup()->loadPageIndex(2); });
+    const auto third = sentBy([&] {
+        list->getPageButtonGroup()->loadPageIndex(2);
+        waiting = list->getSpinner()->isVisible();
+    });
     ASSERT_EQ(third.size(), 1u);
     EXPECT_EQ(third[0].fields, fields({"63", "3", "20"}));
-    EXPECT_TRUE(list->getSpinner()->isVisible());
+    EXPECT_TRUE(waiting);
     harness.runUntil([&] { return !list->getSpinner()->isVisible(); });  // the server's own (empty) page
 
     list->showWaiting();

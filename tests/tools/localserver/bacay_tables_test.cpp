@@ -1,13 +1,18 @@
 // The local server's Ba Cay tables (zone 11) over real TCP: a newcomer's snapshot comes in the Ba
-// Cay form with the banker first, and a table the player opens makes him its banker.
+// Cay form with the banker first, a table the player opens makes him its banker, the points of
+// its judge, and a whole hand on the engine's clock with its side bets, the rejoin and the sale.
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
+#include "Classes/tables/GMUserEndGame.h"
+#include "engine/base/Clock.h"
 #include "support/GameClient.h"
 #include "support/LocalServerHarness.h"
 #include "tools/localserver/BaCayTables.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -77,6 +82,221 @@ TEST(BaCayTables, TheBankerComesFirstWhereverHeSits)
     std::vector<double> ids;
     for (const std::string& r : split(parts[1], SEPERATOR_ARRAY)) ids.push_back(GMJsonMessageData(r).readDouble());
     EXPECT_EQ(ids, (std::vector<double>{30, 20, 40}));
+}
+
+TEST(BaCayJudge, Points)
+{
+    struct Case
+    {
+        std::vector<int> cards;
+        int points;
+    };
+    // Card n is number (n - 1) % 13 + 1 of block (n - 1) / 13; the blocks' kinds are 2, 1, 3, 4.
+    const Case cases[] = {
+        {{13, 26, 39}, 12},  // three kings
+        {{9, 10, 11}, 13},   // 9 10 J of one kind
+        {{9, 23, 11}, 10},   // mixed kinds: 30 is 10
+        {{40, 4, 5}, 11},    // A 4 5, the ace of the last kind
+        {{1, 4, 5}, 10},     // another ace
+        {{1, 2, 3}, 13},     // A 2 3 of one kind
+        {{2, 3, 5}, 10},
+        {{2, 3, 6}, 1},
+        {{1, 2}, -1},
+        {{0, 2, 3}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(localserver::BaCayTables::points(c.cards), c.points) << ::testing::PrintToString(c.cards);
+}
+
+class BaCayHandTest : public ::testing::Test
+{
+protected:
+    static constexpr double kTable = 11006;  // two scripted players, bet 5000
+
+    void SetUp() override
+    {
+        eng::Clock::setSource(clock);
+        ASSERT_TRUE(h.started());
+        tables = h.server().tables();
+        ASSERT_TRUE(tables);
+        ASSERT_TRUE(me.connect(h.server().mainServer().getPort()));
+        myId = me.login(h, "demo01", "demo123");
+        ASSERT_GT(myId, 0);
+        auto snapshot = me.ask(requestOf(CMD_ENTER_TABLE, {kTable}), CMD_TABLE_INFO);
+        ASSERT_TRUE(snapshot && snapshot->getSuccess());
+        const auto table = tables->table(kTable);
+        ASSERT_TRUE(table);
+        banker = table->hostId;
+        for (const auto& s : table->seats)
+            if (s.userId != banker && s.userId != myId) other = s.userId;
+        ASSERT_GT(other, 0);
+    }
+    void TearDown() override { eng::Clock::setSource(nullptr); }
+
+    std::optional<GMJsonMessage> ask(const char* command, std::initializer_list<double> values, const char* reply = "")
+    {
+        return me.ask(requestOf(command, values), reply);
+    }
+    // Parts of a message's payload.
+    static std::vector<std::string> partsOf(const GMJsonMessage& m) { return split(m.readDataReceiver(), SEPERATOR_DIFF_ARRAY); }
+
+    std::shared_ptr<eng::ManualClock> clock = std::make_shared<eng::ManualClock>();
+    LocalServerHarness h;
+    localserver::TableReplies* tables = nullptr;
+    GameClient me;
+    double myId = 0, banker = 0, other = 0;
+};
+
+TEST_F(BaCayHandTest, AHandFromTheBetsToTheEndWithItsSideBets)
+{
+    const localserver::BaCayTables::Settings phases;
+    // The hand starts by itself, counted from the server's next look at the table.
+    EXPECT_FALSE(me.cameBeforeMarker(CMD_START_GAME));
+    clock->advanceMillis(phases.startMillis + 100);
+    auto start = me.next(CMD_START_GAME);
+    ASSERT_TRUE(start);
+    GMJsonMessageData s(start->readDataReceiver());
+    EXPECT_EQ(s.readInt(), phases.betMillis);
+    s.readInt();
+    const std::vector<std::string> ids = split(s.readUTF(), "#");
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(GMJsonMessageData::parseDouble(ids[0]), banker) << "the banker first";
+
+    // The scripted player bets the table bet and offers me a duel of it.
+    clock->advanceMillis(phases.thinkMillis + 100);
+    auto scripted = me.next(CMD_BET);
+    ASSERT_TRUE(scripted);
+    GMJsonMessageData b(scripted->readDataReceiver());
+    EXPECT_EQ(b.readDouble(), 5000);
+    EXPECT_EQ(b.readDouble(), other);
+    auto offer = me.next(CMD_BACAY_SIDE_BET);
+    ASSERT_TRUE(offer);
+    GMJsonMessageData o(offer->readDataReceiver());
+    o.readDouble();
+    EXPECT_EQ(o.readDouble(), other);
+    EXPECT_EQ(o.readDouble(), myId);
+    EXPECT_EQ(o.readInt(), 0);
+
+    // My bet: refused above five table bets, echoed to everybody otherwise; once only.
+    auto tooMuch = ask(CMD_BET, {11, kTable, 30000});
+    ASSERT_TRUE(tooMuch);
+    EXPECT_FALSE(tooMuch->getSuccess());
+    auto mine = ask(CMD_BET, {11, kTable, 10000});
+    ASSERT_TRUE(mine && mine->getSuccess());
+    GMJsonMessageData e(mine->readDataReceiver());
+    EXPECT_EQ(e.readDouble(), 10000);
+    EXPECT_EQ(e.readDouble(), myId);
+    auto again = ask(CMD_BET, {11, kTable, 10000});
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->getSuccess());
+
+    // I answer the duel, bet on the other hand and join the chicken pot.
+    auto duel = ask(CMD_BACAY_SIDE_BET, {kTable, other, myId, 5000});
+    ASSERT_TRUE(duel && duel->getSuccess());
+    GMJsonMessageData d(duel->readDataReceiver());
+    d.readDouble();
+    d.readDouble();
+    d.readDouble();
+    EXPECT_EQ(d.readInt(), 1) << "accepted";
+    auto keCua = ask(CMD_BACAY_BET_OTHER_SEAT, {kTable, other, 5000});
+    ASSERT_TRUE(keCua && keCua->getSuccess());
+    auto bankerKeCua = ask(CMD_BACAY_BET_OTHER_SEAT, {kTable, banker, 5000});
+    ASSERT_TRUE(bankerKeCua);
+    EXPECT_FALSE(bankerKeCua->getSuccess()) << "nobody bets on the banker's hand";
+    auto pot = ask(CMD_BACAY_JOIN_POT, {kTable, myId});
+    ASSERT_TRUE(pot && pot->getSuccess());
+
+    // The deal: my three cards and the bets of the hand.
+    clock->advanceMillis(phases.betMillis - phases.thinkMillis);
+    auto deal = me.next(CMD_DEAL_CARDS);
+    ASSERT_TRUE(deal);
+    const std::vector<std::string> dealt = partsOf(*deal);
+    ASSERT_EQ(dealt.size(), 2u);
+    EXPECT_EQ(split(dealt[0], "#").size(), 3u);
+    EXPECT_EQ(split(dealt[1], SEPERATOR_ARRAY).size(), 3u);
+    auto late = ask(CMD_BET, {11, kTable, 5000});
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(late->getSuccess()) << "the bets are closed";
+
+    // The rejoin snapshot of a dealt hand holds my cards.
+    ASSERT_TRUE(tables->pushRejoin(myId));
+    auto rejoin = me.next(CMD_RECONNECT_TABLE);
+    ASSERT_TRUE(rejoin);
+    const std::vector<std::string> r = partsOf(*rejoin);
+    ASSERT_EQ(r.size(), 6u);
+    GMJsonMessageData rh(r[0]);
+    rh.readBool();
+    EXPECT_EQ(rh.readDouble(), 5000);
+    EXPECT_EQ(rh.readDouble(), kTable);
+    rh.readInt();
+    rh.readInt();
+    EXPECT_TRUE(rh.readBool()) << "playing";
+    EXPECT_TRUE(rh.readBool()) << "dealt";
+    rh.readInt();
+    EXPECT_EQ(rh.readDouble(), banker);
+    EXPECT_EQ(rh.readDouble(), 5000) << "the chicken pot";
+    EXPECT_EQ(GMJsonMessageData::parseDouble(r[1]), 1) << "I joined it";
+    bool sawMine = false;
+    for (const std::string& record : split(r[5], SEPERATOR_ARRAY)) {
+        GMJsonMessageData p(record);
+        if (p.readDouble() != myId) continue;
+        sawMine = true;
+        p.readUTF();
+        p.readDouble();
+        EXPECT_FALSE(p.readBool());
+        EXPECT_EQ(p.readDouble(), 10000);
+        EXPECT_EQ(p.readUTF(), dealt[0]);
+    }
+    EXPECT_TRUE(sawMine);
+
+    // The scripted players show their cards, then the end: every player's row, balanced money.
+    clock->advanceMillis(phases.showMillis + 100);
+    auto shown = me.next(CMD_TURN_CARD);
+    ASSERT_TRUE(shown);
+    clock->advanceMillis(phases.endMillis + 100);
+    auto end = me.next(CMD_END_GAME);
+    ASSERT_TRUE(end);
+    const std::vector<std::string> parts = partsOf(*end);
+    ASSERT_EQ(parts.size(), 3u);
+    GMJsonMessageData head(parts[0]);
+    EXPECT_EQ(head.readDouble(), banker) << "the banker stays";
+    EXPECT_EQ(head.readDouble(), myId) << "the only one in the chicken pot wins it";
+    const std::vector<GMUserEndGame> rows = GMUserEndGame::readRows(parts[1], GMUserEndGame::Layout::BaCay);
+    ASSERT_EQ(rows.size(), 3u);
+    double total = 0;
+    for (const GMUserEndGame& row : rows) {
+        total += row.dMoneyChange;
+        std::vector<int> cards;
+        for (const std::string& c : split(row.sCards, "#")) cards.push_back(GMJsonMessageData::parseInt(c));
+        EXPECT_EQ(row.iPoint, localserver::BaCayTables::points(cards));
+    }
+    EXPECT_NEAR(total, 0, 1e-6) << "what one wins another loses";
+
+    // Between hands only the banker may sell the role.
+    auto sale = ask(CMD_BACAY_SELL_BANK, {kTable, myId});
+    ASSERT_TRUE(sale);
+    EXPECT_FALSE(sale->getSuccess());
+}
+
+TEST_F(BaCayHandTest, ABankerSellsTheRoleToAScriptedPlayer)
+{
+    auto bought = [&]() {
+        GMJsonMessage m(CMD_BACAY_BUY_BANK);
+        m.writeDouble(kTable);
+        m.writeDouble(banker);
+        m.writeDouble(myId);
+        return me.ask(m);
+    }();
+    ASSERT_TRUE(bought && bought->getSuccess());
+    GMJsonMessageData f(bought->readDataReceiver());
+    f.readDouble();
+    EXPECT_EQ(f.readDouble(), banker);
+    EXPECT_EQ(f.readDouble(), myId);
+    EXPECT_EQ(tables->table(kTable)->hostId, myId);
+    // Now mine to sell: a scripted player buys it back at once.
+    auto sold = ask(CMD_BACAY_SELL_BANK, {kTable, myId}, CMD_BACAY_BUY_BANK);
+    ASSERT_TRUE(sold && sold->getSuccess());
+    EXPECT_NE(tables->table(kTable)->hostId, myId);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/MainThreadPump.h"
 #include "tools/localserver/PasswordHash.h"
 #include "tools/localserver/ProfileReplies.h"
+#include "tools/localserver/RewardReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,41 @@ TEST_F(ProfileRepliesTest, TheProfileEditsAreKept)
     const auto parts = GMJsonMessageData::split(histories->readDataReceiver(), SEPERATOR_DIFF_ARRAY[0]);
     ASSERT_EQ(parts.size(), 3u);
     EXPECT_EQ(parts[0], "1");
+}
+
+TEST_F(ProfileRepliesTest, AGiftIsClaimedOnceIntoTheBalancesAndMissionsCountTheGamesPlayed)
+{
+    const double userId = h.loginMain("demo01", "demo123");
+    ASSERT_GT(userId, 0);
+    auto gifts = ask(CMD_GIFT_LIST, {});
+    ASSERT_TRUE(gifts);
+    EXPECT_EQ(GMJsonMessageData::split(gifts->readDataReceiver(), SEPERATOR_ARRAY[0]).size(),
+              localserver::RewardReplies::kGifts.size());
+    const auto& gift = localserver::RewardReplies::kGifts[1];
+    const double before = h.server().accounts().findById(static_cast<int64_t>(userId))->money1;
+    auto claimed = ask(CMD_EVENT_REWARD, {gift.id});
+    ASSERT_TRUE(claimed);
+    ASSERT_TRUE(claimed->getSuccess());
+    GMJsonMessageData paid(claimed->readDataReceiver());
+    EXPECT_EQ(paid.readUTF(), gift.id);
+    EXPECT_EQ(paid.readDouble(), gift.money1);
+    EXPECT_EQ(h.server().accounts().findById(static_cast<int64_t>(userId))->money1, before + gift.money1);
+    auto twice = ask(CMD_EVENT_REWARD, {gift.id});
+    ASSERT_TRUE(twice);
+    EXPECT_FALSE(twice->getSuccess());
+    auto left = ask(CMD_GIFT_LIST, {});
+    EXPECT_EQ(GMJsonMessageData::split(left->readDataReceiver(), SEPERATOR_ARRAY[0]).size(),
+              localserver::RewardReplies::kGifts.size() - 1);
+
+    // demo01 has played 12 games: the 4-game mission is done, the 20-game one at 12.
+    auto missions = ask(CMD_EVENT_LIST, {});
+    ASSERT_TRUE(missions);
+    const auto records = GMJsonMessageData::split(missions->readDataReceiver(), SEPERATOR_ARRAY[0]);
+    ASSERT_EQ(records.size(), localserver::RewardReplies::kMissions.size());
+    GMJsonMessageData first(records[0]), third(records[2]);
+    for (int i = 0; i < 3; ++i) first.readUTF(), third.readUTF();
+    EXPECT_EQ(first.readInt(), 4);
+    EXPECT_EQ(third.readInt(), 12);
 }
 
 }  // namespace

@@ -628,10 +628,36 @@ TEST_F(TableRepliesTest, TimeInDealsEarnsTheStepsAndJackpotsRiseAndPayOut)
     ASSERT_TRUE(paid && paid->getSuccess());
     EXPECT_EQ(fields(paid), (std::vector<int>{TableReplies::kTimeSteps[0], int(TableReplies::kStepReward),
                                               TableReplies::kTimeSteps[1]}));
-    EXPECT_EQ(h.server().accounts().findById(int64_t(idA))->money1, before + TableReplies::kStepReward);
+    EXPECT_EQ(h.server().accounts().findById(int64_t(idA))->money1, before) << "a confirmed step waits for its claim";
     auto twice = confirm(TableReplies::kTimeSteps[0]);
     ASSERT_TRUE(twice);
-    EXPECT_FALSE(twice->getSuccess()) << "a step pays once";
+    EXPECT_FALSE(twice->getSuccess()) << "a step is confirmed once";
+
+    // The reward list shows the confirmed step claimable and the next one running; the claim pays
+    // the step once and pushes the next one.
+    GMJsonMessage listRewards(CMD_IN_GAME_EVENT_LIST);
+    listRewards.writeInt(5);
+    auto rewards = a.ask(listRewards);
+    ASSERT_TRUE(rewards && rewards->getSuccess());
+    const auto listed = GMJsonMessageData::split(rewards->readDataReceiver(), SEPERATOR_ARRAY[0]);
+    ASSERT_EQ(listed.size(), 2u);
+    GMJsonMessageData first(listed[0]), second(listed[1]);
+    EXPECT_EQ(first.readUTF(), std::to_string(TableReplies::kTimeSteps[0]));
+    for (int i = 0; i < 5; ++i) first.readUTF();
+    EXPECT_EQ(first.readInt(), 0) << "claimable";
+    EXPECT_EQ(second.readUTF(), std::to_string(TableReplies::kTimeSteps[1]));
+    GMJsonMessage claim(CMD_EVENT_REWARD);
+    claim.writeUTF(std::to_string(TableReplies::kTimeSteps[0]));
+    auto claimed = a.ask(claim);
+    ASSERT_TRUE(claimed && claimed->getSuccess());
+    EXPECT_EQ(h.server().accounts().findById(int64_t(idA))->money1, before + TableReplies::kStepReward);
+    auto next = a.next(CMD_IN_GAME_EVENT_INSERT, 2000);
+    ASSERT_TRUE(next);
+    GMJsonMessageData pushed(next->readDataReceiver());
+    EXPECT_EQ(pushed.readUTF(), std::to_string(TableReplies::kTimeSteps[1]));
+    auto again = a.ask(claim);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->getSuccess()) << "a step pays once";
 
     // The zone's jackpot rises with every ask; a closed zone has none.
     std::vector<double> values;

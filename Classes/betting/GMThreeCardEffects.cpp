@@ -1,0 +1,64 @@
+#include "Classes/betting/GMThreeCardEffects.h"
+
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/ui/GMDialogParts.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/EaseCurve.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/text/LabelBMFont.h"
+
+#include <cmath>
+
+namespace GMThreeCardEffects {
+
+void flyMoney(eng::Node* layer, double change, const eng::Vec2& position, const std::string& name, int zOrder)
+{
+    if (!layer) return;
+    eng::Node* holder = eng::Node::create();
+    holder->setName(name);
+    holder->setPosition(position);
+    layer->addChild(holder, zOrder);
+    eng::Sprite* plate = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
+    plate->setScale(0.8f, 0.9f);
+    holder->addChild(plate);
+    const bool win = change >= 0;
+    if (eng::LabelBMFont* label =
+            eng::LabelBMFont::create(GMCommon::convertSmartMoney(change), win ? "fonts/font_vang.fnt" : "fonts/font_do.fnt")) {
+        label->setName(name);
+        label->setPosition(eng::Vec2(0, win ? 17.0f : 5.0f));
+        holder->addChild(label);
+    }
+    holder->setScale(0);
+    holder->runAction(eng::Sequence::create(eng::EaseBounceOut::create(eng::ScaleTo::create(1.0f, 1.0f)),
+                                            eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
+}
+
+void lightWin(eng::Node* seat, const std::string& name)
+{
+    if (!seat) return;
+    eng::Sprite* light = GMDialogParts::sprite(kKeyPhom, "phom_light_effect.png");
+    light->setName(name);
+    const eng::Size size = seat->getContentSize();
+    light->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    seat->addChild(light, -1);
+    light->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::RotateTo::create(3.0f, 180.0f), eng::RotateTo::create(3.0f, 360.0f))));
+    light->runAction(eng::Sequence::create(eng::DelayTime::create(3.5f), eng::RemoveSelf::create()));
+}
+
+void countPot(eng::Label* label, double from, double to)
+{
+    if (!label) return;
+    const double step = std::ceil((to - from) / 5);
+    label->stopAllActions();
+    for (int i = 1; i <= 5; ++i) {
+        const double shown = i == 5 ? to : from + i * step;
+        label->runAction(eng::Sequence::create(eng::DelayTime::create(0.1f * float(i)), eng::CallFunc::create([label, shown] {
+                                                   label->setString(GMCommon::convertMoney(shown));
+                                               })));
+    }
+}
+
+}  // namespace GMThreeCardEffects

@@ -1,0 +1,26 @@
+// The money effects the betting tables (Ba Cay, Lieng and Poker) share: a money change flying up
+// from a seat, the light turning behind a winner, and a pot label counting to a new total.
+#pragma once
+
+#include "engine/base/Vec2.h"
+
+#include <string>
+
+namespace eng {
+class Label;
+class Node;
+}  // namespace eng
+
+namespace GMThreeCardEffects {
+
+// The change on a plate at `position` of `layer` (at `zOrder`): gold figures for a win or
+// nothing, red for a loss, bouncing in over 1 s, gone 3 s later. The holder and its label carry
+// `name`.
+void flyMoney(eng::Node* layer, double change, const eng::Vec2& position, const std::string& name, int zOrder = 7);
+// A light turning for ever behind the seat, removed after 3.5 s.
+void lightWin(eng::Node* seat, const std::string& name);
+// The label counts from `from` to `to` in five steps 0.1 s apart, each step the difference over
+// five rounded up, the last one exact. A count under way is stopped.
+void countPot(eng::Label* label, double from, double to);
+
+}  // namespace GMThreeCardEffects
