@@ -38,7 +38,6 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMMiniSlot.h"
 #include "Classes/slots/GMSlot.h"
-#include "Classes/slots/VongQuayMayMan.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
@@ -153,7 +152,6 @@ void registerScreens()
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
     GMMiniSlot::registerInRegistry();
-    VongQuayMayMan::registerInRegistry();
     Baucua::registerInRegistry();
     Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();

@@ -108,7 +108,7 @@ void PopupHistoryVQMM::loadFinish()
             title->addChild(text);
         }
     }
-    if (GMButtonFrame* close = GMButtonFrame::create(kKeySysDialog, "sys_close2.png")) {
+    if (GMButtonFrame* close = mClose = GMButtonFrame::create(kKeySysDialog, "sys_close2.png")) {
         close->setPosition(eng::Vec2(1284.4f, 682.09f));
         close->setName("sys_close2.png");
         close->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {

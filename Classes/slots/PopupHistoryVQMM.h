@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class GMButtonFrame;
 namespace eng::ui {
 class ListView;
 }
@@ -40,6 +41,7 @@ public:
 
     void setDatas(const std::vector<HistoryVQMMData>& rows);
     eng::ui::ListView* getList() const { return mList; }
+    GMButtonFrame* getCloseButton() const { return mClose; }
 
 protected:
     PopupHistoryVQMM() = default;
@@ -47,4 +49,5 @@ protected:
 private:
     eng::Node* createItem(const HistoryVQMMData& row);
     eng::ui::ListView* mList = nullptr;
+    GMButtonFrame* mClose = nullptr;
 };

@@ -59,7 +59,7 @@ SlotSpinResult SlotSpinResult::parseFloating(const std::string& fields, int line
     result.jackpot = amount();
     result.charged = amount();
     result.won = amount();
-    if (!readable) result = SlotSpinResult();
+    if (!readable || result.symbols.size() != kFloatingCells) result = SlotSpinResult();
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/slots/GMMiniSlot.h"
 #include "Classes/slots/GMRolller.h"
+#include "Classes/slots/GMRolllerGroup.h"
 #include "Classes/slots/SlotChonDongPopup.h"
 #include "Classes/slots/SlotHuongDanPopup.h"
 #include "Classes/slots/SlotLineTables.h"
@@ -83,12 +84,22 @@ protected:
     {
         bench.deliver(CMD_MINISLOT_SPIN, {g(), "0", "0", symbols, lines, std::to_string(winClass), pot, charged, won, "0", "0"});
     }
-    void untilStopped()
+    // Frames of game time until the reels have stopped and the result shows: the effect of that
+    // index is visible (or, with none, the spin is over).
+    bool untilResult(int effect)
     {
-        ASSERT_TRUE(w->getRolller()->getIsRolling());
-        // The reels turn on game time.
-        for (int i = 0; i < 400 && w->getRolller()->getIsRolling(); ++i) bench.harness().advance(1.0 / 60);
-        ASSERT_FALSE(w->getRolller()->getIsRolling());
+        for (int i = 0; i < 1200; ++i) {
+            if (effect >= 0 ? w->getEffect(effect)->isVisible() : !w->getRolller()->getIsRolling()) return true;
+            bench.harness().advance(1.0 / 60);
+        }
+        return false;
+    }
+    // What a spin sent on the mini connection, the pot polls left out.
+    Strings sentSpins()
+    {
+        Strings sent = bench.sentMini();
+        std::erase_if(sent, [&](const std::string& request) { return request == "224 " + g(); });
+        return sent;
     }
     std::string toast() const
     {
@@ -175,47 +186,56 @@ TEST_P(MiniSlot, ASpinIsChargedAtOnceStopsOnItsSymbolsAndHoldsByWinClass)
         tap(w->getSpinButton());
         std::string lines;
         for (int i = 0; i < 20; ++i) lines += (i ? "," : "") + std::to_string(i);
-        EXPECT_EQ(bench.sentMini(), Strings{"221 " + g() + "|0|" + lines});
+        EXPECT_EQ(sentSpins(), Strings{"221 " + g() + "|0|" + lines});
         EXPECT_EQ(w->getSpinButton()->getOpacity(), 150);
         EXPECT_FALSE(w->getSpinButton()->isTouchEnabled());
         spinReply(kNine, "0,0," + std::string(c.won), c.winClass, "123456", "2000", c.won);
         balance -= 2000;
         EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance) << "charged at once";
-        untilStopped();
+        EXPECT_TRUE(w->getRolller()->getIsRolling());
+        ASSERT_TRUE(untilResult(c.effect)) << "the reels did not stop";
         EXPECT_EQ(w->getPotLabel()->getString(), "123.456");
         for (int i = 0; i < 4; ++i) EXPECT_EQ(w->getEffect(i)->isVisible(), i == c.effect) << i;
+        std::vector<int> shown;  // top row first, as sent
+        for (int row = 2; row >= 0; --row)
+            for (GMRolllerGroup* strip : w->getRolller()->getStrips()) shown.push_back(strip->getItem(row)->getIndexOfItems());
+        EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 4, 4, 5, 0, 2}));
         if (c.effect >= 0) {
             auto* money = dynamic_cast<eng::Label*>(w->getEffect(c.effect)->getChildByName("lbMoney"));
             EXPECT_EQ(money->getString(), "+" + GMCommon::addDot(std::stod(c.won)));
+            // The effect and the hold end together: the spin button comes back with it.
             bench.harness().advance(c.seconds - 0.15f);
             EXPECT_TRUE(w->getEffect(c.effect)->isVisible());
+            EXPECT_FALSE(w->getSpinButton()->isTouchEnabled()) << "still holding";
             bench.harness().advance(0.3);
             EXPECT_FALSE(w->getEffect(c.effect)->isVisible());
-        } else {
-            bench.harness().advance(c.seconds + 0.2f);
+            EXPECT_TRUE(w->getSpinButton()->isTouchEnabled()) << "held " << c.seconds << " s";
         }
         const Strings main = bench.sentMain();
         EXPECT_EQ(holds(main, "121002 100001"), std::string(c.won) != "0") << ::testing::PrintToString(main);
-        ASSERT_TRUE(bench.harness().runUntil([&] { return w->getSpinButton()->isTouchEnabled(); }));
+        EXPECT_TRUE(w->getSpinButton()->isTouchEnabled());
+        EXPECT_EQ(w->getSpinButton()->getOpacity(), 255);
     }
 }
 
 TEST_P(MiniSlot, RefusedAndUnreadableSpinsBringTheButtonBackAndStopAutoSpin)
 {
-    GMCommon::getInstance()->mMe.mMoney1 = 50000;
     struct Case
     {
         std::vector<std::string> fields;
         bool success;
+        double charged;  // booked before the reels refuse the symbols
         bool asksBalance;
     } cases[] = {
-        {{g(), "Bạn không đủ tiền"}, false, false},
-        {{g(), "0", "0", "1,2,3,4,4,4,5,0", "", "0", "100", "2000", "0", "0", "0"}, true, true},  // eight symbols
-        {{g(), "0", "0", kNine, "", "0", "100", "nan", "0", "0", "0"}, true, true},
-        {{g(), "0", "0", kNine, "", "0", "100", "2000", "inf", "0", "0"}, true, true},
+        {{g(), "Bạn không đủ tiền"}, false, 0, false},
+        {{g(), "0", "0", "1,2,3,4,4,4,5,0", "", "0", "100", "2000", "0", "0", "0"}, true, 0, true},  // eight symbols
+        {{g(), "0", "0", kNine, "", "0", "100", "nan", "0", "0", "0"}, true, 0, true},
+        {{g(), "0", "0", kNine, "", "0", "100", "2000", "inf", "0", "0"}, true, 0, true},
+        {{g(), "0", "0", "1,2,3,4,9,4,5,0,2", "", "0", "100", "2000", "0", "0", "0"}, true, 2000, true},  // no symbol 9
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fields[c.fields.size() > 3 ? 3 : 1]);
+        SCOPED_TRACE(c.fields[c.fields.size() > 3 ? 3 : 1] + (c.fields.size() > 8 ? " " + c.fields[7] + " " + c.fields[8] : ""));
+        GMCommon::getInstance()->mMe.mMoney1 = 50000;
         tap(w->getAutoSpinButton());
         ASSERT_TRUE(w->getRolller()->getIsAutoSpin());
         bench.sentMini();
@@ -225,16 +245,14 @@ TEST_P(MiniSlot, RefusedAndUnreadableSpinsBringTheButtonBackAndStopAutoSpin)
         for (size_t i = 0; i < c.fields.size(); ++i) data += (i ? SEPERATOR_ELEMENT : "") + c.fields[i];
         reply.setDataReceiver(data);
         bench.deliver(reply);
-        EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, 50000) << "nothing booked";
-        EXPECT_FALSE(toast().empty());
-        if (!c.success) {
-            EXPECT_EQ(toast(), "Bạn không đủ tiền");
-        }
+        EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, 50000 - c.charged);
+        EXPECT_EQ(toast(), c.success ? text("slot_ketqua_loi") : "Bạn không đủ tiền");
         expectSpinBack();
         EXPECT_EQ(holds(bench.sentMain(), "121002 100001"), c.asksBalance);
         bench.harness().advance(3);
         EXPECT_TRUE(toast().empty()) << "the toast goes after 2.5 s";
         EXPECT_FALSE(w->getRolller()->getIsRolling());
+        EXPECT_TRUE(sentSpins().empty()) << "auto spin stopped";
     }
 }
 
@@ -246,7 +264,7 @@ TEST_P(MiniSlot, RoomsChangeFreelyDuringASingleSpinButNotOnAutoSpin)
     EXPECT_EQ(w->getRoomIndex(), 2) << "allowed during a single spin";
     EXPECT_EQ(w->getPotLabel()->getString(), "7.000");
     spinReply(kNine, "", 0, "5500", "100", "0");
-    untilStopped();
+    ASSERT_TRUE(untilResult(-1));
     EXPECT_EQ(w->getPotLabel()->getString(), "7.000") << "the spin's pot was its own room's";
     EXPECT_EQ(w->getRoomPots()[2], 7000);
     bench.harness().advance(1.5);
@@ -272,8 +290,8 @@ TEST_P(MiniSlot, PopupsAskTheirPagesAndReadTheLaunchersLocalEvents)
     const std::string head = g() + SEPERATOR_ELEMENT + "4" + SEPERATOR_DIFF_ARRAY;
     const std::string row1 = joined(SEPERATOR_ELEMENT, {"", "1000", "1,2,3", "", "", "2500", "10:00 28/12"});
     const std::string row2 = joined(SEPERATOR_ELEMENT, {"", "100", "", "", "", "0", "10:01 28/12"});
-    // The launcher re-posts "222" as the popup's local event.
-    bench.post(testsupport::MiniWindowHarness::messageText(CMD_MINISLOT_HISTORY, true, head + row1 + SEPERATOR_ARRAY + row2));
+    // The launcher's handler re-posts "222" as the popup's local event.
+    bench.deliver(testsupport::MiniWindowHarness::messageText(CMD_MINISLOT_HISTORY, true, head + row1 + SEPERATOR_ARRAY + row2));
     GMBaseListView* list = history->getListView();
     ASSERT_TRUE(bench.harness().runUntil([&] { return list->getList()->getItems().size() == 2; }));
     auto cell = [&](size_t row, size_t column) {
@@ -293,7 +311,7 @@ TEST_P(MiniSlot, PopupsAskTheirPagesAndReadTheLaunchersLocalEvents)
     tap(w->getHonoursButton());
     EXPECT_EQ(bench.sentMini(), Strings{"223 " + g() + "|0|1|20"});
     const std::string named = joined(SEPERATOR_ELEMENT, {"", "100", "PhuNong", "", "", "900000", "09:00 28/12"});
-    bench.post(testsupport::MiniWindowHarness::messageText(CMD_MINISLOT_HALL_OF_FAME, true, head + named));
+    bench.deliver(testsupport::MiniWindowHarness::messageText(CMD_MINISLOT_HALL_OF_FAME, true, head + named));
     list = w->getListPopup()->getListView();
     ASSERT_TRUE(bench.harness().runUntil([&] { return list->getList()->getItems().size() == 1; }));
     EXPECT_EQ(cell(0, 2), "PhuNong") << "the honours show the name field as sent";
@@ -312,6 +330,9 @@ TEST_P(MiniSlot, PopupsAskTheirPagesAndReadTheLaunchersLocalEvents)
     SlotChonDongPopup* other = SlotChonDongPopup::createFloating();
     other->setLines(SlotLineTables::linesOf(63), SlotLineTables::linesOf(63));
     EXPECT_TRUE(other->getLineButtons().empty()) << "25 lines build no items";
+    tap(lines->getCloseButton());
+    EXPECT_FALSE(lines->isVisible());
+    EXPECT_EQ(w->getRolller()->getLineSelected().size(), 1u) << "the choice stays";
 
     tap(w->getHelpButton());
     SlotHuongDanPopup* help = w->getHelpPopup();

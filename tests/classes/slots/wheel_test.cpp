@@ -143,7 +143,7 @@ TEST_F(Wheel, TheWindowShowsWithItsFirstInformationAndSpinsToTheServersPrize)
     w->getDisc()->setRotation(-370);
     bench.deliver(CMD_WHEEL_SPIN, {"1", "110", "0"});  // a money prize
     bench.harness().advance(5.05);
-    EXPECT_NEAR(mod360(w->getDisc()->getRotation()), 180 - 300, 0.5) << "prize 10 under the needle";
+    EXPECT_NEAR(mod360(w->getDisc()->getRotation()), mod360(180 - 30 * 10), 0.5) << "prize 10 under the needle";
     EXPECT_GT(w->getResultFrame()->getOpacity(), 0);
     EXPECT_EQ(bench.sentMain(), Strings{"121002 100001"});
     EXPECT_FALSE(w->getSpinButton()->isEnabled());
@@ -200,8 +200,12 @@ TEST_F(Wheel, TheHistoryOpensOnceAndCloseUnsubscribes)
     EXPECT_EQ(PopupHistoryVQMM::amountText(5000), "5.000");
     EXPECT_EQ(PopupHistoryVQMM::amountText(200000000000.0), GMCommon::convertMoney(200000000000.0));
 
+    tap(popup->getCloseButton());
+    bench.harness().runFrames(1);
+    EXPECT_EQ(bench.screen()->getChildByName(VongQuayMayMan::kNameHistory), nullptr);
     tap(w->getCloseButton());
     EXPECT_EQ(bench.sentMini(), Strings{"2220 VQMM|0"});
+    EXPECT_EQ(bench.screen()->getChildByName(kNameMiniVongQuay), nullptr);
 }
 
 }  // namespace
