@@ -37,6 +37,7 @@
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMMiniSlot.h"
+#include "Classes/slots/VongQuayMayMan.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
@@ -152,6 +153,7 @@ void registerScreens()
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
     GMMiniSlot::registerInRegistry();
+    VongQuayMayMan::registerInRegistry();
     Baucua::registerInRegistry();
     Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();

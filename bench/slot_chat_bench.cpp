@@ -4,6 +4,8 @@
 // within 1 ms of update and 8 ms of drawing.
 #include <benchmark/benchmark.h>
 
+#include "SlotBenchScene.h"
+
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -26,18 +28,7 @@ struct Bench
 {
     Bench()
     {
-        eng::Log::setConsoleEnabled(false);
-        GMCommon::getInstance()->loadTextTables();
-        for (auto [path, key] : {std::pair{kPathLanQuePhuong, kKeyLanQuePhuong}, std::pair{kPathSysDialog, kKeySysDialog},
-                                 std::pair{kPathRes, kKeyRes}, std::pair{kPathChat, kKeyChat}}) {
-            bool done = false;
-            GMImageManager::getInstance()->load_plist(path, key,
-                                                      [&](const std::string&, const std::string&, bool) { done = true; });
-            harness.runUntil([&] { return done; });
-        }
-        slot = GMSlot::createForGame(63);
-        harness.enterScene(slot);
-        harness.runFrames(2);
+        slot = slotbench::enterSlot63(harness, {{kPathChat, kKeyChat}});
         slot->onChatButton();
         for (int i = 0; i < 101; ++i) push(i);
         harness.runFrames(2);

@@ -6,6 +6,8 @@
 // under 8 ms.
 #include <benchmark/benchmark.h>
 
+#include "SlotBenchScene.h"
+
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -24,29 +26,13 @@
 
 namespace {
 
-std::string fields(std::initializer_list<std::string> parts)
-{
-    std::string text;
-    for (const std::string& part : parts) text += (text.empty() ? "" : SEPERATOR_ELEMENT) + part;
-    return text;
-}
+using slotbench::fields;
 
 struct Bench
 {
     explicit Bench(bool pickGame)
     {
-        eng::Log::setConsoleEnabled(false);
-        GMCommon::getInstance()->loadTextTables();
-        for (auto [path, key] : {std::pair{kPathLanQuePhuong, kKeyLanQuePhuong}, std::pair{kPathSysDialog, kKeySysDialog},
-                                 std::pair{kPathRes, kKeyRes}}) {
-            bool done = false;
-            GMImageManager::getInstance()->load_plist(path, key,
-                                                      [&](const std::string&, const std::string&, bool) { done = true; });
-            harness.runUntil([&] { return done; });
-        }
-        slot = GMSlot::createForGame(63);
-        harness.enterScene(slot);
-        harness.runFrames(2);
+        slot = slotbench::enterSlot63(harness);
         if (pickGame) {
             slot->getMiniGame63()->showMiniGameWitDatas("1,1,1000;2,1,2000;3,1,500|1.5,2,3:1", 7000);
             harness.runFrames(2);
@@ -88,18 +74,8 @@ void runUpdate(benchmark::State& state, bool pickGame)
 void runDraw(benchmark::State& state, bool pickGame, bool whole)
 {
     auto bench = std::make_unique<Bench>(pickGame);
-    auto renderer = eng::SdlRenderer::createHeadless(1334, 750);
-    renderer->setDesignSize(eng::Size(1334, 750));
-    renderer->device().setReuseFrames(!whole);
-    for (auto _ : state) {
-        state.PauseTiming();
-        pickGame ? bench->pickGame() : bench->superWin();
-        bench->harness.runFrames(1);
-        state.ResumeTiming();
-        renderer->renderNode(bench->slot);
-    }
-    state.counters["draw_calls"] = renderer->drawCallsLastFrame();
-    state.counters["reused"] = renderer->device().reusedBatchesLastFrame();
+    Bench* b = bench.get();
+    slotbench::timeDraws(state, b->harness, b->slot, whole, [b, pickGame] { pickGame ? b->pickGame() : b->superWin(); });
     bench.reset();
     eng::AutoreleasePool::getInstance().clear();
 }

@@ -30,6 +30,7 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/minigames/Baucua.h"
+#include "Classes/screens/BannerImageView.h"
 #include "Classes/minigames/Poker.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -57,6 +58,8 @@
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/slots/SlotMiniGame61.h"
+#include "Classes/slots/PopupHistoryVQMM.h"
+#include "Classes/slots/VongQuayMayMan.h"
 #include "Classes/ui/GMDialog.h"
 #include "Classes/ui/GMDialogDailyBonus.h"
 #include "Classes/ui/GMDialogExtend.h"
@@ -74,6 +77,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/platform/FileUtils.h"
 #include "support/DialogTestSupport.h"
 #include "support/MainThreadPump.h"
 #include "tools/localserver/LocalServer.h"
@@ -142,6 +146,7 @@ protected:
         GMDialogSetting::registerInRegistry();
         GMSlot::registerInRegistry();
         GMMiniSlot::registerInRegistry();
+        VongQuayMayMan::registerInRegistry();
         GMPhomScene::registerInRegistry();
         TaiXiu::registerInRegistry();
         GMMauBinhScene::registerInRegistry();
@@ -971,6 +976,70 @@ TEST_F(Tour, FloatingSlotsSpinAndShowTheirPopups)
     EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniNongTrai), nullptr);
     EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniThanQuay), nullptr);
     EXPECT_FALSE(miniReceived("221", beforeQuit)) << "nothing spun after the quit";
+}
+
+// The lucky wheel over game selection, opened by the launcher: its prizes' pictures from the local
+// server, a package of spins bought, two spins (a money prize, then an extra spin), the history
+// of both and the close.
+TEST_F(Tour, LuckyWheelBuysSpinsTurnsAndShowsItsHistory)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMCommon* common = GMCommon::getInstance();
+    running<GMSelectGame>()->getGMMenuMiniLayer()->cbVongQuay();
+    VongQuayMayMan* wheel = nullptr;
+    ASSERT_TRUE(play([&] {
+        wheel = dynamic_cast<VongQuayMayMan*>(running<GMSelectGame>()->getChildByName(kNameMiniVongQuay));
+        return wheel && wheel->isVisible();
+    }, 20)) << "the wheel did not open";
+    eng::RefPtr<VongQuayMayMan> keep(wheel);
+    ASSERT_EQ(wheel->getItems().size(), 12u);
+    EXPECT_EQ(wheel->getPackageButtons().size(), 5u);
+    ASSERT_TRUE(play([&] {
+        for (const VongQuayItemData& prize : wheel->getPrizes())
+            if (!eng::FileUtils::getInstance()->isFileExist(BannerImageView::getPathFileOfLik(prize.picture))) return false;
+        return true;
+    }, 30)) << "the prizes' pictures did not come";
+    settle(0.5);
+    screenshot("lucky_wheel");
+    expectNothingMissing("lucky wheel");
+
+    const double before = common->mMe.mMoney1;
+    testsupport::tapNode(harness, wheel->getPackageButtons()[1]);
+    ASSERT_TRUE(play([&] { return wheel->getSpins() == 5; }, 15)) << "the package was not bought";
+    EXPECT_LT(common->mMe.mMoney1, before);
+    const size_t sent = server->miniServer().received().size();
+    for (int spin = 0; spin < 2; ++spin) {
+        SCOPED_TRACE(spin);
+        testsupport::tapNode(harness, wheel->getSpinButton());
+        ASSERT_TRUE(play([&] { return wheel->getDisc()->getActionByTag(VongQuayMayMan::kTagTurn) != nullptr; }, 15)) << "no prize";
+        settle(1.0);
+        if (spin == 0) screenshot("lucky_wheel_turning");
+        ASSERT_TRUE(play([&] { return wheel->getResultFrame()->getOpacity() == 255; }, 30)) << "no result shown";
+        settle(0.5);
+        screenshot(spin == 0 ? "lucky_wheel_prize" : "lucky_wheel_extra_spin");
+        ASSERT_TRUE(play([&] { return wheel->getSpinButton()->isEnabled(); }, 30));
+    }
+    EXPECT_EQ(wheel->getSpins(), 4) << "a spin used, then one won back";
+    EXPECT_TRUE(miniReceived("2602", sent));
+    expectNothingMissing("lucky wheel spins");
+
+    testsupport::tapNode(harness, wheel->getHistoryButton());
+    PopupHistoryVQMM* history = nullptr;
+    ASSERT_TRUE(play([&] {
+        history = dynamic_cast<PopupHistoryVQMM*>(running<GMSelectGame>()->getChildByName(VongQuayMayMan::kNameHistory));
+        return history && history->getList() && history->getList()->getItems().size() == 2;
+    }, 15)) << "the history did not list both spins";
+    settle(0.5);
+    screenshot("lucky_wheel_history");
+    expectNothingMissing("lucky wheel history");
+    testsupport::tapNode(harness, history->getCloseButton());
+    ASSERT_TRUE(play([&] { return running<GMSelectGame>()->getChildByName(VongQuayMayMan::kNameHistory) == nullptr; }, 5));
+
+    const size_t beforeClose = server->miniServer().received().size();
+    testsupport::tapNode(harness, wheel->getCloseButton());
+    EXPECT_TRUE(play([&] { return miniReceived("2220", beforeClose); }, 10)) << "no unsubscribe";
+    EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniVongQuay), nullptr);
 }
 
 // A Phom table of the lobby whose scripted players are in a deal: the player sits and waits with

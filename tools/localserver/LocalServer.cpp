@@ -176,6 +176,7 @@ bool LocalServer::start()
     mMainTables->setTesters(testers);
     mSecondTables->setTesters(testers);
     GameReplies::installMini(mMini, mMiniGames, mStore);
+    mMiniGames.wheel().setPictureBase([this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     TokenLogin::installMain(mMain, mStore, mSessions, afterLogin);
@@ -241,6 +242,7 @@ HttpServer::Reply LocalServer::route(const HttpServer::Request& request)
         missing.body = "not found";
         return missing;
     }
+    if (auto picture = WheelReplies::servePicture(request)) return *picture;
     if (auto picture = SelectGameReplies::servePicture(request)) return *picture;
     return mApi.handle(request);
 }

@@ -38,7 +38,7 @@ const char* const kScriptedChat[][4] = {
 
 }  // namespace
 
-MiniGameReplies::MiniGameReplies(AccountStore& store) : mStore(store), mRandom(std::random_device{}()), mPoker(store)
+MiniGameReplies::MiniGameReplies(AccountStore& store) : mStore(store), mRandom(std::random_device{}()), mPoker(store), mWheel(store)
 {
     for (int room = 0; room < kTaiXiuRooms; ++room) mRooms[room].session = kFirstSession[room] - 1;
 }
@@ -51,6 +51,7 @@ void MiniGameReplies::install(GameServer& server)
     server.setHandler(CMD_MINI_UNSUBSCRIBE, [this](GameSession& s, const ReceivedPacket& r) { onUnsubscribe(s, r); });
     server.setHandler(CMD_MINI_CHANGE_ROOM, [this](GameSession& s, const ReceivedPacket& r) { onChangeRoom(s, r); });
     mPoker.install(server);
+    mWheel.install(server);
     server.setHandler(CMD_TAIXIU_BET, [this](GameSession& s, const ReceivedPacket& r) { onBet(s, r); });
     server.setHandler(CMD_TAIXIU_CHAT_HISTORY, [this](GameSession& s, const ReceivedPacket& r) { onChatHistory(s, r); });
     server.setHandler(CMD_TAIXIU_CHAT, [this](GameSession& s, const ReceivedPacket& r) { onChat(s, r); });
@@ -210,6 +211,7 @@ void MiniGameReplies::onChat(GameSession& session, const ReceivedPacket& request
 void MiniGameReplies::advance()
 {
     mPoker.advance(eng::Clock::wallMillis());
+    mWheel.advance(eng::Clock::wallMillis());
     std::lock_guard<std::mutex> lock(mMutex);
     if (mStopping) return;
     const int64_t now = eng::Clock::wallMillis();
@@ -329,6 +331,7 @@ void MiniGameReplies::onSubscribe(GameSession& session, const ReceivedPacket& re
     const std::string game = fields.readUTF();
     const int room = fields.readInt();
     if (game == MiniPokerReplies::kGame) return mPoker.subscribe(session, room);
+    if (game == WheelReplies::kGame) return mWheel.subscribe(session);
     std::lock_guard<std::mutex> lock(mMutex);
     if (game == kBauCua) return onBauCuaSubscribe(session, room);
     if (game != kTaiXiu || !validRoom(room)) return;
@@ -343,6 +346,7 @@ void MiniGameReplies::onUnsubscribe(GameSession& session, const ReceivedPacket& 
     const std::string game = fields.readUTF();
     const int room = fields.readInt();
     if (game == MiniPokerReplies::kGame) return mPoker.unsubscribe(session, room);
+    if (game == WheelReplies::kGame) return mWheel.unsubscribe(session);
     std::lock_guard<std::mutex> lock(mMutex);
     if (game == kTaiXiu && validRoom(room)) dropSubscriber(session, room);
     if (game == kBauCua && room >= 0 && room < kBauCuaRooms)

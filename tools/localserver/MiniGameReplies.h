@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/localserver/MiniPokerReplies.h"
+#include "tools/localserver/WheelReplies.h"
 
 namespace localserver {
 
@@ -89,6 +90,8 @@ public:
     double taiXiuSession(int room) const;
     // The mini poker rooms, spins and pots.
     MiniPokerReplies& miniPoker() { return mPoker; }
+    // The lucky wheel's spins, packages, pot and history.
+    WheelReplies& wheel() { return mWheel; }
     double bauCuaRound() const;
     size_t taiXiuHistorySize(int room) const;
 
@@ -189,6 +192,7 @@ private:
     std::map<int64_t, std::deque<std::string>> mBauCuaRecords[2];
     std::map<double, std::string> mRoundDetails;  // "2203" payloads by session id
     MiniPokerReplies mPoker;
+    WheelReplies mWheel;
 };
 
 }  // namespace localserver

@@ -7,6 +7,7 @@
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/GameSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -110,12 +111,17 @@ TokenLogin::AfterLogin SelectGameReplies::installAccountReplies(const std::vecto
 
 std::optional<HttpServer::Reply> SelectGameReplies::servePicture(const HttpServer::Request& request)
 {
+    return servePicture(request, std::vector<std::string>(kBannerFiles.begin(), kBannerFiles.end()));
+}
+
+std::optional<HttpServer::Reply> SelectGameReplies::servePicture(const HttpServer::Request& request,
+                                                                 const std::vector<std::string>& names)
+{
     if (!request.path.starts_with(kPicturePath)) return std::nullopt;
     HttpServer::Reply reply;
     const std::string name = request.path.substr(std::char_traits<char>::length(kPicturePath));
     // Only the listed names: nothing in a request path reaches the file system.
-    bool known = false;
-    for (const char* file : kBannerFiles) known = known || name == file;
+    const bool known = std::find(names.begin(), names.end(), name) != names.end();
     std::ifstream in;
     if (known && request.method == "GET") in.open(std::filesystem::path(pictureFolder()) / name, std::ios::binary);
     if (!in.is_open() || !in) {

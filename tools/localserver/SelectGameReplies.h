@@ -54,6 +54,9 @@ public:
     // A GET of kPicturePath + one of kBannerFiles: the picture; any other name under the path: 404.
     // Nothing for other paths.
     static std::optional<HttpServer::Reply> servePicture(const HttpServer::Request& request);
+    // The same for another list of the folder's files.
+    static std::optional<HttpServer::Reply> servePicture(const HttpServer::Request& request,
+                                                         const std::vector<std::string>& names);
 
     // The payloads, for tests and the handlers.
     static std::string dailyBonusOffer();
