@@ -108,6 +108,8 @@ public:
 
     // For the tests and the tour.
     GMRolller* getRolller() const { return mRolller; }
+    // A room change sent and not yet answered.
+    bool isRoomChangeInFlight() const { return mRoomBefore != getRoomIndex(); }
     SlotChonDongPopup* getLinePopup() const { return mLinePopup; }
     SlotChatPopup* getChatPopup() const { return mChatPopup; }
     SlotHuongDanPopup* getHelpPopup() const { return mHelpPopup; }

@@ -255,7 +255,10 @@ TEST_F(SlotScene, RoomChangesWithinTheLimitsAndARefusedChangeGoesBack)
     EXPECT_EQ(slot->getTotalBetLabel()->getString(), "25.000");
     harness.runUntil([&] { return slot->getJackpotLabel()->getName() == "5000000"; });
     EXPECT_EQ(slot->getJackpotLabel()->getString(), "5.000.000") << "a new room's jackpot is written without counting";
+    // Each change's reply is in before the next: a late one would confirm the room it was sent for.
+    ASSERT_TRUE(harness.runUntil([&] { return !slot->isRoomChangeInFlight(); }));
     sentBy([&] { slot->onRoomUp(); });
+    ASSERT_TRUE(harness.runUntil([&] { return !slot->isRoomChangeInFlight(); }));
     EXPECT_TRUE(sentBy([&] { slot->onRoomUp(); }).empty()) << "room 3 is the last";
     EXPECT_EQ(slot->getBetLabel()->getString(), "10.000");
 

@@ -130,6 +130,7 @@ TEST_F(Wheel, TheWindowShowsWithItsFirstInformationAndSpinsToTheServersPrize)
     EXPECT_EQ(w->getPackageButtons().size(), 6u) << "seven packages show the first six";
     tap(w->getSpinButton());
     EXPECT_TRUE(bench.sentMini().empty());
+    EXPECT_EQ(bench.screen()->toastText(), "Không đủ lượt quay, vui lòng mua thêm!");
 
     deliverText(CMD_WHEEL_INFO, info(2));
     ASSERT_EQ(w->getItems().size(), 12u);
