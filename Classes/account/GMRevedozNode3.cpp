@@ -12,7 +12,6 @@
 #include "Classes/ui/GMButtonUtils.h"
 #include "Classes/ui/GMCheckBoxFrame.h"
 #include "Classes/ui/GMDialogParts.h"
-#include "Classes/ui/GMDialogSystem.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
@@ -262,27 +261,17 @@ void GMRevedozNode3::onClickItem()
     const double prike = eng::valueAt(payload, "prike").asDouble();
     const double prikeChange = eng::valueAt(payload, "prikeChange").asDouble();
     const std::string sName = eng::valueAt(payload, "sName").asString();
-    GMCommon* common = GMCommon::getInstance();
-    const double total = static_cast<double>(common->mExchangeReserve) + prike;
-    if (common->mMe.mMoney1 < total) {
-        if (mScene) mScene->showGMToast(Parts::cash("revedoz_005") + GMCommon::addDot(total) + Parts::cash("revedoz_006"));
-        return;
-    }
-    if (!mScene) return;
+    if (!balanceCovers(prike)) return;
     const std::string message = Parts::cash("revedoz_007") + sName + " " + GMCommon::addDot(prikeChange) +
                                 Parts::cash("revedoz_008") + GMCommon::addDot(prike) + Parts::cash("revedoz_009");
-    GMDialogSystem* dialog = GMDialogSystem::create(mScene, message);
-    if (!dialog) return;
-    dialog->setTitle(Parts::cash("revedoz_010"));
-    dialog->setEnableConfirm(true);
-    dialog->setCloseString(Parts::cash("revedoz_011"));
     // The texts and both item choices as they stand now; the dialog covers the page, so the
     // catalogue cannot change before the player confirms.
     const int item3 = mCatalogues[0].itemList ? mCatalogues[0].itemList->getDataCurrent().id : 0;
     const int item4 = mCatalogues[1].itemList ? mCatalogues[1].itemList->getDataCurrent().id : 0;
     eng::RefPtr<GMRevedozNode3> self(this);
-    dialog->setcbConfirm([self, item3, item4, account, number] { self->order(item3, item4, account, number); });
-    mScene->addChild(dialog, kZoderShadowExtend + 2);
+    showConfirmation(message, "revedoz_010", [self, item3, item4, account, number] {
+        self->order(item3, item4, account, number);
+    });
 }
 
 void GMRevedozNode3::order(int item3, int item4, const std::string& account, const std::string& number)

@@ -15,7 +15,6 @@
 class GMButtonFrame;
 class GMButtonFrameWithLabel;
 class GMCheckBoxFrame;
-class GMDialogSystem;
 namespace eng {
 class Label;
 namespace ui {
