@@ -10,6 +10,10 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/text/Label.h"
 
+#include <map>
+#include <memory>
+#include <vector>
+
 Revedoz2Item2* Revedoz2Item2::create(const std::string& name, double price, const std::string& link,
                                      std::function<void()> callback)
 {
@@ -60,10 +64,23 @@ void Revedoz2Item2::dwloadIcon(const std::string& link)
 {
     if (!IsURL(link)) return;
     const std::string path = getPathFileOfLik(link);
-    // Held until the reply: a tile the gallery dropped meanwhile still gets its picture.
-    eng::RefPtr<Revedoz2Item2> self(this);
-    GMUrlFileCache::download(link, path, [self, path](bool saved) {
-        if (saved) self->loadIconExit(path);
+    // Tiles of one picture share its download; each is held until the reply, so a tile the
+    // gallery dropped meanwhile still gets its picture. Only the download's call-back owns the
+    // waiting tiles: a reply that never comes releases them with the call-back.
+    using Tiles = std::vector<eng::RefPtr<Revedoz2Item2>>;
+    static std::map<std::string, std::weak_ptr<Tiles>> waiting;
+    if (std::shared_ptr<Tiles> tiles = waiting[path].lock()) {
+        tiles->emplace_back(this);
+        return;
+    }
+    auto tiles = std::make_shared<Tiles>();
+    tiles->emplace_back(this);
+    waiting[path] = tiles;
+    GMUrlFileCache::download(link, path, [path, tiles](bool saved) {
+        waiting.erase(path);
+        if (saved)
+            for (const eng::RefPtr<Revedoz2Item2>& tile : *tiles) tile->loadIconExit(path);
+        tiles->clear();
     });
 }
 

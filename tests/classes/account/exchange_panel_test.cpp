@@ -441,7 +441,7 @@ TEST_F(Goods, ColumnsOfTwoAndTheirPictures)
     ASSERT_TRUE(harness.runUntil([&] { return hasPicture(tv) && hasPicture(tilesOf(columns.at(1))[0]); }));
     EXPECT_FLOAT_EQ(tv->getPicture()->getScaleX(), 0.5f) << "squeezed to 160 x 130";
     EXPECT_FLOAT_EQ(tv->getPicture()->getScaleY(), 1.0f);
-    ASSERT_TRUE(harness.runUntil([&] { return pictures.requests().size() >= 3; }));
+    ASSERT_TRUE(harness.runUntil([&] { return pictures.requests().size() >= 2; }));
     harness.runFrames(10);
     Revedoz2Item2* broken = tilesOf(columns.at(1))[1];
     EXPECT_FALSE(hasPicture(broken)) << "an undecodable body is no picture";
@@ -449,13 +449,16 @@ TEST_F(Goods, ColumnsOfTwoAndTheirPictures)
     EXPECT_FALSE(hasPicture(tilesOf(columns.at(2))[0])) << "not a web link: never fetched";
 
     // Fed again: each record once, the stored picture read from the cache.
-    const size_t fetched = pictures.requests().size();
     goods->setGMData(DebugRevedoz::mData2);
     EXPECT_EQ(goods->getGoodsList()->getItems().size(), 3u);
     EXPECT_TRUE(hasPicture(tilesOf(goods->getGoodsList()->getItems().at(0))[0])) << "at once, from the file";
-    harness.runFrames(10);
-    EXPECT_EQ(pictures.requests().size(), fetched + 1) << "only the broken picture is asked for again";
-    for (const auto& request : pictures.requests()) EXPECT_EQ(request.target.find("file"), std::string::npos);
+    ASSERT_TRUE(harness.runUntil([&] { return pictures.requests().size() >= 3; })) << "the broken one is asked again";
+    size_t tvFetches = 0;
+    for (const auto& request : pictures.requests()) {
+        EXPECT_EQ(request.target.find("file"), std::string::npos);
+        if (request.target == "/tv.png") ++tvFetches;
+    }
+    EXPECT_EQ(tvFetches, 1u) << "two tiles of one picture share its download, later ones read the file";
     EXPECT_NE(Revedoz2Item2::getPathFileOfLik(url("/a.jpg")), Revedoz2Item2::getPathFileOfLik(url("/b/a.jpg")));
 }
 
