@@ -165,6 +165,7 @@ protected:
         GMGifUI3::registerInRegistry();
         GMNhiemVu::registerInRegistry();
         GMRank3UI::registerInRegistry();
+        DebugRevedoz::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
