@@ -7,7 +7,6 @@
 #include "tools/localserver/GameServer.h"
 #include "tools/localserver/GameSession.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -111,17 +110,19 @@ TokenLogin::AfterLogin SelectGameReplies::installAccountReplies(const std::vecto
 
 std::optional<HttpServer::Reply> SelectGameReplies::servePicture(const HttpServer::Request& request)
 {
-    return servePicture(request, std::vector<std::string>(kBannerFiles.begin(), kBannerFiles.end()));
+    return servePictureFile(request, kPicturePath, kBannerFiles);
 }
 
-std::optional<HttpServer::Reply> SelectGameReplies::servePicture(const HttpServer::Request& request,
-                                                                 const std::vector<std::string>& names)
+std::optional<HttpServer::Reply> SelectGameReplies::servePictureFile(const HttpServer::Request& request,
+                                                                     std::string_view prefix,
+                                                                     std::span<const char* const> names)
 {
-    if (!request.path.starts_with(kPicturePath)) return std::nullopt;
+    if (!request.path.starts_with(prefix)) return std::nullopt;
     HttpServer::Reply reply;
-    const std::string name = request.path.substr(std::char_traits<char>::length(kPicturePath));
+    const std::string name = request.path.substr(prefix.size());
     // Only the listed names: nothing in a request path reaches the file system.
-    const bool known = std::find(names.begin(), names.end(), name) != names.end();
+    bool known = false;
+    for (const char* file : names) known = known || name == file;
     std::ifstream in;
     if (known && request.method == "GET") in.open(std::filesystem::path(pictureFolder()) / name, std::ios::binary);
     if (!in.is_open() || !in) {

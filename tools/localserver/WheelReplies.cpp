@@ -21,8 +21,6 @@ constexpr char kReason[] = "Vòng quay may mắn";
 
 }  // namespace
 
-std::string WheelReplies::pictureName(size_t n) { return "vqmm_prize_" + std::to_string(n + 1) + ".png"; }
-
 WheelReplies::WheelReplies(AccountStore& store) : mStore(store) {}
 
 void WheelReplies::install(GameServer& server)
@@ -40,12 +38,7 @@ void WheelReplies::setPictureBase(std::function<std::string()> base)
 
 std::optional<HttpServer::Reply> WheelReplies::servePicture(const HttpServer::Request& request)
 {
-    std::vector<std::string> names;
-    for (size_t n = 0; n < kPrizes.size(); ++n) names.push_back(pictureName(n));
-    std::optional<HttpServer::Reply> reply = SelectGameReplies::servePicture(request, names);
-    // Another name under the shared path belongs to another list.
-    if (reply && reply->status == 404) return std::nullopt;
-    return reply;
+    return SelectGameReplies::servePictureFile(request, kPicturePath, kPictureFiles);
 }
 
 double WheelReplies::pot() const
@@ -70,7 +63,7 @@ std::string WheelReplies::infoOf(int64_t userId) const
     for (size_t n = 0; n < kPrizes.size(); ++n) {
         const Prize& prize = kPrizes[n];
         prizes.push_back(GameFrame::joined({std::to_string(prize.type), prize.title,
-                                            base + SelectGameReplies::kPicturePath + pictureName(n), std::to_string(prize.id),
+                                            base + kPicturePath + kPictureFiles[n], std::to_string(prize.id),
                                             whole(prize.value)},
                                            SEPERATOR_ELEMENT));
     }

@@ -59,8 +59,11 @@ public:
         double price;
     };
     static constexpr std::array<Package, 5> kPackages = {{{1, 10000}, {5, 45000}, {10, 80000}, {20, 150000}, {50, 350000}}};
-    // Prize n's picture: kPicturePath + "vqmm_prize_<n + 1>.png".
-    static std::string pictureName(size_t n);
+    // Prize n's picture, a file of the picture folder served under kPicturePath.
+    static constexpr char kPicturePath[] = "/wheel/";
+    static constexpr std::array<const char*, 12> kPictureFiles = {
+        "vqmm_prize_1.png", "vqmm_prize_2.png", "vqmm_prize_3.png", "vqmm_prize_4.png",  "vqmm_prize_5.png",  "vqmm_prize_6.png",
+        "vqmm_prize_7.png", "vqmm_prize_8.png", "vqmm_prize_9.png", "vqmm_prize_10.png", "vqmm_prize_11.png", "vqmm_prize_12.png"};
 
     explicit WheelReplies(AccountStore& store);
 
@@ -68,7 +71,8 @@ public:
     void install(GameServer& server);
     // "http://HOST:PORT" of the local HTTP server, once it listens.
     void setPictureBase(std::function<std::string()> base);
-    // GET of the wheel's pictures under the shared picture path; nothing for other paths or names.
+    // A GET of kPicturePath + one of kPictureFiles: the picture; another name: 404. Nothing for
+    // other paths.
     static std::optional<HttpServer::Reply> servePicture(const HttpServer::Request& request);
 
     // As "2200" and "2220" with "VQMM" hand them over.

@@ -108,12 +108,13 @@ TEST_F(WheelRepliesTest, TheInformationNamesTwelvePrizesWhosePicturesAreServedAn
         prize.readInt();
         prize.readUTF();
         const std::string url = prize.readUTF();
-        ASSERT_EQ(url.rfind(h.baseUrl() + "/pictures/", 0), 0u) << url;
+        ASSERT_EQ(url.rfind(h.baseUrl() + WheelReplies::kPicturePath, 0), 0u) << url;
         const LocalServerHarness::Reply picture = h.get(url.substr(h.baseUrl().size()));
         EXPECT_EQ(picture.status, 200) << url;
         EXPECT_EQ(picture.body.substr(1, 3), "PNG") << url;
     }
-    EXPECT_EQ(h.get("/pictures/vqmm_prize_13.png").status, 404);
+    EXPECT_EQ(h.get("/wheel/vqmm_prize_13.png").status, 404);
+    EXPECT_EQ(h.get("/wheel/../pictures/banner1.png").status, 404);
     EXPECT_EQ(h.get("/pictures/banner1.png").status, 200) << "the banners are served as before";
     EXPECT_EQ(split(parts[2], SEPERATOR_ARRAY).size(), 5u);
 
