@@ -8,6 +8,7 @@
 #include "support/MainThreadPump.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace testsupport {
@@ -52,12 +53,17 @@ bool LocalServerHarness::connectMain()
     SFSConnection* main = SFSConnection::getInstance();
     // A plain link: the tests send their own token login, so the reconnection policy (which sends
     // one at every connect) stays out of it.
-    main->setReconnectHandlers(nullptr, nullptr);
+    // The socket reports "connected" before its event is delivered: pump until it is, so that no
+    // handler installed later (a screen's reconnection policy) receives it.
+    auto delivered = std::make_shared<bool>(false);
+    main->setReconnectHandlers([delivered] { *delivered = true; }, nullptr);
     main->connectToServer("localhost", mServer->mainServer().getPort());
-    return pumpUntil([main] {
+    const bool up = pumpUntil([main, delivered] {
         main->updateEvent();
-        return main->isConnected();
+        return main->isConnected() && *delivered;
     });
+    main->setReconnectHandlers(nullptr, nullptr);
+    return up;
 }
 
 std::string LocalServerHarness::freshKey()

@@ -87,6 +87,15 @@ protected:
     template <class Action>
     std::vector<localserver::ReceivedPacket> sentBy(Action action)
     {
+        // What was sent before the action is in once a marker sent now is: on a loaded machine a
+        // request can still be on its way.
+        before = local.server().mainServer().received().size();
+        GMSendData::getInstance()->send(GMJsonMessage(kMarker));
+        const bool flushed = harness.runUntil([&] {
+            const auto sent = sentSince();
+            return std::any_of(sent.begin(), sent.end(), [](const auto& p) { return p.command == kMarker; });
+        });
+        EXPECT_TRUE(flushed);
         before = local.server().mainServer().received().size();
         action();
         // A command nothing else sends marks the end: the scene's own pings may arrive meanwhile.

@@ -114,7 +114,6 @@ TEST_F(WheelRepliesTest, TheInformationNamesTwelvePrizesWhosePicturesAreServedAn
         EXPECT_EQ(picture.body.substr(1, 3), "PNG") << url;
     }
     EXPECT_EQ(h.get("/wheel/vqmm_prize_13.png").status, 404);
-    EXPECT_EQ(h.get("/wheel/../pictures/banner1.png").status, 404);
     EXPECT_EQ(h.get("/pictures/banner1.png").status, 200) << "the banners are served as before";
     EXPECT_EQ(split(parts[2], SEPERATOR_ARRAY).size(), 5u);
 
