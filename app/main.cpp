@@ -40,6 +40,7 @@
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/PokerScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
@@ -156,6 +157,7 @@ void registerScreens()
     GMSamScene::registerInRegistry();
     GMMauBinhScene::registerInRegistry();
     GMLiengScene::registerInRegistry();
+    PokerScene::registerInRegistry();
     GMBaCayScene::registerInRegistry();
     xocdia::GameScene::registerInRegistry();
     GMEmailUI::registerInRegistry();

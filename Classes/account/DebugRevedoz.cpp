@@ -1,5 +1,7 @@
 #include "Classes/account/DebugRevedoz.h"
 
+#include "Classes/core/GMCommon.h"
+
 double DebugRevedoz::kVATStranfer = 0;
 int DebugRevedoz::kScaleStranferBOM_TO_MIN = 0;
 double DebugRevedoz::kMinStranfer = 0;
@@ -15,4 +17,6 @@ void DebugRevedoz::clearAllData()
     mData2.clear();
     mData3_1.clear();
     mData3_2.clear();
+    // The reserve an item list set belongs to the account that received it.
+    GMCommon::getInstance()->mExchangeReserve = kStartReserve;
 }

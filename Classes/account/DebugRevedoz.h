@@ -19,6 +19,10 @@ public:
     static std::vector<RevedozValue2> mData3_1;
     static std::vector<RevedozValue2> mData3_2;
 
-    // Empties the four cached lists, so that a new login never sees another account's lists.
+    // The cash reserve until the first item list of a login sets it.
+    static constexpr int kStartReserve = 50000;
+
+    // Empties the four cached lists and puts the cash reserve back to its start, so that a new
+    // login never sees another account's lists or is held to its reserve.
     static void clearAllData();
 };

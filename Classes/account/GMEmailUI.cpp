@@ -15,7 +15,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/ui/ListView.h"
+#include "Classes/account/GMCulledListView.h"
 
 #include <algorithm>
 
@@ -76,7 +76,7 @@ bool GMEmailUI::init(GMBaseScene* scene, const eng::Vector<eng::Label*>& badges)
     mBadges = badges;
     sLive.push_back(this);
 
-    mList = eng::ui::ListView::create();
+    mList = GMCulledListView::create();
     if (!mList) return false;
     mList->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
     mList->setBounceEnabled(true);

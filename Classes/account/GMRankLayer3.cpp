@@ -36,7 +36,7 @@ GMRankLayer3* GMRankLayer3::create()
 
 bool GMRankLayer3::init()
 {
-    if (!eng::ui::ListView::init()) return false;
+    if (!GMCulledListView::init()) return false;
     setDirection(Direction::VERTICAL);
     setBounceEnabled(true);
     setContentSize(eng::Size(1050, 507));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Classes/account/GM_RANK_DATA.h"
-#include "engine/ui/ListView.h"
+#include "Classes/account/GMCulledListView.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace eng::ui {
 class Widget;
 }
 
-class GMRankLayer3 : public eng::ui::ListView
+class GMRankLayer3 : public GMCulledListView
 {
 public:
     static constexpr int kShownRanks = 10;

@@ -1,5 +1,6 @@
 #include "Classes/betting/CustomImageView.h"
 
+#include "Classes/core/GMActionTextMoney.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
@@ -44,6 +45,21 @@ void CustomImageView::setMoney(double amount, double unit)
     mShown = amount;
     mLabel->stopAllActions();
     mLabel->setString(GMCommon::convertMoney(amount));
+    followLevel(amount, unit);
+}
+
+void CustomImageView::countTo(double amount, double unit, float seconds)
+{
+    const double from = mShown;
+    mShown = amount;
+    mLabel->stopAllActions();
+    if (GMActionTextMoney* count = GMActionTextMoney::create(seconds, from, amount, false)) mLabel->runAction(count);
+    else mLabel->setString(GMCommon::convertMoney(amount));
+    followLevel(amount, unit);
+}
+
+void CustomImageView::followLevel(double amount, double unit)
+{
     if (!(unit > 0)) return;
     const int level = chipLevel(std::floor(amount / unit));
     if (level == mLevel) return;

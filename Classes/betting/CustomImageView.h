@@ -21,6 +21,8 @@ public:
     // Shows the amount at once; with a unit above 0 the chip pile follows the amount's multiple
     // of it (below 5, 10, 50, or more).
     void setMoney(double amount, double unit);
+    // The same, the label counting from the amount shown to the new one over `seconds`.
+    void countTo(double amount, double unit, float seconds);
     // The pile for `multiple` units: 1 to 4.
     static int chipLevel(double multiple);
 
@@ -33,6 +35,8 @@ protected:
     CustomImageView() = default;
 
 private:
+    void followLevel(double amount, double unit);
+
     double mShown = 0;
     int mLevel = 1;
     eng::Label* mLabel = nullptr;

@@ -3,10 +3,10 @@
 #include "Classes/betting/GMLiengScene.h"
 
 #include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMBettingTableKit.h"
 #include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengPopupOpenCard.h"
-#include "Classes/core/GMActionText.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMRegistry.h"
@@ -23,7 +23,6 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
@@ -39,8 +38,6 @@ const eng::Vec2 kBetPlaces[GMLiengScene::kSeats] = {
     {-153.18f, 154.19f},  {-255.28f, 99.34f}, {-311.04f, 16.19f}, {-210.15f, -87.61f}};
 const eng::Vec2 kDealOffset(70, 10);
 constexpr int kSeatPool = 3;
-constexpr float kRingSeconds = 6.0f;
-constexpr float kCountSeconds = 7.0f;
 
 }  // namespace
 
@@ -93,27 +90,11 @@ void GMLiengScene::onEnter()
     }
     buildSeats();
 
-    // The start countdown: picture, ring and count.
-    mCountdown = eng::Node::create();
+    mCountdown = GMStartCountdown::create();
     mCountdown->setName(kNameCountdown);
     mCountdown->setPosition(eng::Vec2(667, 392));
     GMCommon::autoScaleNode(mCountdown);
     addChild(mCountdown, 100);
-    mCountdownPicture = GMDialogParts::sprite(kKeyBinh, "binh_text_start.png");
-    mCountdownPicture->setPosition(eng::Vec2(0, 105));
-    mCountdown->addChild(mCountdownPicture);
-    mCountdownRing = eng::ProgressTimer::create(GMDialogParts::sprite(kKeyBinh, "binh_bg_time.png"));
-    mCountdownRing->setType(eng::ProgressTimer::Type::RADIAL);
-    mCountdownRing->setReverseDirection(true);
-    mCountdownRing->setPercentage(100);
-    mCountdown->addChild(mCountdownRing);
-    mCountdownLabel = GMDialogParts::label("0", kFontSystem3Bold, 44);
-    mCountdownLabel->setTextColor(eng::Color4B(kColorMoneyWin.r, kColorMoneyWin.g, kColorMoneyWin.b, kColorMoneyWin.a));
-    mCountdownLabel->enableOutline(eng::Color4B::BLACK, 2);
-    mCountdown->addChild(mCountdownLabel);
-    for (eng::Node* n : {static_cast<eng::Node*>(mCountdownPicture), static_cast<eng::Node*>(mCountdownRing),
-                         static_cast<eng::Node*>(mCountdownLabel)})
-        n->setVisible(false);
 
     mGetChip = GMLiengGetChip::create();
     mGetChip->setName(kNameGetChip);
@@ -213,29 +194,7 @@ eng::Vec2 GMLiengScene::seatPosition(GMBaCayUser* seat) const
     return place >= 0 && place < kSeats ? seatPlaces[place] : eng::Vec2::ZERO;
 }
 
-std::vector<GMBaCayUser*> GMLiengScene::smartSortUser() const
-{
-    std::vector<GMBaCayUser*> order = seatedUsers;
-    if (mUserMe && std::find(order.begin(), order.end(), mUserMe) != order.end())
-        while (order.front() != mUserMe) std::rotate(order.begin(), order.begin() + 1, order.end());
-    if (order.size() < 3) return order;
-    std::vector<GMBaCayUser*> dealt, waiting;
-    for (GMBaCayUser* seat : order) {
-        if (!seat->getGMUserData().inDeal && seat != mUserMe) waiting.push_back(seat);
-        else dealt.push_back(seat);
-    }
-    if (waiting.empty()) return order;
-    const bool meInDeal = mUserMe && std::find(dealt.begin(), dealt.end(), mUserMe) != dealt.end() &&
-                          mUserMe->getGMUserData().inDeal;
-    if (dealt.size() == 2 && (meInDeal || !mUserMe)) {
-        // A waiting player between the two in the deal keeps them apart on the table.
-        std::vector<GMBaCayUser*> out = {dealt[0], waiting[0], dealt[1]};
-        out.insert(out.end(), waiting.begin() + 1, waiting.end());
-        return out;
-    }
-    dealt.insert(dealt.end(), waiting.begin(), waiting.end());
-    return dealt;
-}
+std::vector<GMBaCayUser*> GMLiengScene::smartSortUser() const { return GMBettingTableKit::displayOrder(seatedUsers, mUserMe); }
 
 void GMLiengScene::swap2UserPhom(GMBaCayUser* a, GMBaCayUser* b)
 {
@@ -299,32 +258,8 @@ void GMLiengScene::switchOwnerTable(double userId)
 void GMLiengScene::showTextWait(bool show)
 {
     if (!mUserMe) return;
-    if (show) {
-        if (mCountdownPicture->isVisible()) return;
-        for (eng::Node* n : {static_cast<eng::Node*>(mCountdownPicture), static_cast<eng::Node*>(mCountdownRing),
-                             static_cast<eng::Node*>(mCountdownLabel)}) {
-            n->stopAllActions();
-            n->setVisible(true);
-        }
-        mCountdownRing->runAction(eng::ProgressFromTo::create(kRingSeconds, 100, 0));
-        mCountdownLabel->setString("7");
-        if (GMActionText* count = GMActionText::create(kCountSeconds, 0, true)) {
-            eng::Node* picture = mCountdownPicture;
-            eng::Node* ring = mCountdownRing;
-            eng::Node* label = mCountdownLabel;
-            mCountdownLabel->runAction(eng::Sequence::create(count, eng::CallFunc::create([picture, ring, label] {
-                                                                 picture->setVisible(false);
-                                                                 ring->setVisible(false);
-                                                                 label->setVisible(false);
-                                                             })));
-        }
-        return;
-    }
-    for (eng::Node* n : {static_cast<eng::Node*>(mCountdownPicture), static_cast<eng::Node*>(mCountdownRing),
-                         static_cast<eng::Node*>(mCountdownLabel)}) {
-        n->stopAllActions();
-        n->setVisible(false);
-    }
+    if (show) mCountdown->showCount();
+    else mCountdown->hideCount();
 }
 
 void GMLiengScene::resetAllUser()
@@ -468,3 +403,6 @@ void GMLiengScene::applicationWillEnterForeground()
     if (RegisterOut) return;
     if (mUserMe && mUserMe->getGMUserData().inDeal) GMSendData::getInstance()->leaveTable(mMatchId);
 }
+
+eng::Sprite* GMLiengScene::getCountdown() const { return mCountdown ? mCountdown->getPicture() : nullptr; }
+eng::Label* GMLiengScene::getCountdownLabel() const { return mCountdown ? mCountdown->getLabel() : nullptr; }

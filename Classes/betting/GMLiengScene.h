@@ -19,6 +19,7 @@ class GMFrameBet;
 class GMLiengGetChip;
 class GMLiengPopupOpenCard;
 class GMSliderBet;
+class GMStartCountdown;
 namespace eng {
 class Label;
 class ProgressTimer;
@@ -182,8 +183,8 @@ public:
     eng::Sprite* getPotBox() const { return potBox; }
     eng::Label* getPotLabel() const { return potLabel; }
     double getPotValue() const { return mPotValue; }
-    eng::Sprite* getCountdown() const { return mCountdownPicture; }
-    eng::Label* getCountdownLabel() const { return mCountdownLabel; }
+    eng::Sprite* getCountdown() const;
+    eng::Label* getCountdownLabel() const;
     const std::vector<eng::Node*>& getTableSprites() const { return tableSprites; }
     const eng::Vec2& seatPlace(int place) const { return seatPlaces[place]; }
     std::string getCallLabel() const;
@@ -249,9 +250,6 @@ private:
     eng::Sprite* potBox = nullptr;
     eng::Label* potLabel = nullptr;
     double mPotValue = 0;
-    eng::Node* mCountdown = nullptr;
-    eng::Sprite* mCountdownPicture = nullptr;
-    eng::ProgressTimer* mCountdownRing = nullptr;
-    eng::Label* mCountdownLabel = nullptr;
+    GMStartCountdown* mCountdown = nullptr;
     bool mSitDownBuyIn = false;
 };

@@ -4,6 +4,7 @@
 
 #include "Classes/betting/GMBaCayCard.h"
 #include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMBettingTableKit.h"
 #include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengPopupOpenCard.h"
@@ -18,11 +19,9 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "engine/actions/Actions.h"
-#include "engine/actions/EaseCurve.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/text/LabelBMFont.h"
 
 #include <cmath>
 #include <cstdlib>

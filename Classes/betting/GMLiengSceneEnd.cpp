@@ -32,6 +32,7 @@ void GMLiengScene::onGMEventENDGAME(const GMJsonMessage& message)
         backToLobbyWithToast(text);
         return;
     }
+    doEventTimeGameOver();
     endPending = true;
     stopAllActionsByTag(kTagPreAction);
     showTextWait(false);

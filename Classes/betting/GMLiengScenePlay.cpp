@@ -4,6 +4,7 @@
 
 #include "Classes/betting/GMBaCayCard.h"
 #include "Classes/betting/GMBaCayUser.h"
+#include "Classes/betting/GMBettingTableKit.h"
 #include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengPopupOpenCard.h"
@@ -91,21 +92,7 @@ void GMLiengScene::initButtonUI()
     mSlider->setCallbackSliderBet([this](double amount) { callbackSliderBet(amount); });
     addChild(mSlider, 8);
 
-    potBox = GMDialogParts::sprite(kKeyPoker, "poker_money_bg2.png");
-    potBox->setName(kNamePotBox);
-    potBox->setPosition(eng::Vec2(5.86f, 124.75f));
-    potBox->setVisible(false);
-    tableLayer->addChild(potBox, 3);
-    const eng::Size box = potBox->getContentSize();
-    eng::Sprite* chip = GMDialogParts::sprite(kKeyPoker, "chip_drag.png");
-    chip->setScale(0.5f);
-    chip->setPosition(eng::Vec2(box.height / 2, box.height / 2));
-    potBox->addChild(chip);
-    potLabel = GMDialogParts::label("", kFontSystem3Bold, 20);
-    potLabel->setName(kNamePot);
-    potLabel->setTextColor(eng::Color4B(0, 68, 57, 255));
-    potLabel->setPosition(eng::Vec2(box.width / 2, box.height / 2));
-    potBox->addChild(potLabel);
+    potBox = GMBettingTableKit::makePotBox(tableLayer, eng::Vec2(5.86f, 124.75f), kNamePotBox, kNamePot, potLabel);
 }
 
 void GMLiengScene::createCheckbox()
@@ -311,6 +298,7 @@ void GMLiengScene::onGMEventSTARTGAME(const GMJsonMessage& message)
     mDealer->dealCard();
     blockTouchByTime(kDealBlockSeconds);
     if (GMBaCayUser* first = findUserbyID(lCurTurn)) first->turnMe(float(turnMillis / 1000));
+    doEventTimeStartGame();
 }
 
 void GMLiengScene::callbackAfterDealCard()

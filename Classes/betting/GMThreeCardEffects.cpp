@@ -13,13 +13,13 @@
 
 namespace GMThreeCardEffects {
 
-void flyMoney(eng::Node* layer, double change, const eng::Vec2& position, const std::string& name)
+void flyMoney(eng::Node* layer, double change, const eng::Vec2& position, const std::string& name, int zOrder)
 {
     if (!layer) return;
     eng::Node* holder = eng::Node::create();
     holder->setName(name);
     holder->setPosition(position);
-    layer->addChild(holder, 7);
+    layer->addChild(holder, zOrder);
     eng::Sprite* plate = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
     plate->setScale(0.8f, 0.9f);
     holder->addChild(plate);

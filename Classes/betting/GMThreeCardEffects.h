@@ -1,4 +1,4 @@
-// The money effects the three-card tables (Ba Cay and Lieng) share: a money change flying up
+// The money effects the betting tables (Ba Cay, Lieng and Poker) share: a money change flying up
 // from a seat, the light turning behind a winner, and a pot label counting to a new total.
 #pragma once
 
@@ -13,9 +13,10 @@ class Node;
 
 namespace GMThreeCardEffects {
 
-// The change on a plate at `position` of `layer` (z 7): gold figures for a win or nothing, red
-// for a loss, bouncing in over 1 s, gone 3 s later. The holder and its label carry `name`.
-void flyMoney(eng::Node* layer, double change, const eng::Vec2& position, const std::string& name);
+// The change on a plate at `position` of `layer` (at `zOrder`): gold figures for a win or
+// nothing, red for a loss, bouncing in over 1 s, gone 3 s later. The holder and its label carry
+// `name`.
+void flyMoney(eng::Node* layer, double change, const eng::Vec2& position, const std::string& name, int zOrder = 7);
 // A light turning for ever behind the seat, removed after 3.5 s.
 void lightWin(eng::Node* seat, const std::string& name);
 // The label counts from `from` to `to` in five steps 0.1 s apart, each step the difference over

@@ -45,6 +45,12 @@ std::string GMCommon::lookup(TextTable& table, const std::string& key)
 
 std::string GMCommon::getStringforKey(const std::string& key) { return lookup(mStrings, key); }
 
+std::string GMCommon::getOptionalStringforKey(const std::string& key) const
+{
+    auto it = mStrings.find(key);
+    return it == mStrings.end() ? std::string() : it->second;
+}
+
 std::string GMCommon::GetStringHelpByKey(const std::string& key) { return lookup(mHelp, key); }
 
 std::string GMCommon::getRevedozForKey(const std::string& key)

@@ -40,6 +40,9 @@ public:
     // ---- text lookup ----
     // A missing key gives the empty text, leaves an empty entry for it and counts one miss.
     std::string getStringforKey(const std::string& key);
+    // The text of a key that may well be absent (a list of texts read until the first missing
+    // one): no miss is counted and no entry left.
+    std::string getOptionalStringforKey(const std::string& key) const;
     std::string GetStringHelpByKey(const std::string& key);
     // The cash-panel table loads on the first lookup that finds "revedoz.plist"; until then every
     // lookup tries again.

@@ -138,28 +138,37 @@ eng::Color3B GMMiniChat::GetColorsChat(const std::string& text, bool channelRang
     return eng::Color3B(channel[0], channel[1], channel[2]);
 }
 
-void GMMiniChat::addServerLine(GMJsonMessageData& fields)
+GMMiniChat::ServerLine GMMiniChat::readServerLine(GMJsonMessageData& fields, bool channelRangeCheck,
+                                                  const eng::Color3B& whiteName)
 {
-    const std::string name = fields.readUTF();
-    std::string message = fields.readUTF();
+    ServerLine line;
+    line.name = fields.readUTF();
+    line.message = fields.readUTF();
     std::string nameColour = fields.readUTF();
     std::string messageColour = fields.readUTF();
     // Colours carried inside the message: "name colour!@!message colour!@!text".
     std::vector<std::string> parts;
     for (size_t from = 0;;) {
-        const size_t at = message.find(kEmbeddedColours, from);
-        parts.push_back(message.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        const size_t at = line.message.find(kEmbeddedColours, from);
+        parts.push_back(line.message.substr(from, at == std::string::npos ? std::string::npos : at - from));
         if (at == std::string::npos) break;
         from = at + std::string(kEmbeddedColours).size();
     }
     if (parts.size() == 3 && nameColour.empty() && messageColour.empty()) {
         nameColour = parts[0];
         messageColour = parts[1];
-        message = parts[2];
+        line.message = parts[2];
     }
-    eng::Color3B nameRgb = colourOf(nameColour);
-    if (nameRgb == eng::Color3B::WHITE) nameRgb = mSettings.whiteName;
-    addChat(name, message, nameRgb, colourOf(messageColour));
+    line.nameColour = GetColorsChat(nameColour, channelRangeCheck);
+    if (line.nameColour == eng::Color3B::WHITE) line.nameColour = whiteName;
+    line.messageColour = GetColorsChat(messageColour, channelRangeCheck);
+    return line;
+}
+
+void GMMiniChat::addServerLine(GMJsonMessageData& fields)
+{
+    const ServerLine line = readServerLine(fields, mSettings.channelRangeCheck, mSettings.whiteName);
+    addChat(line.name, line.message, line.nameColour, line.messageColour);
 }
 
 void GMMiniChat::addHistory(const std::string& payload)

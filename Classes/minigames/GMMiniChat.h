@@ -55,7 +55,18 @@ public:
     static eng::Color3B GetColorsChat(const std::string& text, bool channelRangeCheck);
     eng::Color3B colourOf(const std::string& text) const { return GetColorsChat(text, mSettings.channelRangeCheck); }
 
-    // One server line: name, message, name colour, message colour (with the embedded colours).
+    // One server line read: name, message, name colour, message colour; colours carried inside
+    // the message ("name colour!@!message colour!@!text") when both colour fields are empty; a
+    // name whose colour comes out white takes `whiteName`. The slot scene's chat reads the same.
+    struct ServerLine
+    {
+        std::string name;
+        std::string message;
+        eng::Color3B nameColour;
+        eng::Color3B messageColour;
+    };
+    static ServerLine readServerLine(GMJsonMessageData& fields, bool channelRangeCheck, const eng::Color3B& whiteName);
+    // One server line added.
     void addServerLine(GMJsonMessageData& fields);
     // A whole history: records at SEPERATOR_ARRAY, added in record order.
     void addHistory(const std::string& payload);

@@ -294,6 +294,7 @@ void GMMauBinhScene::onGMEventENDGAME(const GMJsonMessage& message)
         });
         return;
     }
+    doEventTimeGameOver();
     showLayoutSortcards(false);
     mDescBox->setVisible(false);
     mPicked = nullptr;

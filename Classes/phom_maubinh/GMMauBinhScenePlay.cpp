@@ -120,6 +120,7 @@ void GMMauBinhScene::onGMEventSTART_GAME(const GMJsonMessage& message)
         runAction(eng::Sequence::create(eng::DelayTime::create(kDealSettle),
                                         eng::CallFunc::create([this] { afterDealSettles(); })));
     }
+    doEventTimeStartGame();
 }
 
 void GMMauBinhScene::afterDealSettles()

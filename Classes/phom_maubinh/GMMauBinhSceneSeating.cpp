@@ -251,6 +251,7 @@ void GMMauBinhScene::onGMEventReconnect(const GMJsonMessage& message)
     if (!mUserMe)
         for (GMMauBinhUser* seat : mSeats)
             if (!(seat->getGMUserData().userId > 0)) seat->setDisplaySisdown();
+    doEventTimeStartGame();
     forceCloseAllDialog();
 }
 

@@ -152,6 +152,7 @@ void GMPhomScene::onGMEventENDGAME(const GMJsonMessage& message)
         });
         return;
     }
+    doEventTimeGameOver();
     mEndDisplay = true;
     runAction(eng::Sequence::create(eng::DelayTime::create(kResetDelay), eng::CallFunc::create([this] { onReset(); })));
     hideAllButtons();

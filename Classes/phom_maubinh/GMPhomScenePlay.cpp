@@ -123,6 +123,7 @@ void GMPhomScene::onGMEventReceiverListCards(const GMJsonMessage& message)
         if (!(mCurrentTurnId > 0)) onTurn(starter, kTimeThinkingPhom - t);
     })));
     blockTouchByTime(t);
+    doEventTimeStartGame();
 }
 
 float GMPhomScene::runEffectdistributeCard(const std::vector<int>& ownCards, double starterId)

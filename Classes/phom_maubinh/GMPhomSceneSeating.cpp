@@ -245,6 +245,7 @@ void GMPhomScene::onGMEventReconnect(const GMJsonMessage& message)
         showDealInProgress("mNumOFCardsCenter :: %d");
         restoreTurn(mCurrentTurnId);
     }
+    doEventTimeStartGame();
     forceCloseAllDialog();
 }
 

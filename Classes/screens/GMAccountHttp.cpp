@@ -89,16 +89,25 @@ void GMAccountHttp::postOtpCall(GMBaseDialog* dialog, const std::string& endpoin
                                 std::function<void(const Reply&)> onJson)
 {
     if (!dialog) return;
-    if (GMBaseScene* scene = dialog->getGMSceneTarget()) scene->showDialogWaiting(true);
-    eng::RefPtr<GMBaseDialog> held(dialog);
-    post(endpoint, GMSupport::getOtpKey(), body, apkQuery(), true, [held, onJson = std::move(onJson)](const Reply& reply) {
-        GMBaseScene* scene = held->getGMSceneTarget();
-        if (scene) scene->forceCloseAllDialog();
-        if (!reply.answered) {
-            // Without this the player would not learn that nothing was sent.
-            if (scene) scene->showGMToast(GMCommon::getInstance()->getStringforKey("connect_fail_content"));
-            return;
-        }
-        if (reply.json && onJson) onJson(reply);
-    });
+    postOtpCall(dialog->getGMSceneTarget(), dialog, endpoint, body, std::move(onJson));
+}
+
+void GMAccountHttp::postOtpCall(GMBaseScene* scene, eng::Ref* caller, const std::string& endpoint,
+                                const std::string& body, std::function<void(const Reply&)> onJson)
+{
+    if (!caller) return;
+    if (scene) scene->showDialogWaiting(true);
+    // The caller and, through it, the screen it sits on stay alive until the reply is handled.
+    eng::RefPtr<eng::Ref> held(caller);
+    eng::RefPtr<GMBaseScene> screen(scene);
+    post(endpoint, GMSupport::getOtpKey(), body, apkQuery(), true,
+         [held, screen, onJson = std::move(onJson)](const Reply& reply) {
+             if (screen) screen->forceCloseAllDialog();
+             if (!reply.answered) {
+                 // Without this the player would not learn that nothing was sent.
+                 if (screen) screen->showGMToast(GMCommon::getInstance()->getStringforKey("connect_fail_content"));
+                 return;
+             }
+             if (reply.json && onJson) onJson(reply);
+         });
 }

@@ -11,6 +11,10 @@
 #include <string>
 
 class GMBaseDialog;
+class GMBaseScene;
+namespace eng {
+class Ref;
+}
 
 class GMAccountHttp
 {
@@ -47,5 +51,8 @@ public:
     // "connect_fail_content", a reply that is not JSON ends there, and a JSON reply goes to
     // `onJson`.
     static void postOtpCall(GMBaseDialog* dialog, const std::string& endpoint, const std::string& body,
+                            std::function<void(const Reply&)> onJson);
+    // The same from any node on a screen (a page of a panel): `caller` is held until the reply.
+    static void postOtpCall(GMBaseScene* scene, eng::Ref* caller, const std::string& endpoint, const std::string& body,
                             std::function<void(const Reply&)> onJson);
 };

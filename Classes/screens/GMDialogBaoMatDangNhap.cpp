@@ -1,5 +1,6 @@
 #include "Classes/screens/GMDialogBaoMatDangNhap.h"
 
+#include "Classes/account/GMOtpCode.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -148,15 +149,7 @@ void GMDialogBaoMatDangNhap::khoatGetOTP(GMButtonFrameWithLabel* button)
     GMEngine* device = GMEngine::getInstance();
     const std::string body = "access_token=" + mChallengeToken + "&user_id=" + GMCommon::doubleToStr(mChallengeUserId) +
                              "&device_id=" + device->getDeviceID() + "&device_type=" + device->getDeviceType();
-    eng::RefPtr<GMButtonFrameWithLabel> held(button);
-    GMAccountHttp::postOtpCall(this, "smsgetotp", body, [held](const GMAccountHttp::Reply& reply) {
-        if (reply.getInt("result") == 1) {
-            if (held) held->setEnabled(false);
-            GMEngine::getInstance()->displayMessage(GMCommon::getInstance()->getRevedozForKey("khoat_getotp_ok"));
-        } else {
-            GMEngine::getInstance()->displayMessage(reply.getText("msg"));
-        }
-    });
+    GMOtpCode::request(this, GMOtpCode::kGetOtp, body, GMOtpCode::disableOnly(button));
 }
 
 void GMDialogBaoMatDangNhap::onOpenApp()

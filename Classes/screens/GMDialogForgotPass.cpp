@@ -1,5 +1,6 @@
 #include "Classes/screens/GMDialogForgotPass.h"
 
+#include "Classes/account/GMOtpCode.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -122,35 +123,8 @@ void GMDialogForgotPass::khoatGetOTPByUserNameAndPhoze(const std::string& accoun
     GMEngine* device = GMEngine::getInstance();
     const std::string body = "username=" + account + "&device_id=" + device->getDeviceID() +
                              "&device_type=" + device->getDeviceType() + "&phone=" + phone;
-    eng::RefPtr<GMDialogForgotPass> self(this);
-    GMAccountHttp::postOtpCall(this, "smsfogotpassword", body, [self](const GMAccountHttp::Reply& reply) {
-        if (reply.getInt("result") != 1) {
-            GMEngine::getInstance()->displayMessage(reply.getText("msg"));
-            return;
-        }
-        if (self->mLbCaption) self->mLbCaption->setTag(kCountdownStart);
-        if (self->mBtnGetCode) self->mBtnGetCode->setEnabled(false);
-        self->unschedule(kScheduleKey);
-        self->update1s(0);
-        self->schedule([raw = self.get()](float dt) { raw->update1s(dt); }, 1.0f, kScheduleKey);
-        GMEngine::getInstance()->displayMessage(cashText("khoat_getotp_ok"));
-    });
-}
-
-void GMDialogForgotPass::update1s(float)
-{
-    if (!mLbCaption) return;
-    const int left = mLbCaption->getTag() - 1;
-    mLbCaption->setTag(left);
-    if (left <= 0) {
-        mLbCaption->setString(mCaption);
-        if (mBtnGetCode) mBtnGetCode->setEnabled(true);
-        unschedule(kScheduleKey);
-        return;
-    }
-    char count[16];
-    std::snprintf(count, sizeof count, "%02d", left);
-    mLbCaption->setString(mCaption + "\n(" + count + ")");
+    GMOtpCode::request(this, "smsfogotpassword", body,
+                       GMOtpCode::countdown(this, mLbCaption, mBtnGetCode, mCaption, kScheduleKey));
 }
 
 bool GMDialogForgotPass::checkSpecialChar(const std::string& value)

@@ -19,7 +19,6 @@ class GMDialogForgotPass : public GMDialogExtend, public eng::ui::EditBoxDelegat
 {
 public:
     static constexpr char kScheduleKey[] = "update1s";
-    static constexpr int kCountdownStart = 60;
 
     ~GMDialogForgotPass() override;
     static GMDialogForgotPass* create(GMBaseScene* scene);
@@ -32,7 +31,6 @@ public:
                                     const std::string& newPassword);
     void callbackButtonconFirm();
     // One second of the get-code lock.
-    void update1s(float dt);
     // Whether the lower-cased text holds anything but ASCII letters, digits, "_" and ".".
     static bool checkSpecialChar(const std::string& value);
     void editBoxReturn(eng::ui::EditBox*) override {}

@@ -1,5 +1,6 @@
 #include "Classes/screens/GMSelectGame.h"
 
+#include "Classes/account/GMActivationSms.h"
 #include "Classes/core/GMAudio.h"
 #include "Classes/core/GMClippingText.h"
 #include "Classes/core/GMClippingTextData.h"
@@ -336,22 +337,10 @@ void GMSelectGame::showDialogWarningKHoat()
     dialog->setEnableConfirm(true);
     dialog->setcbConfirm([] {
         GMCommon* c = GMCommon::getInstance();
-        std::string number, text;
-        if (activationSms(c->mSmsActivation, c->mMe.mUserID, number, text)) GMEngine::getInstance()->sendSKS(number, text);
+        if (auto sms = GMActivationSms::fromTemplate(c->mSmsActivation, c->mMe.mUserID))
+            GMEngine::getInstance()->sendSKS(sms->number, sms->text);
     });
     addChild(dialog, kZoderShadowExtend + 2);
-}
-
-bool GMSelectGame::activationSms(const std::string& value, double userId, std::string& number, std::string& text)
-{
-    std::vector<std::string> parts = GMJsonMessageData::split(value, '#');
-    if (parts.size() != 2) return false;
-    text = parts[0];
-    const std::string id = GMCommon::doubleToStr(userId);
-    for (size_t at = text.find("_UID_"); at != std::string::npos; at = text.find("_UID_", at + id.size()))
-        text.replace(at, 5, id);
-    number = parts[1];
-    return true;
 }
 
 void GMSelectGame::chooseMoneyTypeOnFirstEntry()

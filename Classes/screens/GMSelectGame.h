@@ -59,9 +59,6 @@ public:
     void addBanner();
     // The activation prompt; its confirm sends the activation SMS of "ss_kh".
     void showDialogWarningKHoat();
-    // The activation SMS of an "ss_kh" value for a user id: (number, text), or nothing unless the
-    // value splits at "#" into exactly two parts.
-    static bool activationSms(const std::string& value, double userId, std::string& number, std::string& text);
     // The toast of a "101" reply.
     static std::string dailyBonusToast(double boom, double xu, bool reward);
 

@@ -8,7 +8,11 @@
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/slots/GMRolller.h"
+#include "Classes/slots/SlotChatPopup.h"
 #include "Classes/slots/SlotChonDongPopup.h"
+#include "Classes/slots/SlotHuongDanPopup.h"
+#include "Classes/slots/SlotLichsudanhPopup.h"
+#include "Classes/slots/SlotXepHangPopup.h"
 #include "Classes/slots/SlotLineTables.h"
 #include "Classes/slots/SlotMiniGame61.h"
 #include "Classes/slots/SlotMiniGame63.h"
@@ -154,6 +158,8 @@ void GMSlot::registerGMEvent()
     addGMEvent(CMD_SLOT_DOUBLE_UP, [this](GMJsonMessage m) { onGMEventX2Win(m); });
     addGMEvent(CMD_SLOT_SUBSCRIBE, [this](GMJsonMessage m) { onGMEventRoomSubscribe(m); });
     addGMEvent(CMD_SLOT_CHANGE_ROOM, [this](GMJsonMessage m) { onGMEventRoomSubscribe(m); });
+    addGMEvent(CMD_SLOT_CHAT, [this](GMJsonMessage m) { onGMEventChat(m); });
+    addGMEvent(CMD_SLOT_CHAT_HISTORY, [this](GMJsonMessage m) { onGMEventLichSuChat(m); });
 }
 
 // ---- building ----
@@ -184,6 +190,7 @@ void GMSlot::onEnter()
             showTotalBet();
         });
     }
+    if ((mChatPopup = SlotChatPopup::create(getGameIndex()))) mLayer->addChild(mChatPopup, 555);
     mFreeSpins = SlotSceneRules::initialFreeSpins();
     initEffects();
 
@@ -260,7 +267,10 @@ void GMSlot::buildLayout()
 
     const char* side[] = {"tamgioi_btn_vinhdanh.png", "tamgioi_btn_lichsu.png", "tamgioi_btn_help.png",
                           "tamgioi_btn_chat.png"};
-    for (int i = 0; i < 4; ++i) button(side[i], mBackground, eng::Vec2(1245.38f, 581.9f - 80.0f * static_cast<float>(i)), nullptr);
+    void (GMSlot::*sideActions[])() = {&GMSlot::onRankingButton, &GMSlot::onHistoryButton, &GMSlot::onHelpButton,
+                                       &GMSlot::onChatButton};
+    for (int i = 0; i < 4; ++i)
+        button(side[i], mBackground, eng::Vec2(1245.38f, 581.9f - 80.0f * static_cast<float>(i)), sideActions[i]);
 
     mBackButton = button("tamgioi_btn_back.png", mHeader, eng::Vec2(56.48f, 63.82f), &GMSlot::onBackButtonKey);
     mMenuButton = button("tamgioi_btn_menu.png", mHeader, eng::Vec2(1274.61f, 63.82f), &GMSlot::onGameSetting);
@@ -432,6 +442,45 @@ void GMSlot::onX2Button()
     if (!allowed(SlotSceneRules::Control::DoubleUp) || !mX2Button) return;
     mX2Button->setEnabled(false);
     GMSendData::getInstance()->slot_X2Win(getGameIndex(), getRoomIndex());
+}
+
+void GMSlot::onRankingButton()
+{
+    if (SlotListPopup* ranking = SlotXepHangPopup::create(this, getGameIndex())) mLayer->addChild(ranking, 555);
+}
+
+void GMSlot::onHistoryButton()
+{
+    if (SlotListPopup* history = SlotLichsudanhPopup::create(this, getGameIndex())) mLayer->addChild(history, 555);
+}
+
+SlotListPopup* GMSlot::getListPopup() const
+{
+    if (!mLayer) return nullptr;
+    for (eng::Node* child : mLayer->getChildren())
+        if (auto* list = dynamic_cast<SlotListPopup*>(child)) return list;
+    return nullptr;
+}
+
+void GMSlot::onHelpButton()
+{
+    if (!mHelpPopup && (mHelpPopup = SlotHuongDanPopup::create(this, getGameIndex()))) mLayer->addChild(mHelpPopup, 555);
+    if (mHelpPopup) mHelpPopup->setVisible(true);
+}
+
+void GMSlot::onChatButton()
+{
+    if (mChatPopup) mChatPopup->setVisible(true);
+}
+
+void GMSlot::onGMEventChat(const GMJsonMessage& message)
+{
+    if (mChatPopup) mChatPopup->onGMEventChat(message);
+}
+
+void GMSlot::onGMEventLichSuChat(const GMJsonMessage& message)
+{
+    if (mChatPopup) mChatPopup->onGMEventLichSuChat(message);
 }
 
 void GMSlot::onGameSetting()

@@ -18,7 +18,10 @@
 class GMButtonFrame;
 class GMImageViewFrame;
 class GMRolller;
+class SlotChatPopup;
 class SlotChonDongPopup;
+class SlotHuongDanPopup;
+class SlotListPopup;
 class SlotMiniGame61;
 class SlotMiniGame63;
 class SlotMiniGame64;
@@ -72,6 +75,11 @@ public:
     void onX2Button();
     void onRoomUp();
     void onRoomDown();
+    // The side buttons: a new ranking or history list each time, the paytable made once, the chat.
+    void onRankingButton();
+    void onHistoryButton();
+    void onHelpButton();
+    void onChatButton();
 
     // Jackpot poll: a negative time asks at once; the clock asks again every 2 s.
     void updateHuvang1s(float seconds);
@@ -95,10 +103,16 @@ public:
     void onGMEventUpdateHu(const GMJsonMessage& message);
     void onGMEventX2Win(const GMJsonMessage& message);
     void onGMEventRoomSubscribe(const GMJsonMessage& message);
+    void onGMEventChat(const GMJsonMessage& message);
+    void onGMEventLichSuChat(const GMJsonMessage& message);
 
     // For the tests and the tour.
     GMRolller* getRolller() const { return mRolller; }
     SlotChonDongPopup* getLinePopup() const { return mLinePopup; }
+    SlotChatPopup* getChatPopup() const { return mChatPopup; }
+    SlotHuongDanPopup* getHelpPopup() const { return mHelpPopup; }
+    // The open history or ranking list (null when none is open).
+    SlotListPopup* getListPopup() const;
     eng::Label* getMoneyLabel() const { return mMoneyLabel; }
     eng::Label* getBetLabel() const { return mBetLabel; }
     eng::Label* getLineCountLabel() const { return mLineCountLabel; }
@@ -167,6 +181,8 @@ private:
     eng::Node* mBottom = nullptr;
     GMRolller* mRolller = nullptr;
     SlotChonDongPopup* mLinePopup = nullptr;
+    SlotChatPopup* mChatPopup = nullptr;
+    SlotHuongDanPopup* mHelpPopup = nullptr;
     std::vector<SlotSceneRules::FreeSpinData> mFreeSpins;
     GMButtonFrame* mSpinButton = nullptr;
     GMButtonFrame* mAutoSpinButton = nullptr;

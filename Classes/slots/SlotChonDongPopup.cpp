@@ -26,21 +26,8 @@ bool SlotChonDongPopup::init()
     mPanel = frame.dialog;
     mInner = frame.inner;
     if (!mPanel || !mInner) return false;
-    if (eng::Sprite* title = frame.title) {
-        if (eng::Label* text = eng::Label::createWithTTF(GMCommon::getInstance()->getStringforKey("slot_txt_chondong"),
-                                                         kFontSystem3Bold, 30)) {
-            text->setPosition(eng::Vec2(247.77f, 29.09f));
-            title->addChild(text);
-        }
-    }
-    mClose = GMButtonFrame::create(kKeySysDialog, "sys_close2.png");
-    if (mClose) {
-        mClose->setPressedActionEnabled(true);
-        mClose->setZoomScale(0.05f);
-        mClose->setPosition(eng::Vec2(1031.11f, 672.94f));
-        mClose->addClickEventListener([this](eng::Ref*) { setVisible(false); });
-        mPanel->addChild(mClose);
-    }
+    mClose = frame.addTitleAndClose(GMCommon::getInstance()->getStringforKey("slot_txt_chondong"),
+                                    eng::Vec2(1031.11f, 672.94f), [this] { setVisible(false); });
 
     const char* frames[] = {"tamgioi_cdong_chan.png", "tamgioi_cdong_le.png", "tamgioi_cdong_all.png",
                             "tamgioi_cdong_bochon.png"};

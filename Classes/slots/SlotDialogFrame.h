@@ -6,6 +6,11 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
+#include <functional>
+#include <string>
+
+class GMButtonFrame;
+
 namespace eng {
 class Sprite;
 namespace ui {
@@ -21,5 +26,8 @@ struct SlotDialogFrame
     eng::Sprite* title = nullptr;          // on the window at z-level 99
 
     static SlotDialogFrame build(eng::ui::Layout* window, const eng::Size& dialogSize, const eng::Size& innerSize,
-                                 const eng::Vec2& innerAt);
+                                 const eng::Vec2& innerAt, float titleY = 690.72f);
+    // The title's text (bold, 30) and the close button on the dialog picture, which runs `onClose`.
+    GMButtonFrame* addTitleAndClose(const std::string& titleText, const eng::Vec2& closeAt,
+                                    std::function<void()> onClose) const;
 };

@@ -31,6 +31,7 @@
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/PokerScene.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
@@ -80,6 +81,17 @@ void loadSheet(eng::TestHarness& harness, const char* path, const char* key)
     bool done = false;
     GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
     harness.runUntil([&] { return done; });
+}
+
+// Theme 63 with its history or ranking opened once it is entered.
+GMBaseScene* slotWithList(eng::TestHarness& harness, bool history)
+{
+    loadSheet(harness, kPathLanQuePhuong, kKeyLanQuePhuong);
+    GMSlot* slot = GMSlot::createForGame(63);
+    if (slot)
+        slot->scheduleOnce([slot, history](float) { history ? slot->onHistoryButton() : slot->onRankingButton(); }, 0,
+                           "open_list");
+    return slot;
 }
 
 void exchangeFeatures(bool on)
@@ -176,6 +188,9 @@ const std::vector<FuzzScene>& fuzzScenes()
              loadSheet(h, kPathLanQuePhuong, kKeyLanQuePhuong);
              return GMSlot::createForGame(64);
          }},
+        // The history and the ranking register their reply codes while they are open.
+        {"slot_63_history", [](eng::TestHarness& h) { return slotWithList(h, true); }},
+        {"slot_63_ranking", [](eng::TestHarness& h) { return slotWithList(h, false); }},
         {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
         {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
         // The time-in-game counter and the jackpot badge exist only with the exchange features.
@@ -212,6 +227,7 @@ const std::vector<FuzzScene>& fuzzScenes()
              return GMMauBinhScene::create();
          }},
         {"lieng_table", [](eng::TestHarness&) -> GMBaseScene* { return GMLiengScene::create(); }},
+        {"poker_table", [](eng::TestHarness&) -> GMBaseScene* { return PokerScene::create(); }},
         {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
         {"xocdia_table", [](eng::TestHarness& h) -> GMBaseScene* {
              for (const auto& [path, key] : {std::pair{kPathXocDia, kKeyXocDia}, std::pair{kPathPoker, kKeyPoker}})

@@ -17,6 +17,9 @@
 #include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/betting/GMLiengGetChip.h"
 #include "Classes/betting/GMLiengScene.h"
+#include "Classes/betting/AvaPokerComp.h"
+#include "Classes/betting/PokerScene.h"
+#include "Classes/betting/PopupPokerGetChip.h"
 #include "Classes/betting/xocdia/GameLogic.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/betting/xocdia/GameView.h"
@@ -46,6 +49,9 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMRolller.h"
 #include "Classes/slots/GMSlot.h"
+#include "Classes/slots/SlotChatPopup.h"
+#include "Classes/slots/SlotHuongDanPopup.h"
+#include "Classes/slots/SlotListPopup.h"
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/slots/SlotMiniGame61.h"
@@ -59,7 +65,12 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/scene/Image.h"
 #include "engine/testing/TestHarness.h"
+#include "Classes/ui/GMBaseListView.h"
+#include "Classes/ui/GMPageButtonGroup.h"
+#include "Classes/ui/GMTabButton.h"
+#include "Classes/ui/GMWaitNode.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "support/DialogTestSupport.h"
 #include "support/MainThreadPump.h"
@@ -137,6 +148,7 @@ protected:
         GMTienLenScene::registerInRegistry();
         GMSamScene::registerInRegistry();
         GMLiengScene::registerInRegistry();
+        PokerScene::registerInRegistry();
         GMUserInfoUI::registerInRegistry();
         GMEmailUI::registerInRegistry();
         GMGifUI3::registerInRegistry();
@@ -303,6 +315,16 @@ protected:
         for (int i = 1; i <= count && !HasFatalFailure(); ++i)
             walkPopup(window, harness.findByName(prefix + std::to_string(i), window), prefix + std::to_string(i) + "_popup");
     }
+    // Frames until this much real time has passed (a server that counts seconds between requests).
+    void waitReal(double seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    void walkSlotPopups(GMSlot* slot);
     // The first request of that code the mini-game server received after `from` of them.
     bool miniReceived(const std::string& code, size_t from = 0)
     {
@@ -456,22 +478,24 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         }
         screenshot("lobby_" + std::to_string(zone));
         expectNothingMissing("lobby of zone " + std::to_string(zone));
-        if (zone == GMTienLenScene::kZone) {
-            // Play now seats the player at a Tien Len table; back returns to the lobby.
+        if (zone == GMTienLenScene::kZone || zone == GMSamScene::kZone) {
+            // Play now seats the player at a Tien Len (Sam) table; back returns to the lobby.
+            const std::string game = zone == GMSamScene::kZone ? "Sam" : "Tien Len";
             eng::Node* playNow = harness.findByName("lobby_playnow", lobby);
             ASSERT_TRUE(playNow);
             testsupport::tapNode(harness, playNow);
             ASSERT_TRUE(play([&] {
-                auto* table = running<GMTienLenScene>();
+                auto* table = running<GMShedTableScene>();
                 return table && table->getUserMe() && !table->IsDisPlayingDialog();
-            }, 20)) << "no Tien Len table";
+            }, 20)) << "no " << game << " table";
+            EXPECT_EQ(zone == GMSamScene::kZone, running<GMSamScene>() != nullptr);
             settle(1.0);
-            screenshot("table_5");
-            expectNothingMissing("Tien Len table");
+            screenshot("table_" + std::to_string(zone));
+            expectNothingMissing(game + " table");
             harness.pressBack();
             ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 15)) << "back did not reach the lobby";
             settle(0.5);
-            expectNothingMissing("back from the Tien Len table");
+            expectNothingMissing("back from the " + game + " table");
         }
         if (zone == GMMauBinhScene::kZone) {
             // A Mau Binh table with players: entered from its tile, shown, and left by the back key.
@@ -707,6 +731,75 @@ TEST_F(Tour, MiniGameWindowsBetAndSeeTheirResults)
     EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniBauCua), bauCua) << "Bau Cua left beside mini poker";
 }
 
+// The full-screen slot's side buttons in turn: its own spins' history, the ranking turned to its
+// second page, the paytable's two pages and the chat, where the player writes and the scripted
+// player answers.
+void Tour::walkSlotPopups(GMSlot* slot)
+{
+    auto side = [&](const char* name) {
+        eng::Node* button = harness.findByName(name, slot);
+        ASSERT_NE(button, nullptr) << name;
+        testsupport::tapNode(harness, button);
+    };
+    side("tamgioi_btn_lichsu.png");
+    ASSERT_TRUE(play([&] { return slot->getListPopup() && !slot->getListPopup()->getListView()->getSpinner()->isVisible(); }, 30))
+        << "no history page";
+    EXPECT_FALSE(slot->getListPopup()->getListView()->getList()->getItems().empty()) << "the spin just played is listed";
+    settle(0.5);
+    screenshot("slot_63_history");
+    testsupport::tapNode(harness, slot->getListPopup()->getCloseButton());
+    ASSERT_TRUE(play([&] { return slot->getListPopup() == nullptr; }, 10));
+
+    side("tamgioi_btn_vinhdanh.png");
+    ASSERT_TRUE(play([&] { return slot->getListPopup() && slot->getListPopup()->getListView()->getList()->getItems().size() == 20; }, 30))
+        << "no ranking page";
+    GMPageButtonGroup* pager = slot->getListPopup()->getListView()->getPageButtonGroup();
+    testsupport::tapNode(harness, pager->getButtons().at(2));
+    ASSERT_TRUE(play([&] { return pager->getCurrentPage() == 1 && !slot->getListPopup()->getListView()->getSpinner()->isVisible(); }, 30))
+        << "no second ranking page";
+    settle(0.5);
+    screenshot("slot_63_ranking");
+    testsupport::tapNode(harness, slot->getListPopup()->getCloseButton());
+    ASSERT_TRUE(play([&] { return slot->getListPopup() == nullptr; }, 10));
+
+    side("tamgioi_btn_help.png");
+    SlotHuongDanPopup* help = slot->getHelpPopup();
+    ASSERT_NE(help, nullptr);
+    settle(0.3);
+    screenshot("slot_63_help");
+    testsupport::tapNode(harness, help->getNextButton());
+    ASSERT_TRUE(play([&] { return help->getCurrentPage() == 1; }, 10));
+    settle(0.3);
+    screenshot("slot_63_help_2");
+    testsupport::tapNode(harness, help->getCloseButton());
+    ASSERT_TRUE(play([&] { return !help->isVisible(); }, 10));
+
+    side("tamgioi_btn_chat.png");
+    SlotChatPopup* chat = slot->getChatPopup();
+    ASSERT_TRUE(chat->isVisible());
+    const size_t rows = chat->getList()->getItems().size();
+    testsupport::tapNode(harness, chat->getEmotionButton());
+    ASSERT_TRUE(play([&] { return chat->getEmotionPanel()->isVisible(); }, 10));
+    settle(0.3);
+    screenshot("slot_63_chat_emoticons");
+    chat->chooseEmotion(17);
+    // Three messages a second and more apart: the scripted player answers the third.
+    for (const char* typed : {"Chao ca nha", "Ai no hu chua", "Minh vua thang"}) {
+        harness.focus(chat->getEditBox());
+        harness.typeText(typed);
+        testsupport::tapNode(harness, chat->getSendButton());
+        const size_t before = chat->getList()->getItems().size();
+        ASSERT_TRUE(play([&] { return chat->getList()->getItems().size() > before; }, 30)) << typed;
+        waitReal(1.1);
+    }
+    ASSERT_TRUE(play([&] { return chat->getList()->getItems().size() >= rows + 4; }, 30)) << "no scripted answer";
+    settle(0.5);
+    screenshot("slot_63_chat");
+    testsupport::tapNode(harness, chat->getCloseButton());
+    ASSERT_TRUE(play([&] { return !chat->isVisible(); }, 10));
+    expectNothingMissing("slot 63 popups");
+}
+
 // The full-screen slot themes, each entered from its tile on game selection, subscribed (its
 // jackpot shown), saved as a picture and left by the back key: a walk of its own, so that the
 // lobbies' walk and this one run side by side.
@@ -757,6 +850,10 @@ TEST_F(Tour, EverySlotThemeAndBack)
             EXPECT_TRUE(spinEnded()) << "the pick game did not end";
         }
         expectNothingMissing("spin in slot " + std::to_string(zone));
+        if (zone == 63) {
+            walkSlotPopups(slot);
+            if (HasFatalFailure()) return;
+        }
         harness.pressBack();
         ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
         settle(0.5);
@@ -922,6 +1019,60 @@ TEST_F(Tour, LiengTableBuyInAndAGame)
     settle(1.5);
     screenshot("lieng_table");
     expectNothingMissing("Lieng game");
+}
+
+// A Poker table: entered from the zone-15 lobby as a watcher beside the scripted players, a seat
+// bought into through the buy-in popup, and a hand played to the showdown by checking or calling
+// on every turn.
+TEST_F(Tour, PokerTableBuyInAndAHand)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    closeBoxes(selection);
+    tapTile(selection, PokerScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+    settle(1.0);
+    GMItemTable* tile = nullptr;
+    for (GMItemTable* t : lobby->getTiles())
+        if (t->getTableData().tableId == 15001) tile = t;
+    ASSERT_TRUE(tile) << "no tile for table 15001";
+    testsupport::tapNode(harness, tile);
+    ASSERT_TRUE(play([&] { return running<PokerScene>() && running<PokerScene>()->getNumberUser() >= 5; }, 30))
+        << "no snapshot of the table";
+    PokerScene* poker = running<PokerScene>();
+    EXPECT_FALSE(poker->getMySeat()) << "entered as a watcher";
+    settle(0.5);
+
+    // An empty seat's sit-down mark opens the buy-in popup; its confirm takes the seat.
+    AvaPokerComp* empty = nullptr;
+    for (AvaPokerComp* s : poker->getAllSeats())
+        if (s->getGMUserData().isEmpty() && s->isVisible()) empty = s;
+    ASSERT_TRUE(empty);
+    testsupport::tapNode(harness, empty);
+    ASSERT_TRUE(play([&] { return poker->getBuyInPopup()->isVisible(); }, 5)) << "no buy-in popup";
+    settle(0.5);
+    screenshot("poker_buy_in");
+    testsupport::tapNode(harness, poker->getBuyInPopup()->getBtnAgree());
+    ASSERT_TRUE(play([&] { return poker->getMySeat() != nullptr; }, 15)) << "not seated";
+    EXPECT_EQ(poker->getMySeat()->getIndex(), 0);
+    expectNothingMissing("Poker table");
+
+    // The table deals by itself; every turn of mine is a check or a call until the showdown.
+    ASSERT_TRUE(play([&] { return poker->mIsPlaying; }, 60)) << "no hand";
+    ASSERT_TRUE(play([&] {
+        for (eng::ui::Widget* button : {static_cast<eng::ui::Widget*>(poker->getBtnCheck()),
+                                        static_cast<eng::ui::Widget*>(poker->getBtnCall())})
+            if (button->isVisible() && button->getOpacity() == 255) testsupport::tapNode(harness, button);
+        return poker->endPending;
+    }, 120)) << "the hand did not end";
+    EXPECT_EQ(poker->dealtCommunityCount, 5) << "played to the river";
+    settle(2.5);
+    screenshot("poker_table");
+    expectNothingMissing("Poker hand");
 }
 
 }  // namespace

@@ -371,6 +371,7 @@ AccountApi::Answer AccountApi::smsGetOtp(const Call& call)
     if (!account) return resultMsg(0, kBadSession);
     // A logged-in player (the game servers' token) asks for the code that switches login security.
     if (mSessions.userForToken(call.field("access_token")) == userId) {
+        if (refusesCodes(account->username)) return resultMsg(0, kCodesRefused);
         if (account->phone.empty()) return resultMsg(0, kBadPhone);
         std::string code = mSessions.startAccountCode(userId, AccountSessions::AccountCode::Security);
         if (code.empty()) return resultMsg(0, kServerError);
@@ -396,6 +397,18 @@ AccountApi::Answer AccountApi::smsActivateAccount(const Call& call)
     if (code.empty()) return resultMsg(0, kServerError);
     mSessions.send({userId, phone, code, "activate"});
     return resultMsg(1, kCodeSent);
+}
+
+bool AccountApi::refusesCodes(const std::string& username) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mCodeRefusals.count(username) != 0;
+}
+
+void AccountApi::setCodeRefusals(std::set<std::string> usernames)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mCodeRefusals = std::move(usernames);
 }
 
 std::optional<AccountStore::Account> AccountApi::accountWithPhone(const Call& call)

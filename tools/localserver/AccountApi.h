@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,11 @@ public:
     static std::string checkRegistration(const std::string& username, const std::string& password);
     static std::string checkPassword(const std::string& password);
 
+    // Accounts (by name) whose code requests are refused, as a real server refuses an account it
+    // cannot send to.
+    void setCodeRefusals(std::set<std::string> usernames);
+    static constexpr char kCodesRefused[] = "Tài khoản chưa đăng ký nhận mã OTP";
+
 private:
     struct Route
     {
@@ -116,6 +122,7 @@ private:
     Answer fastLogin(const Call& call);
     Answer registerAccount(const Call& call);
     Answer smsGetOtp(const Call& call);
+    bool refusesCodes(const std::string& username) const;
     Answer smsForgotPassword(const Call& call);
     Answer smsActivateAccount(const Call& call);
     Answer smsResetPassword(const Call& call);
@@ -129,6 +136,7 @@ private:
     mutable std::mutex mMutex;
     Settings mSettings;
     std::map<std::string, Route> mRoutes;
+    std::set<std::string> mCodeRefusals;
 };
 
 }  // namespace localserver

@@ -14,6 +14,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <set>
 
@@ -72,6 +73,23 @@ std::optional<std::string> AccountPanelReplies::leaderboard(AccountStore& store,
     return std::to_string(board) + SEPERATOR_DIFF_ARRAY + GameFrame::joined(rows, SEPERATOR_ARRAY);
 }
 
+std::string AccountPanelReplies::moneyHistory(AccountStore& store, int64_t userId, int kind)
+{
+    std::vector<std::string> rows;
+    for (const AccountStore::MoneyMove& move : store.moneyMoves(userId, kind, kHistoryRows)) {
+        const std::time_t seconds = static_cast<std::time_t>(move.atMillis / 1000);
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        char when[32];
+        std::strftime(when, sizeof when, "%d/%m/%Y %H:%M", &utc);
+        rows.push_back(GameFrame::joined({"GD" + std::to_string(move.id), when, move.reason,
+                                          move.reason + " (" + GameFrame::whole(move.change) + ")",
+                                          GameFrame::whole(move.change), GameFrame::whole(move.balance)},
+                                         SEPERATOR_ELEMENT));
+    }
+    return std::to_string(kind) + SEPERATOR_DIFF_ARRAY + GameFrame::joined(rows, SEPERATOR_ARRAY);
+}
+
 void AccountPanelReplies::install(GameServer& server, AccountStore& store, const std::string& mailFile)
 {
     std::string error;
@@ -103,6 +121,18 @@ void AccountPanelReplies::install(GameServer& server, AccountStore& store, const
         }
         store.markMailRead(user, id);
         session.sendMessages({GameFrame::reply(CMD_MAIL_READ, 1, {mail->id, mail->content})});
+    });
+    server.setHandler(CMD_MONEY_HISTORY, [&store](GameSession& session, const ReceivedPacket& request) {
+        const int64_t user = session.getUserId();
+        GMJsonMessageData fields(request.fields);
+        fields.readBool();
+        fields.readDouble();  // the client's own id: the session's account is the one listed
+        const int kind = fields.readInt();
+        if (user <= 0 || kind < 0 || kind > 2) {
+            session.sendMessages({GameFrame::reply(CMD_MONEY_HISTORY, 0, {user <= 0 ? kNotLoggedIn : kBadKind})});
+            return;
+        }
+        session.sendMessages({GameFrame::reply(CMD_MONEY_HISTORY, 1, {moneyHistory(store, user, kind)})});
     });
     server.setHandler(CMD_LEADERBOARD, [&store](GameSession& session, const ReceivedPacket& request) {
         std::optional<std::string> board = leaderboard(store, GMJsonMessageData(request.fields).readInt());

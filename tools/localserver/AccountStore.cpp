@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +37,16 @@ constexpr char kSchema[] =
     " requires_code INTEGER NOT NULL DEFAULT 0,"
     " plays INTEGER NOT NULL DEFAULT 0);"
     "CREATE UNIQUE INDEX IF NOT EXISTS accounts_link ON accounts(kind, link_id) WHERE kind <> 0;"
+    // Every credit and debit of a balance.
+    "CREATE TABLE IF NOT EXISTS money_moves ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id INTEGER NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " at_ms INTEGER NOT NULL,"
+    " change REAL NOT NULL,"
+    " balance REAL NOT NULL,"
+    " reason TEXT NOT NULL DEFAULT '');"
+    "CREATE INDEX IF NOT EXISTS money_moves_user ON money_moves(user_id, kind, id);"
     // The mails of the mail fixture each account has opened.
     "CREATE TABLE IF NOT EXISTS mail_reads ("
     " user_id INTEGER NOT NULL,"
@@ -414,13 +425,48 @@ bool AccountStore::activate(int64_t userId, const std::string& phone)
     return setColumns(userId, "activated = 1, phone = ?2", {phone});
 }
 
-bool AccountStore::addMoney(int64_t userId, double money1, double money2)
+bool AccountStore::addMoney(int64_t userId, double money1, double money2, const std::string& reason)
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     if (!mDb) return false;
+    // The balance and its moves in one transaction: one write to the disk, not one per statement.
+    sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    struct Commit
+    {
+        sqlite3* db;
+        ~Commit() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } commit{mDb};
     Statement s(mDb, "UPDATE accounts SET money1 = money1 + ?1, money2 = money2 + ?2 WHERE user_id = ?3");
     s.real(1, money1).real(2, money2).integer(3, userId);
-    return s.step() == SQLITE_DONE && sqlite3_changes(mDb) == 1;
+    if (s.step() != SQLITE_DONE || sqlite3_changes(mDb) != 1) return false;
+    auto account = findById(userId);
+    if (!account) return true;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::pair<double, double> moves[] = {{money1, account->money1}, {money2, account->money2}};
+    for (int kind = 0; kind < 2; ++kind) {
+        if (moves[kind].first == 0) continue;
+        Statement move(mDb, "INSERT INTO money_moves (user_id, kind, at_ms, change, balance, reason)"
+                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        move.integer(1, userId).integer(2, kind).integer(3, now).real(4, moves[kind].first).real(5, moves[kind].second);
+        move.text(6, reason.empty() ? kDefaultReason : reason);
+        move.step();
+    }
+    return true;
+}
+
+std::vector<AccountStore::MoneyMove> AccountStore::moneyMoves(int64_t userId, int kind, int limit)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    std::vector<MoneyMove> out;
+    if (!mDb || limit <= 0) return out;
+    Statement s(mDb, "SELECT id, kind, at_ms, change, balance, reason FROM money_moves"
+                     " WHERE user_id = ?1 AND kind = ?2 ORDER BY id DESC LIMIT ?3");
+    s.integer(1, userId).integer(2, kind).integer(3, limit);
+    while (s.step() == SQLITE_ROW)
+        out.push_back({s.columnInt(0), static_cast<int>(s.columnInt(1)), s.columnInt(2), s.columnReal(3),
+                       s.columnReal(4), s.columnText(5)});
+    return out;
 }
 
 std::vector<AccountStore::Account> AccountStore::top(Ranking by, int limit)

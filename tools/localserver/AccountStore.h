@@ -77,6 +77,22 @@ public:
     std::optional<Account> findOrCreateDevice(const std::string& deviceId);
     std::optional<Account> findOrCreateSocial(const std::string& socialId, const std::string& avatar);
     bool setPassword(int64_t userId, const std::string& password);
+    // Adds the amounts to the account's two balances; false for an unknown account. Every credit
+    // and debit is kept as a money move of its balance (kind 0 the first, 1 the second).
+    bool addMoney(int64_t userId, double money1, double money2, const std::string& reason = "");
+
+    struct MoneyMove
+    {
+        int64_t id = 0;
+        int kind = 0;          // 0 first balance, 1 second balance, 2 safe box
+        int64_t atMillis = 0;  // wall-clock milliseconds since 1970
+        double change = 0;
+        double balance = 0;    // the balance after it
+        std::string reason;
+    };
+    static constexpr char kDefaultReason[] = "Biến động số dư";
+    // The account's moves of a kind, newest first (at most `limit`).
+    std::vector<MoneyMove> moneyMoves(int64_t userId, int kind, int limit);
     // The profile's edits; false for an unknown account.
     bool setAvatar(int64_t userId, const std::string& avatar);
     bool setDisplayName(int64_t userId, const std::string& name);
@@ -85,8 +101,6 @@ public:
     bool setRequiresCode(int64_t userId, bool on);
     // Binds the phone and marks the account activated.
     bool activate(int64_t userId, const std::string& phone);
-    // Adds the amounts to the account's two balances; false for an unknown account.
-    bool addMoney(int64_t userId, double money1, double money2);
 
     // The accounts with the most of something, most first (at most `limit`).
     enum class Ranking { Money1, Money2, Plays };

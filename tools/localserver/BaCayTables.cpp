@@ -239,12 +239,12 @@ RoundGame::Move BaCayGame::playFor(double)
         for (const Seat& s : mSeats) bets.push_back(GameFrame::joined({whole(s.userId), whole(s.bet)}, SEPERATOR_ELEMENT));
         const std::string betsPart = GameFrame::joined(bets, SEPERATOR_ARRAY);
         const std::vector<Seat> seats = mSeats;
-        move.eachViewer = [seats, betsPart](double viewerId) {
+        move.perViewer.push_back([seats, betsPart](double viewerId) {
             std::string mine;
             for (const Seat& s : seats)
                 if (s.userId == viewerId) mine = cardsText(s.hand);
             return GameFrame::reply(CMD_DEAL_CARDS, 1, {mine + SEPERATOR_DIFF_ARRAY + betsPart});
-        };
+        });
         mPhase = kDealt;
         return move;
     }

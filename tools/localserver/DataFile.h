@@ -2,9 +2,13 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace localserver {
+
+// The names of the seed fixture's accounts whose `flag` member is true ("tester", "refuses_codes").
+std::set<std::string> seedAccountsMarked(const std::string& seedJson, const char* flag);
 
 // The file's bytes, or nothing when it cannot be opened.
 std::optional<std::string> readDataFile(const std::string& path);

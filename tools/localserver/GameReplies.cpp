@@ -11,10 +11,12 @@
 #include "tools/localserver/MauBinhTables.h"
 #include "tools/localserver/MiniGameReplies.h"
 #include "tools/localserver/LiengTables.h"
+#include "tools/localserver/PokerTables.h"
 #include "tools/localserver/PhomTables.h"
 #include "tools/localserver/RewardReplies.h"
 #include "tools/localserver/SlotReplies.h"
 #include "tools/localserver/TableReplies.h"
+#include "tools/localserver/SamTables.h"
 #include "tools/localserver/TienLenTables.h"
 #include "tools/localserver/XocDiaTables.h"
 
@@ -43,8 +45,10 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     if (tables) {
         PhomTables::install(*tables);
         TienLenTables::install(*tables);
+        SamTables::install(*tables);
         MauBinhTables::install(*tables);
         LiengTables::install(*tables);
+        PokerTables::install(*tables);
         BaCayTables::install(*tables);
     }
     RewardReplies::install(server, store, tables.get());

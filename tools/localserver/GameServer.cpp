@@ -11,6 +11,24 @@ GameServer::GameServer(std::string name) : mName(std::move(name)) {}
 
 GameServer::~GameServer() { stop(); }
 
+namespace {
+
+// A listening acceptor on `endpoint`, or null (with `error` set).
+std::unique_ptr<tcp::acceptor> listenOn(asio::io_context& context, const tcp::endpoint& endpoint, bool reuse,
+                                        boost::system::error_code& error)
+{
+    auto acceptor = std::make_unique<tcp::acceptor>(context);
+    acceptor->open(endpoint.protocol(), error);
+    if (!error && reuse) acceptor->set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error && endpoint.address().is_v6()) acceptor->set_option(asio::ip::v6_only(true), error);
+    if (!error) acceptor->bind(endpoint, error);
+    if (!error) acceptor->listen(asio::socket_base::max_listen_connections, error);
+    if (error) return nullptr;
+    return acceptor;
+}
+
+}  // namespace
+
 bool GameServer::start(const std::string& host, uint16_t port, bool alsoIPv6)
 {
     boost::system::error_code error;
@@ -19,37 +37,39 @@ bool GameServer::start(const std::string& host, uint16_t port, bool alsoIPv6)
         eng::log("localserver %s: bad listen address %s", mName.c_str(), host.c_str());
         return false;
     }
-    auto acceptor = std::make_unique<tcp::acceptor>(mContext);
-    tcp::endpoint endpoint(address, port);
-    acceptor->open(endpoint.protocol(), error);
-    if (!error) acceptor->set_option(tcp::acceptor::reuse_address(true), error);
-    if (!error && address.is_v6()) acceptor->set_option(asio::ip::v6_only(true), error);
-    if (!error) acceptor->bind(endpoint, error);
-    if (!error) acceptor->listen(asio::socket_base::max_listen_connections, error);
-    if (error) {
-        eng::log("localserver %s: cannot listen on %s:%u: %s", mName.c_str(), host.c_str(), port,
-                 error.message().c_str());
-        return false;
-    }
-    mPort = acceptor->local_endpoint().port();
-    mAcceptor4 = std::move(acceptor);
-    accept(*mAcceptor4);
-
-    if (alsoIPv6 && address.is_v4() && address.is_loopback()) {
-        auto acceptor6 = std::make_unique<tcp::acceptor>(mContext);
-        tcp::endpoint endpoint6(asio::ip::address_v6::loopback(), mPort);
-        acceptor6->open(endpoint6.protocol(), error);
-        if (!error) acceptor6->set_option(asio::ip::v6_only(true), error);
-        if (!error) acceptor6->bind(endpoint6, error);
-        if (!error) acceptor6->listen(asio::socket_base::max_listen_connections, error);
-        if (!error) {
+    const bool pair = alsoIPv6 && address.is_v4() && address.is_loopback();
+    // "localhost" may resolve to ::1 first: both loopbacks must listen on one port, or a client
+    // trying ::1 meets whatever else holds that port there (another server, or its own socket).
+    // With a port chosen by the system, a port whose ::1 side is taken is given back and another
+    // one tried.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        auto acceptor = listenOn(mContext, tcp::endpoint(address, port), true, error);
+        if (!acceptor) {
+            eng::log("localserver %s: cannot listen on %s:%u: %s", mName.c_str(), host.c_str(), port,
+                     error.message().c_str());
+            return false;
+        }
+        const uint16_t bound = acceptor->local_endpoint().port();
+        std::unique_ptr<tcp::acceptor> acceptor6;
+        if (pair) {
+            boost::system::error_code error6;
+            acceptor6 = listenOn(mContext, tcp::endpoint(asio::ip::address_v6::loopback(), bound), false, error6);
+            // Taken there: another port. Without IPv6 (or with a port given), the IPv4 loopback alone.
+            if (!acceptor6 && error6 == asio::error::address_in_use && port == 0) continue;
+        }
+        mPort = bound;
+        mAcceptor4 = std::move(acceptor);
+        accept(*mAcceptor4);
+        if (acceptor6) {
             mHasIPv6 = true;
             mAcceptor6 = std::move(acceptor6);
             accept(*mAcceptor6);
         }
+        mThread = std::thread([this] { mContext.run(); });
+        return true;
     }
-    mThread = std::thread([this] { mContext.run(); });
-    return true;
+    eng::log("localserver %s: no port free on both loopbacks", mName.c_str());
+    return false;
 }
 
 void GameServer::stop()

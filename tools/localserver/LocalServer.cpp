@@ -170,7 +170,9 @@ bool LocalServer::start()
     mMainTables = GameReplies::installMain(mMain, mStore, mOptions.tableCueFile);
     mSecondTables = GameReplies::installMain(mSecond, mStore, mOptions.tableCueFile);
     // Who may choose the next deal's cards: the seed accounts marked as testers.
-    const std::set<std::string> testers = TableReplies::testersOf(readDataFile(mOptions.seedFile).value_or(""));
+    const std::string seeds = readDataFile(mOptions.seedFile).value_or("");
+    const std::set<std::string> testers = TableReplies::testersOf(seeds);
+    mApi.setCodeRefusals(seedAccountsMarked(seeds, "refuses_codes"));
     mMainTables->setTesters(testers);
     mSecondTables->setTesters(testers);
     GameReplies::installMini(mMini, mMiniGames);

@@ -52,9 +52,9 @@ public:
             std::string others;
         };
         std::vector<Personal> personal;
-        // A message each one at the table gets in a form of their own (a watcher's id is 0);
-        // sent last.
-        std::function<std::string(double viewerId)> eachViewer;
+        // Messages written for each reader (a seated player's id, 0 for a watcher), sent to
+        // everybody at the table after the personal ones.
+        std::vector<std::function<std::string(double viewerId)>> perViewer;
     };
     // One player's row once the deal is over, settled by the driver.
     struct EndRow
@@ -108,6 +108,8 @@ public:
     virtual std::vector<int> handOf(double /*userId*/) const { return {}; }
     virtual std::vector<std::string> tableCards(double /*userId*/) const { return {}; }
     virtual int deckCount() const { return 0; }
+    // For rejoins of games that carry more of the running deal: the game's own fields.
+    virtual std::vector<std::string> roundFields() const { return {}; }
 };
 
 // The decks and the clocks. Its timers read the engine's monotonic clock; the table replies

@@ -7,10 +7,13 @@
 #include "tools/localserver/DataFile.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
+#include "tools/localserver/SlotChatRoom.h"
+#include "Classes/core/GMSeparators.h"
 
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <ctime>
 #include <iterator>
 #include <fstream>
 #include <memory>
@@ -169,6 +172,7 @@ struct Player
     double stake = 0;
     int doubleUpsLeft = 0;
     size_t doubleUps = 0;
+    std::map<int, std::vector<std::string>> spins;  // game -> "2004" records, newest first
 };
 
 // A double-up wins twice, then loses, in turn.
@@ -181,6 +185,7 @@ struct State
     // Keyed by the session object itself: a new connection starts every game from its first round.
     std::map<std::weak_ptr<GameSession>, Player, std::owner_less<>> players;
     std::map<std::pair<int, int>, double> jackpots;  // (game, room): grown from the scenario's value
+    long spinNumber = 100000;
 
     // Callers hold the mutex.
     Player& player(GameSession& session)
@@ -201,6 +206,46 @@ struct State
         return it->second;
     }
 };
+
+// "HH:MM:SS dd/MM" of now, local time.
+std::string clockText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%H:%M:%S %d/%m", &parts);
+    return text;
+}
+
+// One page of records (newest first) as a list reply: the page count, then the page's records.
+std::string pageOf(const std::vector<std::string>& records, int page, int rows)
+{
+    const size_t perPage = static_cast<size_t>(rows);
+    const size_t pages = std::max<size_t>(1, (records.size() + perPage - 1) / perPage);
+    std::string text = std::to_string(pages) + SEPERATOR_DIFF_ARRAY;
+    const size_t from = static_cast<size_t>(page - 1) * perPage;
+    for (size_t i = from; i < records.size() && i < from + perPage; ++i)
+        text += (i == from ? "" : SEPERATOR_ARRAY) + records[i];
+    return text;
+}
+
+// The game's winners for "1007": enough for three pages of 20.
+const std::vector<std::string>& winnersOf(int game)
+{
+    static std::map<int, std::vector<std::string>> made;
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [it, added] = made.try_emplace(game);
+    if (added) {
+        const char* names[] = {"PhatLoc88", "NguoiChoiSieuCapVip1", "Rong_Vang", "TieuLongNu", "HoangDe", "ThanBai99"};
+        for (int i = 0; i < 55; ++i)
+            it->second.push_back(joined({"0", std::to_string(i % 3), std::string(names[i % std::size(names)]) + (i >= 6 ? std::to_string(i) : ""),
+                                         whole(50000000.0 / (i + 1) + game)},
+                                        SEPERATOR_ELEMENT));
+    }
+    return it->second;
+}
 
 double balanceOf(AccountStore& store, const GameSession& session)
 {
@@ -370,9 +415,6 @@ void SlotReplies::installMain(GameServer& server, AccountStore& store, const std
         });
     }
     server.setHandler(CMD_SLOT_UNSUBSCRIBE, [](GameSession&, const ReceivedPacket&) {});
-    server.setHandler(CMD_SLOT_CHAT_HISTORY, [](GameSession& session, const ReceivedPacket&) {
-        session.sendMessages({GameFrame::reply(CMD_SLOT_CHAT_HISTORY, 1, {})});
-    });
     server.setHandler(CMD_SLOT_JACKPOTS, [state](GameSession& session, const ReceivedPacket& packet) {
         GMJsonMessageData fields(packet.fields);
         const int gameId = fields.readInt();
@@ -425,11 +467,46 @@ void SlotReplies::installMain(GameServer& server, AccountStore& store, const std
             }
             spin.jackpot = jackpot;
             if (!trial && round.winClass == 3) jackpot = game.jackpots[static_cast<size_t>(request.room)];
+            if (!trial) {
+                const double line = won - round.bonusWin;
+                player.spins[game.id].insert(player.spins[game.id].begin(),
+                                             joined({std::to_string(++state->spinNumber), "", "", std::to_string(request.room), "",
+                                                     "", whole(cost), whole(line), whole(round.bonusWin), clockText(), "0"},
+                                                    SEPERATOR_ELEMENT));
+            }
             lock.unlock();
             if (!trial && session.getUserId() > 0) accounts->addMoney(session.getUserId(), won - cost, 0);
             session.sendMessages({GameFrame::reply(command, 1, mainSpinFields(game, round, request.room, request.chosen, spin))});
         });
     }
+    // "2004" [game, page from 1, rows]: the connection's own spins of the game, newest first.
+    server.setHandler(CMD_SLOT_HISTORY, [state](GameSession& session, const ReceivedPacket& packet) {
+        GMJsonMessageData fields(packet.fields);
+        const int gameId = fields.readInt();
+        const int page = fields.readInt();
+        const int rows = fields.readInt();
+        if (fields.size() != 3 || !state->scenario.count(gameId) || page < 1 || rows < 1 || rows > 50) {
+            session.sendMessages({GameFrame::reply(CMD_SLOT_HISTORY, 0, {kBadRequest})});
+            return;
+        }
+        std::unique_lock<std::mutex> lock(state->mutex);
+        const std::string text = pageOf(state->player(session).spins[gameId], page, rows);
+        lock.unlock();
+        session.sendMessages({GameFrame::reply(CMD_SLOT_HISTORY, 1, {text})});
+    });
+    // "1007" [game, "0", page from 1, rows]: the game's winners.
+    server.setHandler(CMD_SLOT_HALL_OF_FAME, [state](GameSession& session, const ReceivedPacket& packet) {
+        GMJsonMessageData fields(packet.fields);
+        const int gameId = fields.readInt();
+        fields.readUTF();
+        const int page = fields.readInt();
+        const int rows = fields.readInt();
+        if (fields.size() != 4 || !state->scenario.count(gameId) || page < 1 || rows < 1 || rows > 50) {
+            session.sendMessages({GameFrame::reply(CMD_SLOT_HALL_OF_FAME, 0, {kBadRequest})});
+            return;
+        }
+        session.sendMessages({GameFrame::reply(CMD_SLOT_HALL_OF_FAME, 1, {pageOf(winnersOf(gameId), page, rows)})});
+    });
     // "2002" [game, room]: stakes the last win its round allowed a double-up for.
     server.setHandler(CMD_SLOT_DOUBLE_UP, [state, accounts](GameSession& session, const ReceivedPacket& packet) {
         GMJsonMessageData fields(packet.fields);
@@ -451,6 +528,7 @@ void SlotReplies::installMain(GameServer& server, AccountStore& store, const std
         if (session.getUserId() > 0) accounts->addMoney(session.getUserId(), wins ? stake : -stake, 0);
         session.sendMessages({GameFrame::reply(CMD_SLOT_DOUBLE_UP, 1, {"0", whole(amount), std::to_string(left)})});
     });
+    SlotChatRoom::install(server, store);
 }
 
 void SlotReplies::installMini(GameServer& server, const std::string& scenarioFile)

@@ -1,9 +1,10 @@
 // The slot machines' answers on the local game servers. Main server (the full-screen themes):
 // "1001"/"1002" (subscribe, change room: the account's balance and the room's scripted free
-// spins and fixed lines), "1003" (leave, no answer), "1004" (an empty chat history), "2003" (the
+// spins and fixed lines), "1003" (leave, no answer), "1004"/"1005" (the chat, SlotChatRoom), "2003" (the
 // room's jackpot, which grows with every spin and poll), "2001" (spin: charged and paid on the
 // account, a free spin charging nothing), "2005" (trial spin: no money moves) and "2002"
-// (double-up of the last win a round allowed it for: win, win, loss in turn). Mini-game server:
+// (double-up of the last win a round allowed it for: win, win, loss in turn), "2004" (pages of the
+// connection's own spins) and "1007" (pages of the game's winners). Mini-game server:
 // "221" of the floating slots. Each game plays the scripted rounds of the scenario file in order,
 // per connection, cycling, so a run repeats; the lines paid are the scripted lines the request
 // chose.

@@ -211,6 +211,7 @@ struct TableReplies::State
             v.lastCards = t.round->lastCards();
             v.millisLeft = t.round->millisLeft();
             v.deckCount = t.round->deckCount();
+            v.roundFields = t.round->roundFields();
         } else if (t.listedPlaying && !t.seats.empty()) {
             v.turn = t.seats.front().userId;
         }
@@ -444,11 +445,11 @@ struct TableReplies::State
             if (own && !p.mine.empty()) send(*own, p.mine);
             if (!p.others.empty()) toTable(t, p.others, own.get());
         }
-        if (move.eachViewer) {
-            for (LiveSeat& s : t.seats)
-                if (auto session = s.session.lock()) send(*session, move.eachViewer(s.userId));
+        for (const auto& text : move.perViewer) {
+            for (const LiveSeat& s : t.seats)
+                if (auto session = s.session.lock()) send(*session, text(s.userId));
             for (auto& w : t.watchers)
-                if (auto session = w.lock()) send(*session, move.eachViewer(0));
+                if (auto session = w.lock()) send(*session, text(0));
         }
         t.lastMove = movedAt;
         if (t.round->turn() != turnBefore) t.turnStarted = t.lastMove;
@@ -1185,17 +1186,7 @@ std::optional<std::vector<int>> TableReplies::readDebugHand(const std::string& t
 
 std::set<std::string> TableReplies::testersOf(const std::string& seedJson)
 {
-    std::set<std::string> names;
-    rapidjson::Document doc;
-    doc.Parse(seedJson.c_str(), seedJson.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("accounts") || !doc["accounts"].IsArray()) return names;
-    for (const rapidjson::Value& a : doc["accounts"].GetArray()) {
-        if (!a.IsObject() || !a.HasMember("username") || !a["username"].IsString()) continue;
-        auto tester = a.FindMember("tester");
-        if (tester != a.MemberEnd() && tester->value.IsBool() && tester->value.GetBool())
-            names.insert(a["username"].GetString());
-    }
-    return names;
+    return seedAccountsMarked(seedJson, "tester");
 }
 
 std::optional<double> TableReplies::claimTimeReward(GameSession& session, const std::string& id)

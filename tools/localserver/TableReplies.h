@@ -88,6 +88,7 @@ public:
         int64_t millisLeft = 0; // (games arranged at once) the time left to arrange
         bool taiGui = true;     // (Phom) the tai-gui rule of the table settings
         int deckCount = 0;      // cards left in the running deal's deck, for games that show it
+        std::vector<std::string> roundFields;  // the running deal's own fields (RoundGame::roundFields)
     };
     // A zone's own snapshot ("1105" field text) for a newcomer.
     using SnapshotForm = std::function<std::string(const Table& table)>;

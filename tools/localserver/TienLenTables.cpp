@@ -4,6 +4,7 @@
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
 #include "tools/localserver/GameFrame.h"
+#include "tools/localserver/ShedRound.h"
 
 #include <algorithm>
 #include <map>
@@ -23,12 +24,7 @@ const char kMustLead[] = "Bạn phải đánh ở vòng mới";
 int strength(int index) { return TienLenTables::strength(index); }
 int rankOf(int index) { return strength(index) / 4; }
 
-std::string cardText(const std::vector<int>& cards)
-{
-    std::vector<std::string> texts;
-    for (int c : cards) texts.push_back(std::to_string(c));
-    return GameFrame::joined(texts, "#");
-}
+std::string cardText(const std::vector<int>& cards) { return ShedRound::cardText(cards); }
 
 void byStrength(std::vector<int>& cards)
 {
@@ -36,7 +32,7 @@ void byStrength(std::vector<int>& cards)
               [](int a, int b) { return TienLenTables::strength(a) < TienLenTables::strength(b); });
 }
 
-class TienLenRound : public RoundGame
+class TienLenRound : public ShedRound
 {
 public:
     void begin(std::vector<Player> players, double bet) override
@@ -77,7 +73,7 @@ public:
         }
         if (cards.empty()) {
             if (mTable.kind == Kind::None) return {false, kMustLead, {}};
-            return pass();
+            return passTurn();
         }
         std::vector<int>& hand = mPlayers[mTurn].hand;
         std::set<int> distinct(cards.begin(), cards.end());
@@ -93,7 +89,7 @@ public:
     {
         const std::vector<int>& hand = mPlayers[mTurn].hand;
         if (mTable.kind == Kind::None) return lay({hand.front()}, TienLenTables::classify({hand.front()}));
-        if (!mPlayers[mTurn].scripted) return pass();
+        if (!mPlayers[mTurn].scripted) return passTurn();
         // A single two is cut with four of a kind when the hand holds one.
         if (mTable.kind == Kind::Single && mTable.top / 4 == 12)
             for (size_t i = 0; i + 3 < hand.size(); ++i)
@@ -110,7 +106,7 @@ public:
                     const std::vector<int> pair = {hand[i], hand[i + 1]};
                     return lay(pair, TienLenTables::classify(pair));
                 }
-        return pass();
+        return passTurn();
     }
 
     std::map<double, double> results() const override
@@ -128,78 +124,14 @@ public:
         return out;
     }
 
-    std::string endText(const std::vector<EndRow>& rows, double hostId) const override
-    {
-        const double winner = mPlayers.empty() ? 0 : mPlayers[mWinner].userId;
-        const std::string head = GameFrame::joined(
-            {GameFrame::whole(winner), "0", "0", cardText(mLastPlay), GameFrame::whole(hostId)}, SEPERATOR_ELEMENT);
-        std::vector<std::string> records;
-        for (const EndRow& r : rows) {
-            std::string left;
-            for (const Player& p : mPlayers)
-                if (p.userId == r.userId) left = cardText(p.hand);
-            records.push_back(GameFrame::joined({GameFrame::whole(r.userId), GameFrame::whole(r.change),
-                                                 GameFrame::whole(r.money), "", left, std::to_string(r.out),
-                                                 r.notEnoughMoney ? "1" : "0"},
-                                                SEPERATOR_ELEMENT));
-        }
-        return GameFrame::reply(CMD_END_GAME, 1,
-                                {head + SEPERATOR_DIFF_ARRAY + GameFrame::joined(records, SEPERATOR_ARRAY) +
-                                 SEPERATOR_DIFF_ARRAY + "1"});
-    }
-
-    int cardsLeft(double userId) const override
-    {
-        for (const Player& p : mPlayers)
-            if (p.userId == userId) return int(p.hand.size());
-        return 0;
-    }
     std::string lastCards() const override { return mTable.kind == Kind::None ? "" : cardText(mLastPlay); }
-    std::vector<int> handOf(double userId) const override
-    {
-        for (const Player& p : mPlayers)
-            if (p.userId == userId) return p.hand;
-        return {};
-    }
 
 private:
-    // The next player after `from` still in the round (who has not passed in it).
-    size_t nextInRound(size_t from) const
-    {
-        for (size_t step = 1; step <= mPlayers.size(); ++step) {
-            const size_t i = (from + step) % mPlayers.size();
-            if (!mPassed.count(i) || i == mLast) return i;
-        }
-        return from;
-    }
-    // The turn moves on; when it comes back to the last player to play, a new round starts.
-    bool advance()
-    {
-        mTurn = nextInRound(mTurn);
-        if (mTurn != mLast) return false;
-        mTable = Play();
-        mPassed.clear();
-        return true;
-    }
-    Move message(double actor, const std::vector<int>& cards, bool passed, bool newRound,
-                 const std::vector<std::string>& cut = {}) const
-    {
-        std::vector<std::string> fields = {GameFrame::whole(actor), GameFrame::whole(mPlayers[mTurn].userId),
-                                           cardText(cards), "0", passed ? "1" : "0", newRound ? "1" : "0"};
-        fields.insert(fields.end(), cut.begin(), cut.end());
-        return {true, "", {GameFrame::reply(CMD_PLAY_CARDS, 1, fields)}};
-    }
-    Move pass()
-    {
-        const double actor = mPlayers[mTurn].userId;
-        mPassed.insert(mTurn);
-        const bool newRound = advance();
-        return message(actor, {}, true, newRound);
-    }
+    void clearTable() override { mTable = Play(); }
     Move lay(std::vector<int> cards, const Play& play)
     {
         Player& player = mPlayers[mTurn];
-        for (int c : cards) player.hand.erase(std::remove(player.hand.begin(), player.hand.end(), c), player.hand.end());
+        takeFromHand(cards);
         byStrength(cards);
         std::vector<std::string> cut;
         if (TienLenTables::isCut(play, mTable)) {
@@ -221,19 +153,11 @@ private:
         }
         const double actor = player.userId;
         const bool newRound = advance();
-        return message(actor, cards, false, newRound, cut);
+        return turnMessage(actor, cards, false, newRound, cut);
     }
 
-    std::vector<Player> mPlayers;
-    double mBet = 0;
     double mFirst = 0;
-    size_t mTurn = 0;
-    size_t mLast = 0;       // the last player to play in the round
-    size_t mWinner = 0;
-    bool mOver = false;
     Play mTable;            // the play to beat; kind None in a new round
-    std::vector<int> mLastPlay;
-    std::set<size_t> mPassed;
     std::map<double, double> mCutMoney;
 };
 

@@ -3,6 +3,9 @@
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMRankLayer3.h"
+#include "Classes/account/GMUserInfo_HisTab.h"
+#include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMSendData.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMExtensionResponse.h"
@@ -111,6 +114,33 @@ TEST_F(AccountLoopback, TheLeaderboardsRankTheAccounts)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getString(), GMCommon::cutString(localserver::LobbyReplies::shownName(richest[0]), 20));
     EXPECT_LE(board->getItems().size(), size_t(localserver::AccountPanelReplies::kBoardRows));
+}
+
+TEST_F(AccountLoopback, TheMoneyHistoryListsTheAccountsCreditsAndDebits)
+{
+    auto& store = server.server().accounts();
+    const auto id = static_cast<int64_t>(me);
+    ASSERT_TRUE(store.addMoney(id, 1500, 0, "Thưởng"));
+    ASSERT_TRUE(store.addMoney(id, -200, 70));
+    std::array<GMUserInfo_HisTab*, GMUserInfo_HisTab::kKinds> lists{};
+    for (auto& list : lists) {
+        list = GMUserInfo_HisTab::create();
+        screen->addChild(list);
+    }
+    screen->addGMEvent(CMD_MONEY_HISTORY, [&](const GMJsonMessage& m) { GMUserInfo_HisTab::fillFromReply(m, lists); });
+    GMSendData::getInstance()->lichsuTien(0);
+    GMSendData::getInstance()->lichsuTien(1);
+    ASSERT_TRUE(harness.runUntil([&] {
+        return lists[0]->getList()->getItems().size() == 2 && lists[1]->getList()->getItems().size() == 1;
+    }, 10));
+    auto change = [&](int kind, int row) {
+        auto* label = dynamic_cast<eng::Label*>(lists[kind]->getList()->getItem(row)->getChildByName("his_change"));
+        return label ? label->getString() : "";
+    };
+    EXPECT_EQ(change(0, 0), "-200") << "newest first";
+    EXPECT_EQ(change(0, 1), "+1.5K");
+    EXPECT_EQ(change(1, 0), "+70");
+    EXPECT_TRUE(lists[2]->getList()->getItems().empty());
 }
 
 }  // namespace

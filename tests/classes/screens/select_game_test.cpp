@@ -528,28 +528,7 @@ TEST_F(SelectGameScreen, ActivationPromptOncePerLoginAndItsSms)
     enter();
     EXPECT_FALSE(harness.findByName("sg_khoat_dialog", screen.get())) << "not again until the next login";
 
-    struct Row
-    {
-        const char* value;
-        bool sends;
-        const char* number;
-        const char* text;
-    };
-    const Row rows[] = {
-        {"KH _UID_#8085", true, "8085", "KH 100001"},
-        {"_UID_ _UID_#8x", true, "8x", "100001 100001"},
-        {"KH#", true, "", "KH"},
-        {"KH _UID_", false, "", ""},
-        {"KH#8085#9", false, "", ""},
-        {"", false, "", ""},
-    };
-    for (const Row& r : rows) {
-        std::string number, text;
-        EXPECT_EQ(GMSelectGame::activationSms(r.value, 100001, number, text), r.sends) << r.value;
-        if (!r.sends) continue;
-        EXPECT_EQ(number, r.number) << r.value;
-        EXPECT_EQ(text, r.text) << r.value;
-    }
+    // The SMS its confirmation sends is GMActivationSms's (its forms are tested with it).
 }
 
 TEST_F(SelectGameScreen, ServerNewsReplacesTheStandingNewsWithTheRewardFeature)

@@ -1,0 +1,66 @@
+#include "Classes/slots/SlotPopupRules.h"
+
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMSeparators.h"
+
+namespace SlotPopupRules {
+
+std::string roomText(int room)
+{
+    if (room == 0) return "100";
+    if (room == 1) return "1K";
+    return "10K";
+}
+
+int rankOf(int page, int rowsPerPage, int position)
+{
+    if (page < 0) page = 0;
+    return page * rowsPerPage + position + 1;
+}
+
+namespace {
+
+std::vector<std::string> historyRow(GMJsonMessageData& fields)
+{
+    const std::string spin = fields.readUTF();
+    fields.readUTF();
+    fields.readUTF();
+    const int room = fields.readInt();
+    fields.readUTF();
+    fields.readUTF();
+    const double bet = GMJsonMessageData::finite(fields.readDouble());
+    const double win = GMJsonMessageData::finite(fields.readDouble() + fields.readDouble());
+    const std::string time = fields.readUTF();
+    return {spin, time, roomText(room), GMCommon::convertMoney(bet), GMCommon::convertMoney(win)};
+}
+
+std::vector<std::string> rankingRow(GMJsonMessageData& fields, int rank)
+{
+    fields.readUTF();
+    const int room = fields.readInt();
+    const std::string name = GMCommon::cutString(fields.readUTF(), kRankingNameBytes);
+    const double amount = GMJsonMessageData::finite(fields.readDouble());
+    return {std::to_string(rank), roomText(room), name, GMCommon::convertMoney(amount)};
+}
+
+}  // namespace
+
+bool parsePage(const std::string& text, Kind kind, int page, int rowsPerPage, Page& out)
+{
+    const std::vector<std::string> parts = GMJsonMessageData::split(text, SEPERATOR_DIFF_ARRAY[0]);
+    if (parts.size() != 2) return false;
+    out = Page();
+    out.pages = GMJsonMessageData::parseInt(parts[0]);
+    if (parts[1].empty()) return true;
+    int position = 0;
+    for (const std::string& record : GMJsonMessageData::split(parts[1], SEPERATOR_ARRAY[0])) {
+        GMJsonMessageData fields(record);
+        out.rows.push_back(kind == Kind::History ? historyRow(fields)
+                                                 : rankingRow(fields, rankOf(page, rowsPerPage, position)));
+        ++position;
+    }
+    return true;
+}
+
+}  // namespace SlotPopupRules

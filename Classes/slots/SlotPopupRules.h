@@ -1,0 +1,34 @@
+// What the slot scene's history and ranking lists read and show: a page reply (the number of
+// pages, then the records) turned into the rows' texts, without any widget.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace SlotPopupRules {
+
+enum class Kind
+{
+    History,  // "2004": spin, time, room, bet, win
+    Ranking,  // "1007": rank, room, player, amount
+};
+
+constexpr int kRowsPerPage = 20;
+constexpr int kRankingNameBytes = 15;
+
+struct Page
+{
+    int pages = 0;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// "100" for room 0, "1K" for room 1, "10K" for any other.
+std::string roomText(int room);
+// The rank of the row at `position` of page `page` (both from 0).
+int rankOf(int page, int rowsPerPage, int position);
+// Reads a reply's field text: the page count and the records after SEPERATOR_DIFF_ARRAY, one row
+// per record. False (and nothing read) unless the text holds exactly those two parts. `page` is the
+// page the reply answers (from 0), for the ranks.
+bool parsePage(const std::string& text, Kind kind, int page, int rowsPerPage, Page& out);
+
+}  // namespace SlotPopupRules
