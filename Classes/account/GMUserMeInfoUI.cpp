@@ -21,6 +21,7 @@
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/ui/GMAvartarCircles.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -75,23 +76,10 @@ GMUserMeInfoUI* GMUserMeInfoUI::create(GMBaseScene* scene, const GMUserInfoData&
     return eng::autoreleaseIfInitialized(panel, panel->init(scene, info));
 }
 
-GMUserInfoData GMUserMeInfoUI::ownRecord()
-{
-    const GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    GMUserInfoData info;
-    info.userId = me.mUserID;
-    info.name = me.mDisplayName.empty() ? me.mUserName : me.mDisplayName;
-    info.money1 = me.mMoney1;
-    info.money2 = me.mMoney2;
-    info.phone = me.mPhone;
-    info.avatar = me.mAvatar;
-    return info;
-}
-
 void GMUserMeInfoUI::registerInRegistry()
 {
     GMRegistry::getInstance()->setScenePanelFactory(kPanelName, [](GMBaseScene* scene, const GMRegistry::BadgeLabels&) {
-        return create(scene, ownRecord());
+        return create(scene, GMHeaderBarLayer::profileRecord());
     });
 }
 

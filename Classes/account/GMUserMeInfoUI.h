@@ -44,8 +44,6 @@ public:
     bool init(GMBaseScene* scene, const GMUserInfoData& info);
     // Fills the registry slot the header bar makes the profile from (with the own record).
     static void registerInRegistry();
-    // The own record as the header bar hands it over.
-    static GMUserInfoData ownRecord();
 
     // ---- what the header bar asks ----
     void show() override;

@@ -104,21 +104,21 @@ void GMUserMeInfoUI::initBaomatCap2()
     mSecurityStatus = addLabel(mSecurityLayer, cash("vostral_baomat_lb_trangthai01"), kFontSystem3Medium, 24,
                                687.13f, 420.7f, 0);
 
-    std::string placeholder = cash("vostral_baomat_tf");
+    std::string placeholder = text("vostral_baomat_tf");
     GMCommon::replaceString(placeholder, "#", codeWord());
     mSecurityCode = codeBox(mSecurityLayer, 656.53f, 339.19f, eng::Size(245, 68), 12, placeholder, this);
 
     addLabel(mSecurityLayer, std::string("S") + "M" + "S " + codeWord() + " :", kFontSystem3Medium, 24, 368.8f,
              262.65f, 0);
-    addLabel(mSecurityLayer, cash("vostral_baomat_lb2"), kFontSystem3Medium, 24, 507.45f, 262.65f, 0);
+    addLabel(mSecurityLayer, text("vostral_baomat_lb2"), kFontSystem3Medium, 24, 507.45f, 262.65f, 0);
     mSecuritySms = addSmallButton(mSecurityLayer, text("k9x_gop_y_ok"), 905.76f, 262.65f);
     if (mSecuritySms) {
         mSecuritySms->setName("security_sms");
         GMDialogParts::onPress(mSecuritySms, [this] { khoatGetOTP(mSecuritySms); });
     }
     addLabel(mSecurityLayer, "APP " + codeWord() + " :", kFontSystem3Medium, 24, 368.8f, 203.66f, 0);
-    addLabel(mSecurityLayer, cash("vostral_baomat_lb2"), kFontSystem3Medium, 24, 507.45f, 203.66f, 0);
-    if (GMButtonFrameWithLabel* app = addSmallButton(mSecurityLayer, cash("vostral_baomat_openapp"), 905.76f, 203.66f))
+    addLabel(mSecurityLayer, text("vostral_baomat_lb2"), kFontSystem3Medium, 24, 507.45f, 203.66f, 0);
+    if (GMButtonFrameWithLabel* app = addSmallButton(mSecurityLayer, text("vostral_baomat_openapp"), 905.76f, 203.66f))
         GMDialogParts::onPress(app, [this] { onOpenAuthenticator(); });
 
     mSecurityAction = GMButtonUtils::getInstance()->createWithTitle2(2, text("register"));
@@ -179,7 +179,7 @@ void GMUserMeInfoUI::onGMEventBaoMatDangNhapDangKy(const GMJsonMessage& message)
         if (mScene) mScene->showGMToast(message.readDataReceiver());
         return;
     }
-    if (mScene) mScene->showGMToast(cash("vostral_baomat_dangky_ok"));
+    if (mScene) mScene->showGMToast(text("vostral_baomat_dangky_ok"));
     GMSupport::getInstance()->setSudungBaoMatDangNhap(true);
     showSecurityState();
 }
@@ -191,7 +191,7 @@ void GMUserMeInfoUI::onGMEventBaoMatDangNhapHuy(const GMJsonMessage& message)
         if (mScene) mScene->showGMToast(message.readDataReceiver());
         return;
     }
-    if (mScene) mScene->showGMToast(cash("vostral_baomat_huy_ok"));
+    if (mScene) mScene->showGMToast(text("vostral_baomat_huy_ok"));
     GMSupport::getInstance()->setSudungBaoMatDangNhap(false);
     showSecurityState();
 }

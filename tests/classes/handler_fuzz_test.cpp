@@ -13,6 +13,7 @@
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
+#include "Classes/account/GMUserMeInfoUI.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMBaseScene.h"
@@ -37,6 +38,7 @@
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMSlot.h"
@@ -244,6 +246,8 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMHistoriesUI* histories = GMHistoriesUI::create(scene)) scene->addChild(histories);
              if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
+             if (GMUserMeInfoUI* profile = GMUserMeInfoUI::create(scene, GMHeaderBarLayer::profileRecord()))
+                 scene->addChild(profile);
              return scene;
          }},
     };

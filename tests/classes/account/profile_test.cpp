@@ -9,11 +9,13 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/SFSConnection.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
 #include "support/LocalServerHarness.h"
+#include "tools/localserver/AccountStore.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ struct Profile : AccountFixture
 {
     GMUserInfoData record(const std::string& phone = "0912345678", const std::string& avatar = "3")
     {
-        GMUserInfoData info = GMUserMeInfoUI::ownRecord();
+        GMUserInfoData info = GMHeaderBarLayer::profileRecord();
         info.phone = phone;
         info.avatar = avatar;
         return info;
@@ -83,6 +85,27 @@ TEST_F(Profile, LayoutByCashFeatureAndLoginMethod)
         panel->removeFromParent();
         screen->removeGMEvent(CMD_MONEY_HISTORY);
     }
+}
+
+TEST_F(Profile, TheHeaderBarsAvatarOpensItWithTheOwnRecord)
+{
+    loadSheet(kPathChat, kKeyChat);
+    GMUserMeInfoUI::registerInRegistry();
+    GMHeaderBarLayer* bar = GMHeaderBarLayer::create(screen);
+    ASSERT_TRUE(bar);
+    bar->initUISelectGame();
+    screen->addChild(bar);
+    harness.advance(0.1);
+    tap(bar->getAvatarButton());
+    harness.advance(0.3);
+    auto* panel = dynamic_cast<GMUserMeInfoUI*>(bar->getProfilePanel());
+    ASSERT_TRUE(panel) << "the avatar opened no profile";
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->getParent(), screen);
+    EXPECT_EQ(panel->getNameLabel()->getString(), "Player One");
+    EXPECT_EQ(panel->getMoney2Label()->getString(), "890");
+    EXPECT_NE(toastText(), text("func_comingsoon"));
+    GMRegistry::getInstance()->clear();
 }
 
 TEST_F(Profile, PhoneMasksAndTheCutName)
@@ -217,6 +240,7 @@ TEST_F(Profile, LoginSecurityFollowsTheSwitchAndItsReplies)
     panel->openLoginSecurity();
     EXPECT_EQ(panel->getSecurityStatus()->getString(), cash("vostral_baomat_lb_trangthai02"));
     EXPECT_EQ(panel->getSecurityStatus()->getTextColor(), eng::Color4B(33, 236, 33, 255));
+    EXPECT_EQ(panel->getSecurityAction()->getTitleText(), text("vostral_baomat_huydk"));
     panel->onLoginSecuritySubmit();
     EXPECT_EQ(toastText(), text("k9x_update_info_err1"));
     panel->getSecurityCode()->setText("123456");
@@ -230,6 +254,7 @@ TEST_F(Profile, LoginSecurityFollowsTheSwitchAndItsReplies)
     EXPECT_FALSE(GMSupport::getInstance()->getSudungBaoMatDangNhap());
     EXPECT_EQ(panel->getSecurityStatus()->getString(), cash("vostral_baomat_lb_trangthai01"));
     EXPECT_EQ(panel->getSecurityStatus()->getTextColor(), eng::Color4B::WHITE);
+    EXPECT_EQ(panel->getSecurityAction()->getTitleText(), text("register"));
     deliver(CMD_LOGIN_SECURITY_ON, "Sai mã", false);
     EXPECT_FALSE(GMSupport::getInstance()->getSudungBaoMatDangNhap()) << "a refusal changes nothing";
     EXPECT_EQ(toastText(), "Sai mã");
@@ -239,16 +264,28 @@ TEST_F(Profile, ActivationStoresTheNumberTheCodeWentTo)
 {
     testsupport::LocalServerHarness h;
     ASSERT_TRUE(h.started());
+    GMSupport::setKeySuffix(testsupport::LocalServerHarness::kKeySuffix);
+    GMSupport::setOtpKey(testsupport::LocalServerHarness::kOtpKey);
+    localserver::AccountStore::Account fresh;
+    fresh.username = "fresh01";
+    fresh.displayName = "Fresh One";
+    ASSERT_EQ(h.server().accounts().create(fresh, "fresh123"), localserver::AccountStore::CreateResult::Created);
+    const double id = double(h.server().accounts().findByName("fresh01")->userId);
+    const std::string token = h.tokenOf("fresh01", "fresh123");
+    ASSERT_FALSE(token.empty());
+    // The token login on the main connection; the screen's login handler fills the own record.
     ASSERT_TRUE(h.connectMain());
-    const double id = h.loginMain("newbie01", "newbie123");
-    ASSERT_GT(id, 0);
     GMCommon* common = GMCommon::getInstance();
+    common->mMe.mUserID = 0;
+    SFSConnection* main = SFSConnection::getInstance();
+    main->sendGMMessage(h.mainTokenLogin("fresh01", token).getDataSender(main->getLabel()));
+    ASSERT_TRUE(harness.runUntil([&] { return common->mMe.mUserID == id; }, 10));
     const std::string savedHost = common->mHttpHost;
     const int savedPort = common->mHttpPort;
     common->mHttpHost = "http://127.0.0.1";
     common->mHttpPort = h.server().httpPort();
     common->mMe.mUserID = id;
-    common->mMe.mAccessToken = h.tokenOf("newbie01", "newbie123");
+    common->mMe.mAccessToken = token;
     GMUserMeInfoUI* panel = open();
     panel->cbKHoatAccount();
     ASSERT_TRUE(panel->getActivationLayer()->isVisible());
@@ -276,6 +313,13 @@ TEST_F(Profile, ActivationStoresTheNumberTheCodeWentTo)
 
     panel->cbKHoatAccount();
     EXPECT_EQ(toastText(), cash("khoat_user_kichhoat_ok"));
+
+    // With a phone bound, a login-security code is sent to it and its button stays off.
+    panel->openLoginSecurity();
+    panel->khoatGetOTP(panel->getSecuritySmsButton());
+    ASSERT_TRUE(harness.runUntil([&] { return !panel->getSecuritySmsButton()->isEnabled(); }, 10));
+    harness.advance(61);
+    EXPECT_FALSE(panel->getSecuritySmsButton()->isEnabled());
     SFSConnection::getInstance()->disconnectToServer();
     common->mHttpHost = savedHost;
     common->mHttpPort = savedPort;
