@@ -9,9 +9,11 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/SFSConnection.h"
+#include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
+#include "engine/plugins/FakeFacebookPlugin.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
 #include "support/LocalServerHarness.h"
@@ -201,20 +203,35 @@ TEST_F(Profile, TheCloseButtonStepsBackOneLayerAtATime)
     EXPECT_TRUE(panel->isClosing());
 }
 
-TEST_F(Profile, LogoutLeavesForTheLoginScreenAndDropsBothConnections)
+TEST_F(Profile, LogoutClosesTheMiniGamesMakesTheLoginScreenThenDropsBothConnectionsAndTheSocialLogin)
 {
     connect();
-    int made = 0;
+    auto facebook = std::make_shared<eng::plugins::FakeFacebookPlugin>();
+    facebook->setLoggedIn(true);
+    eng::plugins::FacebookPlugin::setInstance(facebook);
+    SFSConnectionMiniGame::getInstance()->setIsLogin(true);
+    // What had happened when the login screen was made.
+    struct Seen
+    {
+        bool miniLoggedIn, mainUp, miniUp, social;
+    };
+    std::vector<Seen> made;
     GMRegistry::getInstance()->setScreenFactory(GMRegistry::Screen::Login, [&]() -> GMBaseScene* {
-        ++made;
+        made.push_back({SFSConnectionMiniGame::getInstance()->getIsLogin(), SFSConnection::getInstance()->isConnected(),
+                        SFSConnectionMiniGame::getInstance()->isConnected(), facebook->isLoggedIn()});
         return testsupport::PlainScreen::create();
     });
     GMUserMeInfoUI* panel = open();
     panel->onLogoutButton();
-    EXPECT_EQ(made, 1);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_FALSE(made[0].miniLoggedIn) << "the mini games are closed first";
+    EXPECT_TRUE(made[0].mainUp && made[0].miniUp && made[0].social) << "the connections and the social login go after";
     EXPECT_FALSE(SFSConnection::getInstance()->isConnected());
+    EXPECT_FALSE(SFSConnectionMiniGame::getInstance()->isConnected());
+    EXPECT_FALSE(facebook->isLoggedIn());
     ASSERT_TRUE(harness.runUntil([&] { return harness.runningScene() != screen; }));
     GMRegistry::getInstance()->clear();
+    eng::plugins::FacebookPlugin::setInstance(nullptr);
 }
 
 TEST_F(Profile, ThePersonalInfoReplyFillsTheRecord)
