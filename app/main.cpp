@@ -37,6 +37,7 @@
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMMiniSlot.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
@@ -151,6 +152,7 @@ void registerScreens()
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
+    GMMiniSlot::registerInRegistry();
     Baucua::registerInRegistry();
     Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();
