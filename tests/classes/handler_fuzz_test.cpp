@@ -12,6 +12,10 @@
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
+#include "Classes/account/GMRevedozNode3.h"
+#include "Classes/account/GMRevedozNode4.h"
+#include "Classes/account/GMRevedozNode6.h"
+#include "Classes/account/GMRevedozNode7.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/account/GMUserMeInfoUI.h"
 #include "Classes/betting/GMBaCayScene.h"
@@ -270,6 +274,20 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
              if (GMUserMeInfoUI* profile = GMUserMeInfoUI::create(scene, GMHeaderBarLayer::profileRecord()))
                  scene->addChild(profile);
+             return scene;
+         }},
+        // A screen holding the exchange panel's money pages (agents, transfer, conversion, catalogue).
+        {"money_pages", [](eng::TestHarness&) -> GMBaseScene* {
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             auto add = [scene](GMKkaklotBaseNode* page) {
+                 if (!page) return;
+                 page->setGMSceneTarget(scene);
+                 scene->addChild(page);
+             };
+             add(GMRevedozNode3::create());
+             add(GMRevedozNode4::create());
+             add(GMRevedozNode6::create());
+             add(GMRevedozNode7::create());
              return scene;
          }},
     };
