@@ -21,6 +21,7 @@
 
 #include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
+#include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
@@ -36,6 +37,7 @@
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMMiniSlot.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
@@ -150,6 +152,7 @@ void registerScreens()
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
+    GMMiniSlot::registerInRegistry();
     Baucua::registerInRegistry();
     Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();
@@ -167,6 +170,7 @@ void registerScreens()
     GMEventUI3InGame::registerInRegistry();
     GMGifUI3::registerInRegistry();
     GMNhiemVu::registerInRegistry();
+    DebugRevedoz::registerInRegistry();
 }
 
 }  // namespace

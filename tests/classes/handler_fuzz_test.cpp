@@ -6,12 +6,17 @@
 // before it runs, so the last such line before a crash names it. Run again with
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
+#include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMHistoriesUI.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
+#include "Classes/account/GMRevedozNode3.h"
+#include "Classes/account/GMRevedozNode4.h"
+#include "Classes/account/GMRevedozNode6.h"
+#include "Classes/account/GMRevedozNode7.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
@@ -39,6 +44,8 @@
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMMiniSlot.h"
+#include "Classes/slots/VongQuayMayMan.h"
 #include "Classes/slots/GMSlot.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
@@ -167,6 +174,23 @@ GMBaseScene* miniPoker(eng::TestHarness& harness)
     return testsupport::MiniWindowScreen::create([] { return Poker::make(); }, kNameMiniPoker);
 }
 
+// A launcher screen holding a built floating slot, whose replies the launcher routes to it.
+GMBaseScene* miniSlot(eng::TestHarness& harness, const GMMiniSlot::Theme& theme)
+{
+    loadSheet(harness, kPathLanQuePhuong, kKeyLanQuePhuong);
+    loadSheet(harness, theme.sheet, theme.sheet);
+    exchangeFeatures(true);
+    return testsupport::MiniWindowScreen::create([&theme] { return GMMiniSlot::make(theme); }, theme.windowName);
+}
+
+// A launcher screen holding the lucky wheel, whose five handlers sit on the screen.
+GMBaseScene* wheel(eng::TestHarness& harness)
+{
+    loadSheet(harness, VongQuayMayMan::kSheet, VongQuayMayMan::kSheet);
+    exchangeFeatures(true);
+    return testsupport::MiniWindowScreen::create([] { return VongQuayMayMan::make(); }, kNameMiniVongQuay);
+}
+
 // THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
 // prepares what the scene needs and returns it, not yet entered. Each line becomes its own test
 // (HandlerFuzz/Scenes.EveryCode/<name>). Cover every flag that changes which codes a scene
@@ -202,6 +226,9 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
         {"minipoker", [](eng::TestHarness& h) { return miniPoker(h); }},
+        {"slot_farm_window", [](eng::TestHarness& h) { return miniSlot(h, GMMiniSlot::farm()); }},
+        {"slot_diamonds_window", [](eng::TestHarness& h) { return miniSlot(h, GMMiniSlot::diamonds()); }},
+        {"lucky_wheel_window", [](eng::TestHarness& h) { return wheel(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
         {"tienlen_table", [](eng::TestHarness&) -> GMBaseScene* { return GMTienLenScene::create(); }},
         {"sam_table", [](eng::TestHarness&) -> GMBaseScene* { return GMSamScene::create(); }},
@@ -244,6 +271,30 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMHistoriesUI* histories = GMHistoriesUI::create(scene)) scene->addChild(histories);
              if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
+             return scene;
+         }},
+        // A screen holding the exchange panel's money pages (agents, transfer, conversion, catalogue).
+        {"money_pages", [](eng::TestHarness&) -> GMBaseScene* {
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             auto add = [scene](GMKkaklotBaseNode* page) {
+                 if (!page) return;
+                 page->setGMSceneTarget(scene);
+                 scene->addChild(page);
+             };
+             add(GMRevedozNode3::create());
+             add(GMRevedozNode4::create());
+             add(GMRevedozNode6::create());
+             add(GMRevedozNode7::create());
+             return scene;
+         }},
+        // The exchange panel with every tab shown; its replies feed the cards, goods and orders.
+        {"exchange_panel", [](eng::TestHarness& h) -> GMBaseScene* {
+             loadSheet(h, kPathGameData, kKeyGameData);
+             exchangeFeatures(true);
+             GMSupport::getInstance()->setRevedozDataValue("1,1,1,1,1,1,1");
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             if (DebugRevedoz* panel = DebugRevedoz::create(scene)) scene->addChild(panel, kZoderShadowExtend + 1);
+             GMSupport::getInstance()->setRevedozDataValue("");
              return scene;
          }},
     };

@@ -5,6 +5,12 @@
 // exist, fails the walk; the login form, game selection, each lobby, each slot theme, a Ba Cay
 // table and a round at a Xoc Dia table are saved as PNG under the build folder ("tour/") so that
 // a person can look at them.
+#include "Classes/account/DebugRevedoz.h"
+#include "Classes/account/GMRevedozNode1.h"
+#include "Classes/account/GMRevedozNode2.h"
+#include "Classes/account/GMRevedozNode5.h"
+#include "Classes/account/GMTabUser3Vostral.h"
+#include "Classes/account/Revedoz2Item2.h"
 #include "Classes/account/GMUserInfoUI.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMGifUI3.h"
@@ -47,15 +53,18 @@
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMMiniSlot.h"
 #include "Classes/slots/GMRolller.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/slots/SlotChatPopup.h"
+#include "Classes/slots/SlotChonDongPopup.h"
 #include "Classes/slots/SlotHuongDanPopup.h"
 #include "Classes/slots/SlotListPopup.h"
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/slots/SlotMiniGame61.h"
 #include "Classes/ui/GMDialog.h"
+#include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMDialogDailyBonus.h"
 #include "Classes/ui/GMDialogExtend.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -74,6 +83,7 @@
 #include "engine/ui/ListView.h"
 #include "support/DialogTestSupport.h"
 #include "support/MainThreadPump.h"
+#include "tools/localserver/ExchangeReplies.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/XocDiaTables.h"
 
@@ -139,6 +149,7 @@ protected:
         GMSelectGame::registerInRegistry();
         GMDialogSetting::registerInRegistry();
         GMSlot::registerInRegistry();
+        GMMiniSlot::registerInRegistry();
         GMPhomScene::registerInRegistry();
         TaiXiu::registerInRegistry();
         GMMauBinhScene::registerInRegistry();
@@ -154,6 +165,7 @@ protected:
         GMGifUI3::registerInRegistry();
         GMNhiemVu::registerInRegistry();
         GMRank3UI::registerInRegistry();
+        DebugRevedoz::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -630,6 +642,92 @@ TEST_F(Tour, GiftsAndMissions)
     expectNothingMissing("missions");
 }
 
+// The exchange panel from game selection's cash button, answered by the local server: a card
+// bought through the two drop-downs, the goods gallery with its pictures, and the order history
+// where the new order is cancelled.
+TEST_F(Tour, ExchangePanelCardGoodsAndOrders)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    selection->getHeaderBar()->cbOpenRevedozDialog();
+    DebugRevedoz* panel = nullptr;
+    ASSERT_TRUE(play([&] {
+        panel = harness.findByType<DebugRevedoz>(selection);
+        return panel && panel->isVisible() && panel->getPage1() && panel->getPage1()->hasData();
+    }, 15)) << "the card list did not come";
+    GMRevedozNode1* cards = panel->getPage1();
+    auto toastShows = [&](const std::string& text) {
+        eng::Node* toast = selection->getChildByName(GMBaseScene::kToastName);
+        return toast && harness.findByText(text, toast);
+    };
+    auto boxNamed = [&](const char* name) { return dynamic_cast<GMDialogSystem*>(selection->getChildByName(name)); };
+
+    testsupport::tapNode(harness, cards->getGroupBox());
+    ASSERT_TRUE(play([&] { return cards->getGroupList()->isVisible(); }, 5));
+    settle(0.3);
+    testsupport::tapNode(harness, cards->getGroupList()->getList()->getItems().at(0));
+    ASSERT_TRUE(play([&] { return cards->getGroupLabel()->getOpacity() == 255; }, 5)) << "no group chosen";
+    testsupport::tapNode(harness, cards->getItemBox());
+    ASSERT_TRUE(play([&] { return cards->getItemList()->isVisible(); }, 5));
+    settle(0.3);
+    testsupport::tapNode(harness, cards->getItemList()->getList()->getItems().at(0));
+    ASSERT_TRUE(play([&] { return cards->getSelectedPrice() > 0; }, 5)) << "no face value chosen";
+    settle(0.5);
+    screenshot("exchange_cards");
+    expectNothingMissing("exchange cards");
+    testsupport::tapNode(harness, cards->getBuyButton());
+    GMDialogSystem* confirmation = nullptr;
+    ASSERT_TRUE(play([&] { return (confirmation = boxNamed(GMRevedozNode1::kConfirmName)) != nullptr; }, 5));
+    settle(0.5);
+    screenshot("exchange_card_confirm");
+    testsupport::tapNode(harness, confirmation->getBtnConfirm());
+    ASSERT_TRUE(play([&] { return toastShows(localserver::ExchangeReplies::kOrdered); }, 15)) << "the order was not taken";
+
+    // A tab is tapped the way a player does, its bar scrolled to it first.
+    auto openTab = [&](int index) {
+        GMTabUser3Vostral* tab = panel->getTab(index);
+        const auto& items = panel->getTabBar()->getItems();
+        for (long i = 0; i < long(items.size()); ++i)
+            if (items.at(i) == tab) panel->getTabBar()->jumpToItem(i, eng::Vec2(0.5f, 0.5f), eng::Vec2(0.5f, 0.5f));
+        settle(0.5);
+        testsupport::tapNode(harness, tab);
+        return play([&] { return tab->IsOpen(); }, 5);
+    };
+    ASSERT_TRUE(openTab(1)) << "the goods tab did not open";
+    GMRevedozNode2* goods = panel->getPage2();
+    ASSERT_TRUE(play([&] {
+        if (!goods->hasData() || goods->getGoodsList()->getItems().empty()) return false;
+        auto* tile = harness.findByType<Revedoz2Item2>(goods->getGoodsList()->getItems().at(0));
+        return tile && tile->getPicture() && tile->getPicture()->getContentSize().width > 0;
+    }, 15)) << "the goods or their pictures did not come";
+    settle(0.5);
+    screenshot("exchange_goods");
+    expectNothingMissing("exchange goods");
+
+    ASSERT_TRUE(openTab(DebugRevedoz::kTabOrders)) << "the order history did not open";
+    GMRevedozNode5* orders = panel->getPage5();
+    ASSERT_TRUE(play([&] { return orders->hasData() && orders->getItems().front().status == 0; }, 15))
+        << "the new order is not listed";
+    settle(0.5);
+    screenshot("exchange_orders");
+    testsupport::tapNode(harness, orders->getRows()->getItems().at(0));
+    GMDialogSystem* prompt = nullptr;
+    ASSERT_TRUE(play([&] { return (prompt = boxNamed(GMRevedozNode5::kCancelName)) != nullptr; }, 5));
+    settle(0.5);
+    screenshot("exchange_cancel");
+    expectNothingMissing("exchange orders");
+    const std::string cancelled = orders->getItems().front().orderId;
+    testsupport::tapNode(harness, prompt->getBtnConfirm());
+    ASSERT_TRUE(play([&] { return toastShows(localserver::ExchangeReplies::kCancelled); }, 15)) << "the cancel was refused";
+    ASSERT_TRUE(play([&] {
+        return orders->hasData() && orders->getItems().front().orderId == cancelled && orders->getItems().front().status != 0;
+    }, 15)) << "the order list did not come again";
+    testsupport::tapNode(harness, panel->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+}
+
 // The floating mini games against the local mini-game server, with short rounds so that a result
 // comes while the player watches: Tai Xiu takes a bet over game selection and shows its result;
 // Bau Cua opens beside it, takes a confirmed stake and shows its result too.
@@ -860,6 +958,114 @@ TEST_F(Tour, EverySlotThemeAndBack)
         expectNothingMissing("back from slot " + std::to_string(zone));
     }
 
+}
+
+// The two floating three-by-three slots over game selection: the farm opened from the launcher,
+// dragged aside, spun once by hand (its win shown) and three times on auto spin, its history,
+// honours, line choice and help walked; then the diamond slot beside it, spun once; both quit.
+TEST_F(Tour, FloatingSlotsSpinAndShowTheirPopups)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMCommon* common = GMCommon::getInstance();
+    GMMiniSlot* farm = openMiniGame<GMMiniSlot>(4, kNameMiniNongTrai);
+    ASSERT_TRUE(farm);
+    eng::RefPtr<GMMiniSlot> keepFarm(farm);
+    ASSERT_TRUE(play([&] { return farm->getRoomPots()[0] > 0; }, 15)) << "no pots";
+    // Dragged by its background to the left.
+    const eng::Vec2 grab = testsupport::worldCentre(farm->getBackground());
+    const eng::Vec2 before = farm->getBackground()->convertToWorldSpace(eng::Vec2::ZERO);
+    harness.touchDown(grab);
+    for (int step = 1; step <= 5; ++step) {
+        harness.touchMove(grab - eng::Vec2(40.0f * step, 0));
+        frame();
+    }
+    harness.touchUp(grab - eng::Vec2(200, 0));
+    settle(0.5);
+    EXPECT_LT(farm->getBackground()->convertToWorldSpace(eng::Vec2::ZERO).x, before.x - 100) << "the drag did not move it";
+
+    auto spinOnce = [&](GMMiniSlot* slot) {
+        const double balance = common->mMe.mMoney1;
+        testsupport::tapNode(harness, slot->getSpinButton());
+        return play([&] { return slot->getRolller()->getIsRolling() && common->mMe.mMoney1 < balance; }, 30);
+    };
+    auto spinEnded = [&](GMMiniSlot* slot) { return play([&] { return !slot->getRolller()->getIsRolling(); }, 60); };
+    ASSERT_TRUE(spinOnce(farm)) << "no spin reply";
+    // The first scripted round wins on two lines.
+    ASSERT_TRUE(play([&] { return farm->getEffect(0)->isVisible(); }, 30)) << "no win shown";
+    settle(0.3);
+    screenshot("floating_slot_20_win");
+    ASSERT_TRUE(spinEnded(farm));
+    expectNothingMissing("floating slot 20 spin");
+
+    const size_t sent = server->miniServer().received().size();
+    testsupport::tapNode(harness, farm->getAutoSpinButton());
+    ASSERT_TRUE(farm->getRolller()->getIsAutoSpin());
+    ASSERT_TRUE(fastForward([&] {
+        size_t spins = 0;
+        const auto packets = server->miniServer().received();
+        for (size_t i = sent; i < packets.size(); ++i) spins += packets[i].command == "221";
+        return spins >= 3;
+    })) << "auto spin did not spin on";
+    testsupport::tapNode(harness, farm->getAutoSpinButton());
+    EXPECT_FALSE(farm->getRolller()->getIsAutoSpin());
+    ASSERT_TRUE(fastForward([&] { return !farm->getRolller()->getIsRolling() && !farm->getRolller()->getIsSendedBet(); }, 30));
+    settle(0.5);
+    screenshot("floating_slot_20_auto");
+    expectNothingMissing("floating slot 20 auto spin");
+
+    // History (the spins just played) and honours, each to its rows.
+    for (GMButtonFrame* button : {farm->getHistoryButton(), farm->getHonoursButton()}) {
+        const bool history = button == farm->getHistoryButton();
+        testsupport::tapNode(harness, button);
+        ASSERT_TRUE(play([&] {
+            SlotListPopup* list = farm->getListPopup();
+            return list && !list->getListView()->getSpinner()->isVisible() && !list->getListView()->getList()->getItems().empty();
+        }, 30)) << (history ? "no history rows" : "no honours rows");
+        settle(0.5);
+        screenshot(history ? "floating_slot_20_history" : "floating_slot_20_honours");
+        expectNothingMissing(history ? "floating slot history" : "floating slot honours");
+        testsupport::tapNode(harness, farm->getListPopup()->getCloseButton());
+        ASSERT_TRUE(play([&] { return farm->getListPopup() == nullptr; }, 10));
+    }
+    // The line choice: the odd lines, then closed; the line button counts them.
+    testsupport::tapNode(harness, farm->getLineButton());
+    SlotChonDongPopup* lines = farm->getLinePopup();
+    ASSERT_TRUE(play([&] { return lines->isVisible(); }, 5));
+    testsupport::tapNode(harness, lines->getPickButton(1));
+    settle(0.3);
+    screenshot("floating_slot_20_lines");
+    expectNothingMissing("floating slot line choice");
+    testsupport::tapNode(harness, lines->getCloseButton());
+    settle(0.3);
+    EXPECT_EQ(farm->getLineCountLabel()->getString(), "10");
+    testsupport::tapNode(harness, farm->getHelpButton());
+    ASSERT_TRUE(play([&] { return farm->getHelpPopup() && farm->getHelpPopup()->isVisible(); }, 5));
+    settle(0.3);
+    screenshot("floating_slot_20_help");
+    expectNothingMissing("floating slot help");
+    testsupport::tapNode(harness, farm->getHelpPopup()->getCloseButton());
+    settle(0.3);
+
+    GMMiniSlot* diamonds = openMiniGame<GMMiniSlot>(5, kNameMiniThanQuay);
+    ASSERT_TRUE(diamonds);
+    eng::RefPtr<GMMiniSlot> keepDiamonds(diamonds);
+    ASSERT_TRUE(play([&] { return diamonds->getRoomPots()[0] > 0; }, 15)) << "no pots";
+    testsupport::tapNode(harness, diamonds->getRoomButton(1));
+    EXPECT_EQ(diamonds->getGameBet(), 1000);
+    ASSERT_TRUE(spinOnce(diamonds)) << "no spin reply";
+    ASSERT_TRUE(play([&] { return diamonds->getEffect(0)->isVisible(); }, 30)) << "no win shown";
+    settle(0.3);
+    screenshot("floating_slot_21_win");
+    ASSERT_TRUE(spinEnded(diamonds));
+    expectNothingMissing("floating slot 21");
+
+    const size_t beforeQuit = server->miniServer().received().size();
+    for (GMMiniSlot* slot : {diamonds, farm}) testsupport::tapNode(harness, slot->getQuitButton());
+    settle(0.3);
+    EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniNongTrai), nullptr);
+    EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniThanQuay), nullptr);
+    EXPECT_FALSE(miniReceived("221", beforeQuit)) << "nothing spun after the quit";
 }
 
 // A Phom table of the lobby whose scripted players are in a deal: the player sits and waits with
