@@ -9,9 +9,15 @@
 #include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMHistoriesUI.h"
+#include "Classes/account/GMHelpUI.h"
+#include "Classes/account/GMHelpUI2.h"
+#include "Classes/account/GMHukVangHelp.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMPolicyUI.h"
 #include "Classes/account/GMRank3UI.h"
+#include "Classes/account/GMSettingUI3.h"
+#include "Classes/account/GMSukienKMai.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
@@ -244,6 +250,17 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMHistoriesUI* histories = GMHistoriesUI::create(scene)) scene->addChild(histories);
              if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
+             return scene;
+         }},
+        // The web, rules, terms and settings panels, shown (they register no handler of their own).
+        {"web_panels", [](eng::TestHarness&) -> GMBaseScene* {
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             if (GMSukienKMai* promotion = GMSukienKMai::create(scene)) scene->addChild(promotion);
+             if (GMHelpUI* rules = GMHelpUI::create(scene)) scene->addChild(rules);
+             if (GMHelpUI2* help = GMHelpUI2::create(scene)) scene->addChild(help);
+             if (GMHukVangHelp* jackpot = GMHukVangHelp::create(scene)) scene->addChild(jackpot);
+             if (GMPolicyUI* terms = GMPolicyUI::create(scene)) scene->addChild(terms);
+             if (GMSettingUI3* settings = GMSettingUI3::create(scene)) scene->addChild(settings);
              return scene;
          }},
     };
