@@ -18,6 +18,10 @@
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMSettingUI3.h"
 #include "Classes/account/GMSukienKMai.h"
+#include "Classes/account/GMRevedozNode3.h"
+#include "Classes/account/GMRevedozNode4.h"
+#include "Classes/account/GMRevedozNode6.h"
+#include "Classes/account/GMRevedozNode7.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
@@ -283,6 +287,20 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMHukVangHelp* jackpot = GMHukVangHelp::create(scene)) scene->addChild(jackpot);
              if (GMPolicyUI* terms = GMPolicyUI::create(scene)) scene->addChild(terms);
              if (GMSettingUI3* settings = GMSettingUI3::create(scene)) scene->addChild(settings);
+             return scene;
+         }},
+        // A screen holding the exchange panel's money pages (agents, transfer, conversion, catalogue).
+        {"money_pages", [](eng::TestHarness&) -> GMBaseScene* {
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             auto add = [scene](GMKkaklotBaseNode* page) {
+                 if (!page) return;
+                 page->setGMSceneTarget(scene);
+                 scene->addChild(page);
+             };
+             add(GMRevedozNode3::create());
+             add(GMRevedozNode4::create());
+             add(GMRevedozNode6::create());
+             add(GMRevedozNode7::create());
              return scene;
          }},
     };
