@@ -24,6 +24,7 @@
 #include "Classes/account/GMHelpUI.h"
 #include "Classes/account/GMHelpUI2.h"
 #include "Classes/account/GMHukVangHelp.h"
+#include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMPolicyUI.h"
@@ -181,6 +182,7 @@ void registerScreens()
     GMHukVangHelp::registerInRegistry();
     GMPolicyUI::registerInRegistry();
     GMSettingUI3::registerInRegistry();
+    DebugRevedoz::registerInRegistry();
 }
 
 }  // namespace

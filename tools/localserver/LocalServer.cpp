@@ -6,6 +6,7 @@
 #include "engine/platform/Plist.h"
 #include "tools/localserver/GameReplies.h"
 #include "tools/localserver/PasswordHash.h"
+#include "tools/localserver/ExchangeReplies.h"
 #include "tools/localserver/SelectGameReplies.h"
 #include "tools/localserver/ProfileReplies.h"
 #include "tools/localserver/TokenLogin.h"
@@ -179,6 +180,7 @@ bool LocalServer::start()
     GameReplies::installMini(mMini, mMiniGames, mStore);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
+    ExchangeReplies::install({&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     TokenLogin::installMain(mMain, mStore, mSessions, afterLogin, &mTransfers);
     TokenLogin::installMain(mSecond, mStore, mSessions, afterLogin, &mTransfers);
     mTransfers.install(mMain);
@@ -248,6 +250,7 @@ HttpServer::Reply LocalServer::route(const HttpServer::Request& request)
     if (auto picture = SelectGameReplies::servePicture(request)) return *picture;
     // The pages are asked for under "localhost" (the configured base); this name is another site.
     if (auto page = WebPages::serve(request, "http://127.0.0.1:" + std::to_string(mHttp.getPort()))) return *page;
+    if (auto picture = ExchangeReplies::servePicture(request)) return *picture;
     return mApi.handle(request);
 }
 
