@@ -17,6 +17,8 @@ GMSDKInapp::GMSDKInapp()
 
 void GMSDKInapp::initSDKBOX()
 {
+    // The start-up may have put another plug-in in place since this wrapper was made.
+    plugin()->setListener(this);
     plugin()->init();
     plugin()->enableUserSideVerification(true);
 }

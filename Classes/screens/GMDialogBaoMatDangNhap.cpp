@@ -1,5 +1,6 @@
 #include "Classes/screens/GMDialogBaoMatDangNhap.h"
 
+#include "Classes/account/GMCashPanelParts.h"
 #include "Classes/account/GMOtpCode.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
@@ -44,17 +45,7 @@ eng::Label* addLabel(eng::Node* parent, const std::string& caption, float size, 
 
 GMButtonFrameWithLabel* addRowButton(eng::Node* parent, const std::string& title, float y)
 {
-    GMButtonFrameWithLabel* button = GMButtonFrameWithLabel::create(kKeyRes, "res_btn_1.png", kKeyRes, "res_btn_1.png");
-    if (!button) return nullptr;
-    button->setScale9Enabled(true);
-    button->setContentSize(eng::Size(100, 41));
-    button->setTitleFontName(kFontSystem3Bold);
-    button->setTitleFontSize(22);
-    button->setTitleText(title);
-    button->setTitleOutline(eng::Color4B(120, 77, 61, 150), 1);
-    button->setPosition(eng::Vec2(822.26f, y));
-    parent->addChild(button);
-    return button;
+    return GMCashPanelParts::addSmallButton(parent, title, eng::Vec2(822.26f, y), "", nullptr);
 }
 
 }  // namespace

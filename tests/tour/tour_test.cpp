@@ -6,6 +6,8 @@
 // table and a round at a Xoc Dia table are saved as PNG under the build folder ("tour/") so that
 // a person can look at them.
 #include "Classes/account/GMUserInfoUI.h"
+#include "Classes/account/GMDialogKetSat.h"
+#include "Classes/account/GMTabUser3Vostral.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMNhiemVu.h"
@@ -154,6 +156,7 @@ protected:
         GMGifUI3::registerInRegistry();
         GMNhiemVu::registerInRegistry();
         GMRank3UI::registerInRegistry();
+        GMDialogKetSat::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -628,6 +631,51 @@ TEST_F(Tour, GiftsAndMissions)
     settle(0.5);
     screenshot("missions");
     expectNothingMissing("missions");
+}
+
+// The safe box from game selection against the local server: a deposit, then a withdrawal
+// confirmed with the code the account server sent to the account's phone.
+TEST_F(Tour, SafeBoxDepositAndWithdraw)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    eng::Node* safeButton = harness.findByName("sg_safebox", selection);
+    ASSERT_TRUE(safeButton);
+    testsupport::tapNode(harness, safeButton);
+    GMDialogKetSat* box = nullptr;
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    ASSERT_TRUE(play([&] {
+        box = harness.findByType<GMDialogKetSat>(selection);
+        return box && box->isVisible() && box->getMoneyLabel(0)->getString() == GMCommon::addDot(me.mMoney1);
+    }, 15)) << "the safe box did not show the balances";
+    settle(0.5);
+    screenshot("safe_box");
+    const double safe = me.mSafeMoney;
+    box->getDepositBox()->setText("10000");
+    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kDepositButton, box));
+    ASSERT_TRUE(play([&] { return me.mSafeMoney == safe + 10000; }, 15)) << "the deposit was not answered";
+    settle(0.8);
+    screenshot("safe_box_deposited");
+
+    testsupport::tapNode(harness, box->getTabs().at(1));
+    box->getWithdrawBox()->setText("10000");
+    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kNextButton, box));
+    ASSERT_TRUE(box->getCodePage()->isVisible());
+    const size_t sentBefore = server->sessions().outbox().size();
+    testsupport::tapNode(harness, box->getCodeButton());
+    ASSERT_TRUE(play([&] { return server->sessions().outbox().size() > sentBefore && !box->getCodeButton()->isEnabled(); }, 15))
+        << "no code was sent";
+    settle(0.8);
+    screenshot("safe_box_code");
+    box->getCodeBox()->setText(server->sessions().outbox().back().code);
+    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kWithdrawButton, box));
+    ASSERT_TRUE(play([&] { return me.mSafeMoney == safe; }, 15)) << "the withdrawal was not answered";
+    settle(0.8);
+    expectNothingMissing("safe box");
+    testsupport::tapNode(harness, box->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
 }
 
 // The floating mini games against the local mini-game server, with short rounds so that a result

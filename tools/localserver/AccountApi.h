@@ -36,6 +36,7 @@ public:
         std::string assetUrl;     // the update stage's starting manifest ("asset")
         bool updateStage = true;  // "kalot"
         bool taiXiuAuto = true;  // "tx_auto": game selection opens Tai Xiu by itself
+        std::string cardRates;   // "rt_tc": the card top-up's rates, "face:credited;..."
     };
 
     // Which key a call must carry.
