@@ -1,6 +1,7 @@
 #include "Classes/ui/GMTest.h"
 
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMWebLink.h"
 #include "engine/actions/ProgressTo.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressTimer.h"
@@ -109,19 +110,8 @@ void GMTest::testDecodeByte()
     eng::log("decode :: %s", vecCharToString(plain).c_str());
 }
 
-std::pair<std::string, std::string> GMTest::splitCallbackLink(const std::string& link)
-{
-    std::string rest = link;
-    GMCommon::replaceString(rest, std::string(kCallbackScheme) + ":", "");
-    std::vector<std::string> parts = GMCommon::splitString(rest, kCallbackSeparator);
-    std::pair<std::string, std::string> out;
-    if (!parts.empty()) out.first = parts[0];
-    if (parts.size() > 1) out.second = parts[1];
-    return out;
-}
-
 void GMTest::onOnJSCallback(eng::Ref*, const std::string& link)
 {
     // No page of this screen calls back yet: the pieces are read and dropped.
-    (void)splitCallbackLink(link);
+    (void)GMWebLink::splitCallbackLink(link);
 }

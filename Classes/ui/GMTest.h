@@ -8,7 +8,6 @@
 #include "engine/base/RefPtr.h"
 
 #include <string>
-#include <utility>
 
 namespace eng {
 class Ref;
@@ -26,10 +25,6 @@ public:
     // The round trip's key: ten printable characters, none a letter or a digit.
     static constexpr char kTestKey[] = "!#$%&*+-/?";
     static constexpr char kTestText[] = "Kiem tra ma hoa va giai ma 01";  // 29 characters
-    // The scheme the web pages' call-back links start with (followed by ":"); the pages use the
-    // same name.
-    static constexpr char kCallbackScheme[] = "gmcallback";
-    static constexpr char kCallbackSeparator[] = "zumpaz";
 
     // Null unless GMSupport's developer mode is on.
     static GMTest* create();
@@ -50,10 +45,8 @@ public:
     static Bytes stringToVecChar(const std::string& text) { return GMSupport::stringToVecChar(text); }
     static std::string vecCharToString(const Bytes& bytes) { return GMSupport::vecCharToString(bytes); }
 
-    // The web view's call-back: the link is taken apart and nothing more happens.
+    // The web view's call-back (GMWebLink): the link is taken apart and nothing more happens.
     void onOnJSCallback(eng::Ref* webView, const std::string& link);
-    // The command number and its argument of a call-back link (empty when missing).
-    static std::pair<std::string, std::string> splitCallbackLink(const std::string& link);
 
     float getRemainingTime() const { return mRemainingTime; }
     eng::ui::LoadingBar* getLoadingBar() const { return mLoadingBar.get(); }

@@ -101,6 +101,10 @@ CurlTransfer::Result CurlTransfer::perform(const Options& options, const WriteFn
     result.curlCode = code;
     result.abortedByWriter = ctx.abortedByWriter;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpCode);
+    const char* info = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &info) == CURLE_OK && info) result.effectiveUrl = info;
+    info = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &info) == CURLE_OK && info) result.contentType = info;
     if (code != CURLE_OK) {
         // curl's own wording ("Couldn't connect to server") hides the reason; the OS errno keeps it.
         result.errorText = curl_easy_strerror(code);

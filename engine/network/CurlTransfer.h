@@ -42,6 +42,8 @@ public:
         long httpCode = 0;
         bool abortedByWriter = false;
         std::string errorText;  // empty on success
+        std::string effectiveUrl;  // where the reply came from, after any redirect
+        std::string contentType;   // the reply's Content-Type header, empty when it sent none
         bool ok() const { return curlCode == 0; }
     };
 

@@ -80,6 +80,8 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request)
             HttpResponse response(request);
             const CurlTransfer::Result& result = outcome->result;
             response.setResponseCode(result.httpCode);
+            response.setEffectiveUrl(result.effectiveUrl.empty() ? request->getUrl() : result.effectiveUrl);
+            response.setContentType(result.contentType);
             if (!result.abortedByWriter) response.data() = std::move(outcome->body);
             if (result.abortedByWriter) {
                 response.setError(stringFormat("response body larger than %zu bytes", kMaxResponseBytes));

@@ -23,11 +23,17 @@ public:
     std::string getResponseDataString() const { return std::string(mData.begin(), mData.end()); }
     // Empty on success; otherwise says what went wrong, with the OS reason when there is one.
     const char* getErrorBuffer() const { return mError.c_str(); }
+    // The address the reply came from: the request's own unless a redirect moved it.
+    const std::string& getEffectiveUrl() const { return mEffectiveUrl; }
+    // The reply's Content-Type header as sent ("text/html; charset=utf-8"), empty without one.
+    const std::string& getContentType() const { return mContentType; }
 
     void setSucceed(bool succeed) { mSucceed = succeed; }
     void setResponseCode(long code) { mResponseCode = code; }
     std::vector<char>& data() { return mData; }
     void setError(std::string error) { mError = std::move(error); }
+    void setEffectiveUrl(std::string url) { mEffectiveUrl = std::move(url); }
+    void setContentType(std::string type) { mContentType = std::move(type); }
 
 private:
     std::shared_ptr<HttpRequest> mRequest;
@@ -35,6 +41,8 @@ private:
     long mResponseCode = 0;
     std::vector<char> mData;
     std::string mError;
+    std::string mEffectiveUrl;
+    std::string mContentType;
 };
 
 }  // namespace eng::network

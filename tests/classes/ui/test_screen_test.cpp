@@ -2,6 +2,7 @@
 // clock, the scrambling round trip it logs and the call-back link parser.
 #include "Classes/core/GMDeploySettings.h"
 #include "Classes/core/GMSupport.h"
+#include "Classes/core/GMWebLink.h"
 #include "Classes/ui/GMTest.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ProgressTimer.h"
@@ -114,18 +115,22 @@ TEST(TestScreenBytes, EveryByteButTheFinalZeroIsConvertedAndComesBack)
 
 TEST(TestScreenLinks, CallBackLinksSplitIntoCommandAndArgument)
 {
-    const std::string scheme = std::string(GMTest::kCallbackScheme) + ":";
+    const std::string scheme = std::string(GMWebLink::kCallbackScheme) + ":";
     struct Case
     {
         std::string link, command, argument;
+        bool separated;
     };
-    for (const Case& c : {Case{scheme + "7zumpazabc", "7", "abc"}, Case{"7zumpazabc", "7", "abc"},
-                          Case{scheme + "12", "12", ""}, Case{scheme + scheme + "3zumpaz", "3", ""}, Case{"", "", ""}}) {
+    for (const Case& c : {Case{scheme + "7zumpazabc", "7", "abc", true}, Case{"7zumpazabc", "7", "abc", true},
+                          Case{scheme + "12", "12", "", false}, Case{scheme + scheme + "3zumpaz", "3", "", true},
+                          Case{"4zumpaz" + scheme + "2zumpazx", "4", "2", true}, Case{"", "", "", false}}) {
         SCOPED_TRACE(c.link);
-        const auto [command, argument] = GMTest::splitCallbackLink(c.link);
-        EXPECT_EQ(command, c.command);
-        EXPECT_EQ(argument, c.argument);
+        const GMWebLink::Parts parts = GMWebLink::splitCallbackLink(c.link);
+        EXPECT_EQ(parts.command, c.command);
+        EXPECT_EQ(parts.argument, c.argument);
+        EXPECT_EQ(parts.separated, c.separated);
     }
+    EXPECT_EQ(GMWebLink::splitCallbackLink(GMWebLink::callbackLink(4, "10")).argument, "10");
 }
 
 }  // namespace
