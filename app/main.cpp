@@ -38,6 +38,7 @@
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMMiniSlot.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/ui/GMDialogSetting.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
@@ -156,6 +157,7 @@ void registerScreens()
     GMDialogSetting::registerInRegistry();
     TaiXiu::registerInRegistry();
     GMSlot::registerInRegistry();
+    GMMiniSlot::registerInRegistry();
     Baucua::registerInRegistry();
     Poker::registerInRegistry();
     GMPhomScene::registerInRegistry();

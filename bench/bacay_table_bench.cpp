@@ -2,63 +2,40 @@
 // seats, the deal started again whenever it is over) and frames of the end (nine money changes
 // flying up, the winners' lights, the hands turned up), updated only and drawn by the software
 // renderer.
-#include <benchmark/benchmark.h>
+#include "TableBenchKit.h"
 
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/GMCardInGameBaCay.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
-#include "Classes/core/GMImageManager.h"
-#include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSeparators.h"
-#include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
-#include "engine/scene/Director.h"
-#include "engine/testing/TestHarness.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string join(const std::vector<std::string>& values, const char* separator)
-{
-    std::string out;
-    for (const std::string& v : values) out += (out.empty() ? "" : separator) + v;
-    return out;
-}
-
-void give(GMBaCayScene* scene, const char* code, const std::string& payload)
-{
-    GMJsonMessage message(code);
-    message.setSuccess(true);
-    message.setDataReceiver(payload);
-    scene->callGMEvent(code, message);
-}
+using tablebench::give;
+using tablebench::join;
 
 std::string idOf(int i) { return std::to_string(i == 0 ? 22 : 30 + i); }
 
 // Nine players seated, the local player 22 among them, the first (31) the banker.
 struct FullTable
 {
+    tablebench::QuietLog quiet;
     eng::TestHarness harness;
     eng::RefPtr<GMBaCayScene> scene;
     std::string endText;
 
     FullTable()
     {
-        eng::Log::setConsoleEnabled(false);
         GMCommon::getInstance()->mMe.mUserID = 22;
         GMCommon::getInstance()->mMe.mZoneID = GMBaCayScene::kZone;
-        for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                        {kPathLieng, kKeyLieng}, {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh},
-                                        {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}}) {
-            bool done = false;
-            GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
-            harness.runUntil([&] { return done; });
-        }
+        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                                         {kPathLieng, kKeyLieng}, {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh},
+                                         {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}});
         scene = GMBaCayScene::create();
         harness.enterScene(scene.get());
         std::vector<std::string> players, rows;
@@ -86,7 +63,6 @@ struct FullTable
         give(scene.get(), CMD_DEAL_CARDS, "1#14#27");
     }
     bool dealOver() const { return scene->getDealer()->getDealCount() >= 27; }
-    ~FullTable() { eng::Log::setConsoleEnabled(true); }
 };
 
 // Frames of the deal; a finished deal starts again outside the timing.
@@ -133,12 +109,7 @@ void endFrames(benchmark::State& state, eng::SdlRenderer* renderer)
     director->setRenderer(nullptr);
 }
 
-std::unique_ptr<eng::SdlRenderer> headless(benchmark::State& state)
-{
-    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::createHeadless(1334, 750);
-    if (!renderer) state.SkipWithError("no headless renderer");
-    return renderer;
-}
+using tablebench::headless;
 
 void BM_BaCayDealFrameUpdate(benchmark::State& state) { dealFrames(state, nullptr); }
 BENCHMARK(BM_BaCayDealFrameUpdate)->Unit(benchmark::kMicrosecond);

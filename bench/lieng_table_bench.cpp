@@ -1,60 +1,37 @@
 // The Lieng table at the end of a full game: nine seats in the deal, the "1114" handler with nine
 // rows (sort, money effects, the winner's light, hands turned up), and the frames of the results
 // shown, updated only and drawn by the software renderer.
-#include <benchmark/benchmark.h>
+#include "TableBenchKit.h"
 
 #include "Classes/betting/GMLiengScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
-#include "Classes/core/GMImageManager.h"
-#include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSeparators.h"
-#include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
-#include "engine/scene/Director.h"
-#include "engine/testing/TestHarness.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string join(const std::vector<std::string>& values, const char* separator)
-{
-    std::string out;
-    for (const std::string& v : values) out += (out.empty() ? "" : separator) + v;
-    return out;
-}
-
-void give(GMLiengScene* scene, const char* code, const std::string& payload)
-{
-    GMJsonMessage message(code);
-    message.setSuccess(true);
-    message.setDataReceiver(payload);
-    scene->callGMEvent(code, message);
-}
+using tablebench::give;
+using tablebench::join;
 
 // Nine players seated (the local player 22 among them), dealt in.
 struct FullTable
 {
+    tablebench::QuietLog quiet;
     eng::TestHarness harness;
     eng::RefPtr<GMLiengScene> scene;
     std::string endText;
 
     FullTable()
     {
-        eng::Log::setConsoleEnabled(false);
         GMCommon::getInstance()->mMe.mUserID = 22;
         GMCommon::getInstance()->mMe.mZoneID = GMLiengScene::kZone;
-        for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                        {kPathLieng, kKeyLieng}, {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh},
-                                        {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}}) {
-            bool done = false;
-            GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
-            harness.runUntil([&] { return done; });
-        }
+        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                                         {kPathLieng, kKeyLieng}, {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh},
+                                         {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}});
         scene = GMLiengScene::create();
         harness.enterScene(scene.get());
         std::vector<std::string> players, ids, rows;
@@ -81,7 +58,6 @@ struct FullTable
         give(scene.get(), CMD_START_GAME, join({"31", "1#14#27", "5", "20000", join(ids, "#")}, SEPERATOR_ELEMENT));
         harness.advance(2.5);
     }
-    ~FullTable() { eng::Log::setConsoleEnabled(true); }
 };
 
 void BM_LiengEndOfGameNineRows(benchmark::State& state)
@@ -101,8 +77,7 @@ void BM_LiengEndShownFrameUpdate(benchmark::State& state)
 {
     FullTable table;
     give(table.scene.get(), CMD_END_GAME, table.endText);
-    eng::Director* director = eng::Director::getInstance();
-    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
+    tablebench::updateFrames(state);
 }
 BENCHMARK(BM_LiengEndShownFrameUpdate)->Unit(benchmark::kMicrosecond);
 
@@ -110,15 +85,7 @@ void BM_LiengEndShownFrameDrawn(benchmark::State& state)
 {
     FullTable table;
     give(table.scene.get(), CMD_END_GAME, table.endText);
-    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::createHeadless(1334, 750);
-    if (!renderer) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
-    eng::Director* director = eng::Director::getInstance();
-    director->setRenderer(renderer.get());
-    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
-    director->setRenderer(nullptr);
+    tablebench::drawnFrames(state);
 }
 BENCHMARK(BM_LiengEndShownFrameDrawn)->Unit(benchmark::kMicrosecond);
 

@@ -2,60 +2,37 @@
 // classifications and the fouled check (goal: at most 50 us), and whole frames of the comparison
 // with four seats of 13 cards, updated only (goal 1 ms) and drawn by the software renderer (goal
 // 8 ms).
-#include <benchmark/benchmark.h>
+#include "TableBenchKit.h"
 
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
-#include "Classes/core/GMImageManager.h"
-#include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/phom_maubinh/GMMauBinhScene.h"
 #include "Classes/phom_maubinh/GMMauBinhUser.h"
 #include "Classes/tables/GMCard.h"
-#include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
-#include "engine/scene/Director.h"
-#include "engine/testing/TestHarness.h"
 
-#include <memory>
 #include <string>
 
 namespace {
 
-std::string join(std::initializer_list<std::string> values, const char* separator)
-{
-    std::string out;
-    for (const std::string& v : values) out += (out.empty() ? "" : separator) + v;
-    return out;
-}
-
-void give(GMMauBinhScene* scene, const char* code, const std::string& payload)
-{
-    GMJsonMessage message(code);
-    message.setSuccess(true);
-    message.setDataReceiver(payload);
-    scene->callGMEvent(code, message);
-}
+using tablebench::give;
+using tablebench::join;
 
 std::string waiting(const std::string& id) { return join({id, "player" + id, "", "5000", "0", "1", "0"}, SEPERATOR_ELEMENT); }
 
 // Four seated (22 the local player), dealt, the arrangement open.
 struct Deal
 {
+    tablebench::QuietLog quiet;
     eng::TestHarness harness;
     eng::RefPtr<GMMauBinhScene> scene;
 
     Deal()
     {
-        eng::Log::setConsoleEnabled(false);
         GMCommon::getInstance()->mMe.mUserID = 22;
-        for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                        {kPathBinh, kKeyBinh}, {kPathPoker, kKeyPoker}, {kPathSysDialog, kKeySysDialog}}) {
-            bool done = false;
-            GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
-            harness.runUntil([&] { return done; });
-        }
+        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                                         {kPathBinh, kKeyBinh}, {kPathPoker, kKeyPoker}, {kPathSysDialog, kKeySysDialog}});
         scene = GMMauBinhScene::create();
         harness.enterScene(scene.get());
         const std::string head = join({"77", "1000", "0", "4", "", "3", "1", "0", "0"}, SEPERATOR_ELEMENT);
@@ -66,7 +43,6 @@ struct Deal
              join({"1#14#27#2#3#13#25#35#46#18#43#32#21", "65000", "0", "22#11#33#44"}, SEPERATOR_ELEMENT));
         harness.advance(2.0);
     }
-    ~Deal() { eng::Log::setConsoleEnabled(true); }
 
     // The first chi compared: every seat's five cards turn in the compare layout.
     void compareFirstChi()
@@ -103,8 +79,7 @@ void BM_MauBinhCompareFrameUpdate(benchmark::State& state)
 {
     Deal table;
     table.compareFirstChi();
-    eng::Director* director = eng::Director::getInstance();
-    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
+    tablebench::updateFrames(state);
 }
 // 300 frames: five seconds of the 5.544 s a chi is shown.
 BENCHMARK(BM_MauBinhCompareFrameUpdate)->Iterations(300)->Unit(benchmark::kMicrosecond);
@@ -113,15 +88,7 @@ void BM_MauBinhCompareFrameDrawn(benchmark::State& state)
 {
     Deal table;
     table.compareFirstChi();
-    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::createHeadless(1334, 750);
-    if (!renderer) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
-    eng::Director* director = eng::Director::getInstance();
-    director->setRenderer(renderer.get());
-    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
-    director->setRenderer(nullptr);
+    tablebench::drawnFrames(state);
 }
 BENCHMARK(BM_MauBinhCompareFrameDrawn)->Iterations(300)->Unit(benchmark::kMicrosecond);
 

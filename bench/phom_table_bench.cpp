@@ -1,64 +1,41 @@
 // The Phom table late in a deal (four seats with discards, taken cards and laid melds, the own hand
 // of ten counted cards): the button refresh with its U and take checks, the "1104" handler of another
 // seat's discard, and whole frames, updated only and drawn by the software renderer.
-#include <benchmark/benchmark.h>
+#include "TableBenchKit.h"
 
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
-#include "Classes/core/GMImageManager.h"
-#include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/phom_maubinh/GMPhomScene.h"
 #include "Classes/phom_maubinh/GMPhomUser.h"
 #include "Classes/tables/GMCard.h"
-#include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
-#include "engine/scene/Director.h"
-#include "engine/testing/TestHarness.h"
 
-#include <memory>
 #include <string>
 
 namespace {
 
-std::string join(std::initializer_list<std::string> values, const char* separator)
-{
-    std::string out;
-    for (const std::string& v : values) out += (out.empty() ? "" : separator) + v;
-    return out;
-}
+using tablebench::give;
+using tablebench::join;
 
 std::string player(const std::string& id, const std::string& fire, const std::string& eat, const std::string& phom)
 {
     return join({id, "player" + id, "", "5000", "0", "0", "0", fire, eat, phom}, SEPERATOR_ELEMENT);
 }
 
-void give(GMPhomScene* scene, const char* code, const std::string& payload)
-{
-    GMJsonMessage message(code);
-    message.setSuccess(true);
-    message.setDataReceiver(payload);
-    scene->callGMEvent(code, message);
-}
-
 // A table in the lay-down phase: three discards a seat, taken cards and melds laid; the local
 // player (22) holds ten cards and it is his turn.
 struct LateDeal
 {
+    tablebench::QuietLog quiet;
     eng::TestHarness harness;
     eng::RefPtr<GMPhomScene> scene;
 
     LateDeal()
     {
-        eng::Log::setConsoleEnabled(false);
         GMCommon::getInstance()->mMe.mUserID = 22;
-        for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                        {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}}) {
-            bool done = false;
-            GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
-            harness.runUntil([&] { return done; });
-        }
+        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                                         {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}});
         scene = GMPhomScene::create();
         harness.enterScene(scene.get());
         const std::string head = join({"1", "1000", "3", "1", "0", "1", "22", "12", "2#3#4#22#35#48#7#46#13#30", "0",
@@ -71,7 +48,6 @@ struct LateDeal
         give(scene.get(), CMD_RECONNECT_TABLE, join({head, players}, SEPERATOR_DIFF_ARRAY));
         harness.advance(2.0);
     }
-    ~LateDeal() { eng::Log::setConsoleEnabled(true); }
 };
 
 void BM_PhomRefreshButtonUI(benchmark::State& state)
@@ -103,23 +79,14 @@ BENCHMARK(BM_PhomDiscardOfAnotherSeat)->Unit(benchmark::kMicrosecond);
 void BM_PhomLateDealFrameUpdate(benchmark::State& state)
 {
     LateDeal table;
-    eng::Director* director = eng::Director::getInstance();
-    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
+    tablebench::updateFrames(state);
 }
 BENCHMARK(BM_PhomLateDealFrameUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_PhomLateDealFrameDrawn(benchmark::State& state)
 {
     LateDeal table;
-    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::createHeadless(1334, 750);
-    if (!renderer) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
-    eng::Director* director = eng::Director::getInstance();
-    director->setRenderer(renderer.get());
-    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
-    director->setRenderer(nullptr);
+    tablebench::drawnFrames(state);
 }
 BENCHMARK(BM_PhomLateDealFrameDrawn)->Unit(benchmark::kMicrosecond);
 

@@ -2,62 +2,39 @@
 // showdown, money effects; goal 1 ms), and the frames of its effects 2 s on (pots flying to the
 // winners, cards turning, money changes and lights), updated only (goal 1 ms) and drawn by the
 // software renderer (goal 8 ms).
-#include <benchmark/benchmark.h>
+#include "TableBenchKit.h"
 
 #include "Classes/betting/PokerScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
-#include "Classes/core/GMImageManager.h"
-#include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSeparators.h"
-#include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
-#include "engine/scene/Director.h"
-#include "engine/testing/TestHarness.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string join(const std::vector<std::string>& values, const char* separator)
-{
-    std::string out;
-    for (const std::string& v : values) out += (out.empty() ? "" : separator) + v;
-    return out;
-}
-
-void give(PokerScene* scene, const char* code, const std::string& payload)
-{
-    GMJsonMessage message(code);
-    message.setSuccess(true);
-    message.setDataReceiver(payload);
-    scene->callGMEvent(code, message);
-}
+using tablebench::give;
+using tablebench::join;
 
 std::string idOf(int i) { return std::to_string(i == 0 ? 22 : 30 + i); }
 
 // Nine players seated (the local player 22 among them), dealt in and played to the river.
 struct FullTable
 {
+    tablebench::QuietLog quiet;
     eng::TestHarness harness;
     eng::RefPtr<PokerScene> scene;
     std::string endText;
 
     FullTable()
     {
-        eng::Log::setConsoleEnabled(false);
         GMCommon::getInstance()->mMe.mUserID = 22;
         GMCommon::getInstance()->mMe.mZoneID = PokerScene::kZone;
-        for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                        {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh}, {kPathChat, kKeyChat},
-                                        {kPathSysDialog, kKeySysDialog}}) {
-            bool done = false;
-            GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
-            harness.runUntil([&] { return done; });
-        }
+        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                                         {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh}, {kPathChat, kKeyChat},
+                                         {kPathSysDialog, kKeySysDialog}});
         scene = PokerScene::create();
         harness.enterScene(scene.get());
         std::vector<std::string> players, rows;
@@ -91,7 +68,6 @@ struct FullTable
         give(scene.get(), CMD_DEAL_CARDS_BETTING, join({"22", "9000#6000#3000", "4", "200"}, SEPERATOR_ELEMENT));
         harness.advance(2.0);
     }
-    ~FullTable() { eng::Log::setConsoleEnabled(true); }
 };
 
 void BM_PokerEndOfHandNineRows(benchmark::State& state)
@@ -112,8 +88,7 @@ void BM_PokerEndEffectsFrameUpdate(benchmark::State& state)
     FullTable table;
     give(table.scene.get(), CMD_END_GAME, table.endText);
     table.harness.advance(2.0);  // the pots fly, the cards turn, the money changes show
-    eng::Director* director = eng::Director::getInstance();
-    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
+    tablebench::updateFrames(state);
 }
 // 120 frames: the two seconds the effects run.
 BENCHMARK(BM_PokerEndEffectsFrameUpdate)->Iterations(120)->Unit(benchmark::kMicrosecond);
@@ -123,15 +98,7 @@ void BM_PokerEndEffectsFrameDrawn(benchmark::State& state)
     FullTable table;
     give(table.scene.get(), CMD_END_GAME, table.endText);
     table.harness.advance(2.0);
-    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::createHeadless(1334, 750);
-    if (!renderer) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
-    eng::Director* director = eng::Director::getInstance();
-    director->setRenderer(renderer.get());
-    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
-    director->setRenderer(nullptr);
+    tablebench::drawnFrames(state);
 }
 BENCHMARK(BM_PokerEndEffectsFrameDrawn)->Iterations(120)->Unit(benchmark::kMicrosecond);
 

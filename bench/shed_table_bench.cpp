@@ -2,46 +2,25 @@
 // single on the table): a tap on a hand card with the rules' suggestions, and the "1104" handler
 // of another player's play with the beating search and the dimming, each followed by the frame
 // that shows it. The goal is the whole frame, rules included, well inside 1 ms.
-#include <benchmark/benchmark.h>
+#include "TableBenchKit.h"
 
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
-#include "Classes/core/GMImageManager.h"
-#include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/tables/GMCardInGame.h"
 #include "Classes/tables/GMCardInGameTLMN.h"
 #include "Classes/tables/GMSamCard.h"
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/testing/TestHarness.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string join(std::initializer_list<std::string> values, const char* separator)
-{
-    std::string out;
-    bool first = true;
-    for (const std::string& v : values) {
-        out += (first ? "" : separator) + v;
-        first = false;
-    }
-    return out;
-}
-
-void give(GMShedTableScene* scene, const char* code, const std::string& payload)
-{
-    GMJsonMessage message(code);
-    message.setSuccess(true);
-    message.setDataReceiver(payload);
-    scene->callGMEvent(code, message);
-}
+using tablebench::give;
+using tablebench::join;
 
 // Card index of a value (1 ace .. 13 king) and a suit (1 spades .. 4 hearts).
 int card(int value, int suit) { return (suit - 1) * 13 + value; }
@@ -92,20 +71,16 @@ struct Sam
 template <class Game>
 struct MidRound
 {
+    tablebench::QuietLog quiet;
     eng::TestHarness harness;
     eng::RefPtr<typename Game::Scene> scene;
     const std::string aliceSingle = join({"11", "22", std::to_string(card(8, 1)), "0", "0", "0"}, SEPERATOR_ELEMENT);
 
     MidRound()
     {
-        eng::Log::setConsoleEnabled(false);
         GMCommon::getInstance()->mMe.mUserID = 22;
-        for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                        {kPathSam, kKeySam}, {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}}) {
-            bool done = false;
-            GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
-            harness.runUntil([&] { return done; });
-        }
+        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                                         {kPathSam, kKeySam}, {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}});
         scene = Game::Scene::create();
         harness.enterScene(scene.get());
         const std::string table = join({"77", "1000", "0", "4", "", "3", "1", "1"}, SEPERATOR_ELEMENT);
@@ -120,7 +95,6 @@ struct MidRound
         give(scene.get(), CMD_PLAY_CARDS, aliceSingle);
         harness.advance(1.0);
     }
-    ~MidRound() { eng::Log::setConsoleEnabled(true); }
 };
 
 template <class Game>

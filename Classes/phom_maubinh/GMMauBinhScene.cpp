@@ -9,6 +9,7 @@
 #include "Classes/phom_maubinh/GMMauBinhUser.h"
 #include "Classes/tables/GMCard.h"
 #include "Classes/tables/GMTableReader.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSettingBinh.h"
@@ -287,25 +288,12 @@ void GMMauBinhScene::resetAllUser()
 void GMMauBinhScene::addUser(const std::vector<GMUserData>& records)
 {
     resetAllUser();
-    size_t next = 0;
-    for (const GMUserData& record : records) {
-        // Records that name nobody take no seat; those beyond the seats join the watchers.
-        if (record.isEmpty()) continue;
-        if (next >= mSeats.size()) {
-            eng::log("GMMauBinhScene: no seat for %s; watching", record.name.c_str());
-            mListObserver.push_back(record);
-            continue;
-        }
-        GMMauBinhUser* seat = mSeats[next++];
-        mSeated.push_back(seat);
-        seat->onUserSitdownSuccess(record);
-        seat->refreshStatus();
-        if (isMe(record.userId)) {
-            mUserMe = seat;
-            GMCommon::getInstance()->mMe.mTableID = mMatchId;
-            cbMySitDownSuccess();
-        }
-    }
+    GMTableSeating::placeRecords(records, mSeats, mSeated, mListObserver, "GMMauBinhScene", [this](GMMauBinhUser* seat, const GMUserData& record) {
+        if (!isMe(record.userId)) return;
+        mUserMe = seat;
+        GMCommon::getInstance()->mMe.mTableID = mMatchId;
+        cbMySitDownSuccess();
+    });
     refreshDisplayUser();
 }
 

@@ -9,27 +9,17 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSendData.h"
-#include "Classes/core/GMSeparators.h"
 #include "Classes/phom_maubinh/GMMauBinhUser.h"
 #include "Classes/screens/GMSelectGame.h"
-#include "Classes/tables/GMChatToast.h"
 #include "Classes/tables/GMTableReader.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-
-#include <algorithm>
 
 namespace {
 
 std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
 
 void setLockedMoney(double bet) { GMCommon::getInstance()->mMe.mLockedMoney = bet * GMSelectGame::GetkLockCurrentZone(); }
-
-template <class T>
-void eraseFrom(std::vector<T*>& list, T* item)
-{
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 }  // namespace
 
@@ -78,28 +68,13 @@ void GMMauBinhScene::onGMEventEnterTableNew(const GMJsonMessage& message)
     }
     mIsPlaying = false;
     GMJsonMessageData data(message.readDataReceiver());
-    mMatchId = data.readDouble();
-    GMCommon* common = GMCommon::getInstance();
-    common->mMe.mTableID = mMatchId;
-    mBet = data.readDouble();
-    const double money = data.readDouble();
-    mMaxPlayers = data.readInt();
-    mTableNumber = data.readInt();
-    const bool moneyType = kEnable2Money ? data.readBool() : true;
+    const GMTableSeating::NewTable table = GMTableSeating::readNewTable(*this, data);
     setLockedMoney(mBet);
-    disPlayTable(mTableNumber, mBet, moneyType);
+    disPlayTable(mTableNumber, mBet, table.moneyType);
 
-    GMUserData self;
-    self.userId = common->mMe.mUserID;
-    self.name = common->mMe.mDisplayName;
-    self.money = money;
-    self.ready = self.host = true;
-    self.waiting = false;
-    mUserMe = mSeats.front();
-    mUserMe->onUserSitdownSuccess(self);
+    const GMUserData self = GMTableSeating::selfRecord(table.money);
+    mUserMe = GMTableSeating::seatSelf(mSeats.front(), mSeated, self);
     mOwnerId = self.userId;
-    mUserMe->refreshStatus();
-    if (std::find(mSeated.begin(), mSeated.end(), mUserMe) == mSeated.end()) mSeated.push_back(mUserMe);
     cbMySitDownSuccess();
     forceCloseAllDialog();
     setEnableDebugSetCards(mMatchId);
@@ -109,19 +84,10 @@ void GMMauBinhScene::onGMEventEnterTableNew(const GMJsonMessage& message)
 
 std::vector<GMUserData> GMMauBinhScene::readPlayers(const std::string& part, bool rejoin, bool dealRunning)
 {
-    std::vector<GMUserData> records;
-    if (part.empty()) return records;
-    for (const std::string& recordText : GMCommon::splitString(part, SEPERATOR_ARRAY)) {
-        GMJsonMessageData data(recordText);
+    return GMTableSeating::readRecords<GMUserData>(part, [&](GMJsonMessageData& data, std::vector<GMUserData>& records) {
         GMUserData user;
-        user.userId = data.readDouble();
-        user.name = data.readUTF();
         if (!rejoin) {
-            user.avatar = data.readUTF();
-            user.money = data.readDouble();
-            user.ready = data.readBool();
-            user.waiting = data.readBool();
-            user.gameInt1 = data.readInt();
+            user = GMTableSeating::readPlayer(data);
             if (!user.waiting) {
                 user.gameFlag3 = data.readBool();
                 user.gameInt2 = data.readInt();
@@ -131,6 +97,9 @@ std::vector<GMUserData> GMMauBinhScene::readPlayers(const std::string& part, boo
             user.inDeal = dealRunning && !isMe(user.userId) && !user.waiting;
             user.ready = false;
         } else {
+            // The rejoin's record: id, name, money, then whether the player is in the deal.
+            user.userId = data.readDouble();
+            user.name = data.readUTF();
             user.money = data.readDouble();
             user.inDeal = data.readBool();
             if (user.inDeal) {
@@ -152,15 +121,14 @@ std::vector<GMUserData> GMMauBinhScene::readPlayers(const std::string& part, boo
         }
         if (rejoin && user.inDeal) user.ready = user.host = false;
         records.push_back(user);
-    }
-    return records;
+    });
 }
 
 void GMMauBinhScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    const std::vector<std::string> parts = GMTableSeating::parts(message);
     if (!message.getSuccess()) {
-        showDialogServer(parts.empty() ? "" : parts[0], [this] { returnToLobbyAfterTable(); });
+        showDialogServer(GMTableSeating::firstPart(parts), [this] { returnToLobbyAfterTable(); });
         return;
     }
     if (parts.size() < 3) {
@@ -168,12 +136,7 @@ void GMMauBinhScene::onGMEventDataTableGuest(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData table(parts[0]);
-    mMatchId = table.readDouble();
-    mBet = table.readDouble();
-    mIsPlaying = table.readBool();
-    mMaxPlayers = table.readInt();
-    mTableText = table.readUTF();
-    mTableNumber = table.readInt();
+    GMTableSeating::readSnapshotHead(*this, table);
     const bool moneyType = kEnable2Money ? table.readBool() : true;
     table.readInt();
     const double remaining = table.readDouble();
@@ -203,9 +166,9 @@ void GMMauBinhScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 void GMMauBinhScene::onGMEventReconnect(const GMJsonMessage& message)
 {
     mEffects->removeAllChildren();
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    const std::vector<std::string> parts = GMTableSeating::parts(message);
     if (!message.getSuccess()) {
-        showDialogServer(parts.empty() ? "" : parts[0], {});
+        showDialogServer(GMTableSeating::firstPart(parts), {});
         return;
     }
     if (parts.size() < 2) {
@@ -261,47 +224,27 @@ void GMMauBinhScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const double newHost = data.readDouble();
-    const int registration = data.readInt();
-    const int reason = data.readInt();
+    const GMTableSeating::Leave leave = GMTableSeating::readLeave(data);
+    const double userId = leave.userId;
 
-    if (registration != 0) {
-        if (!isMe(userId)) return;
-        forceCloseAllDialog();
-        mLeaveState = registration == 1 ? 1 : -1;
-        showGMToast(text(registration == 1 ? "register_leave_table" : "cancel_leave_table"));
+    if (leave.registration != 0) {
+        if (isMe(userId)) GMTableSeating::showLeaveRegistration(*this, leave.registration);
         return;
     }
     if (isMe(userId)) {
-        std::string note;
-        bool dialog = false;
-        if (reason == 2) note = text("leave_table_not_start");
-        else if (reason == 3) note = text("leave_table_time_out");
-        else if (reason == 4) {
-            note = text("leave_table_gamebaotri");
-            GMCommon::replaceString(note, "#", GMCommon::getInstance()->GetCurrentZone());
-            dialog = true;
-        }
-        goToLobby([note, dialog] {
-            if (note.empty()) return;
-            auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene());
-            if (!lobby) return;
-            if (dialog) lobby->showDialogServer(note, {});
-            else lobby->showGMToast(note);
-        });
+        leaveForReason(leave.reason);
         return;
     }
     if (GMMauBinhUser* seat = findUserbyID(userId)) {
         seat->onUserStandUp();
-        eraseFrom(mSeated, seat);
+        GMTableSeating::erase(mSeated, seat);
         if (!mIsPlaying) refreshDisplayUser();
         GMAudio::getInstance()->userLeaveTable();
     } else {
         eng::log("+++ removeUserObServer +++");
         removeUserObServer(userId);
     }
-    switchOwnerTable(newHost);
+    switchOwnerTable(leave.newHost);
     if (!mIsPlaying && getNumberUser() <= 1) {
         showTextWillStart(false);
         resetDescriptionChi();
@@ -314,33 +257,17 @@ void GMMauBinhScene::onGMEventUserSitDown(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    GMUserData user;
-    user.userId = data.readDouble();
-    user.name = data.readUTF();
-    user.avatar = data.readUTF();
-    user.money = data.readDouble();
-    user.ready = data.readBool();
-    if (kEnable2Money) data.readBool();
+    GMUserData user = GMTableSeating::readSitDown(data);
     if (user.isEmpty()) return;
 
     if (GMMauBinhUser* seated = findUserbyID(user.userId)) {
-        eraseFrom(mLeavers, seated);
-        eraseFrom(mSeated, seated);
-        mSeated.push_back(seated);
+        GMTableSeating::seatAgain(mSeated, mLeavers, seated);
         return;
     }
     GMAudio::getInstance()->userJoinTable();
     user.waiting = false;
-    if (mIsPlaying) {
-        user.inDeal = user.ready = user.host = false;
-        user.waiting = true;
-    }
-    GMMauBinhUser* free = nullptr;
-    for (GMMauBinhUser* seat : mSeats)
-        if (seat->getGMUserData().userId == 0) {
-            free = seat;
-            break;
-        }
+    if (mIsPlaying) GMTableSeating::waitForNextDeal(user);
+    GMMauBinhUser* free = GMTableSeating::freeSeat(mSeats);
     if (!free) {
         mListObserver.push_back(user);
     } else {
@@ -364,12 +291,7 @@ void GMMauBinhScene::onGMEventUserReady(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const bool ready = data.readBool();
-    if (GMMauBinhUser* seat = findUserbyID(userId)) {
-        seat->getGMUserData().ready = ready;
-        seat->refreshStatus();
-    }
+    GMTableSeating::applyReady(data, [this](double id) { return findUserbyID(id); });
 }
 
 // ---- "1116" ----
@@ -378,25 +300,21 @@ void GMMauBinhScene::onGMEventForceOut(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    data.readUTF();
-    const std::string note = data.readUTF();
-    data.readInt();
-    const double newHost = data.readDouble();
-    if (isMe(userId)) {
+    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
+    if (isMe(kick.userId)) {
         OwerKickedMe();
         return;
     }
-    if (GMMauBinhUser* seat = findUserbyID(userId)) {
+    if (GMMauBinhUser* seat = findUserbyID(kick.userId)) {
         seat->onUserStandUp();
-        eraseFrom(mSeated, seat);
+        GMTableSeating::erase(mSeated, seat);
         if (!mIsPlaying) refreshDisplayUser();
     } else {
         eng::log("+++ removeUserObServer +++");
-        removeUserObServer(userId);
+        removeUserObServer(kick.userId);
     }
-    switchOwnerTable(newHost);
-    showGMToast(note);
+    switchOwnerTable(kick.newHost);
+    showGMToast(kick.note);
     if (!mIsPlaying && getNumberUser() < 2) {
         showTextWillStart(false);
         resetDescriptionChi();
@@ -427,11 +345,5 @@ void GMMauBinhScene::onGMEventChat(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const std::string line = data.readUTF();
-    data.readUTF();
-    const double userId = data.readDouble();
-    GMMauBinhUser* seat = findUserbyID(userId);
-    if (!seat) return;
-    GMChatToast* toast = GMChatToast::create();
-    toast->show(this, seat->getParent()->convertToWorldSpace(seat->getPosition()), line);
+    GMTableSeating::showChat(*this, data, [this](double id) { return findUserbyID(id); });
 }

@@ -10,6 +10,7 @@
 #include "Classes/phom_maubinh/GMPhomUser.h"
 #include "Classes/tables/GMCard.h"
 #include "Classes/tables/GMTableReader.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSettingPhom.h"
 #include "engine/actions/Actions.h"
@@ -178,25 +179,12 @@ void GMPhomScene::addUser(const std::vector<GMUserData>& records)
     }
     mDealList.clear();
     mUserMe = nullptr;
-    size_t next = 0;
-    for (const GMUserData& record : records) {
-        // Records that name nobody take no seat; those beyond the seats join the watchers.
-        if (record.isEmpty()) continue;
-        if (next >= mSeats.size()) {
-            eng::log("GMPhomScene: no seat for %s; watching", record.name.c_str());
-            mListObserver.push_back(record);
-            continue;
-        }
-        GMPhomUser* seat = mSeats[next++];
-        mDealList.push_back(seat);
-        seat->onUserSitdownSuccess(record);
-        seat->refreshStatus();
-        if (isMe(record.userId)) {
-            mUserMe = seat;
-            GMCommon::getInstance()->mMe.mTableID = mMatchId;
-            cbMySitDownSuccess();
-        }
-    }
+    GMTableSeating::placeRecords(records, mSeats, mDealList, mListObserver, "GMPhomScene", [this](GMPhomUser* seat, const GMUserData& record) {
+        if (!isMe(record.userId)) return;
+        mUserMe = seat;
+        GMCommon::getInstance()->mMe.mTableID = mMatchId;
+        cbMySitDownSuccess();
+    });
     refreshDisplayUser();
 }
 

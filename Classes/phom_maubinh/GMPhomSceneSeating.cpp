@@ -9,17 +9,13 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSendData.h"
-#include "Classes/core/GMSeparators.h"
 #include "Classes/phom_maubinh/GMButtonPhom.h"
 #include "Classes/phom_maubinh/GMPhomUser.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/tables/GMCard.h"
-#include "Classes/tables/GMChatToast.h"
 #include "Classes/tables/GMTableReader.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -28,12 +24,6 @@ std::string text(const char* key) { return GMCommon::getInstance()->getStringfor
 void setLockedMoney(double bet)
 {
     GMCommon::getInstance()->mMe.mLockedMoney = bet * GMSelectGame::GetkLockCurrentZone();
-}
-
-template <class T>
-void eraseFrom(std::vector<T*>& list, T* item)
-{
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 }  // namespace
@@ -72,28 +62,14 @@ void GMPhomScene::onGMEventEnterTableNew(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());
-    mMatchId = data.readDouble();
-    GMCommon* common = GMCommon::getInstance();
-    common->mMe.mTableID = mMatchId;
-    mBet = data.readDouble();
-    const double money = data.readDouble();
-    mMaxPlayers = data.readInt();
-    mTableNumber = data.readInt();
-    const bool moneyType = kEnable2Money ? data.readInt() == 1 : true;
+    // Phom sends the money type as a number.
+    const GMTableSeating::NewTable table = GMTableSeating::readNewTable(*this, data, GMTableSeating::moneyTypeNumber);
     setLockedMoney(mBet);
-    disPlayTable(mTableNumber, mBet, moneyType);
+    disPlayTable(mTableNumber, mBet, table.moneyType);
 
-    GMUserData self;
-    self.userId = common->mMe.mUserID;
-    self.name = common->mMe.mDisplayName;
-    self.money = money;
-    self.ready = self.host = true;
-    self.waiting = false;
-    mUserMe = mSeats.front();
-    mUserMe->onUserSitdownSuccess(self);
+    const GMUserData self = GMTableSeating::selfRecord(table.money);
+    mUserMe = GMTableSeating::seatSelf(mSeats.front(), mDealList, self);
     mOwnerId = self.userId;
-    mUserMe->refreshStatus();
-    if (std::find(mDealList.begin(), mDealList.end(), mUserMe) == mDealList.end()) mDealList.push_back(mUserMe);
     cbMySitDownSuccess();
     forceCloseAllDialog();
     setEnableDebugSetCards(mMatchId);
@@ -103,19 +79,10 @@ void GMPhomScene::onGMEventEnterTableNew(const GMJsonMessage& message)
 
 std::vector<GMUserData> GMPhomScene::readPlayers(const std::string& part, bool rejoin)
 {
-    std::vector<GMUserData> records;
-    if (part.empty()) return records;
-    for (const std::string& recordText : GMCommon::splitString(part, SEPERATOR_ARRAY)) {
-        GMJsonMessageData data(recordText);
-        GMUserData user;
-        user.userId = data.readDouble();
-        user.name = data.readUTF();
-        user.avatar = data.readUTF();
-        user.money = data.readDouble();
-        user.ready = data.readBool();
-        user.waiting = data.readBool();
-        user.gameInt1 = data.readInt();
+    return GMTableSeating::readRecords<GMUserData>(part, [&](GMJsonMessageData& data, std::vector<GMUserData>& records) {
+        GMUserData user = GMTableSeating::readPlayer(data);
         if (!user.waiting) {
+            // Discards, taken cards and laid melds.
             user.gameText1 = data.readUTF();
             user.gameText2 = data.readUTF();
             user.gameText3 = data.readUTF();
@@ -123,15 +90,11 @@ std::vector<GMUserData> GMPhomScene::readPlayers(const std::string& part, bool r
                 eng::log("%s : %s - %s -%s", user.name.c_str(), user.gameText1.c_str(), user.gameText2.c_str(),
                          user.gameText3.c_str());
         }
-        if (records.empty()) {
-            user.host = true;
-            if (!rejoin) user.ready = true;
-            mOwnerId = user.userId;
-        }
-        user.inDeal = rejoin ? mIsPlaying && !user.waiting : mIsPlaying && !isMe(user.userId) && !user.waiting;
+        const bool first = records.empty();
+        if (first) mOwnerId = user.userId;
+        GMTableSeating::settleRecord(user, first, rejoin, mIsPlaying);
         records.push_back(user);
-    }
-    return records;
+    });
 }
 
 void GMPhomScene::showDealInProgress(const char* logFormat)
@@ -151,9 +114,9 @@ void GMPhomScene::showDealInProgress(const char* logFormat)
 
 void GMPhomScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    const std::vector<std::string> parts = GMTableSeating::parts(message);
     if (!message.getSuccess()) {
-        showDialogServer(parts.empty() ? "" : parts[0], [this] { returnToLobbyAfterTable(); });
+        showDialogServer(GMTableSeating::firstPart(parts), [this] { returnToLobbyAfterTable(); });
         return;
     }
     if (parts.size() < 3) {
@@ -161,13 +124,8 @@ void GMPhomScene::onGMEventDataTableGuest(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData table(parts[0]);
-    mMatchId = table.readDouble();
-    mBet = table.readDouble();
-    mIsPlaying = table.readBool();
-    const int maxPlayers = table.readInt();
-    mMaxPlayers = maxPlayers;
-    mTableText = table.readUTF();
-    mTableNumber = table.readInt();
+    GMTableSeating::readSnapshotHead(*this, table);
+    const int maxPlayers = mMaxPlayers;
     const bool moneyType = kEnable2Money ? table.readBool() : true;
     mSettingFlag1 = table.readBool();
     mTaiGui = table.readBool();
@@ -203,9 +161,9 @@ void GMPhomScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 
 void GMPhomScene::onGMEventReconnect(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    const std::vector<std::string> parts = GMTableSeating::parts(message);
     if (!message.getSuccess()) {
-        showDialogServer(parts.empty() ? "" : parts[0], {});
+        showDialogServer(GMTableSeating::firstPart(parts), {});
         return;
     }
     if (parts.size() < 2) {
@@ -255,17 +213,13 @@ void GMPhomScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const double newHost = data.readDouble();
-    const int registration = data.readInt();
-    const int reason = data.readInt();
+    const GMTableSeating::Leave leave = GMTableSeating::readLeave(data);
+    const double userId = leave.userId;
+    const double newHost = leave.newHost;
     GMPhomUser* seat = findUserbyID(mSeats, userId);
 
-    if (registration != 0) {
-        if (!isMe(userId)) return;
-        forceCloseAllDialog();
-        mLeaveState = registration == 1 ? 1 : -1;
-        showGMToast(text(registration == 1 ? "register_leave_table" : "cancel_leave_table"));
+    if (leave.registration != 0) {
+        if (isMe(userId)) GMTableSeating::showLeaveRegistration(*this, leave.registration);
         return;
     }
     if (!seat) {
@@ -275,29 +229,12 @@ void GMPhomScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
         return;
     }
     if (isMe(userId)) {
-        std::string message;
-        bool dialog = false;
-        if (reason == 2) message = text("leave_table_not_start");
-        else if (reason == 3) message = text("leave_table_time_out");
-        else if (reason == 4) {
-            const std::string zone = GMCommon::getInstance()->GetCurrentZone();
-            message = text("leave_table_gamebaotri");
-            for (size_t at = message.find('#'); at != std::string::npos; at = message.find('#', at + zone.size()))
-                message.replace(at, 1, zone);
-            dialog = true;
-        }
-        goToLobby([message, dialog] {
-            if (message.empty()) return;
-            auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene());
-            if (!lobby) return;
-            if (dialog) lobby->showDialogServer(message, {});
-            else lobby->showGMToast(message);
-        });
+        leaveForReason(leave.reason);
         return;
     }
     if (mEndDisplay) seat->onUserStandUpNotResetCards();
     else seat->onUserStandUp();
-    eraseFrom(mDealList, seat);
+    GMTableSeating::erase(mDealList, seat);
     if (!mIsPlaying) refreshDisplayUser();
     GMAudio::getInstance()->userLeaveTable();
     switchOwnerTable(newHost);
@@ -309,33 +246,19 @@ void GMPhomScene::onGMEventUserSitDown(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    GMUserData user;
-    user.userId = data.readDouble();
-    user.name = data.readUTF();
-    user.avatar = data.readUTF();
-    user.money = data.readDouble();
-    user.ready = data.readBool();
-    if (kEnable2Money) data.readBool();
+    GMUserData user = GMTableSeating::readSitDown(data);
     if (user.isEmpty()) return;
 
     if (GMPhomUser* seated = findUserbyID(mSeats, user.userId)) {
-        eraseFrom(mLeaverList, seated);
-        eraseFrom(mDealList, seated);
-        mDealList.push_back(seated);
+        GMTableSeating::seatAgain(mDealList, mLeaverList, seated);
         return;
     }
     GMAudio::getInstance()->userJoinTable();
     if (mIsPlaying) {
-        user.inDeal = user.ready = user.host = false;
-        user.waiting = true;
+        GMTableSeating::waitForNextDeal(user);
         eng::log("%s - joined", user.name.c_str());
     }
-    GMPhomUser* free = nullptr;
-    for (GMPhomUser* seat : mSeats)
-        if (seat->getGMUserData().userId == 0) {
-            free = seat;
-            break;
-        }
+    GMPhomUser* free = GMTableSeating::freeSeat(mSeats);
     if (!free) {
         mListObserver.push_back(user);
         return;
@@ -363,12 +286,7 @@ void GMPhomScene::onGMEventUserReady(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const bool ready = data.readBool();
-    if (GMPhomUser* seat = findUserbyID(mSeats, userId)) {
-        seat->getGMUserData().ready = ready;
-        seat->refreshStatus();
-    }
+    GMTableSeating::applyReady(data, [this](double id) { return findUserbyID(mSeats, id); });
     if (mUserMe && isMe(mOwnerId) && getNumberUserReady() > 0) {
         showBtnReady(true, true);
         autoStartIfReady();
@@ -381,26 +299,22 @@ void GMPhomScene::onGMEventForceOut(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const std::string name = data.readUTF();
-    const std::string note = data.readUTF();
-    data.readInt();
-    const double newHost = data.readDouble();
-    if (isMe(userId)) {
+    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
+    if (isMe(kick.userId)) {
         OwerKickedMe();
         return;
     }
-    if (GMPhomUser* seat = findUserbyID(mSeats, userId)) {
+    if (GMPhomUser* seat = findUserbyID(mSeats, kick.userId)) {
         seat->onUserStandUp();
-        eraseFrom(mDealList, seat);
+        GMTableSeating::erase(mDealList, seat);
         if (!mIsPlaying) refreshDisplayUser();
         GMAudio::getInstance()->userLeaveTable();
     } else {
         eng::log("+++ removeUserObServer +++");
-        removeUserObServer(userId);
+        removeUserObServer(kick.userId);
     }
-    switchOwnerTable(newHost);
-    showGMToast(isMe(mOwnerId) ? name + " " + text("MeKickUser") : note);
+    switchOwnerTable(kick.newHost);
+    showGMToast(isMe(mOwnerId) ? kick.name + " " + text("MeKickUser") : kick.note);
 }
 
 // ---- "1242" ----
@@ -448,13 +362,7 @@ void GMPhomScene::onGMEventChat(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const std::string line = data.readUTF();
-    data.readUTF();
-    const double userId = data.readDouble();
-    GMPhomUser* seat = findUserbyID(mSeats, userId);
-    if (!seat) return;
-    GMChatToast* toast = GMChatToast::create();
-    toast->show(this, seat->getParent()->convertToWorldSpace(seat->getPosition()), line);
+    GMTableSeating::showChat(*this, data, [this](double id) { return findUserbyID(mSeats, id); });
 }
 
 // ---- the seats' stand-up ----

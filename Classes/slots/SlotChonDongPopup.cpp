@@ -18,6 +18,13 @@ SlotChonDongPopup* SlotChonDongPopup::create()
     return eng::autoreleaseIfInitialized(popup, popup->init());
 }
 
+SlotChonDongPopup* SlotChonDongPopup::createFloating()
+{
+    auto* popup = new SlotChonDongPopup();
+    popup->mFloating = true;
+    return eng::autoreleaseIfInitialized(popup, popup->init());
+}
+
 bool SlotChonDongPopup::init()
 {
     if (!eng::ui::Layout::init()) return false;
@@ -82,14 +89,14 @@ void SlotChonDongPopup::setLines(const std::vector<SlotLineData>& all, const std
 {
     if (!mLineButtons.empty()) return;
     mLines = all;
-    if (all.size() != 20 && all.size() != 25) return;
+    if (all.size() != 20 && (mFloating || all.size() != 25)) return;
     const float half = mPanel->getContentSize().width / 2;
     for (const SlotLineData& line : all) {
         GMButtonFrame* button = createItemByID(line.id);
         if (!button) continue;
         const float x = all.size() == 20 ? half + (static_cast<float>(line.id % 4) - 1.5f) * 182
                                          : half + static_cast<float>(line.id % 5) * 170 - 340;
-        const float y = 565 - static_cast<float>(all.size() == 20 ? line.id / 4 : line.id / 5) * 101;
+        const float y = (mFloating ? 575 : 565) - static_cast<float>(all.size() == 20 ? line.id / 4 : line.id / 5) * 101;
         button->setPosition(eng::Vec2(x, y));
         button->setTag(line.id);
         mPanel->addChild(button);

@@ -24,6 +24,8 @@ public:
     static constexpr uint8_t kOff = 70;
 
     static SlotChonDongPopup* create();
+    // A floating slot's line choice: twenty lines only, a row higher.
+    static SlotChonDongPopup* createFloating();
     bool init() override;
 
     virtual SelectedCallback getCallbackSelected() const { return mCallbackSelected; }
@@ -58,4 +60,5 @@ private:
     std::vector<SlotLineData> mLines;
     eng::Vector<GMButtonFrame*> mLineButtons;
     SelectedCallback mCallbackSelected;
+    bool mFloating = false;
 };

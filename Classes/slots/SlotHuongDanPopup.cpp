@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
+#include "Classes/slots/GMSlotConstants.h"
 #include "Classes/slots/SlotDialogFrame.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "engine/scene/Sprite.h"
@@ -17,6 +18,7 @@ namespace {
 struct Paytable
 {
     int game;
+    const char* sheet;
     const char* frame;  // "#" is the symbol id
     int symbols;
 };
@@ -24,8 +26,10 @@ struct Paytable
 const Paytable* paytableOf(int game)
 {
     static const Paytable kTables[] = {
-        {61, "tamgioi_symbol_1_#.png", 7},  {62, "tamgioi_symbol_2_#.png", 7}, {63, "tamgioi_symbol_3_#.png", 11},
-        {64, "aladin_item_#.png", 11},      {65, "chuadao_item_#.png", 11},
+        {61, kKeyLanQuePhuong, "tamgioi_symbol_1_#.png", 7}, {62, kKeyLanQuePhuong, "tamgioi_symbol_2_#.png", 7},
+        {63, kKeyLanQuePhuong, "tamgioi_symbol_3_#.png", 11}, {64, kKeyLanQuePhuong, "aladin_item_#.png", 11},
+        {65, kKeyLanQuePhuong, "chuadao_item_#.png", 11},     {20, kPathNongTrai, "nongtrai_item#.png", 6},
+        {21, kPathThanQuay, "tps_item#.png", 6},
     };
     for (const Paytable& table : kTables)
         if (table.game == game) return &table;
@@ -76,9 +80,10 @@ void SlotHuongDanPopup::initTab(int game)
 {
     const Paytable* table = paytableOf(game);
     if (!table) return;
-    auto page = [this] {
+    auto page = [this, table] {
         eng::Node* node = eng::Node::create();
-        node->setPosition(eng::Vec2(34, 38));
+        // A floating slot's single page stands higher and further in than a full-screen theme's.
+        node->setPosition(table->symbols == 6 ? eng::Vec2(87, 89) : eng::Vec2(34, 38));
         addChild(node, 2);
         mPages.pushBack(node);
         return node;
@@ -91,6 +96,12 @@ void SlotHuongDanPopup::initTab(int game)
     auto row = [&](eng::Node* onPage, int first, float y) {
         for (int j = 0; j < 4; ++j) put(onPage, first + j, kW / 2 + (static_cast<float>(j) - 1.5f) * 250, y);
     };
+    if (table->symbols == 6) {
+        eng::Node* only = page();
+        const eng::Vec2 at[] = {{580, 410}, {445, 260}, {715, 260}, {310, 110}, {580, 110}, {850, 110}};
+        for (int i = 0; i < 6; ++i) put(only, i, at[i].x, at[i].y);
+        return;
+    }
     if (table->symbols == 7) {
         eng::Node* only = page();
         for (int i = 0; i < 3; ++i) put(only, i, kW / 2 + static_cast<float>(i - 1) * 320, kH / 2 + 110);
@@ -111,7 +122,7 @@ eng::Node* SlotHuongDanPopup::createItem(int game, int symbol)
     if (!table) return item;
     std::string frameName = table->frame;
     frameName.replace(frameName.find('#'), 1, std::to_string(symbol));
-    eng::Sprite* picture = GMImageManager::getInstance()->sprite(kKeyLanQuePhuong, frameName);
+    eng::Sprite* picture = GMImageManager::getInstance()->sprite(table->sheet, frameName);
     if (!picture) return item;
     picture->setPosition(eng::Vec2(-60, 0));
     item->addChild(picture);

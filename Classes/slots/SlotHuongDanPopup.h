@@ -1,6 +1,7 @@
-// The paytable of a full-screen slot theme: pages of symbol pictures, each with up to five lines
-// of payout text from the text table, and arrows between the pages. Made on the first press of
-// the help button and kept; the close button hides it.
+// The paytable of a slot: pages of symbol pictures, each with up to five lines of payout text from
+// the text table, and arrows between the pages (two pages for the eleven-symbol themes, one for
+// the others and for the floating slots). Made on the first press of the help button and kept;
+// the close button hides it.
 #pragma once
 
 #include "engine/base/Vector.h"

@@ -5,6 +5,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSendData.h"
+#include "Classes/core/GMSendDataMiniGame.h"
 #include "Classes/slots/SlotDialogFrame.h"
 #include "Classes/ui/GMBaseListView.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -18,6 +19,16 @@ std::vector<GMListViewData> columnsOf(Kind kind)
 {
     const eng::Color4B white = eng::Color4B::WHITE;
     const eng::Color4B yellow(255, 255, 0, 255);
+    if (kind == Kind::FloatingHistory)
+        return {{"Thời Gian", 30, white, 20, white, 20},
+                {"Phòng", 20, white, 20, white, 20},
+                {"Cược", 20, white, 20, yellow, 20},
+                {"Nhận", 20, white, 20, yellow, 20}};
+    if (kind == Kind::FloatingHonours)
+        return {{"Thời Gian", 20, white, 20, white, 20},
+                {"Phòng", 20, white, 20, white, 20},
+                {"Người Chơi", 20, white, 20, white, 20},
+                {"Nhận", 20, white, 20, yellow, 20}};
     if (kind == Kind::History)
         return {{"Phiên", 20, white, 20, white, 20},
                 {"Thời Gian", 30, white, 20, white, 20},
@@ -38,9 +49,16 @@ SlotListPopup* SlotListPopup::create(GMBaseScene* scene, int game, SlotPopupRule
     return eng::autoreleaseIfInitialized(popup, popup->init(scene, game, kind));
 }
 
-const char* SlotListPopup::replyCommand() const
+std::string SlotListPopup::replyCommand() const
 {
-    return mKind == Kind::History ? CMD_SLOT_HISTORY : CMD_SLOT_HALL_OF_FAME;
+    const std::string floatingGame = mGame == 21 ? "ThanQuay" : "NongTrai";
+    switch (mKind) {
+    case Kind::History: return CMD_SLOT_HISTORY;
+    case Kind::Ranking: return CMD_SLOT_HALL_OF_FAME;
+    case Kind::FloatingHistory: return floatingGame + "LichsudanhPopup";
+    case Kind::FloatingHonours: return floatingGame + "VinhDanhPopup";
+    }
+    return CMD_SLOT_HISTORY;
 }
 
 bool SlotListPopup::init(GMBaseScene* scene, int game, SlotPopupRules::Kind kind)
@@ -54,7 +72,8 @@ bool SlotListPopup::init(GMBaseScene* scene, int game, SlotPopupRules::Kind kind
     setVisible(true);
     if (!frame.dialog || !frame.inner) return false;
     mClose = frame.addTitleAndClose(
-        GMCommon::getInstance()->getStringforKey(kind == Kind::History ? "slot_txt_lichsu" : "slot_txt_vinhdanh"),
+        GMCommon::getInstance()->getStringforKey(
+            kind == Kind::History || kind == Kind::FloatingHistory ? "slot_txt_lichsu" : "slot_txt_vinhdanh"),
         eng::Vec2(1284.4f, 682.09f), [this] { removeFromParent(); });
     mList = GMBaseListView::create(columnsOf(kind), eng::Size(1223, 508));
     if (!mList) return false;
@@ -81,8 +100,12 @@ void SlotListPopup::onExit()
 void SlotListPopup::callbackGetData(int page, int rows)
 {
     mPage = page;
-    if (mKind == Kind::History) GMSendData::getInstance()->slot_requestHistories(mGame, page + 1, rows);
-    else GMSendData::getInstance()->slot_VinhDanh(mGame, page + 1, rows, false);
+    switch (mKind) {
+    case Kind::History: GMSendData::getInstance()->slot_requestHistories(mGame, page + 1, rows); break;
+    case Kind::Ranking: GMSendData::getInstance()->slot_VinhDanh(mGame, page + 1, rows, false); break;
+    case Kind::FloatingHistory: GMSendDataMiniGame::getInstance()->slot_History(mGame, page + 1, rows); break;
+    case Kind::FloatingHonours: GMSendDataMiniGame::getInstance()->slot_VinhDanh(mGame, false, page + 1, rows); break;
+    }
     if (mList) mList->showWaiting();
 }
 
@@ -94,6 +117,6 @@ void SlotListPopup::onGMEventReply(const GMJsonMessage& message)
     mList->removeAllItems();
     SlotPopupRules::Page page;
     if (!SlotPopupRules::parsePage(message.readDataReceiver(), mKind, mPage, SlotPopupRules::kRowsPerPage, page)) return;
-    mList->refreshPageIndex(page.pages - 1);
+    if (page.hasPages) mList->refreshPageIndex(page.pages - 1);
     for (const auto& row : page.rows) mList->pushBackCustomItem(row);
 }

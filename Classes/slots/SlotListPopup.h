@@ -1,11 +1,14 @@
-// The slot scene's two paged lists, the player's own spin history ("2004") and the ranking of the
-// game's winners ("1007"): the dimmed dialog, a table with a pager, and the reply handler, which
-// lives on the scene while the list is open. Each opening is a new list; its close button
-// removes it.
+// The slots' paged lists: the full-screen slot's history of the player's own spins ("2004") and
+// ranking of the game's winners ("1007"), and each floating slot's history ("222") and honours
+// ("223"): the dimmed dialog, a table with a pager, and the reply handler, which lives on the
+// screen while the list is open (a floating slot's replies come as the launcher's local events).
+// Each opening is a new list; its close button removes it.
 #pragma once
 
 #include "Classes/slots/SlotPopupRules.h"
 #include "engine/ui/Layout.h"
+
+#include <string>
 
 class GMBaseListView;
 class GMBaseScene;
@@ -29,8 +32,8 @@ public:
     SlotPopupRules::Kind getKind() const { return mKind; }
     GMBaseListView* getListView() const { return mList; }
     GMButtonFrame* getCloseButton() const { return mClose; }
-    // The command of the request and of its reply.
-    const char* replyCommand() const;
+    // What the list's reply handler is registered under on the screen.
+    std::string replyCommand() const;
 
 protected:
     SlotListPopup() = default;

@@ -44,20 +44,50 @@ std::vector<std::string> rankingRow(GMJsonMessageData& fields, int rank)
     return {std::to_string(rank), roomText(room), name, GMCommon::convertMoney(amount)};
 }
 
+// Seven fields: -, room, lines (history) or player (honours), -, -, won, time.
+std::vector<std::string> floatingRow(GMJsonMessageData& fields, Kind kind)
+{
+    fields.readUTF();
+    const double room = GMJsonMessageData::finite(fields.readDouble());
+    const std::string third = fields.readUTF();
+    fields.readUTF();
+    fields.readUTF();
+    const double won = GMJsonMessageData::finite(fields.readDouble());
+    const std::string time = fields.readUTF();
+    // The honours list names the player in the third field and shows it as sent.
+    const std::string column3 = kind == Kind::FloatingHistory ? GMCommon::addDot(floatingBet(room, third)) : third;
+    return {time, GMCommon::addDot(room), column3, GMCommon::addDot(won)};
+}
+
 }  // namespace
+
+double floatingBet(double room, const std::string& lines)
+{
+    int count = 0;
+    for (const std::string& id : GMJsonMessageData::split(lines, ',')) count += id.empty() ? 0 : 1;
+    return room * count;
+}
 
 bool parsePage(const std::string& text, Kind kind, int page, int rowsPerPage, Page& out)
 {
     const std::vector<std::string> parts = GMJsonMessageData::split(text, SEPERATOR_DIFF_ARRAY[0]);
     if (parts.size() != 2) return false;
     out = Page();
-    out.pages = GMJsonMessageData::parseInt(parts[0]);
+    const bool floating = kind == Kind::FloatingHistory || kind == Kind::FloatingHonours;
+    if (floating) {
+        const std::vector<std::string> head = GMJsonMessageData::split(parts[0], SEPERATOR_ELEMENT[0]);
+        out.hasPages = head.size() == 2;
+        if (out.hasPages) out.pages = GMJsonMessageData::parseInt(head[1]);
+    } else {
+        out.pages = GMJsonMessageData::parseInt(parts[0]);
+    }
     if (parts[1].empty()) return true;
     int position = 0;
     for (const std::string& record : GMJsonMessageData::split(parts[1], SEPERATOR_ARRAY[0])) {
         GMJsonMessageData fields(record);
-        out.rows.push_back(kind == Kind::History ? historyRow(fields)
-                                                 : rankingRow(fields, rankOf(page, rowsPerPage, position)));
+        if (floating) out.rows.push_back(floatingRow(fields, kind));
+        else if (kind == Kind::History) out.rows.push_back(historyRow(fields));
+        else out.rows.push_back(rankingRow(fields, rankOf(page, rowsPerPage, position)));
         ++position;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -32,6 +33,33 @@ SlotSpinResult SlotSpinResult::parse(const std::string& fields, int lineCount)
     data.readDouble();
     result.bonus = data.readUTF();
     result.bonusWin = std::max(0.0, finiteOrZero(data.readDouble()));
+    return result;
+}
+
+SlotSpinResult SlotSpinResult::parseFloating(const std::string& fields, int lineCount)
+{
+    GMJsonMessageData data(fields);
+    SlotSpinResult result;
+    data.readInt();
+    data.readInt();
+    data.readDouble();
+    result.symbols = SlotReelRules::parseSymbols(data.readUTF());
+    result.lines = SlotReelRules::parseWinLines(data.readUTF(), lineCount);
+    result.winClass = data.readInt();
+    if (result.winClass < 0 || result.winClass > 3) result.winClass = 0;
+    bool readable = true;
+    auto amount = [&] {
+        const std::string text = data.readUTF();
+        const double value = GMJsonMessageData::parseDouble(text);
+        // The reader takes "nan" as 0 and "inf" as the largest double: neither is an amount.
+        const double raw = std::strtod(text.c_str(), nullptr);
+        if (!std::isfinite(raw) || !std::isfinite(value) || std::fabs(value) >= DBL_MAX) readable = false;
+        return std::max(0.0, finiteOrZero(value));
+    };
+    result.jackpot = amount();
+    result.charged = amount();
+    result.won = amount();
+    if (!readable || result.symbols.size() != kFloatingCells) result = SlotSpinResult();
     return result;
 }
 

@@ -24,6 +24,11 @@ struct SlotSpinResult
     // The thirteen fields of the reply; numbers that are not finite read as 0, negative counts,
     // charges and wins as 0, a win class outside 0..3 as 0.
     static SlotSpinResult parse(const std::string& fields, int lineCount);
+    // A floating slot's "221" fields: game, -, -, symbols, lines, win class, the room's pot,
+    // charged, won, -, -. Other than nine symbols, or an amount that is not a finite number, makes
+    // the whole reply unreadable (no symbols): nothing of it may be booked.
+    static constexpr size_t kFloatingCells = 9;
+    static SlotSpinResult parseFloating(const std::string& fields, int lineCount);
 
     // What a reply does to the player's first balance and the bet's free spins.
     struct Booking

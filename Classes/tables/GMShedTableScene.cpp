@@ -11,6 +11,7 @@
 #include "Classes/tables/GMSamCard.h"
 #include "Classes/tables/GMShedHand.h"
 #include "Classes/tables/GMTLUser.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/tables/GMTableReader.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
@@ -173,12 +174,7 @@ int GMShedTableScene::getNumberUserReady() const
         std::count_if(mSeats.begin(), mSeats.end(), [](GMTLUser* s) { return s->getGMUserData().ready; }));
 }
 
-GMTLUser* GMShedTableScene::freeSeat() const
-{
-    for (GMTLUser* seat : mSeats)
-        if (seat->getGMUserData().userId == 0) return seat;
-    return nullptr;
-}
+GMTLUser* GMShedTableScene::freeSeat() const { return GMTableSeating::freeSeat(mSeats); }
 
 void GMShedTableScene::resetAllUser()
 {
@@ -193,25 +189,14 @@ void GMShedTableScene::addUser(const std::vector<GMUserData>& records)
 {
     resetAllUser();
     mUserMe = nullptr;
-    size_t next = 0;
-    for (const GMUserData& record : records) {
-        if (record.isEmpty()) continue;
-        if (next >= mSeats.size()) {
-            eng::log("GMShedTableScene: no seat for %s; watching", record.name.c_str());
-            mListObserver.push_back(record);
-            continue;
-        }
-        GMTLUser* seat = mSeats[next++];
-        mSeatedUsers.push_back(seat);
-        seat->onUserSitdownSuccess(record);
-        seat->refreshStatus();
-        if (isMe(record.userId)) {
-            mUserMe = seat;
-            handLearnsOwnId(record.userId);
-            GMCommon::getInstance()->mMe.mTableID = mMatchId;
-            cbMySitDownSuccess();
-        }
-    }
+    GMTableSeating::placeRecords(records, mSeats, mSeatedUsers, mListObserver, "GMShedTableScene",
+                                 [this](GMTLUser* seat, const GMUserData& record) {
+                                     if (!isMe(record.userId)) return;
+                                     mUserMe = seat;
+                                     handLearnsOwnId(record.userId);
+                                     GMCommon::getInstance()->mMe.mTableID = mMatchId;
+                                     cbMySitDownSuccess();
+                                 });
     refreshDisplayUser();
 }
 

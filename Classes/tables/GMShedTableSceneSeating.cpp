@@ -9,9 +9,8 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSendData.h"
-#include "Classes/core/GMSeparators.h"
-#include "Classes/tables/GMChatToast.h"
 #include "Classes/tables/GMTLUser.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 
@@ -35,14 +34,7 @@ void GMShedTableScene::registerGMEvent()
 
 GMUserData GMShedTableScene::readRecord(GMJsonMessageData& data, bool) const
 {
-    GMUserData user;
-    user.userId = data.readDouble();
-    user.name = data.readUTF();
-    user.avatar = data.readUTF();
-    user.money = data.readDouble();
-    user.ready = data.readBool();
-    user.waiting = data.readBool();
-    user.gameInt1 = data.readInt();
+    GMUserData user = GMTableSeating::readPlayer(data);
     // A waiting player holds no cards: the next field belongs to the next record.
     if (!user.waiting) user.cardCount = data.readInt();
     return user;
@@ -50,33 +42,21 @@ GMUserData GMShedTableScene::readRecord(GMJsonMessageData& data, bool) const
 
 void GMShedTableScene::settleRecord(GMUserData& user, bool first, bool rejoin) const
 {
-    if (first) {
-        user.host = true;
-        if (!rejoin) user.ready = true;
-    }
-    if (rejoin) {
-        user.inDeal = mIsPlaying && !user.waiting;
-        if (mIsPlaying) user.ready = user.host = false;
-    } else {
-        user.inDeal = mIsPlaying && !isMe(user.userId) && !user.waiting;
-    }
+    GMTableSeating::settleRecord(user, first, rejoin, mIsPlaying);
+    if (rejoin && mIsPlaying) user.ready = user.host = false;
 }
 
 std::vector<GMUserData> GMShedTableScene::readPlayers(const std::string& part, bool rejoin)
 {
-    std::vector<GMUserData> records;
-    if (part.empty()) return records;
     const int most = mSeats.empty() ? GMTLUser::kMaxHandCards : mSeats.front()->maxHandCards();
-    for (const std::string& recordText : GMCommon::splitString(part, SEPERATOR_ARRAY)) {
-        GMJsonMessageData data(recordText);
+    return GMTableSeating::readRecords<GMUserData>(part, [&](GMJsonMessageData& data, std::vector<GMUserData>& records) {
         GMUserData user = readRecord(data, rejoin);
         user.cardCount = std::clamp(user.cardCount, 0, most);
         const bool first = records.empty();
         if (first) mOwnerId = user.userId;
         settleRecord(user, first, rejoin);
         records.push_back(user);
-    }
-    return records;
+    });
 }
 
 void GMShedTableScene::readyOrAutoReady()
@@ -96,31 +76,16 @@ void GMShedTableScene::onGMEventEnterTableNew(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());
-    GMCommon* common = GMCommon::getInstance();
-    mMatchId = data.readDouble();
-    common->mMe.mTableID = mMatchId;
-    mBet = data.readDouble();
-    const double money = data.readDouble();
-    mMaxPlayers = data.readInt();
-    mTableNumber = data.readInt();
-    const bool moneyType = kEnable2Money ? data.readBool() : true;
+    const GMTableSeating::NewTable table = GMTableSeating::readNewTable(*this, data);
     mSettingFlag3 = true;
     storeLockedMoney();
-    disPlayTable(mTableNumber, mBet, moneyType);
+    disPlayTable(mTableNumber, mBet, table.moneyType);
 
-    GMUserData self;
-    self.userId = common->mMe.mUserID;
-    self.name = common->mMe.mDisplayName;
-    self.money = money;
-    self.ready = self.host = true;
-    self.waiting = false;
+    const GMUserData self = GMTableSeating::selfRecord(table.money);
     mUserMe = mSeats.front();
     handLearnsOwnId(self.userId);
     mOwnerId = self.userId;
-    mUserMe->onUserSitdownSuccess(self);
-    mUserMe->refreshStatus();
-    if (std::find(mSeatedUsers.begin(), mSeatedUsers.end(), mUserMe) == mSeatedUsers.end())
-        mSeatedUsers.push_back(mUserMe);
+    GMTableSeating::seatSelf(mUserMe, mSeatedUsers, self);
     cbMySitDownSuccess();
     forceCloseAllDialog();
     setEnableDebugSetCards(mMatchId);
@@ -133,23 +98,16 @@ void GMShedTableScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
     if (!message.getSuccess()) return;
     eng::log("onGMEventUserLeaveTable");
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const double newHost = data.readDouble();
-    const int registration = data.readInt();
-    const int reason = data.readInt();
-
-    if (registration != 0) {
-        if (!isMe(userId)) return;
-        forceCloseAllDialog();
-        mLeaveState = registration == 1 ? 1 : -1;
-        showGMToast(text(registration == 1 ? "register_leave_table" : "cancel_leave_table"));
+    const GMTableSeating::Leave leave = GMTableSeating::readLeave(data);
+    if (leave.registration != 0) {
+        if (isMe(leave.userId)) GMTableSeating::showLeaveRegistration(*this, leave.registration);
         return;
     }
-    if (isMe(userId)) {
-        leaveForReason(reason);
+    if (isMe(leave.userId)) {
+        leaveForReason(leave.reason);
         return;
     }
-    playerGone(userId, newHost, mGameEnded);
+    playerGone(leave.userId, leave.newHost, mGameEnded);
 }
 
 void GMShedTableScene::playerGone(double userId, double newHost, bool keepCards)
@@ -174,25 +132,16 @@ void GMShedTableScene::onGMEventUserSitDown(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    GMUserData user;
-    user.userId = data.readDouble();
-    user.name = data.readUTF();
-    user.avatar = data.readUTF();
-    user.money = data.readDouble();
-    user.ready = data.readBool();
-    if (kEnable2Money) data.readBool();
+    GMUserData user = GMTableSeating::readSitDown(data);
     if (user.isEmpty()) return;
 
     if (GMTLUser* shown = findUserbyID(mSeats, user.userId)) {
-        mUsersToClear.erase(std::remove(mUsersToClear.begin(), mUsersToClear.end(), shown), mUsersToClear.end());
-        eraseSeated(shown);
-        mSeatedUsers.push_back(shown);
+        GMTableSeating::seatAgain(mSeatedUsers, mUsersToClear, shown);
         return;
     }
     GMAudio::getInstance()->userJoinTable();
     if (mIsPlaying) {
-        user.inDeal = user.ready = user.host = false;
-        user.waiting = true;
+        GMTableSeating::waitForNextDeal(user);
         eng::log("%s - joined", user.name.c_str());
     }
     GMTLUser* free = freeSeat();
@@ -220,12 +169,7 @@ void GMShedTableScene::onGMEventUserReady(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const bool ready = data.readBool();
-    if (GMTLUser* seat = findUserbyID(mSeats, userId)) {
-        seat->getGMUserData().ready = ready;
-        seat->refreshStatus();
-    }
+    GMTableSeating::applyReady(data, [this](double id) { return findUserbyID(mSeats, id); });
     if (mUserMe && isMe(mOwnerId) && getNumberUserReady() > 0) {
         showBtnReady(true, true);
         autoStartIfEveryoneReady();
@@ -238,17 +182,13 @@ void GMShedTableScene::onGMEventForceOut(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const std::string name = data.readUTF();
-    const std::string note = data.readUTF();
-    data.readInt();
-    const double newHost = data.readDouble();
-    if (isMe(userId)) {
+    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
+    if (isMe(kick.userId)) {
         OwerKickedMe();
         return;
     }
-    playerGone(userId, newHost, false);
-    showGMToast(mUserMe && isMe(mOwnerId) ? name + " " + text("MeKickUser") : note);
+    playerGone(kick.userId, kick.newHost, false);
+    showGMToast(mUserMe && isMe(mOwnerId) ? kick.name + " " + text("MeKickUser") : kick.note);
 }
 
 // ---- "1242" ----
@@ -290,11 +230,7 @@ void GMShedTableScene::onGMEventChat(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());
-    const std::string line = data.readUTF();
-    data.readUTF();
-    GMTLUser* seat = findUserbyID(mSeats, data.readDouble());
-    if (!seat) return;
-    GMChatToast::create()->show(this, seat->getParent()->convertToWorldSpace(seat->getPosition()), line);
+    GMTableSeating::showChat(*this, data, [this](double id) { return findUserbyID(mSeats, id); });
 }
 
 // ---- the settings dialog's answer ----

@@ -39,6 +39,8 @@
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMMiniSlot.h"
+#include "Classes/slots/VongQuayMayMan.h"
 #include "Classes/slots/GMSlot.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
@@ -167,6 +169,23 @@ GMBaseScene* miniPoker(eng::TestHarness& harness)
     return testsupport::MiniWindowScreen::create([] { return Poker::make(); }, kNameMiniPoker);
 }
 
+// A launcher screen holding a built floating slot, whose replies the launcher routes to it.
+GMBaseScene* miniSlot(eng::TestHarness& harness, const GMMiniSlot::Theme& theme)
+{
+    loadSheet(harness, kPathLanQuePhuong, kKeyLanQuePhuong);
+    loadSheet(harness, theme.sheet, theme.sheet);
+    exchangeFeatures(true);
+    return testsupport::MiniWindowScreen::create([&theme] { return GMMiniSlot::make(theme); }, theme.windowName);
+}
+
+// A launcher screen holding the lucky wheel, whose five handlers sit on the screen.
+GMBaseScene* wheel(eng::TestHarness& harness)
+{
+    loadSheet(harness, VongQuayMayMan::kSheet, VongQuayMayMan::kSheet);
+    exchangeFeatures(true);
+    return testsupport::MiniWindowScreen::create([] { return VongQuayMayMan::make(); }, kNameMiniVongQuay);
+}
+
 // THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
 // prepares what the scene needs and returns it, not yet entered. Each line becomes its own test
 // (HandlerFuzz/Scenes.EveryCode/<name>). Cover every flag that changes which codes a scene
@@ -202,6 +221,9 @@ const std::vector<FuzzScene>& fuzzScenes()
         {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
         {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
         {"minipoker", [](eng::TestHarness& h) { return miniPoker(h); }},
+        {"slot_farm_window", [](eng::TestHarness& h) { return miniSlot(h, GMMiniSlot::farm()); }},
+        {"slot_diamonds_window", [](eng::TestHarness& h) { return miniSlot(h, GMMiniSlot::diamonds()); }},
+        {"lucky_wheel_window", [](eng::TestHarness& h) { return wheel(h); }},
         {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
         {"tienlen_table", [](eng::TestHarness&) -> GMBaseScene* { return GMTienLenScene::create(); }},
         {"sam_table", [](eng::TestHarness&) -> GMBaseScene* { return GMSamScene::create(); }},

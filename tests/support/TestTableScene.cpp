@@ -6,22 +6,11 @@
 #include "Classes/core/GMSeparators.h"
 #include "Classes/tables/GMChatToast.h"
 #include "Classes/tables/GMTableReader.h"
+#include "Classes/tables/GMTableSeating.h"
 
 namespace testsupport {
 
 namespace {
-// The fields a seat record starts with in the snapshot and the sit-down message.
-GMUserData readPlayer(GMJsonMessageData& data)
-{
-    GMUserData user;
-    user.userId = data.readDouble();
-    user.name = data.readUTF();
-    user.avatar = data.readUTF();
-    user.money = data.readDouble();
-    user.ready = data.readBool();
-    return user;
-}
-
 const eng::Vec2 kSeatPositions[TestTableScene::kSeats] = {
     {191.02f, 327.59f}, {1088.19f, 327.59f}, {1045.28f, 552.78f}, {240.69f, 552.78f}};
 }
@@ -99,14 +88,8 @@ void TestTableScene::onCreated(const GMJsonMessage& message)
     mTableNumber = data.readInt();
     const bool moneyType = data.readBool();
     disPlayTable(mTableNumber, mBet, moneyType);
-    const GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    GMUserData self;
-    self.userId = me.mUserID;
-    self.name = me.mDisplayName;
-    self.money = money;
-    self.ready = self.host = true;
-    self.waiting = false;
-    mOwnerId = me.mUserID;
+    const GMUserData self = GMTableSeating::selfRecord(money);
+    mOwnerId = self.userId;
     seatPlayers({self});
     forceCloseAllDialog();
 }
@@ -114,9 +97,9 @@ void TestTableScene::onCreated(const GMJsonMessage& message)
 // The Tien Len form: table fields, the players (the first is the host), an int.
 void TestTableScene::onSnapshot(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    const std::vector<std::string> parts = GMTableSeating::parts(message);
     if (!message.getSuccess()) {
-        showDialogServer(parts.empty() ? "" : parts[0], [this] { goToLobby(); });
+        showDialogServer(GMTableSeating::firstPart(parts), [this] { goToLobby(); });
         return;
     }
     if (parts.size() < 3) {
@@ -124,30 +107,18 @@ void TestTableScene::onSnapshot(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData table(parts[0]);
-    mMatchId = table.readDouble();
-    mBet = table.readDouble();
-    mIsPlaying = table.readBool();
-    mMaxPlayers = table.readInt();
-    mTableText = table.readUTF();
-    mTableNumber = table.readInt();
+    GMTableSeating::readSnapshotHead(*this, table);
     const bool moneyType = table.readBool();
     disPlayTable(mTableNumber, mBet, moneyType);
-    std::vector<GMUserData> records;
-    if (!parts[1].empty()) {
-        for (const std::string& text : GMCommon::splitString(parts[1], SEPERATOR_ARRAY)) {
-            GMJsonMessageData data(text);
-            GMUserData user = readPlayer(data);
-            user.waiting = data.readBool();
-            user.gameInt1 = data.readInt();
-            if (!user.waiting) user.cardCount = data.readInt();
-            if (records.empty()) {
-                user.host = user.ready = true;
-                mOwnerId = user.userId;
-            }
-            records.push_back(user);
+    seatPlayers(GMTableSeating::readRecords<GMUserData>(parts[1], [this](GMJsonMessageData& data, std::vector<GMUserData>& records) {
+        GMUserData user = GMTableSeating::readPlayer(data);
+        if (!user.waiting) user.cardCount = data.readInt();
+        if (records.empty()) {
+            user.host = user.ready = true;
+            mOwnerId = user.userId;
         }
-    }
-    seatPlayers(records);
+        records.push_back(user);
+    }));
     forceCloseAllDialog();
 }
 
@@ -155,7 +126,7 @@ void TestTableScene::onSitDown(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const GMUserData user = readPlayer(data);
+    const GMUserData user = GMTableSeating::readSitDown(data);
     if (user.isEmpty() || GMTableReader::seatById(mSeats, user.userId)) return;
     for (GMBaseUser* s : mSeats) {
         if (!s->getGMUserData().isEmpty()) continue;
@@ -170,16 +141,12 @@ void TestTableScene::onLeave(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const double newHost = data.readDouble();
-    const int registration = data.readInt();
+    const GMTableSeating::Leave leave = GMTableSeating::readLeave(data);
+    const double userId = leave.userId;
+    const double newHost = leave.newHost;
     const bool mine = userId == GMCommon::getInstance()->mMe.mUserID;
-    if (registration != 0) {
-        if (!mine) return;
-        forceCloseAllDialog();
-        mLeaveState = registration == 1 ? 1 : -1;
-        showGMToast(GMCommon::getInstance()->getStringforKey(registration == 1 ? "register_leave_table"
-                                                                                : "cancel_leave_table"));
+    if (leave.registration != 0) {
+        if (mine) GMTableSeating::showLeaveRegistration(*this, leave.registration);
         return;
     }
     if (mine) {

@@ -49,9 +49,11 @@
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
+#include "Classes/slots/GMMiniSlot.h"
 #include "Classes/slots/GMRolller.h"
 #include "Classes/slots/GMSlot.h"
 #include "Classes/slots/SlotChatPopup.h"
+#include "Classes/slots/SlotChonDongPopup.h"
 #include "Classes/slots/SlotHuongDanPopup.h"
 #include "Classes/slots/SlotListPopup.h"
 #include "Classes/tables/GMSamScene.h"
@@ -141,6 +143,7 @@ protected:
         GMSelectGame::registerInRegistry();
         GMDialogSetting::registerInRegistry();
         GMSlot::registerInRegistry();
+        GMMiniSlot::registerInRegistry();
         GMPhomScene::registerInRegistry();
         TaiXiu::registerInRegistry();
         GMMauBinhScene::registerInRegistry();
@@ -908,6 +911,114 @@ TEST_F(Tour, EverySlotThemeAndBack)
         expectNothingMissing("back from slot " + std::to_string(zone));
     }
 
+}
+
+// The two floating three-by-three slots over game selection: the farm opened from the launcher,
+// dragged aside, spun once by hand (its win shown) and three times on auto spin, its history,
+// honours, line choice and help walked; then the diamond slot beside it, spun once; both quit.
+TEST_F(Tour, FloatingSlotsSpinAndShowTheirPopups)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMCommon* common = GMCommon::getInstance();
+    GMMiniSlot* farm = openMiniGame<GMMiniSlot>(4, kNameMiniNongTrai);
+    ASSERT_TRUE(farm);
+    eng::RefPtr<GMMiniSlot> keepFarm(farm);
+    ASSERT_TRUE(play([&] { return farm->getRoomPots()[0] > 0; }, 15)) << "no pots";
+    // Dragged by its background to the left.
+    const eng::Vec2 grab = testsupport::worldCentre(farm->getBackground());
+    const eng::Vec2 before = farm->getBackground()->convertToWorldSpace(eng::Vec2::ZERO);
+    harness.touchDown(grab);
+    for (int step = 1; step <= 5; ++step) {
+        harness.touchMove(grab - eng::Vec2(40.0f * step, 0));
+        frame();
+    }
+    harness.touchUp(grab - eng::Vec2(200, 0));
+    settle(0.5);
+    EXPECT_LT(farm->getBackground()->convertToWorldSpace(eng::Vec2::ZERO).x, before.x - 100) << "the drag did not move it";
+
+    auto spinOnce = [&](GMMiniSlot* slot) {
+        const double balance = common->mMe.mMoney1;
+        testsupport::tapNode(harness, slot->getSpinButton());
+        return play([&] { return slot->getRolller()->getIsRolling() && common->mMe.mMoney1 < balance; }, 30);
+    };
+    auto spinEnded = [&](GMMiniSlot* slot) { return play([&] { return !slot->getRolller()->getIsRolling(); }, 60); };
+    ASSERT_TRUE(spinOnce(farm)) << "no spin reply";
+    // The first scripted round wins on two lines.
+    ASSERT_TRUE(play([&] { return farm->getEffect(0)->isVisible(); }, 30)) << "no win shown";
+    settle(0.3);
+    screenshot("floating_slot_20_win");
+    ASSERT_TRUE(spinEnded(farm));
+    expectNothingMissing("floating slot 20 spin");
+
+    const size_t sent = server->miniServer().received().size();
+    testsupport::tapNode(harness, farm->getAutoSpinButton());
+    ASSERT_TRUE(farm->getRolller()->getIsAutoSpin());
+    ASSERT_TRUE(fastForward([&] {
+        size_t spins = 0;
+        const auto packets = server->miniServer().received();
+        for (size_t i = sent; i < packets.size(); ++i) spins += packets[i].command == "221";
+        return spins >= 3;
+    })) << "auto spin did not spin on";
+    testsupport::tapNode(harness, farm->getAutoSpinButton());
+    EXPECT_FALSE(farm->getRolller()->getIsAutoSpin());
+    ASSERT_TRUE(fastForward([&] { return !farm->getRolller()->getIsRolling() && !farm->getRolller()->getIsSendedBet(); }, 30));
+    settle(0.5);
+    screenshot("floating_slot_20_auto");
+    expectNothingMissing("floating slot 20 auto spin");
+
+    // History (the spins just played) and honours, each to its rows.
+    for (GMButtonFrame* button : {farm->getHistoryButton(), farm->getHonoursButton()}) {
+        const bool history = button == farm->getHistoryButton();
+        testsupport::tapNode(harness, button);
+        ASSERT_TRUE(play([&] {
+            SlotListPopup* list = farm->getListPopup();
+            return list && !list->getListView()->getSpinner()->isVisible() && !list->getListView()->getList()->getItems().empty();
+        }, 30)) << (history ? "no history rows" : "no honours rows");
+        settle(0.5);
+        screenshot(history ? "floating_slot_20_history" : "floating_slot_20_honours");
+        expectNothingMissing(history ? "floating slot history" : "floating slot honours");
+        testsupport::tapNode(harness, farm->getListPopup()->getCloseButton());
+        ASSERT_TRUE(play([&] { return farm->getListPopup() == nullptr; }, 10));
+    }
+    // The line choice: the odd lines, then closed; the line button counts them.
+    testsupport::tapNode(harness, farm->getLineButton());
+    SlotChonDongPopup* lines = farm->getLinePopup();
+    ASSERT_TRUE(play([&] { return lines->isVisible(); }, 5));
+    testsupport::tapNode(harness, lines->getPickButton(1));
+    settle(0.3);
+    screenshot("floating_slot_20_lines");
+    expectNothingMissing("floating slot line choice");
+    testsupport::tapNode(harness, lines->getCloseButton());
+    settle(0.3);
+    EXPECT_EQ(farm->getLineCountLabel()->getString(), "10");
+    testsupport::tapNode(harness, farm->getHelpButton());
+    ASSERT_TRUE(play([&] { return farm->getHelpPopup() && farm->getHelpPopup()->isVisible(); }, 5));
+    settle(0.3);
+    screenshot("floating_slot_20_help");
+    expectNothingMissing("floating slot help");
+    testsupport::tapNode(harness, farm->getHelpPopup()->getCloseButton());
+    settle(0.3);
+
+    GMMiniSlot* diamonds = openMiniGame<GMMiniSlot>(5, kNameMiniThanQuay);
+    ASSERT_TRUE(diamonds);
+    eng::RefPtr<GMMiniSlot> keepDiamonds(diamonds);
+    ASSERT_TRUE(play([&] { return diamonds->getRoomPots()[0] > 0; }, 15)) << "no pots";
+    testsupport::tapNode(harness, diamonds->getRoomButton(1));
+    EXPECT_EQ(diamonds->getGameBet(), 1000);
+    ASSERT_TRUE(spinOnce(diamonds)) << "no spin reply";
+    ASSERT_TRUE(play([&] { return diamonds->getEffect(0)->isVisible(); }, 30)) << "no win shown";
+    settle(0.3);
+    screenshot("floating_slot_21_win");
+    ASSERT_TRUE(spinEnded(diamonds));
+    expectNothingMissing("floating slot 21");
+
+    const size_t beforeQuit = server->miniServer().received().size();
+    for (GMMiniSlot* slot : {diamonds, farm}) testsupport::tapNode(harness, slot->getQuitButton());
+    settle(0.3);
+    EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniNongTrai), nullptr);
+    EXPECT_EQ(running<GMSelectGame>()->getChildByName(kNameMiniThanQuay), nullptr);
+    EXPECT_FALSE(miniReceived("221", beforeQuit)) << "nothing spun after the quit";
 }
 
 // A Phom table of the lobby whose scripted players are in a deal: the player sits and waits with

@@ -57,9 +57,9 @@ std::unique_ptr<TableReplies> GameReplies::installMain(GameServer& server, Accou
     return tables;
 }
 
-void GameReplies::installMini(GameServer& server, MiniGameReplies& mini)
+void GameReplies::installMini(GameServer& server, MiniGameReplies& mini, AccountStore& store)
 {
-    SlotReplies::installMini(server);
+    SlotReplies::installMini(server, store);
     mini.install(server);
 }
 

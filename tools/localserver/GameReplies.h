@@ -20,7 +20,7 @@ public:
     // cues come from `tableCueFile` (empty: none).
     static std::unique_ptr<TableReplies> installMain(GameServer& server, AccountStore& store,
                                                      const std::string& tableCueFile = "");
-    static void installMini(GameServer& server, MiniGameReplies& mini);
+    static void installMini(GameServer& server, MiniGameReplies& mini, AccountStore& store);
 };
 
 }  // namespace localserver

@@ -176,7 +176,7 @@ bool LocalServer::start()
     mApi.setCodeRefusals(seedAccountsMarked(seeds, "refuses_codes"));
     mMainTables->setTesters(testers);
     mSecondTables->setTesters(testers);
-    GameReplies::installMini(mMini, mMiniGames);
+    GameReplies::installMini(mMini, mMiniGames, mStore);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     TokenLogin::installMain(mMain, mStore, mSessions, afterLogin);

@@ -13,6 +13,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <iterator>
 #include <fstream>
@@ -245,6 +246,19 @@ const std::vector<std::string>& winnersOf(int game)
                                         SEPERATOR_ELEMENT));
     }
     return it->second;
+}
+
+// The floating slots' honours for "223": seven fields, the player's name third.
+std::vector<std::string> floatingHonoursOf(int game)
+{
+    const char* names[] = {"NongDanVui", "TrumGaVang", "ThanhTrung88", "PhuNongSo1", "Ga_Que_99"};
+    std::vector<std::string> records;
+    for (int i = 0; i < 45; ++i)
+        records.push_back(joined({"", std::to_string(100 * static_cast<int>(std::pow(10, i % 3))),
+                                  std::string(names[i % std::size(names)]) + std::to_string(game) + std::to_string(i), "", "",
+                                  whole(5000000.0 / (i + 1)), "12:0" + std::to_string(i % 10) + " 28/12"},
+                                 SEPERATOR_ELEMENT));
+    return records;
 }
 
 double balanceOf(AccountStore& store, const GameSession& session)
@@ -531,22 +545,109 @@ void SlotReplies::installMain(GameServer& server, AccountStore& store, const std
     SlotChatRoom::install(server, store);
 }
 
-void SlotReplies::installMini(GameServer& server, const std::string& scenarioFile)
+void SlotReplies::installMini(GameServer& server, AccountStore& store, const std::string& scenarioFile)
 {
     std::shared_ptr<State> state = loadState(scenarioFile);
-    server.setHandler(CMD_MINISLOT_SPIN, [state](GameSession& session, const ReceivedPacket& packet) {
+    AccountStore* accounts = &store;
+    auto floating = [state](int gameId) -> const Game* {
+        auto it = state->scenario.find(gameId);
+        return it == state->scenario.end() || it->second.cells != 9 ? nullptr : &it->second;
+    };
+    // Callers hold the mutex. The three rooms' pots, grown from the scenario's values.
+    auto pots = [state](const Game& game) {
+        std::string text;
+        for (size_t room = 0; room < game.bets.size(); ++room)
+            text += (room ? "," : "") + whole(state->jackpot(game, static_cast<int>(room)));
+        return text;
+    };
+    // "220" [game, user id]: the pots and the balance.
+    server.setHandler(CMD_MINISLOT_SUBSCRIBE, [state, accounts, floating, pots](GameSession& session, const ReceivedPacket& packet) {
+        GMJsonMessageData fields(packet.fields);
+        const int gameId = fields.readInt();
+        const Game* game = floating(gameId);
+        if (!game) {
+            session.sendMessages({GameFrame::reply(CMD_MINISLOT_SUBSCRIBE, 0, {std::to_string(gameId), kBadRequest})});
+            return;
+        }
+        std::unique_lock<std::mutex> lock(state->mutex);
+        const std::string text = pots(*game);
+        lock.unlock();
+        session.sendMessages(
+            {GameFrame::reply(CMD_MINISLOT_SUBSCRIBE, 1, {std::to_string(gameId), text, whole(balanceOf(*accounts, session))})});
+    });
+    // "224" [game]: the pots, which grow as others play.
+    server.setHandler(CMD_MINISLOT_JACKPOTS, [state, floating, pots](GameSession& session, const ReceivedPacket& packet) {
+        GMJsonMessageData fields(packet.fields);
+        const int gameId = fields.readInt();
+        const Game* game = floating(gameId);
+        if (!game) {
+            session.sendMessages({GameFrame::reply(CMD_MINISLOT_JACKPOTS, 0, {std::to_string(gameId), kBadRequest})});
+            return;
+        }
+        std::unique_lock<std::mutex> lock(state->mutex);
+        const std::string text = pots(*game);
+        for (size_t room = 0; room < game->bets.size(); ++room) state->jackpot(*game, static_cast<int>(room)) += game->bets[room] / 10;
+        lock.unlock();
+        session.sendMessages({GameFrame::reply(CMD_MINISLOT_JACKPOTS, 1, {std::to_string(gameId), text})});
+    });
+    // "221" [game, room, lines]: charged and paid on the account; a jackpot round pays the pot.
+    server.setHandler(CMD_MINISLOT_SPIN, [state, accounts](GameSession& session, const ReceivedPacket& packet) {
         const Request request = readRequest(*state, packet);
-        if (!request.game || request.game->cells != 9) {
+        if (!request.game || request.game->cells != 9 || request.chosen.empty()) {
             session.sendMessages(
                 {GameFrame::reply(CMD_MINISLOT_SPIN, 0, {std::to_string(request.gameId), kBadRequest})});
             return;
         }
+        const Game& game = *request.game;
+        const double cost = charged(game, request.room, request.chosen, false);
+        if (session.getUserId() > 0 && cost > balanceOf(*accounts, session)) {
+            session.sendMessages({GameFrame::reply(CMD_MINISLOT_SPIN, 0, {std::to_string(game.id), kNotEnoughMoney})});
+            return;
+        }
         std::unique_lock<std::mutex> lock(state->mutex);
-        const Round& round = state->nextRound(state->player(session), *request.game);
+        Player& player = state->player(session);
+        const Round& round = state->nextRound(player, game);
+        double& pot = state->jackpot(game, request.room);
+        pot += cost / 100;
+        std::vector<std::string> fields = miniSpinFields(game, round, request.room, request.chosen);
+        double won = paid(game, round, request.room, request.chosen);
+        if (round.winClass == 3) {
+            won += pot;
+            pot = game.jackpots[static_cast<size_t>(request.room)];
+        }
+        fields[6] = whole(pot);
+        fields[8] = whole(won);
+        std::string lines;
+        for (int id : request.chosen) lines += (lines.empty() ? "" : ",") + std::to_string(id + 1);
+        player.spins[game.id].insert(player.spins[game.id].begin(),
+                                     joined({"", whole(game.bets[static_cast<size_t>(request.room)]), lines, "", "",
+                                             whole(won), clockText()},
+                                            SEPERATOR_ELEMENT));
         lock.unlock();
-        session.sendMessages(
-            {GameFrame::reply(CMD_MINISLOT_SPIN, 1, miniSpinFields(*request.game, round, request.room, request.chosen))});
+        if (session.getUserId() > 0) accounts->addMoney(session.getUserId(), won - cost, 0);
+        session.sendMessages({GameFrame::reply(CMD_MINISLOT_SPIN, 1, fields)});
     });
+    // "222" [game, page from 1, rows] and "223" [game, "0", page, rows]: the head holds the game
+    // and the page count; the honours name the player in the third field.
+    for (const char* command : {CMD_MINISLOT_HISTORY, CMD_MINISLOT_HALL_OF_FAME}) {
+        const bool honours = std::string(command) == CMD_MINISLOT_HALL_OF_FAME;
+        server.setHandler(command, [state, floating, command, honours](GameSession& session, const ReceivedPacket& packet) {
+            GMJsonMessageData fields(packet.fields);
+            const int gameId = fields.readInt();
+            if (honours) fields.readUTF();
+            const int page = fields.readInt();
+            const int rows = fields.readInt();
+            if (!floating(gameId) || fields.size() != (honours ? 4 : 3) || page < 1 || rows < 1 || rows > 50) {
+                session.sendMessages({GameFrame::reply(command, 0, {kBadRequest})});
+                return;
+            }
+            std::unique_lock<std::mutex> lock(state->mutex);
+            const std::vector<std::string> records = honours ? floatingHonoursOf(gameId) : state->player(session).spins[gameId];
+            lock.unlock();
+            session.sendMessages(
+                {GameFrame::reply(command, 1, {std::to_string(gameId) + SEPERATOR_ELEMENT + pageOf(records, page, rows)})});
+        });
+    }
 }
 
 }  // namespace localserver

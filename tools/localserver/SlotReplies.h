@@ -4,10 +4,12 @@
 // room's jackpot, which grows with every spin and poll), "2001" (spin: charged and paid on the
 // account, a free spin charging nothing), "2005" (trial spin: no money moves) and "2002"
 // (double-up of the last win a round allowed it for: win, win, loss in turn), "2004" (pages of the
-// connection's own spins) and "1007" (pages of the game's winners). Mini-game server:
-// "221" of the floating slots. Each game plays the scripted rounds of the scenario file in order,
-// per connection, cycling, so a run repeats; the lines paid are the scripted lines the request
-// chose.
+// connection's own spins) and "1007" (pages of the game's winners). Mini-game server, for the
+// floating slots: "220" (the rooms' pots and the balance), "224" (pots that grow), "221" (spin:
+// charged and paid on the account, a jackpot round paying the room's pot), "222" (pages of the
+// connection's own spins) and "223" (pages of the honours, the player's name in field 3). Each
+// game plays the scripted rounds of the scenario file in order, per connection, cycling, so a run
+// repeats; the lines paid are the scripted lines the request chose.
 #pragma once
 
 #include <map>
@@ -90,8 +92,8 @@ public:
     {
         installMain(server, store, defaultScenarioFile());
     }
-    static void installMini(GameServer& server, const std::string& scenarioFile);
-    static void installMini(GameServer& server) { installMini(server, defaultScenarioFile()); }
+    static void installMini(GameServer& server, AccountStore& store, const std::string& scenarioFile);
+    static void installMini(GameServer& server, AccountStore& store) { installMini(server, store, defaultScenarioFile()); }
 };
 
 }  // namespace localserver

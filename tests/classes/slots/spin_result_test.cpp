@@ -50,6 +50,37 @@ TEST(SlotSpinResult, TheThirteenFieldsAreReadAndBadNumbersReadAsNothing)
     EXPECT_TRUE(SlotSpinResult::parse("", 20).symbols.empty());
 }
 
+TEST(SlotSpinResult, AFloatingReplyOfNineSymbolsIsReadWholeOrNotAtAll)
+{
+    const SlotSpinResult r = SlotSpinResult::parseFloating(
+        fields({"20", "0", "0", "1,2,3,4,4,4,5,0,2", "3,0,500;7,0", "3", "1234567", "2000", "900000", "0", "0"}), 20);
+    EXPECT_EQ(r.symbols, (std::vector<int>{1, 2, 3, 4, 4, 4, 5, 0, 2}));
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0].id, 3);
+    EXPECT_DOUBLE_EQ(r.lines[0].money, 500);
+    EXPECT_EQ(r.winClass, 3);
+    EXPECT_DOUBLE_EQ(r.jackpot, 1234567);
+    EXPECT_DOUBLE_EQ(r.charged, 2000);
+    EXPECT_DOUBLE_EQ(r.won, 900000);
+
+    // Unreadable: nothing of it may be booked.
+    const std::vector<std::vector<std::string>> bad = {
+        {"20", "0", "0", "1,2,3,4,4,4,5,0", "", "0", "100", "2000", "0"},
+        {"20", "0", "0", "1,2,3,4,4,4,5,0,2,1", "", "0", "100", "2000", "0"},
+        {"20", "0", "0", "1,2,3,4,4,4,5,0,2", "", "0", "nan", "2000", "0"},
+        {"20", "0", "0", "1,2,3,4,4,4,5,0,2", "", "0", "100", "inf", "0"},
+        {"20", "0", "0", "1,2,3,4,4,4,5,0,2", "", "0", "100", "2000", "-inf"},
+        {"20"},
+    };
+    for (const auto& parts : bad) {
+        std::string text;
+        for (const std::string& part : parts) text += (text.empty() ? "" : SEPERATOR_ELEMENT) + part;
+        const SlotSpinResult none = SlotSpinResult::parseFloating(text, 20);
+        EXPECT_TRUE(none.symbols.empty()) << text;
+        EXPECT_DOUBLE_EQ(none.charged, 0) << text;
+    }
+}
+
 TEST(SlotSpinResult, RealSpinsPayWhatTheServerChargedAndFreeSpinsCountDown)
 {
     struct Case

@@ -1,0 +1,166 @@
+#include "Classes/slots/PopupHistoryVQMM.h"
+
+#include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
+#include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMSeparators.h"
+#include "Classes/core/MiniGameManager.h"
+#include "Classes/ui/GMButtonFrame.h"
+#include "Classes/ui/GMImageViewFrame.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kRowWidth = 1223;
+
+eng::ui::ImageView* stretched(const char* file, const eng::Size& size)
+{
+    eng::ui::ImageView* view = eng::ui::ImageView::create(file);
+    if (!view) return nullptr;
+    view->setScale9Enabled(true);
+    view->setContentSize(size);
+    return view;
+}
+
+}  // namespace
+
+PopupHistoryVQMM* PopupHistoryVQMM::make()
+{
+    auto* popup = new PopupHistoryVQMM();
+    popup->autorelease();
+    return popup;
+}
+
+std::vector<PopupHistoryVQMM::HistoryVQMMData> PopupHistoryVQMM::parse(const std::string& text)
+{
+    std::vector<HistoryVQMMData> rows;
+    if (text.empty()) return rows;
+    for (const std::string& record : GMJsonMessageData::split(text, SEPERATOR_ARRAY[0])) {
+        GMJsonMessageData fields(record);
+        HistoryVQMMData row;
+        row.code = fields.readUTF();
+        row.description = fields.readUTF();
+        row.win = GMJsonMessageData::finite(fields.readDouble());
+        row.unused = fields.readUTF();
+        row.unused2 = fields.readDouble();
+        row.unused3 = fields.readDouble();
+        row.money = GMJsonMessageData::finite(fields.readDouble());
+        row.time = fields.readUTF();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string PopupHistoryVQMM::amountText(double amount)
+{
+    return amount < 99999999999.0 ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+}
+
+void PopupHistoryVQMM::loadFinish()
+{
+    addLayoutShadow();
+    eng::ui::ImageView* dialog = stretched("loading/load_sys_dialog4.png", eng::Size(1313, 703));
+    eng::ui::ImageView* inner = stretched("loading/load_sys_dialog4c.png", eng::Size(1243, 582));
+    if (!dialog || !inner) return;
+    dialog->setPosition(eng::Vec2(667, 360));
+    GMCommon::autoScaleNode(dialog);
+    addChild(dialog, 1);
+    inner->setAnchorPoint(eng::Vec2::ZERO);
+    inner->setPosition(eng::Vec2(33.81f, 28.77f));
+    dialog->addChild(inner);
+
+    mList = eng::ui::ListView::create();
+    mList->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+    mList->setBounceEnabled(true);
+    mList->setContentSize(eng::Size(kRowWidth, 507));
+    mList->setPosition(eng::Vec2(10, 10));
+    inner->addChild(mList);
+
+    if (GMImageViewFrame* header = GMImageViewFrame::create(kKeySysDialog, "sys_line_title5.png")) {
+        header->setScale9Enabled(true);
+        header->setContentSize(eng::Size(kRowWidth, 58));
+        header->setAnchorPoint(eng::Vec2(0, 0.5f));
+        header->setPosition(eng::Vec2(10, 546));
+        inner->addChild(header);
+        const char* titles[] = {"Mã", "Mô tả", "Thắng", "Tiền", "Thời gian"};
+        float x = 0;
+        for (int i = 0; i < 5; ++i) {
+            if (eng::Label* title = eng::Label::createWithTTF(titles[i], kFontSystem3Medium, 20)) {
+                title->setTextColor(eng::Color4B(251, 233, 203, 255));
+                title->setPosition(eng::Vec2(x + kColumnWidths[i] / 2, 25));
+                header->addChild(title);
+            }
+            x += kColumnWidths[i];
+        }
+    }
+    if (eng::Sprite* title = GMImageManager::getInstance()->sprite(kKeySysDialog, "sys_title_com.png")) {
+        title->setPosition(eng::Vec2(dialog->getContentSize().width / 2, 680.45f));
+        dialog->addChild(title, 99);
+        if (eng::Label* text = eng::Label::createWithTTF("LỊCH SỬ", kFontSystem3Bold, 32)) {
+            text->setPosition(eng::Vec2(247.77f, 29.09f));
+            title->addChild(text);
+        }
+    }
+    if (GMButtonFrame* close = mClose = GMButtonFrame::create(kKeySysDialog, "sys_close2.png")) {
+        close->setPosition(eng::Vec2(1284.4f, 682.09f));
+        close->setName("sys_close2.png");
+        close->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+            if (type == eng::ui::Widget::TouchEventType::ENDED) Close();
+        });
+        dialog->addChild(close, 100);
+    }
+    MiniGameManager::getInstance()->addEventTouchMiniGame(this);
+    MiniGameManager::getInstance()->changeZOrderMiniGame(this);
+}
+
+eng::Node* PopupHistoryVQMM::createItem(const HistoryVQMMData& row)
+{
+    const std::string texts[] = {row.code, row.description, amountText(row.win), amountText(row.money), row.time};
+    const eng::Color4B light(255, 242, 161, 255), gold(255, 223, 5, 255);
+    const eng::Color4B colours[] = {light, light, gold, gold, light};
+    std::vector<eng::Label*> labels;
+    float tallest = 0;
+    for (int i = 0; i < 5; ++i) {
+        eng::Label* label = eng::Label::createWithTTF(texts[i], kFontSystem3Medium, 20,
+                                                      eng::Size(kColumnWidths[i] - 10, 0), eng::TextHAlignment::CENTER);
+        if (!label) continue;
+        label->setTextColor(colours[i]);
+        label->setTag(i);
+        tallest = std::max(tallest, label->getContentSize().height);
+        labels.push_back(label);
+    }
+    const float height = std::max(50.0f, tallest + 20);
+    GMImageViewFrame* item = GMImageViewFrame::create(kKeyChat, "chat_inbox_content.png");
+    if (!item) item = GMImageViewFrame::createTransparent();
+    item->setScale9Enabled(true);
+    item->setContentSize(eng::Size(kRowWidth, height));
+    for (eng::Label* label : labels) {
+        float x = 0;
+        for (int i = 0; i < label->getTag(); ++i) x += kColumnWidths[i];
+        label->setPosition(eng::Vec2(x + kColumnWidths[label->getTag()] / 2, height / 2));
+        item->addChild(label);
+    }
+    if (GMImageViewFrame* line = GMImageViewFrame::create(kKeySysDialog, "sys_line5.png")) {
+        line->setScale9Enabled(true);
+        line->setContentSize(eng::Size(kRowWidth, 2));
+        line->setPosition(eng::Vec2(kRowWidth / 2, 1));
+        line->setOpacity(100);
+        item->addChild(line);
+    }
+    return item;
+}
+
+void PopupHistoryVQMM::setDatas(const std::vector<HistoryVQMMData>& rows)
+{
+    if (!mList) return;
+    mList->removeAllItems();
+    for (const HistoryVQMMData& row : rows)
+        if (auto* item = dynamic_cast<eng::ui::Widget*>(createItem(row))) mList->pushBackCustomItem(item);
+}

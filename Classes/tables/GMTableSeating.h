@@ -1,0 +1,184 @@
+// What the card tables do alike when players take and leave their seats: the fields the seating
+// messages share ("1100", "1105"/"3", "1103", "1106", "1110", "1116", "1300"), the local player's
+// seat at a new table, a snapshot's records read and placed, and the moves every table makes on its
+// lists of seats. Each game keeps its own wire differences in what it reads around these, or in
+// the small reader it passes in.
+#pragma once
+
+#include "Classes/core/GMJsonMessageData.h"
+#include "Classes/tables/GMUserData.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+class GMBaseGameScene;
+class GMBaseUser;
+class GMJsonMessage;
+
+class GMTableSeating
+{
+public:
+    // The id is the local player's (an id of 0 or less is nobody's).
+    static bool isMe(double userId);
+
+    // ---- "1100": a table the local player has just created ----
+    struct NewTable
+    {
+        double money = 0;        // the player's money at the table
+        bool moneyType = true;
+    };
+    using MoneyTypeReader = bool (*)(GMJsonMessageData&);
+    // The money type as a bool, while the tables have two currencies (else the first).
+    static bool moneyTypeFlag(GMJsonMessageData& data);
+    // The money type as an int, 1 for the first currency, while the tables have two.
+    static bool moneyTypeNumber(GMJsonMessageData& data);
+    // Match id (the player's table id too), bet, money, seats and table number into the scene,
+    // then the money type as the game sends it.
+    static NewTable readNewTable(GMBaseGameScene& scene, GMJsonMessageData& data,
+                                 MoneyTypeReader readMoneyType = moneyTypeFlag);
+    // The local player at the table he created: the host, ready, in no waiting.
+    static GMUserData selfRecord(double money);
+    // `self` shown on `seat`, which joins `seated` unless it is there; returns the seat.
+    template <class Seat, class Record>
+    static Seat* seatSelf(Seat* seat, std::vector<Seat*>& seated, const Record& self)
+    {
+        seat->onUserSitdownSuccess(self);
+        seat->refreshStatus();
+        addOnce(seated, seat);
+        return seat;
+    }
+
+    // ---- "1105" and "3": the snapshot and the rejoin ----
+    // The message's parts (split by the parts separator) and the first of them, or "".
+    static std::vector<std::string> parts(const GMJsonMessage& message);
+    static std::string firstPart(const std::vector<std::string>& parts);
+    // The snapshot head's first fields into the scene: match id, bet, playing, seats, table text
+    // and table number. The money type and what each game sends after it stay the game's.
+    static void readSnapshotHead(GMBaseGameScene& scene, GMJsonMessageData& head);
+    // A player part's records: `read(data, records)` reads one record and adds what it keeps (the
+    // records so far tell it which comes first). None from an empty part.
+    template <class Record, class Read>
+    static std::vector<Record> readRecords(const std::string& part, Read read)
+    {
+        std::vector<Record> records;
+        for (const std::string& text : recordTexts(part)) {
+            GMJsonMessageData data(text);
+            read(data, records);
+        }
+        return records;
+    }
+    // The fields a record starts with: id, name, avatar, money, ready, waiting, then an int.
+    static GMUserData readPlayer(GMJsonMessageData& data);
+    // A record settled: the first is the host (and ready, but in a rejoin); in the deal while one
+    // runs and the player does not wait (the local player only when he rejoins).
+    static void settleRecord(GMUserData& user, bool first, bool rejoin, bool playing);
+    // Records on the seats in order, each that names a player; those beyond the seats join the
+    // watchers (logged as `who`'s). Each seat taken joins `seated`; `onSeated(seat, record)` then.
+    template <class Seat, class OnSeated>
+    static void placeRecords(const std::vector<GMUserData>& records, const std::vector<Seat*>& seats,
+                             std::vector<Seat*>& seated, std::vector<GMUserData>& watchers, const char* who,
+                             OnSeated onSeated)
+    {
+        size_t next = 0;
+        for (const GMUserData& record : records) {
+            if (record.isEmpty()) continue;
+            if (next >= seats.size()) {
+                logWatching(who, record);
+                watchers.push_back(record);
+                continue;
+            }
+            Seat* seat = seats[next++];
+            seated.push_back(seat);
+            seat->onUserSitdownSuccess(record);
+            seat->refreshStatus();
+            onSeated(seat, record);
+        }
+    }
+
+    // ---- "1106": a player sits down ----
+    // Id, name, avatar, money, ready, and the second currency's flag where there are two.
+    static GMUserData readSitDown(GMJsonMessageData& data);
+    // One who sits down during a deal waits for the next: out of it, not ready, not the host.
+    static void waitForNextDeal(GMUserData& user);
+    // A seated player sits down again (back after asking to leave): no longer leaving, last in
+    // the seated order.
+    template <class Seat>
+    static void seatAgain(std::vector<Seat*>& seated, std::vector<Seat*>& leaving, Seat* seat)
+    {
+        erase(leaving, seat);
+        erase(seated, seat);
+        seated.push_back(seat);
+    }
+    // The first seat nobody holds (id 0), or null.
+    template <class Seat>
+    static Seat* freeSeat(const std::vector<Seat*>& seats)
+    {
+        for (Seat* seat : seats)
+            if (seat->getGMUserData().userId == 0) return seat;
+        return nullptr;
+    }
+
+    // ---- "1103": a player leaves, or registers to leave at the end of the deal ----
+    struct Leave
+    {
+        double userId = 0;
+        double newHost = 0;
+        int registration = 0;  // 1 registered, another non-zero value cancelled, 0 gone now
+        int reason = 0;
+    };
+    static Leave readLeave(GMJsonMessageData& data);
+    // The local player's leave registered (1) or cancelled: dialogs closed, the toast; with
+    // `remember` the scene keeps it for the back key.
+    static void showLeaveRegistration(GMBaseGameScene& scene, int registration, bool remember = true);
+
+    // ---- "1116": a player is forced out ----
+    struct Kick
+    {
+        double userId = 0;
+        std::string name;
+        std::string note;      // what the others are shown
+        double newHost = 0;
+    };
+    static Kick readKick(GMJsonMessageData& data);
+
+    // ---- "1110": ready; "1300": chat ----
+    // The ready flag of the seat that `seatOf` finds for the id read.
+    template <class SeatOf>
+    static void applyReady(GMJsonMessageData& data, SeatOf seatOf)
+    {
+        const double userId = data.readDouble();
+        const bool ready = data.readBool();
+        if (auto* seat = seatOf(userId)) {
+            seat->getGMUserData().ready = ready;
+            seat->refreshStatus();
+        }
+    }
+    // The line in a bubble by the seat that sent it; nothing from a player without a seat.
+    template <class SeatOf>
+    static void showChat(GMBaseGameScene& scene, GMJsonMessageData& data, SeatOf seatOf)
+    {
+        const std::string line = data.readUTF();
+        data.readUTF();
+        showChatBy(scene, seatOf(data.readDouble()), line);
+    }
+    static void showChatBy(GMBaseGameScene& scene, GMBaseUser* seat, const std::string& line);
+
+    // ---- lists of seats ----
+    template <class T>
+    static void erase(std::vector<T*>& list, T* item)
+    {
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
+    template <class T>
+    static void addOnce(std::vector<T*>& list, T* item)
+    {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    }
+
+private:
+    // Id, name, avatar, money and ready: how the sit-down and the snapshot's records begin.
+    static GMUserData readSeatHead(GMJsonMessageData& data);
+    static std::vector<std::string> recordTexts(const std::string& part);
+    static void logWatching(const char* who, const GMUserData& record);
+};
