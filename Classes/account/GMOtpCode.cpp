@@ -1,8 +1,10 @@
 #include "Classes/account/GMOtpCode.h"
 
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMConstants.h"
 #include "Classes/core/GMEngine.h"
 #include "Classes/screens/GMAccountHttp.h"
+#include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "engine/base/RefPtr.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Widget.h"
@@ -98,4 +100,19 @@ GMOtpCode::Reaction GMOtpCode::disableOnly(eng::ui::Widget* button)
     return [held] {
         if (held) held->setEnabled(false);
     };
+}
+
+GMButtonFrameWithLabel* GMOtpCode::rowButton(eng::Node* parent, const std::string& title, float x, float y)
+{
+    GMButtonFrameWithLabel* button = GMButtonFrameWithLabel::create(kKeyRes, "res_btn_1.png", kKeyRes, "res_btn_1.png");
+    if (!button) return nullptr;
+    button->setScale9Enabled(true);
+    button->setContentSize(eng::Size(100, 41));
+    button->setTitleFontName(kFontSystem3Bold);
+    button->setTitleFontSize(22);
+    button->setTitleText(title);
+    button->setTitleOutline(eng::Color4B(120, 77, 61, 150), 1);
+    button->setPosition(eng::Vec2(x, y));
+    parent->addChild(button);
+    return button;
 }

@@ -10,6 +10,7 @@
 
 class GMBaseDialog;
 class GMBaseScene;
+class GMButtonFrameWithLabel;
 namespace eng {
 class Label;
 class Node;
@@ -47,4 +48,8 @@ public:
                               std::string key, bool countAlone = false);
     // The button off for good (while its page lives).
     static Reaction disableOnly(eng::ui::Widget* button);
+
+    // The small button of a code row ("res_btn_1.png", 100 x 41, bold 22 with a brown outline)
+    // at (x, y) in `parent`: asking for the code by SMS, or opening the authenticator application.
+    static GMButtonFrameWithLabel* rowButton(eng::Node* parent, const std::string& title, float x, float y);
 };

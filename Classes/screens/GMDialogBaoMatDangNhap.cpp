@@ -1,6 +1,5 @@
 #include "Classes/screens/GMDialogBaoMatDangNhap.h"
 
-#include "Classes/account/GMCashPanelParts.h"
 #include "Classes/account/GMOtpCode.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
@@ -41,11 +40,6 @@ eng::Label* addLabel(eng::Node* parent, const std::string& caption, float size, 
     label->setTextColor(eng::Color4B::WHITE);
     parent->addChild(label);
     return label;
-}
-
-GMButtonFrameWithLabel* addRowButton(eng::Node* parent, const std::string& title, float y)
-{
-    return GMCashPanelParts::addSmallButton(parent, title, eng::Vec2(822.26f, y), "", nullptr);
 }
 
 }  // namespace
@@ -104,14 +98,14 @@ bool GMDialogBaoMatDangNhap::init(GMBaseScene* scene)
 
     addLabel(container, std::string("S") + "M" + "S" + " OT" + "P :", 24, 285.3f, 252.65f);
     mLbExplain = addLabel(container, text("vostral_baomat_lb2"), 24, 423.95f, 252.65f);
-    mBtnRequest = addRowButton(container, text("k9x_gop_y_ok"), 252.65f);
+    mBtnRequest = GMOtpCode::rowButton(container, text("k9x_gop_y_ok"), 822.26f, 252.65f);
     if (mBtnRequest) {
         mBtnRequest->setName("otp_request");
         GMDialogParts::onPress(mBtnRequest, [this] { khoatGetOTP(mBtnRequest); });
     }
     addLabel(container, std::string("APP") + " OT" + "P :", 24, 285.3f, 193.66f);
     addLabel(container, text("vostral_baomat_lb2"), 24, 423.95f, 193.66f);
-    mBtnOpenApp = addRowButton(container, text("vostral_baomat_openapp"), 193.66f);
+    mBtnOpenApp = GMOtpCode::rowButton(container, text("vostral_baomat_openapp"), 822.26f, 193.66f);
     if (mBtnOpenApp) {
         mBtnOpenApp->setName("otp_open_app");
         mBtnOpenApp->setZoomScale(0.05f);

@@ -12,6 +12,10 @@
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
+#include "Classes/account/GMRevedozNode3.h"
+#include "Classes/account/GMRevedozNode4.h"
+#include "Classes/account/GMRevedozNode6.h"
+#include "Classes/account/GMRevedozNode7.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
@@ -266,6 +270,20 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMHistoriesUI* histories = GMHistoriesUI::create(scene)) scene->addChild(histories);
              if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
+             return scene;
+         }},
+        // A screen holding the exchange panel's money pages (agents, transfer, conversion, catalogue).
+        {"money_pages", [](eng::TestHarness&) -> GMBaseScene* {
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             auto add = [scene](GMKkaklotBaseNode* page) {
+                 if (!page) return;
+                 page->setGMSceneTarget(scene);
+                 scene->addChild(page);
+             };
+             add(GMRevedozNode3::create());
+             add(GMRevedozNode4::create());
+             add(GMRevedozNode6::create());
+             add(GMRevedozNode7::create());
              return scene;
          }},
     };

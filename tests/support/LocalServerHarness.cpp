@@ -126,6 +126,7 @@ double LocalServerHarness::loginMain(const std::string& user, const std::string&
         return reply.has_value();
     });
     auto account = mServer->accounts().findByName(user);
+    if (reply && reply->getSuccess()) mLastMainLogin = reply->readDataReceiver();
     return reply && reply->getSuccess() && account ? double(account->userId) : 0;
 }
 

@@ -50,6 +50,8 @@ public:
     // HTTP login, then "1000", pumping until its reply (the messages queued before it and the
     // reply are taken off the queue). Returns the account's id, or 0 when either step fails.
     double loginMain(const std::string& user, const std::string& pass);
+    // The field text of the last successful "1000" reply loginMain took off the queue.
+    const std::string& lastMainLogin() const { return mLastMainLogin; }
     // A reply text read as JSON (HasParseError() when it is not JSON).
     static rapidjson::Document parse(const std::string& text);
 
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<localserver::LocalServer> mServer;
     bool mStarted = false;
     unsigned mKeyCounter = 0;
+    std::string mLastMainLogin;
 };
 
 }  // namespace testsupport

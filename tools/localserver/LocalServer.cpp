@@ -179,8 +179,10 @@ bool LocalServer::start()
     GameReplies::installMini(mMini, mMiniGames, mStore);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
-    TokenLogin::installMain(mMain, mStore, mSessions, afterLogin);
-    TokenLogin::installMain(mSecond, mStore, mSessions, afterLogin);
+    TokenLogin::installMain(mMain, mStore, mSessions, afterLogin, &mTransfers);
+    TokenLogin::installMain(mSecond, mStore, mSessions, afterLogin, &mTransfers);
+    mTransfers.install(mMain);
+    mTransfers.install(mSecond);
     TokenLogin::installMini(mMini, mStore, mSessions);
     ProfileReplies::install(mMain, mStore, mSessions);
     ProfileReplies::install(mSecond, mStore, mSessions);

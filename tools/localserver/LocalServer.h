@@ -11,6 +11,7 @@
 #include "tools/localserver/HttpServer.h"
 #include "tools/localserver/MiniGameReplies.h"
 #include "tools/localserver/TableReplies.h"
+#include "tools/localserver/TransferReplies.h"
 #include "tools/localserver/UpdateFiles.h"
 
 #include <cstdint>
@@ -77,6 +78,8 @@ public:
     TableReplies* tables() { return mMainTables.get(); }
     AccountSessions& sessions() { return mSessions; }
     AccountApi& api() { return mApi; }
+    // The money moves' rules (fee, rate, least transfer) and replies of both main servers.
+    TransferReplies& transfers() { return mTransfers; }
     UpdateFiles& updateFiles() { return mUpdate; }
     const Options& options() const { return mOptions; }
 
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<TableReplies> mMainTables;
     std::unique_ptr<TableReplies> mSecondTables;
     MiniGameReplies mMiniGames{mStore};
+    TransferReplies mTransfers{mStore, mSessions};
 };
 
 }  // namespace localserver

@@ -6,6 +6,7 @@
 #include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
+#include "tools/localserver/TransferReplies.h"
 
 #include <cstdio>
 #include <functional>
@@ -50,9 +51,11 @@ void install(GameServer& server, const char* command, AccountStore& store, Accou
 }  // namespace
 
 void TokenLogin::installMain(GameServer& server, AccountStore& store, AccountSessions& sessions,
-                             AfterLogin afterLogin)
+                             AfterLogin afterLogin, const TransferReplies* transfers)
 {
-    install(server, CMD_LOGIN_TOKEN, store, sessions, [](const AccountStore::Account& account) {
+    install(server, CMD_LOGIN_TOKEN, store, sessions, [transfers](const AccountStore::Account& account) {
+        const std::vector<std::string> rules =
+            transfers ? transfers->loginFields() : std::vector<std::string>{"0", "1", "10000"};
         return std::vector<std::string>{
             std::to_string(account.userId),
             whole(account.money1),
@@ -66,9 +69,9 @@ void TokenLogin::installMain(GameServer& server, AccountStore& store, AccountSes
             "0",            // table id: not seated
             "0",            // record field 27
             account.phone,
-            "0",      // transfer fee
-            "1",      // exchange scale
-            "10000",  // least transfer
+            rules[0],  // transfer fee
+            rules[1],  // exchange scale
+            rules[2],  // least transfer
             "0",      // mini reconnect index
         };
     }, std::move(afterLogin));

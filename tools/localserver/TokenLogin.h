@@ -12,6 +12,7 @@ namespace localserver {
 class AccountSessions;
 class GameServer;
 class GameSession;
+class TransferReplies;
 
 class TokenLogin
 {
@@ -23,8 +24,10 @@ public:
     // server pushes to a player who has just logged in.
     using AfterLogin = std::function<void(GameSession& session, const AccountStore::Account& account)>;
 
+    // The transfer fields (fee, rate, least transfer) come from `transfers`' rules at each login;
+    // without it they are 0, 1 and 10000.
     static void installMain(GameServer& server, AccountStore& store, AccountSessions& sessions,
-                            AfterLogin afterLogin = {});
+                            AfterLogin afterLogin = {}, const TransferReplies* transfers = nullptr);
     static void installMini(GameServer& server, AccountStore& store, AccountSessions& sessions);
 };
 
