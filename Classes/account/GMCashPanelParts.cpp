@@ -90,22 +90,3 @@ GMButtonFrameWithLabel* GMCashPanelParts::addTitledButton(eng::Node* parent, int
     GMDialogParts::onPress(button, std::move(onPressed));
     return button;
 }
-
-GMButtonFrameWithLabel* GMCashPanelParts::addSmallButton(eng::Node* parent, const std::string& title,
-                                                         const eng::Vec2& position, const std::string& name,
-                                                         std::function<void()> onPressed)
-{
-    GMButtonFrameWithLabel* button = GMButtonFrameWithLabel::create(kKeyRes, "res_btn_1.png", kKeyRes, "res_btn_1.png");
-    if (!button) return nullptr;
-    button->setScale9Enabled(true);
-    button->setContentSize(eng::Size(100, 41));
-    button->setTitleFontName(kFontSystem3Bold);
-    button->setTitleFontSize(22);
-    button->setTitleText(title);
-    button->setTitleOutline(eng::Color4B(120, 77, 61, 150), 1);
-    if (!name.empty()) button->setName(name);
-    button->setPosition(position);
-    parent->addChild(button);
-    if (onPressed) GMDialogParts::onPress(button, std::move(onPressed));
-    return button;
-}

@@ -1,6 +1,6 @@
 // The pieces the top-up, coin-shop and safe-box panels are built from, placed the same way on
 // each: tab buttons, input boxes on their picture, the yellow warning plate, balance rows on the
-// coin plate, titled and small buttons with the account panels' press rule.
+// coin plate, titled buttons with the account panels' press rule.
 #pragma once
 
 #include "engine/base/Size.h"
@@ -46,9 +46,4 @@ public:
     static GMButtonFrameWithLabel* addTitledButton(eng::Node* parent, int style, const std::string& title,
                                                    const eng::Vec2& position, const std::string& name,
                                                    std::function<void()> onPressed);
-    // The small 100 x 41 button beside the code rows, bold 22-point title with a thin outline
-    // (unnamed and without an action when those are empty).
-    static GMButtonFrameWithLabel* addSmallButton(eng::Node* parent, const std::string& title,
-                                                  const eng::Vec2& position, const std::string& name,
-                                                  std::function<void()> onPressed);
 };

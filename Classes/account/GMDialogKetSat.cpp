@@ -143,15 +143,19 @@ void GMDialogKetSat::initTabRut2(eng::Node* page)
 
     GMCashPanelParts::addLeftLabel(page, std::string("S") + "MS " + otpWord() + " :", 24, eng::Vec2(285.3f, 230.71f));
     GMCashPanelParts::addLeftLabel(page, text("vostral_baomat_lb2"), 24, eng::Vec2(423.95f, 230.71f));
-    mCodeButton = GMCashPanelParts::addSmallButton(page, text("k9x_gop_y_ok"), eng::Vec2(822.26f, 230.71f),
-                                                   kCodeButton, [this] { khoatGetOTP(); });
+    mCodeButton = GMOtpCode::rowButton(page, text("k9x_gop_y_ok"), 822.26f, 230.71f);
+    if (mCodeButton) {
+        mCodeButton->setName(kCodeButton);
+        GMDialogParts::onPress(mCodeButton, [this] { khoatGetOTP(); });
+    }
 
     GMCashPanelParts::addLeftLabel(page, std::string("APP ") + otpWord() + " :", 24, eng::Vec2(285.3f, 177.38f));
     GMCashPanelParts::addLeftLabel(page, text("vostral_baomat_lb2"), 24, eng::Vec2(423.95f, 177.38f));
-    if (GMButtonFrameWithLabel* app = GMCashPanelParts::addSmallButton(
-            page, text("vostral_baomat_openapp"), eng::Vec2(822.26f, 177.38f), kOpenAppButton,
-            [this] { onOpenOtpAppButton(); }))
+    if (GMButtonFrameWithLabel* app = GMOtpCode::rowButton(page, text("vostral_baomat_openapp"), 822.26f, 177.38f)) {
+        app->setName(kOpenAppButton);
         app->setZoomScale(0.05f);
+        GMDialogParts::onPress(app, [this] { onOpenOtpAppButton(); });
+    }
 
     GMCashPanelParts::addTitledButton(page, 2, cash("vostral_ketsat_t2"), eng::Vec2(702.21f, 80.66f), kWithdrawButton,
                                       [this] { onSafeBoxWithdrawSubmit(); });
