@@ -21,6 +21,7 @@
 
 #include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
+#include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMDialogKetSat.h"
 #include "Classes/account/GMEmailUI.h"
@@ -176,6 +177,7 @@ void registerScreens()
     GMGifUI3::registerInRegistry();
     GMNhiemVu::registerInRegistry();
     GMDialogKetSat::registerInRegistry();
+    DebugRevedoz::registerInRegistry();
 }
 
 }  // namespace

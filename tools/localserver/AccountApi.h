@@ -37,6 +37,8 @@ public:
         bool updateStage = true;  // "kalot"
         bool taiXiuAuto = true;  // "tx_auto": game selection opens Tai Xiu by itself
         std::string cardRates;   // "rt_tc": the card top-up's rates, "face:credited;..."
+        std::string exchangeTabs = "1,1,1,1,1,1,1";  // "kalot_data": the exchange panel's tabs
+        std::string activationSms = "KH _UID_#8085";  // "ss_kh": the activation SMS, text#number
     };
 
     // Which key a call must carry.
