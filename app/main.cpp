@@ -23,7 +23,9 @@
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMNhiemVu.h"
+#include "Classes/account/DebugDidizi.h"
 #include "Classes/account/GMDialogKetSat.h"
+#include "Classes/account/GMInAppUI.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
@@ -177,6 +179,8 @@ void registerScreens()
     GMGifUI3::registerInRegistry();
     GMNhiemVu::registerInRegistry();
     GMDialogKetSat::registerInRegistry();
+    DebugDidizi::registerInRegistry();
+    GMInAppUI::registerInRegistry();
     DebugRevedoz::registerInRegistry();
 }
 

@@ -10,6 +10,8 @@
 #include "engine/text/Label.h"
 #include "engine/ui/EditBox.h"
 
+#include <limits>
+
 GMTabUser3Vostral* GMCashPanelParts::addTab(eng::Node* parent, int index, const std::string& title,
                                             const eng::Vec2& position, std::function<void(GMTabUser3Vostral*)> onClick)
 {
@@ -87,6 +89,13 @@ GMButtonFrameWithLabel* GMCashPanelParts::addTitledButton(eng::Node* parent, int
     button->setName(name);
     button->setPosition(position);
     parent->addChild(button);
-    GMDialogParts::onPress(button, std::move(onPressed));
+    if (onPressed) GMDialogParts::onPress(button, std::move(onPressed));
     return button;
+}
+
+int GMCashPanelParts::toInt(double amount)
+{
+    if (!(amount > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (!(amount < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(amount);
 }

@@ -42,8 +42,11 @@ public:
     // with the yellow 24-point amount label on it (returned), and the coin picture with `coin`.
     static eng::Label* addBalanceRow(eng::Node* parent, const std::string& caption, const eng::Vec2& position,
                                      float plateX, bool coin);
-    // The standard titled button of `style` named `name`; `onPressed` runs when a touch ends on it.
+    // The standard titled button of `style` named `name`; `onPressed` (when given) runs when a
+    // touch ends on it.
     static GMButtonFrameWithLabel* addTitledButton(eng::Node* parent, int style, const std::string& title,
                                                    const eng::Vec2& position, const std::string& name,
                                                    std::function<void()> onPressed);
+    // An amount from the server cut to an int for the host application, held inside the int range.
+    static int toInt(double amount);
 };

@@ -7,7 +7,10 @@
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
 #include "Classes/account/DebugRevedoz.h"
+#include "Classes/account/DebugDidizi.h"
+#include "Classes/account/GMDialogKetSat.h"
 #include "Classes/account/GMEventUI3InGame.h"
+#include "Classes/account/GMInAppUI.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMHistoriesUI.h"
 #include "Classes/account/GMNhiemVu.h"
@@ -271,6 +274,14 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMHistoriesUI* histories = GMHistoriesUI::create(scene)) scene->addChild(histories);
              if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
+             return scene;
+         }},
+        // A screen holding the top-up panel (with its store page), the coin shop and the safe box.
+        {"cash_panels", [](eng::TestHarness&) -> GMBaseScene* {
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             if (DebugDidizi* topUp = DebugDidizi::create(scene)) scene->addChild(topUp);
+             if (GMInAppUI* shop = GMInAppUI::create(scene)) scene->addChild(shop);
+             if (GMDialogKetSat* safe = GMDialogKetSat::create(scene)) scene->addChild(safe);
              return scene;
          }},
         // A screen holding the exchange panel's money pages (agents, transfer, conversion, catalogue).
