@@ -45,18 +45,19 @@ const std::string kPurchaseToken = std::string("pur") + "chaseT" + "oken";
 
 // Every page alive, so that a product list reaches all of them, and the page whose order is under
 // way, which the order's reply belongs to whichever page's handler the screen calls.
+// Never destroyed: pages still alive at exit leave it after every static is gone.
 std::vector<GMInAppNode*>& livePages()
 {
-    static std::vector<GMInAppNode*> pages;
-    return pages;
+    static auto* pages = new std::vector<GMInAppNode*>();
+    return *pages;
 }
 GMInAppNode* gBuyer = nullptr;
 
 // Receipts whose check is on its way, so that a page built meanwhile does not send them twice.
 std::set<std::string>& inFlight()
 {
-    static std::set<std::string> tokens;
-    return tokens;
+    static auto* tokens = new std::set<std::string>();
+    return *tokens;
 }
 
 std::string textMember(const rapidjson::Value& v, const std::string& name)
@@ -360,7 +361,12 @@ void GMInAppNode::onGMEventResponseIAPInit(const GMJsonMessage& message)
         mOrderId = t;
         if (mScene) mScene->showDialogWaiting(false);
         eng::RefPtr<GMInAppNode> self(this);
-        store->setCallBackSuccess([self](const std::string& receipt) { self->cbIAPSuccessAndroid(receipt); });
+        store->setCallBackSuccess([self](const std::string& receipt) {
+            // One result per purchase: the wrapper lets the page go once it has it.
+            eng::RefPtr<GMInAppNode> page = self;
+            GMSDKInapp::getInstance()->setCallBackSuccess(nullptr);
+            page->cbIAPSuccessAndroid(receipt);
+        });
         if (mProductIndex == 1)
             store->doGetProduct1();
         else

@@ -14,12 +14,11 @@
 #include "Classes/account/GMUserInfoUI.h"
 #include "Classes/account/DebugDidizi.h"
 #include "Classes/account/GMDialogKetSat.h"
+#include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMInAppNode.h"
 #include "Classes/account/GMInAppUI.h"
 #include "Classes/core/GMSDKInapp.h"
 #include "engine/plugins/DesktopStorePlugin.h"
-#include "Classes/account/GMTabUser3Vostral.h"
-#include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMRank3UI.h"
@@ -172,8 +171,8 @@ protected:
         GMGifUI3::registerInRegistry();
         GMNhiemVu::registerInRegistry();
         GMRank3UI::registerInRegistry();
-        GMDialogKetSat::registerInRegistry();
         DebugRevedoz::registerInRegistry();
+        GMDialogKetSat::registerInRegistry();
         DebugDidizi::registerInRegistry();
         GMInAppUI::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
@@ -652,9 +651,6 @@ TEST_F(Tour, GiftsAndMissions)
     expectNothingMissing("missions");
 }
 
-// The safe box from game selection against the local server: a deposit, then a withdrawal
-// confirmed with the code the account server sent to the account's phone.
-TEST_F(Tour, SafeBoxDepositAndWithdraw)
 // The exchange panel from game selection's cash button, answered by the local server: a card
 // bought through the two drop-downs, the goods gallery with its pictures, and the order history
 // where the new order is cancelled.
@@ -664,40 +660,6 @@ TEST_F(Tour, ExchangePanelCardGoodsAndOrders)
     if (HasFatalFailure()) return;
     GMSelectGame* selection = running<GMSelectGame>();
     closeBoxes(selection);
-    eng::Node* safeButton = harness.findByName("sg_safebox", selection);
-    ASSERT_TRUE(safeButton);
-    testsupport::tapNode(harness, safeButton);
-    GMDialogKetSat* box = nullptr;
-    GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    ASSERT_TRUE(play([&] {
-        box = harness.findByType<GMDialogKetSat>(selection);
-        return box && box->isVisible() && box->getMoneyLabel(0)->getString() == GMCommon::addDot(me.mMoney1);
-    }, 15)) << "the safe box did not show the balances";
-    settle(0.5);
-    screenshot("safe_box");
-    const double safe = me.mSafeMoney;
-    box->getDepositBox()->setText("10000");
-    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kDepositButton, box));
-    ASSERT_TRUE(play([&] { return me.mSafeMoney == safe + 10000; }, 15)) << "the deposit was not answered";
-    settle(0.8);
-    screenshot("safe_box_deposited");
-
-    testsupport::tapNode(harness, box->getTabs().at(1));
-    box->getWithdrawBox()->setText("10000");
-    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kNextButton, box));
-    ASSERT_TRUE(box->getCodePage()->isVisible());
-    const size_t sentBefore = server->sessions().outbox().size();
-    testsupport::tapNode(harness, box->getCodeButton());
-    ASSERT_TRUE(play([&] { return server->sessions().outbox().size() > sentBefore && !box->getCodeButton()->isEnabled(); }, 15))
-        << "no code was sent";
-    settle(0.8);
-    screenshot("safe_box_code");
-    box->getCodeBox()->setText(server->sessions().outbox().back().code);
-    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kWithdrawButton, box));
-    ASSERT_TRUE(play([&] { return me.mSafeMoney == safe; }, 15)) << "the withdrawal was not answered";
-    settle(0.8);
-    expectNothingMissing("safe box");
-    testsupport::tapNode(harness, box->getBtnClose());
     selection->getHeaderBar()->cbOpenRevedozDialog();
     DebugRevedoz* panel = nullptr;
     ASSERT_TRUE(play([&] {
@@ -767,11 +729,56 @@ TEST_F(Tour, ExchangePanelCardGoodsAndOrders)
     expectNothingMissing("exchange orders");
     const std::string cancelled = orders->getItems().front().orderId;
     testsupport::tapNode(harness, prompt->getBtnConfirm());
+    ASSERT_TRUE(play([&] { return toastShows(localserver::ExchangeReplies::kCancelled); }, 15)) << "the cancel was refused";
     ASSERT_TRUE(play([&] {
-        return toastShows(localserver::ExchangeReplies::kCancelled) && orders->hasData() &&
-               orders->getItems().front().orderId == cancelled && orders->getItems().front().status != 0;
-    }, 15)) << "the cancel did not come back";
+        return orders->hasData() && orders->getItems().front().orderId == cancelled && orders->getItems().front().status != 0;
+    }, 15)) << "the order list did not come again";
     testsupport::tapNode(harness, panel->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+}
+
+// The safe box from game selection against the local server: a deposit, then a withdrawal
+// confirmed with the code the account server sent to the account's phone.
+TEST_F(Tour, SafeBoxDepositAndWithdraw)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    eng::Node* safeButton = harness.findByName("sg_safebox", selection);
+    ASSERT_TRUE(safeButton);
+    testsupport::tapNode(harness, safeButton);
+    GMDialogKetSat* box = nullptr;
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    ASSERT_TRUE(play([&] {
+        box = harness.findByType<GMDialogKetSat>(selection);
+        return box && box->isVisible() && box->getMoneyLabel(0)->getString() == GMCommon::addDot(me.mMoney1);
+    }, 15)) << "the safe box did not show the balances";
+    settle(0.5);
+    screenshot("safe_box");
+    const double safe = me.mSafeMoney;
+    box->getDepositBox()->setText("10000");
+    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kDepositButton, box));
+    ASSERT_TRUE(play([&] { return me.mSafeMoney == safe + 10000; }, 15)) << "the deposit was not answered";
+    settle(0.8);
+    screenshot("safe_box_deposited");
+
+    testsupport::tapNode(harness, box->getTabs().at(1));
+    box->getWithdrawBox()->setText("10000");
+    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kNextButton, box));
+    ASSERT_TRUE(box->getCodePage()->isVisible());
+    const size_t sentBefore = server->sessions().outbox().size();
+    testsupport::tapNode(harness, box->getCodeButton());
+    ASSERT_TRUE(play([&] { return server->sessions().outbox().size() > sentBefore && !box->getCodeButton()->isEnabled(); }, 15))
+        << "no code was sent";
+    settle(0.8);
+    screenshot("safe_box_code");
+    box->getCodeBox()->setText(server->sessions().outbox().back().code);
+    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kWithdrawButton, box));
+    ASSERT_TRUE(play([&] { return me.mSafeMoney == safe; }, 15)) << "the withdrawal was not answered";
+    settle(0.8);
+    expectNothingMissing("safe box");
+    testsupport::tapNode(harness, box->getBtnClose());
     ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
 }
 
