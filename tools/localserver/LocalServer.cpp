@@ -11,6 +11,7 @@
 #include "tools/localserver/ProfileReplies.h"
 #include "tools/localserver/TopUpReplies.h"
 #include "tools/localserver/TokenLogin.h"
+#include "tools/localserver/WebPages.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -204,6 +205,7 @@ bool LocalServer::start()
     settings.otpKey = mOptions.otpKey;
     settings.receiptKey = mOptions.receiptKey;
     settings.gameHost = host;
+    settings.webBase = "http://" + host + ":" + std::to_string(mHttp.getPort()) + WebPages::kPath;
     settings.mainPort = mMain.getPort();
     settings.secondPort = mSecond.getPort();
     settings.miniPort = mMini.getPort();
@@ -248,6 +250,8 @@ HttpServer::Reply LocalServer::route(const HttpServer::Request& request)
         return missing;
     }
     if (auto picture = SelectGameReplies::servePicture(request)) return *picture;
+    // The pages are asked for under "localhost" (the configured base); this name is another site.
+    if (auto page = WebPages::serve(request, "http://127.0.0.1:" + std::to_string(mHttp.getPort()))) return *page;
     if (auto picture = ExchangeReplies::servePicture(request)) return *picture;
     return mApi.handle(request);
 }
