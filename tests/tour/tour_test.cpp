@@ -1779,12 +1779,14 @@ TEST_F(Tour, XocDiaTableRound)
     testsupport::tapNode(harness, view->getChipButton(0));
     testsupport::tapNode(harness, view->getBox(0));
     ASSERT_TRUE(play([&] { return !view->getOwnLabel(0)->getString().empty(); }, 10)) << "the stake was not echoed";
+    // The road as it stood before this round's result: the result read below is the one added to it.
+    const std::vector<int> roadBefore = xocdia::GameLogic::getInstance()->getHistories();
     screenshot("xocdia_betting");
     expectNothingMissing("xocdia betting");
     ASSERT_TRUE(play([&] { return view->getCoin(0)->isVisible(); }, 240)) << "the bowl never opened";
     settle(1.0);
     screenshot("xocdia_result");
-    ASSERT_TRUE(play([&] { return xocdia::GameLogic::getInstance()->getHistories().size() >= 1 &&
+    ASSERT_TRUE(play([&] { return xocdia::GameLogic::getInstance()->getHistories() != roadBefore &&
                                   view->getTotalLabel(0)->getString().empty(); }, 120));
     settle(2.5);
     const double after = xocdia::GameLogic::getInstance()->getUserMoney(xocdia::Params::myUserId);
