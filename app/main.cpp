@@ -21,6 +21,7 @@
 
 #include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
+#include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
@@ -169,6 +170,7 @@ void registerScreens()
     GMEventUI3InGame::registerInRegistry();
     GMGifUI3::registerInRegistry();
     GMNhiemVu::registerInRegistry();
+    DebugRevedoz::registerInRegistry();
 }
 
 }  // namespace

@@ -31,3 +31,10 @@ bool GMActivationSms::isSendable(const std::string& number, const std::string& t
         return b < 0x20 || b == 0x7F;
     });
 }
+
+std::string GMActivationSms::promptText(const std::string& message) const
+{
+    GMCommon* common = GMCommon::getInstance();
+    return message + "\n" + common->getRevedozForKey("revedoz_sms_text") + text + "\n" +
+           common->getRevedozForKey("revedoz_sms_number") + number;
+}

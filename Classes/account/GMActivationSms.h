@@ -18,5 +18,8 @@ struct GMActivationSms
     // A number of 3 to 15 digits, with an optional leading "+", and a text of at most 160 bytes
     // without control bytes.
     static bool isSendable(const std::string& number, const std::string& text);
+    // A prompt's text: its message, then the SMS text and the number it goes to, so the player
+    // sees what confirming sends (an SMS may cost him money).
+    std::string promptText(const std::string& message) const;
     static constexpr size_t kMaxTextBytes = 160;
 };

@@ -12,4 +12,8 @@ struct RevedozValue2
     double prikeChange = 0;   // face value of a card
     std::string link;         // picture of the goods
     int group = 0;            // card group
+
+    // One record of a "400004" list: id, name, price, face value, group, link (group comes before
+    // link on the wire); missing fields read as 0 or empty.
+    static RevedozValue2 read(const std::string& record);
 };

@@ -329,17 +329,18 @@ void GMSelectGame::openPanel(eng::RefPtr<eng::Node>& slot, const char* name, boo
 void GMSelectGame::showDialogWarningKHoat()
 {
     GMCommon* common = GMCommon::getInstance();
-    GMDialogSystem* dialog = GMDialogSystem::create(this, common->getRevedozForKey("desc_warning_khoat2"));
+    const std::string message = common->getRevedozForKey("desc_warning_khoat2");
+    const std::optional<GMActivationSms> sms = GMActivationSms::fromTemplate(common->mSmsActivation, common->mMe.mUserID);
+    GMDialogSystem* dialog = GMDialogSystem::create(this, sms ? sms->promptText(message) : message);
     if (!dialog) return;
     // Once per login: the login screen clears the flag again.
     dialogKHoatShow = true;
     dialog->setName("sg_khoat_dialog");
     dialog->setEnableConfirm(true);
-    dialog->setcbConfirm([] {
-        GMCommon* c = GMCommon::getInstance();
-        if (auto sms = GMActivationSms::fromTemplate(c->mSmsActivation, c->mMe.mUserID))
-            GMEngine::getInstance()->sendSKS(sms->number, sms->text);
-    });
+    if (sms) {
+        const GMActivationSms sending = *sms;
+        dialog->setcbConfirm([sending] { GMEngine::getInstance()->sendSKS(sending.number, sending.text); });
+    }
     addChild(dialog, kZoderShadowExtend + 2);
 }
 

@@ -6,6 +6,7 @@
 // before it runs, so the last such line before a crash names it. Run again with
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
+#include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMHistoriesUI.h"
@@ -284,6 +285,16 @@ const std::vector<FuzzScene>& fuzzScenes()
              add(GMRevedozNode4::create());
              add(GMRevedozNode6::create());
              add(GMRevedozNode7::create());
+             return scene;
+         }},
+        // The exchange panel with every tab shown; its replies feed the cards, goods and orders.
+        {"exchange_panel", [](eng::TestHarness& h) -> GMBaseScene* {
+             loadSheet(h, kPathGameData, kKeyGameData);
+             exchangeFeatures(true);
+             GMSupport::getInstance()->setRevedozDataValue("1,1,1,1,1,1,1");
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             if (DebugRevedoz* panel = DebugRevedoz::create(scene)) scene->addChild(panel, kZoderShadowExtend + 1);
+             GMSupport::getInstance()->setRevedozDataValue("");
              return scene;
          }},
     };

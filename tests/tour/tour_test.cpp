@@ -5,6 +5,12 @@
 // exist, fails the walk; the login form, game selection, each lobby, each slot theme, a Ba Cay
 // table and a round at a Xoc Dia table are saved as PNG under the build folder ("tour/") so that
 // a person can look at them.
+#include "Classes/account/DebugRevedoz.h"
+#include "Classes/account/GMRevedozNode1.h"
+#include "Classes/account/GMRevedozNode2.h"
+#include "Classes/account/GMRevedozNode5.h"
+#include "Classes/account/GMTabUser3Vostral.h"
+#include "Classes/account/Revedoz2Item2.h"
 #include "Classes/account/GMUserInfoUI.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMGifUI3.h"
@@ -58,6 +64,7 @@
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/slots/SlotMiniGame61.h"
 #include "Classes/ui/GMDialog.h"
+#include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMDialogDailyBonus.h"
 #include "Classes/ui/GMDialogExtend.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -76,6 +83,7 @@
 #include "engine/ui/ListView.h"
 #include "support/DialogTestSupport.h"
 #include "support/MainThreadPump.h"
+#include "tools/localserver/ExchangeReplies.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/XocDiaTables.h"
 
@@ -631,6 +639,92 @@ TEST_F(Tour, GiftsAndMissions)
     settle(0.5);
     screenshot("missions");
     expectNothingMissing("missions");
+}
+
+// The exchange panel from game selection's cash button, answered by the local server: a card
+// bought through the two drop-downs, the goods gallery with its pictures, and the order history
+// where the new order is cancelled.
+TEST_F(Tour, ExchangePanelCardGoodsAndOrders)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    selection->getHeaderBar()->cbOpenRevedozDialog();
+    DebugRevedoz* panel = nullptr;
+    ASSERT_TRUE(play([&] {
+        panel = harness.findByType<DebugRevedoz>(selection);
+        return panel && panel->isVisible() && panel->getPage1() && panel->getPage1()->hasData();
+    }, 15)) << "the card list did not come";
+    GMRevedozNode1* cards = panel->getPage1();
+    auto toastShows = [&](const std::string& text) {
+        eng::Node* toast = selection->getChildByName(GMBaseScene::kToastName);
+        return toast && harness.findByText(text, toast);
+    };
+    auto boxNamed = [&](const char* name) { return dynamic_cast<GMDialogSystem*>(selection->getChildByName(name)); };
+
+    testsupport::tapNode(harness, cards->getGroupBox());
+    ASSERT_TRUE(play([&] { return cards->getGroupList()->isVisible(); }, 5));
+    settle(0.3);
+    testsupport::tapNode(harness, cards->getGroupList()->getList()->getItems().at(0));
+    ASSERT_TRUE(play([&] { return cards->getGroupLabel()->getOpacity() == 255; }, 5)) << "no group chosen";
+    testsupport::tapNode(harness, cards->getItemBox());
+    ASSERT_TRUE(play([&] { return cards->getItemList()->isVisible(); }, 5));
+    settle(0.3);
+    testsupport::tapNode(harness, cards->getItemList()->getList()->getItems().at(0));
+    ASSERT_TRUE(play([&] { return cards->getSelectedPrice() > 0; }, 5)) << "no face value chosen";
+    settle(0.5);
+    screenshot("exchange_cards");
+    expectNothingMissing("exchange cards");
+    testsupport::tapNode(harness, cards->getBuyButton());
+    GMDialogSystem* confirmation = nullptr;
+    ASSERT_TRUE(play([&] { return (confirmation = boxNamed(GMRevedozNode1::kConfirmName)) != nullptr; }, 5));
+    settle(0.5);
+    screenshot("exchange_card_confirm");
+    testsupport::tapNode(harness, confirmation->getBtnConfirm());
+    ASSERT_TRUE(play([&] { return toastShows(localserver::ExchangeReplies::kOrdered); }, 15)) << "the order was not taken";
+
+    // A tab is tapped the way a player does, its bar scrolled to it first.
+    auto openTab = [&](int index) {
+        GMTabUser3Vostral* tab = panel->getTab(index);
+        const auto& items = panel->getTabBar()->getItems();
+        for (long i = 0; i < long(items.size()); ++i)
+            if (items.at(i) == tab) panel->getTabBar()->jumpToItem(i, eng::Vec2(0.5f, 0.5f), eng::Vec2(0.5f, 0.5f));
+        settle(0.5);
+        testsupport::tapNode(harness, tab);
+        return play([&] { return tab->IsOpen(); }, 5);
+    };
+    ASSERT_TRUE(openTab(1)) << "the goods tab did not open";
+    GMRevedozNode2* goods = panel->getPage2();
+    ASSERT_TRUE(play([&] {
+        if (!goods->hasData() || goods->getGoodsList()->getItems().empty()) return false;
+        auto* tile = harness.findByType<Revedoz2Item2>(goods->getGoodsList()->getItems().at(0));
+        return tile && tile->getPicture() && tile->getPicture()->getContentSize().width > 0;
+    }, 15)) << "the goods or their pictures did not come";
+    settle(0.5);
+    screenshot("exchange_goods");
+    expectNothingMissing("exchange goods");
+
+    ASSERT_TRUE(openTab(DebugRevedoz::kTabOrders)) << "the order history did not open";
+    GMRevedozNode5* orders = panel->getPage5();
+    ASSERT_TRUE(play([&] { return orders->hasData() && orders->getItems().front().status == 0; }, 15))
+        << "the new order is not listed";
+    settle(0.5);
+    screenshot("exchange_orders");
+    testsupport::tapNode(harness, orders->getRows()->getItems().at(0));
+    GMDialogSystem* prompt = nullptr;
+    ASSERT_TRUE(play([&] { return (prompt = boxNamed(GMRevedozNode5::kCancelName)) != nullptr; }, 5));
+    settle(0.5);
+    screenshot("exchange_cancel");
+    expectNothingMissing("exchange orders");
+    const std::string cancelled = orders->getItems().front().orderId;
+    testsupport::tapNode(harness, prompt->getBtnConfirm());
+    ASSERT_TRUE(play([&] {
+        return toastShows(localserver::ExchangeReplies::kCancelled) && orders->hasData() &&
+               orders->getItems().front().orderId == cancelled && orders->getItems().front().status != 0;
+    }, 15)) << "the cancel did not come back";
+    testsupport::tapNode(harness, panel->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
 }
 
 // The floating mini games against the local mini-game server, with short rounds so that a result

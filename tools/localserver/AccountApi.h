@@ -36,6 +36,8 @@ public:
         std::string assetUrl;     // the update stage's starting manifest ("asset")
         bool updateStage = true;  // "kalot"
         bool taiXiuAuto = true;  // "tx_auto": game selection opens Tai Xiu by itself
+        std::string exchangeTabs = "1,1,1,1,1,1,1";  // "kalot_data": the exchange panel's tabs
+        std::string activationSms = "KH _UID_#8085";  // "ss_kh": the activation SMS, text#number
     };
 
     // Which key a call must carry.

@@ -6,6 +6,7 @@
 #include "engine/platform/Plist.h"
 #include "tools/localserver/GameReplies.h"
 #include "tools/localserver/PasswordHash.h"
+#include "tools/localserver/ExchangeReplies.h"
 #include "tools/localserver/SelectGameReplies.h"
 #include "tools/localserver/ProfileReplies.h"
 #include "tools/localserver/TokenLogin.h"
@@ -178,6 +179,7 @@ bool LocalServer::start()
     GameReplies::installMini(mMini, mMiniGames, mStore);
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
+    ExchangeReplies::install({&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     TokenLogin::installMain(mMain, mStore, mSessions, afterLogin, &mTransfers);
     TokenLogin::installMain(mSecond, mStore, mSessions, afterLogin, &mTransfers);
     mTransfers.install(mMain);
@@ -244,6 +246,7 @@ HttpServer::Reply LocalServer::route(const HttpServer::Request& request)
         return missing;
     }
     if (auto picture = SelectGameReplies::servePicture(request)) return *picture;
+    if (auto picture = ExchangeReplies::servePicture(request)) return *picture;
     return mApi.handle(request);
 }
 

@@ -110,12 +110,19 @@ TokenLogin::AfterLogin SelectGameReplies::installAccountReplies(const std::vecto
 
 std::optional<HttpServer::Reply> SelectGameReplies::servePicture(const HttpServer::Request& request)
 {
-    if (!request.path.starts_with(kPicturePath)) return std::nullopt;
+    return servePictureFile(request, kPicturePath, kBannerFiles);
+}
+
+std::optional<HttpServer::Reply> SelectGameReplies::servePictureFile(const HttpServer::Request& request,
+                                                                     std::string_view prefix,
+                                                                     std::span<const char* const> names)
+{
+    if (!request.path.starts_with(prefix)) return std::nullopt;
     HttpServer::Reply reply;
-    const std::string name = request.path.substr(std::char_traits<char>::length(kPicturePath));
+    const std::string name = request.path.substr(prefix.size());
     // Only the listed names: nothing in a request path reaches the file system.
     bool known = false;
-    for (const char* file : kBannerFiles) known = known || name == file;
+    for (const char* file : names) known = known || name == file;
     std::ifstream in;
     if (known && request.method == "GET") in.open(std::filesystem::path(pictureFolder()) / name, std::ios::binary);
     if (!in.is_open() || !in) {

@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,10 @@ public:
     // A GET of kPicturePath + one of kBannerFiles: the picture; any other name under the path: 404.
     // Nothing for other paths.
     static std::optional<HttpServer::Reply> servePicture(const HttpServer::Request& request);
+    // A GET of `prefix` + one of `names`: that file of the picture folder; any other name under
+    // the prefix: 404. Nothing for other paths.
+    static std::optional<HttpServer::Reply> servePictureFile(const HttpServer::Request& request, std::string_view prefix,
+                                                             std::span<const char* const> names);
 
     // The payloads, for tests and the handlers.
     static std::string dailyBonusOffer();
