@@ -12,11 +12,10 @@
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
-#include "Classes/core/GMSeparators.h"
-#include "Classes/tables/GMChatToast.h"
 #include "Classes/tables/GMFrameBet.h"
 #include "Classes/tables/GMSliderBetBacay.h"
 #include "Classes/tables/GMTableReader.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSettingLieng.h"
@@ -24,7 +23,6 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
@@ -404,15 +402,10 @@ void GMBaCayScene::onGMEventEnterTableNew(const GMJsonMessage& message)
     eng::log("onGMEventEnterTableNew");
     mIsPlaying = false;
     GMJsonMessageData data(message.readDataReceiver());
-    GMCommon* common = GMCommon::getInstance();
-    mMatchId = data.readDouble();
-    common->mMe.mTableID = mMatchId;
-    mBet = data.readDouble();
-    const double money = data.readDouble();
-    mMaxPlayers = data.readInt();
-    mTableNumber = data.readInt();
-    const bool moneyType = data.readBool();
-    disPlayTable(mTableNumber, mBet, moneyType);
+    // Ba Cay always sends the money type.
+    const GMTableSeating::NewTable table =
+        GMTableSeating::readNewTable(*this, data, [](GMJsonMessageData& head) { return head.readBool(); });
+    disPlayTable(mTableNumber, mBet, table.moneyType);
     for (GMBaCayUser* seat : mSeats) {
         seat->reset();
         seat->resetCardEndGame();
@@ -420,16 +413,9 @@ void GMBaCayScene::onGMEventEnterTableNew(const GMJsonMessage& message)
     mPlayList.clear();
     mUserMe = findUserbyIndexArr(0);
     if (!mUserMe) return;
-    GMUserData me;
-    me.userId = common->mMe.mUserID;
-    me.name = common->mMe.mDisplayName;
-    me.money = money;
-    me.ready = me.host = true;
-    me.waiting = false;
+    const GMUserData me = GMTableSeating::selfRecord(table.money);
     BankerId = me.userId;
-    mUserMe->onUserSitdownSuccess(me);
-    mUserMe->refreshStatus();
-    mPlayList.push_back(mUserMe);
+    GMTableSeating::seatSelf(mUserMe, mPlayList, me);
     cbMySitDownSuccess();
     forceCloseAllDialog();
     setEnableDebugSetCards(mMatchId);
@@ -437,9 +423,9 @@ void GMBaCayScene::onGMEventEnterTableNew(const GMJsonMessage& message)
 
 void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    const std::vector<std::string> parts = GMTableSeating::parts(message);
     if (!message.getSuccess()) {
-        showDialogServer(parts.empty() ? std::string() : parts[0], [this] {
+        showDialogServer(GMTableSeating::firstPart(parts), [this] {
             if (mPlayList.empty()) {
                 GMSendData::getInstance()->leaveTable(mMatchId);
                 goToLobby();
@@ -451,19 +437,13 @@ void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
     if (parts.size() < 3) return;
     GMJsonMessageData head(parts[0]);
     GMCommon* common = GMCommon::getInstance();
-    mMatchId = head.readDouble();
-    mBet = head.readDouble();
-    const bool playing = head.readBool();
-    mMaxPlayers = head.readInt();
-    mTableText = head.readUTF();
-    mTableNumber = head.readInt();
+    GMTableSeating::readSnapshotHead(*this, head);
+    const bool playing = mIsPlaying;
     const bool moneyType = head.readBool();
     applyTableHead(moneyType, playing);
 
-    std::vector<GMUserData> records;
-    for (const std::string& text : GMCommon::splitString(parts[1], SEPERATOR_ARRAY)) {
-        if (text.empty()) continue;
-        GMJsonMessageData r(text);
+    const std::vector<GMUserData> records =
+        GMTableSeating::readRecords<GMUserData>(parts[1], [&](GMJsonMessageData& r, std::vector<GMUserData>& records) {
         GMUserData user;
         user.userId = r.readDouble();
         user.name = r.readUTF();
@@ -471,14 +451,14 @@ void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
         user.money = r.readDouble();
         r.readBool();
         user.waiting = r.readBool();
-        if (!(user.userId > 0)) continue;
+        if (!(user.userId > 0)) return;
         if (records.empty()) {
             user.host = user.ready = true;
             BankerId = user.userId;
         }
         user.inDeal = playing && user.userId != common->mMe.mUserID && !user.waiting;
         records.push_back(user);
-    }
+    });
 
     fillSeats(records);
     if (mIsPlaying && mDealer)
@@ -527,9 +507,7 @@ void GMBaCayScene::onGMEventUserSitDown(const GMJsonMessage& message)
     if (kEnable2Money) data.readBool();
     if (!(user.userId > 0)) return;
     if (GMBaCayUser* seated = findUserbyID(user.userId)) {
-        removeFromPlayList(seated);
-        mPlayList.push_back(seated);
-        std::erase(mLeaveList, seated);
+        GMTableSeating::seatAgain(mPlayList, mLeaveList, seated);
         return;
     }
     Singleton<GMAudio>::getInstance()->userJoinTable();
@@ -577,17 +555,15 @@ void GMBaCayScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const double hostId = data.readDouble();
-    const int mode = data.readInt();
-    const int reason = data.readInt();
-    GMCommon* common = GMCommon::getInstance();
-    const bool mine = userId == common->mMe.mUserID;
-    if (mode != 0) {
+    const GMTableSeating::Leave leave = GMTableSeating::readLeave(data);
+    const double userId = leave.userId;
+    const double hostId = leave.newHost;
+    const bool mine = userId == GMCommon::getInstance()->mMe.mUserID;
+    if (leave.registration != 0) {
         if (!mine) return;
-        forceCloseAllDialog();
         RegisterOut = true;
-        showGMToast(text(mode == 1 ? "register_leave_table" : "cancel_leave_table"));
+        // Ba Cay keeps its own leave state (RegisterOut), not the base's.
+        GMTableSeating::showLeaveRegistration(*this, leave.registration, false);
         return;
     }
     GMBaCayUser* seat = findUserbyID(userId);
@@ -599,20 +575,7 @@ void GMBaCayScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
         return;
     }
     if (mine) {
-        if (reason == 4) {
-            std::string notice = text("leave_table_gamebaotri");
-            GMCommon::replaceString(notice, "#", common->GetCurrentZone());
-            goToLobby([notice] {
-                if (auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene()))
-                    lobby->showDialogServer(notice, {});
-            });
-        } else if (reason == 2) {
-            goToLobbyWithToast("leave_table_not_start");
-        } else if (reason == 3) {
-            goToLobbyWithToast("leave_table_time_out");
-        } else {
-            goToLobby();
-        }
+        leaveForReason(leave.reason);
         return;
     }
     emptySeat(seat);
@@ -626,38 +589,28 @@ void GMBaCayScene::onGMEventForceOut(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const std::string name = data.readUTF();
-    const std::string notice = data.readUTF();
-    data.readInt();
-    const double hostId = data.readDouble();
-    GMCommon* common = GMCommon::getInstance();
-    if (userId > 0 && userId == common->mMe.mUserID) {
+    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
+    if (GMTableSeating::isMe(kick.userId)) {
         OwerKickedMe();
         return;
     }
-    if (GMBaCayUser* seat = findUserbyID(userId))
+    if (GMBaCayUser* seat = findUserbyID(kick.userId))
         emptySeat(seat);
     else
-        removeUserObServer(userId);
-    switchOwnerTable(hostId);
+        removeUserObServer(kick.userId);
+    switchOwnerTable(kick.newHost);
     hideCountdownWhenAlone();
-    if (mUserMe && common->mMe.mUserID == BankerId)
-        showGMToast(name + " " + text("MeKickUser"));
+    if (mUserMe && GMCommon::getInstance()->mMe.mUserID == BankerId)
+        showGMToast(kick.name + " " + text("MeKickUser"));
     else
-        showGMToast(notice);
+        showGMToast(kick.note);
 }
 
 void GMBaCayScene::onGMEventChat(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const std::string line = data.readUTF();
-    data.readUTF();
-    GMBaCayUser* seat = findUserbyID(data.readDouble());
-    if (!seat || !seat->getParent()) return;
-    if (GMChatToast* toast = GMChatToast::create())
-        toast->show(this, seat->getParent()->convertToWorldSpace(seat->getPosition()), line);
+    GMTableSeating::showChat(*this, data, [this](double id) { return findUserbyID(id); });
 }
 
 void GMBaCayScene::cbUserStandup(GMBaseUser* seat)

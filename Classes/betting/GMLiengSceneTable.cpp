@@ -11,37 +11,34 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSendData.h"
-#include "Classes/core/GMSeparators.h"
-#include "Classes/tables/GMChatToast.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 #include <algorithm>
 
 void GMLiengScene::registerGMEvent()
 {
     GMBaseGameScene::registerGMEvent();
-    auto on = [this](const char* code, void (GMLiengScene::*handler)(const GMJsonMessage&)) {
-        addGMEvent(code, [this, handler](const GMJsonMessage& m) { (this->*handler)(m); });
-    };
-    on(CMD_ENTER_NEW_TABLE, &GMLiengScene::onGMEventEnterTableNew);
-    on(CMD_TABLE_INFO, &GMLiengScene::onGMEventDataTableGuest);
-    on(CMD_LEAVE_TABLE, &GMLiengScene::onGMEventUserLeaveTable);
-    on(CMD_USER_SIT_DOWN, &GMLiengScene::onGMEventUserSitDown);
-    on(CMD_READY, &GMLiengScene::onGMEventUserReady);
-    on(CMD_START_GAME, &GMLiengScene::onGMEventSTARTGAME);
-    on(CMD_END_GAME, &GMLiengScene::onGMEventENDGAME);
-    on(CMD_RECONNECT_TABLE, &GMLiengScene::onGMEventReconnect);
-    on(CMD_TURN_CARD, &GMLiengScene::onGMEventLatBai);
-    on(CMD_BET, &GMLiengScene::onGMEventBET);
-    on(CMD_BRING_MONEY, &GMLiengScene::onGMEventSaveMoney);
-    on(CMD_KICKED_OUT, &GMLiengScene::onGMEventForceOut);
-    on(CMD_CHAT, &GMLiengScene::onGMEventChat);
+    GMTableSeating::addHandlers(this, {
+                                          {CMD_ENTER_NEW_TABLE, &GMLiengScene::onGMEventEnterTableNew},
+                                          {CMD_TABLE_INFO, &GMLiengScene::onGMEventDataTableGuest},
+                                          {CMD_LEAVE_TABLE, &GMLiengScene::onGMEventUserLeaveTable},
+                                          {CMD_USER_SIT_DOWN, &GMLiengScene::onGMEventUserSitDown},
+                                          {CMD_READY, &GMLiengScene::onGMEventUserReady},
+                                          {CMD_START_GAME, &GMLiengScene::onGMEventSTARTGAME},
+                                          {CMD_END_GAME, &GMLiengScene::onGMEventENDGAME},
+                                          {CMD_RECONNECT_TABLE, &GMLiengScene::onGMEventReconnect},
+                                          {CMD_TURN_CARD, &GMLiengScene::onGMEventLatBai},
+                                          {CMD_BET, &GMLiengScene::onGMEventBET},
+                                          {CMD_BRING_MONEY, &GMLiengScene::onGMEventSaveMoney},
+                                          {CMD_KICKED_OUT, &GMLiengScene::onGMEventForceOut},
+                                          {CMD_CHAT, &GMLiengScene::onGMEventChat},
+                                      });
 }
 
 void GMLiengScene::failedEnterTable(const GMJsonMessage& message, bool sendLeave)
 {
-    const std::string text = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY).front();
+    const std::string text = GMTableSeating::firstPart(GMTableSeating::parts(message));
     const bool nobody = seatedUsers.empty();
     showDialogServer(text, [this, sendLeave, nobody] {
         if (!nobody) return;
@@ -63,31 +60,18 @@ void GMLiengScene::onGMEventEnterTableNew(const GMJsonMessage& message)
     if (!message.getSuccess()) return failedEnterTable(message, true);
     mIsPlaying = false;
     GMJsonMessageData data(message.readDataReceiver());
-    GMCommon* common = GMCommon::getInstance();
-    mMatchId = data.readDouble();
-    common->mMe.mTableID = mMatchId;
-    mBet = data.readDouble();
-    const double money = data.readDouble();
-    mMaxPlayers = data.readInt();
-    mTableNumber = data.readInt();
-    const bool moneyType = kEnable2Money ? data.readBool() : true;
-    disPlayTable(mTableNumber, mBet, moneyType);
+    const GMTableSeating::NewTable table = GMTableSeating::readNewTable(*this, data);
+    disPlayTable(mTableNumber, mBet, table.moneyType);
     disPlayTable2(mTableNumber);
 
     resetAllUser();
-    GMUserData self;
-    self.userId = common->mMe.mUserID;
-    self.name = common->mMe.mDisplayName;
-    self.money = money;
+    // The creator of a Lieng table is not shown ready.
+    GMUserData self = GMTableSeating::selfRecord(table.money);
     self.ready = false;
-    self.host = true;
-    self.waiting = false;
-    mUserMe = allSeats.front();
     lIdOwner = self.userId;
-    mUserMe->onUserSitdownSuccess(self);
-    mUserMe->refreshStatus();
-    mUserMe->setMoneyStart(money);
-    seatedUsers = {mUserMe};
+    seatedUsers.clear();
+    mUserMe = GMTableSeating::seatSelf(allSeats.front(), seatedUsers, self);
+    mUserMe->setMoneyStart(table.money);
     refreshDisplayUser();
     cbMySitDownSuccess();
     setEnableDebugSetCards(mMatchId);
@@ -97,10 +81,7 @@ void GMLiengScene::onGMEventEnterTableNew(const GMJsonMessage& message)
 
 std::vector<GMUserData> GMLiengScene::readPlayers(const std::string& part, bool rejoin)
 {
-    std::vector<GMUserData> records;
-    if (part.empty()) return records;
-    for (const std::string& text : GMCommon::splitString(part, SEPERATOR_ARRAY)) {
-        GMJsonMessageData data(text);
+    return GMTableSeating::readRecords<GMUserData>(part, [rejoin](GMJsonMessageData& data, std::vector<GMUserData>& records) {
         GMUserData user;
         user.userId = data.readDouble();
         user.name = data.readUTF();
@@ -121,29 +102,23 @@ std::vector<GMUserData> GMLiengScene::readPlayers(const std::string& part, bool 
             user.gameAmount2 = data.readDouble();
             user.money = user.gameAmount1 - user.betInDeal;
         }
-        if (user.isEmpty()) continue;  // a record without a player takes no seat
+        if (user.isEmpty()) return;  // a record without a player takes no seat
         records.push_back(user);
-    }
-    return records;
+    });
 }
 
 void GMLiengScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 {
     onReset();
     if (!message.getSuccess()) return failedEnterTable(message, false);
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    const std::vector<std::string> parts = GMTableSeating::parts(message);
     if (parts.size() < 4) {
         forceCloseAllDialog();
         return;
     }
     lIdOwner = GMJsonMessageData(parts[3]).readDouble();
     GMJsonMessageData table(parts[0]);
-    mMatchId = table.readDouble();
-    mBet = table.readDouble();
-    mIsPlaying = table.readBool();
-    mMaxPlayers = table.readInt();
-    mTableText = table.readUTF();
-    mTableNumber = table.readInt();
+    GMTableSeating::readSnapshotHead(*this, table);
     const bool moneyType = table.readBool();
     disPlayTable(mTableNumber, mBet, moneyType);
     disPlayTable2(mTableNumber);
@@ -215,28 +190,16 @@ void GMLiengScene::onGMEventUserSitDown(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    GMUserData user;
-    user.userId = data.readDouble();
-    user.name = data.readUTF();
-    user.avatar = data.readUTF();
-    user.money = data.readDouble();
-    data.readBool();
-    if (kEnable2Money) data.readBool();
-    user.ready = false;
+    GMUserData user = GMTableSeating::readSitDown(data);
+    user.ready = false;  // Lieng shows nobody ready as he sits down
     if (user.isEmpty()) return;
     if (GMBaCayUser* seated = findUserbyID(user.userId)) {
-        takeOutOfSeated(seated);
-        seatedUsers.push_back(seated);
-        std::erase(leavingUsers, seated);
+        GMTableSeating::seatAgain(seatedUsers, leavingUsers, seated);
         return;
     }
     GMAudio::getInstance()->userJoinTable();
-    if (mIsPlaying) {
-        user.waiting = true;
-        user.inDeal = user.ready = user.host = false;
-    } else {
-        user.waiting = false;
-    }
+    if (mIsPlaying) GMTableSeating::waitForNextDeal(user);
+    else user.waiting = false;
     GMBaCayUser* seat = nullptr;
     for (int place = 0; place < kSeats && !seat; ++place) {
         GMBaCayUser* candidate = findUserbyIndexArr(place);
@@ -267,32 +230,15 @@ void GMLiengScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const double newHost = data.readDouble();
-    const int leaveFlag = data.readInt();
-    const int reason = data.readInt();
-    if (leaveFlag != 0) {
+    const GMTableSeating::Leave leave = GMTableSeating::readLeave(data);
+    const double userId = leave.userId;
+    if (leave.registration != 0) {
         if (!isMe(userId)) return;
-        forceCloseAllDialog();
         RegisterOut = true;
-        mLeaveState = leaveFlag == 1 ? 1 : -1;
-        showGMToast(GMCommon::getInstance()->getStringforKey(leaveFlag == 1 ? "register_leave_table" : "cancel_leave_table"));
+        GMTableSeating::showLeaveRegistration(*this, leave.registration);
         return;
     }
-    if (isMe(userId)) {
-        GMCommon* common = GMCommon::getInstance();
-        if (reason == 2) return backToLobbyWithToast(common->getStringforKey("leave_table_not_start"));
-        if (reason == 3) return backToLobbyWithToast(common->getStringforKey("leave_table_time_out"));
-        if (reason == 4) {
-            std::string text = common->getStringforKey("leave_table_gamebaotri");
-            GMCommon::replaceString(text, "#", common->GetCurrentZone());
-            return backToLobby([text] {
-                if (auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene()))
-                    lobby->showDialogServer(text, nullptr);
-            });
-        }
-        return backToLobby();
-    }
+    if (isMe(userId)) return leaveForReason(leave.reason);
     if (GMBaCayUser* seat = findUserbyID(userId)) {
         standUp(seat);
         if (!mIsPlaying) refreshDisplayUser();
@@ -300,7 +246,7 @@ void GMLiengScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
     } else {
         removeUserObServer(userId);
     }
-    switchOwnerTable(newHost);
+    switchOwnerTable(leave.newHost);
     if (!mIsPlaying && getNumberUser() <= 1) showTextWait(false);
 }
 
@@ -308,24 +254,20 @@ void GMLiengScene::onGMEventForceOut(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const std::string name = data.readUTF();
-    const std::string text = data.readUTF();
-    data.readInt();
-    const double newHost = data.readDouble();
-    if (isMe(userId)) return OwerKickedMe();
-    if (GMBaCayUser* seat = findUserbyID(userId)) {
+    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
+    if (isMe(kick.userId)) return OwerKickedMe();
+    if (GMBaCayUser* seat = findUserbyID(kick.userId)) {
         standUp(seat);
         if (!mIsPlaying) refreshDisplayUser();
     } else {
-        removeUserObServer(userId);
+        removeUserObServer(kick.userId);
     }
-    switchOwnerTable(newHost);
+    switchOwnerTable(kick.newHost);
     if (!mIsPlaying && getNumberUser() < 2) showTextWait(false);
     if (isMe(lIdOwner))
-        showGMToast(name + " " + GMCommon::getInstance()->getStringforKey("MeKickUser"));
+        showGMToast(kick.name + " " + GMCommon::getInstance()->getStringforKey("MeKickUser"));
     else
-        showGMToast(text);
+        showGMToast(kick.note);
 }
 
 // ---- "1110", "1300", "121010" ----
@@ -334,27 +276,20 @@ void GMLiengScene::onGMEventUserReady(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    GMBaCayUser* seat = findUserbyID(data.readDouble());
-    if (!seat) return;
-    seat->getGMUserData().ready = data.readBool();
-    seat->refreshStatus();
+    GMTableSeating::applyReady(data, [this](double id) { return findUserbyID(id); });
 }
 
 void GMLiengScene::onGMEventChat(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const std::string line = data.readUTF();
-    data.readUTF();
-    GMBaCayUser* seat = findUserbyID(data.readDouble());
-    if (!seat) return;
-    GMChatToast::create()->show(this, seat->getParent()->convertToWorldSpace(seat->getPosition()), line);
+    GMTableSeating::showChat(*this, data, [this](double id) { return findUserbyID(id); });
 }
 
 void GMLiengScene::onGMEventSaveMoney(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) {
-        showDialogServer(GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY).front(), nullptr);
+        showDialogServer(GMTableSeating::firstPart(GMTableSeating::parts(message)), nullptr);
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());

@@ -10,37 +10,32 @@
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
-#include "Classes/core/GMSeparators.h"
-#include "Classes/tables/GMChatToast.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "engine/base/Log.h"
 
 void PokerScene::registerGMEvent()
 {
     GMBaseGameScene::registerGMEvent();
-    auto on = [this](const char* code, void (PokerScene::*handler)(const GMJsonMessage&)) {
-        addGMEvent(code, [this, handler](const GMJsonMessage& m) { (this->*handler)(m); });
-    };
-    on(CMD_BRING_MONEY, &PokerScene::onGMEventSaveMoney);
-    on(CMD_ENTER_NEW_TABLE, &PokerScene::onGMEventEnterTableNew);
-    on(CMD_LEAVE_TABLE, &PokerScene::onGMEventUserLeaveTable);
-    on(CMD_USER_SIT_DOWN, &PokerScene::onGMEventUserSitDown);
-    on(CMD_START_GAME, &PokerScene::onGMEventStartGame);
-    on(CMD_TABLE_INFO, &PokerScene::onGMEventDataTableGuest);
-    on(CMD_END_GAME, &PokerScene::onGMEventEndGame);
-    on(CMD_BET, &PokerScene::onGMEventBet);
-    on(CMD_DEAL_CARDS_BETTING, &PokerScene::onGMEventGetPoker);
-    on(CMD_RECONNECT_TABLE, &PokerScene::onGMEventReconnect);
-    on(CMD_KICKED_OUT, &PokerScene::onGMEventForceOut);
-    on(CMD_TABLE_SETTINGS, &PokerScene::onGMEventChangeSetting);
-    on(CMD_CHAT, &PokerScene::onGMEventChat);
+    GMTableSeating::addHandlers(this, {
+                                          {CMD_BRING_MONEY, &PokerScene::onGMEventSaveMoney},
+                                          {CMD_ENTER_NEW_TABLE, &PokerScene::onGMEventEnterTableNew},
+                                          {CMD_LEAVE_TABLE, &PokerScene::onGMEventUserLeaveTable},
+                                          {CMD_USER_SIT_DOWN, &PokerScene::onGMEventUserSitDown},
+                                          {CMD_START_GAME, &PokerScene::onGMEventStartGame},
+                                          {CMD_TABLE_INFO, &PokerScene::onGMEventDataTableGuest},
+                                          {CMD_END_GAME, &PokerScene::onGMEventEndGame},
+                                          {CMD_BET, &PokerScene::onGMEventBet},
+                                          {CMD_DEAL_CARDS_BETTING, &PokerScene::onGMEventGetPoker},
+                                          {CMD_RECONNECT_TABLE, &PokerScene::onGMEventReconnect},
+                                          {CMD_KICKED_OUT, &PokerScene::onGMEventForceOut},
+                                          {CMD_TABLE_SETTINGS, &PokerScene::onGMEventChangeSetting},
+                                          {CMD_CHAT, &PokerScene::onGMEventChat},
+                                      });
 }
 
 namespace {
 
-std::string firstPart(const GMJsonMessage& message)
-{
-    return GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY).front();
-}
+std::string firstPart(const GMJsonMessage& message) { return GMTableSeating::firstPart(GMTableSeating::parts(message)); }
 
 }  // namespace
 
@@ -48,10 +43,7 @@ std::string firstPart(const GMJsonMessage& message)
 
 std::vector<GMUserPokerData> PokerScene::readGuestPlayers(const std::string& part)
 {
-    std::vector<GMUserPokerData> records;
-    if (part.empty()) return records;
-    for (const std::string& text : GMCommon::splitString(part, SEPERATOR_ARRAY)) {
-        GMJsonMessageData data(text);
+    return GMTableSeating::readRecords<GMUserPokerData>(part, [this](GMJsonMessageData& data, std::vector<GMUserPokerData>& records) {
         GMUserPokerData r;
         r.userId = data.readDouble();
         r.name = data.readUTF();
@@ -66,18 +58,14 @@ std::vector<GMUserPokerData> PokerScene::readGuestPlayers(const std::string& par
             r.bet = data.readDouble();
         }
         r.inHand = !r.bObserver && (r.lastAction >= 0 || r.bet > 0 || mIsPlaying);
-        if (!(r.userId > 0)) continue;  // a record without a player takes no seat
+        if (!(r.userId > 0)) return;  // a record without a player takes no seat
         records.push_back(std::move(r));
-    }
-    return records;
+    });
 }
 
 std::vector<GMUserPokerData> PokerScene::readRejoinPlayers(const std::string& part)
 {
-    std::vector<GMUserPokerData> records;
-    if (part.empty()) return records;
-    for (const std::string& text : GMCommon::splitString(part, SEPERATOR_ARRAY)) {
-        GMJsonMessageData data(text);
+    return GMTableSeating::readRecords<GMUserPokerData>(part, [this](GMJsonMessageData& data, std::vector<GMUserPokerData>& records) {
         GMUserPokerData r;
         r.userId = data.readDouble();
         r.name = data.readUTF();
@@ -90,10 +78,9 @@ std::vector<GMUserPokerData> PokerScene::readRejoinPlayers(const std::string& pa
         eng::log("userData.bObserver: %d", 0);
         eng::log("userData.lMoney: %d", int(r.lMoney));
         r.inHand = r.lastAction >= 1 || r.bet > 0 || mIsPlaying;
-        if (!(r.userId > 0)) continue;
+        if (!(r.userId > 0)) return;
         records.push_back(std::move(r));
-    }
-    return records;
+    });
 }
 
 void PokerScene::failedGuestTable(const GMJsonMessage& message)
@@ -105,19 +92,14 @@ void PokerScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 {
     eng::log("%s == ", message.readDataReceiver().c_str());
     if (!message.getSuccess()) return failedGuestTable(message);
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    const std::vector<std::string> parts = GMTableSeating::parts(message);
     if (parts.size() < 3) {
         forceCloseAllDialog();
         return;
     }
     GMJsonMessageData table(parts[0]);
-    mMatchId = table.readDouble();
-    mBet = table.readDouble();
-    mIsPlaying = table.readBool();
-    mMaxPlayers = table.readInt();
-    mTableText = table.readUTF();
-    mTableNumber = table.readInt();
-    const bool moneyType = kEnable2Money ? table.readBool() : true;
+    GMTableSeating::readSnapshotHead(*this, table);
+    const bool moneyType = GMTableSeating::moneyTypeFlag(table);
     GMCommon::getInstance()->mMe.mTableID = mMatchId;
     disPlayTable(mTableNumber, mBet, moneyType);
     disPlayTable2(mTableNumber);
@@ -145,7 +127,7 @@ void PokerScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 void PokerScene::onGMEventReconnect(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return showDialogServer(firstPart(message), nullptr);
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
+    const std::vector<std::string> parts = GMTableSeating::parts(message);
     if (parts.size() < 2) {
         forceCloseAllDialog();
         return;
@@ -199,28 +181,19 @@ void PokerScene::onGMEventEnterTableNew(const GMJsonMessage& message)
     }
     GMJsonMessageData data(message.readDataReceiver());
     GMCommon* common = GMCommon::getInstance();
-    mMatchId = data.readDouble();
-    mBet = data.readDouble();
-    const double money = data.readDouble();
-    mMaxPlayers = data.readInt();
-    mTableNumber = data.readInt();
-    const bool moneyType = kEnable2Money ? data.readBool() : true;
-    disPlayTable(mTableNumber, mBet, moneyType);
+    const GMTableSeating::NewTable table = GMTableSeating::readNewTable(*this, data);
+    disPlayTable(mTableNumber, mBet, table.moneyType);
     disPlayTable2(mTableNumber);
-    common->mMe.mTableID = mMatchId;
 
-    mUserMe = allSeats.front();
     GMUserPokerData me;
     me.userId = common->mMe.mUserID;
     me.name = common->mMe.mDisplayName;
-    me.lMoney = money;
+    me.lMoney = table.money;
     me.ready = true;
     me.host = true;
     me.bObserver = false;
     lIdOwner = me.userId;
-    mUserMe->onUserSitdownSuccess(me);
-    mUserMe->refreshStatus();
-    if (std::find(seatedUsers.begin(), seatedUsers.end(), mUserMe) == seatedUsers.end()) seatedUsers.push_back(mUserMe);
+    mUserMe = GMTableSeating::seatSelf(allSeats.front(), seatedUsers, me);
     onMySitDownSuccess();
     refreshDisplayUser();
     forceCloseAllDialog();
@@ -244,9 +217,7 @@ void PokerScene::onGMEventUserSitDown(const GMJsonMessage& message)
         if (!(r.userId > 0)) return;
         if (AvaPokerComp* seated = findUserbyID(r.userId)) {
             // Back after asking to leave: he stays, last in the order.
-            std::erase(leavingUsers, seated);
-            takeOutOfSeated(seated);
-            seatedUsers.push_back(seated);
+            GMTableSeating::seatAgain(seatedUsers, leavingUsers, seated);
             return;
         }
         GMAudio::getInstance()->userJoinTable();
@@ -281,18 +252,13 @@ void PokerScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
     eng::log("PokerScene::onGMEventUserLeaveTable");
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    data.readDouble();
-    const int mode = data.readInt();
-    const int reason = data.readInt();
-    if (mode != 0) {
-        if (!isMe(userId)) return;
-        forceCloseAllDialog();
-        mLeaveState = mode == 1 ? 1 : -1;
-        showGMToast(keyText(mode == 1 ? "register_leave_table" : "cancel_leave_table"));
+    const GMTableSeating::Leave leave = GMTableSeating::readLeave(data);  // Poker keeps its host
+    const double userId = leave.userId;
+    if (leave.registration != 0) {
+        if (isMe(userId)) GMTableSeating::showLeaveRegistration(*this, leave.registration);
         return;
     }
-    if (isMe(userId)) return leaveForReason(reason);
+    if (isMe(userId)) return leaveForReason(leave.reason);
     if (AvaPokerComp* seat = findUserbyID(userId)) {
         if (endPending) {
             // The hand has ended: he keeps his seat until the reset.
@@ -312,9 +278,8 @@ void PokerScene::onGMEventForceOut(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const std::string name = data.readUTF();
-    const std::string text = data.readUTF();
+    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
+    const double userId = kick.userId;
     if (isMe(userId)) return OwerKickedMe();
     if (AvaPokerComp* seat = findUserbyID(userId)) {
         standUp(seat);
@@ -325,7 +290,7 @@ void PokerScene::onGMEventForceOut(const GMJsonMessage& message)
         removeUserObServerPoker(userId);
     }
     if (getNumberUser() <= 1 && !mIsPlaying) showTextWait(false);
-    showGMToast(isMe(lIdOwner) ? name + " " + keyText("MeKickUser") : text);
+    showGMToast(isMe(lIdOwner) ? kick.name + " " + keyText("MeKickUser") : kick.note);
 }
 
 // ---- "121010", "1242", "1300" ----
@@ -359,9 +324,5 @@ void PokerScene::onGMEventChat(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const std::string line = data.readUTF();
-    data.readUTF();
-    AvaPokerComp* seat = findUserbyID(data.readDouble());
-    if (!seat || !seat->getParent()) return;
-    GMChatToast::create()->show(this, seat->getParent()->convertToWorldSpace(seat->getPosition()), line);
+    GMTableSeating::showChat(*this, data, [this](double id) { return findUserbyID(id); });
 }

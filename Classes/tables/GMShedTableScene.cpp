@@ -275,10 +275,7 @@ void GMShedTableScene::markSeat(GMTLUser* seat, bool inGame, bool waiting, bool 
     seat->refreshStatus();
 }
 
-void GMShedTableScene::eraseSeated(GMTLUser* seat)
-{
-    mSeatedUsers.erase(std::remove(mSeatedUsers.begin(), mSeatedUsers.end(), seat), mSeatedUsers.end());
-}
+void GMShedTableScene::eraseSeated(GMTLUser* seat) { GMTableSeating::erase(mSeatedUsers, seat); }
 
 void GMShedTableScene::autoStartIfEveryoneReady()
 {

@@ -9,7 +9,9 @@
 #include "Classes/tables/GMUserData.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GMBaseGameScene;
@@ -21,6 +23,15 @@ class GMTableSeating
 public:
     // The id is the local player's (an id of 0 or less is nobody's).
     static bool isMe(double userId);
+
+    // Each code's handler, a member of the scene, registered with the scene.
+    template <class Scene>
+    static void addHandlers(Scene* scene,
+                            std::initializer_list<std::pair<const char*, void (Scene::*)(const GMJsonMessage&)>> handlers)
+    {
+        for (const auto& [code, handler] : handlers)
+            scene->addGMEvent(code, [scene, handler](const GMJsonMessage& m) { (scene->*handler)(m); });
+    }
 
     // ---- "1100": a table the local player has just created ----
     struct NewTable
