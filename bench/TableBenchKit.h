@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Classes/core/GMCommon.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "engine/base/Log.h"
@@ -14,6 +15,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,25 @@ struct QuietLog
     ~QuietLog() { eng::Log::setConsoleEnabled(true); }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
+};
+
+// A table scene entered on its own harness with the local player 22: the player in `zone` where
+// one is given, then the sheets loaded, then the scene made and entered.
+template <class Scene>
+struct Table
+{
+    QuietLog quiet;
+    eng::TestHarness harness;
+    eng::RefPtr<Scene> scene;
+
+    explicit Table(std::initializer_list<std::pair<const char*, const char*>> sheets, std::optional<int> zone = {})
+    {
+        GMCommon::getInstance()->mMe.mUserID = 22;
+        if (zone) GMCommon::getInstance()->mMe.mZoneID = *zone;
+        loadSheets(harness, sheets);
+        scene = Scene::create();
+        harness.enterScene(scene.get());
+    }
 };
 
 // The headless renderer at the design size; the state skips when there is none.

@@ -22,22 +22,14 @@ using tablebench::join;
 std::string idOf(int i) { return std::to_string(i == 0 ? 22 : 30 + i); }
 
 // Nine players seated, the local player 22 among them, the first (31) the banker.
-struct FullTable
+struct FullTable : tablebench::Table<GMBaCayScene>
 {
-    tablebench::QuietLog quiet;
-    eng::TestHarness harness;
-    eng::RefPtr<GMBaCayScene> scene;
     std::string endText;
 
-    FullTable()
+    FullTable() : Table({{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                         {kPathLieng, kKeyLieng}, {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh},
+                         {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}}, GMBaCayScene::kZone)
     {
-        GMCommon::getInstance()->mMe.mUserID = 22;
-        GMCommon::getInstance()->mMe.mZoneID = GMBaCayScene::kZone;
-        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                         {kPathLieng, kKeyLieng}, {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh},
-                                         {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}});
-        scene = GMBaCayScene::create();
-        harness.enterScene(scene.get());
         std::vector<std::string> players, rows;
         for (int i = 1; i <= 9; ++i) {
             const int seat = i % 9;  // 31 first, 22 last

@@ -18,22 +18,14 @@ using tablebench::give;
 using tablebench::join;
 
 // Nine players seated (the local player 22 among them), dealt in.
-struct FullTable
+struct FullTable : tablebench::Table<GMLiengScene>
 {
-    tablebench::QuietLog quiet;
-    eng::TestHarness harness;
-    eng::RefPtr<GMLiengScene> scene;
     std::string endText;
 
-    FullTable()
+    FullTable() : Table({{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                         {kPathLieng, kKeyLieng}, {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh},
+                         {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}}, GMLiengScene::kZone)
     {
-        GMCommon::getInstance()->mMe.mUserID = 22;
-        GMCommon::getInstance()->mMe.mZoneID = GMLiengScene::kZone;
-        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                         {kPathLieng, kKeyLieng}, {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh},
-                                         {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}});
-        scene = GMLiengScene::create();
-        harness.enterScene(scene.get());
         std::vector<std::string> players, ids, rows;
         for (int i = 0; i < 9; ++i) {
             const std::string id = std::to_string(i == 0 ? 22 : 30 + i);

@@ -22,19 +22,11 @@ using tablebench::join;
 std::string waiting(const std::string& id) { return join({id, "player" + id, "", "5000", "0", "1", "0"}, SEPERATOR_ELEMENT); }
 
 // Four seated (22 the local player), dealt, the arrangement open.
-struct Deal
+struct Deal : tablebench::Table<GMMauBinhScene>
 {
-    tablebench::QuietLog quiet;
-    eng::TestHarness harness;
-    eng::RefPtr<GMMauBinhScene> scene;
-
-    Deal()
+    Deal() : Table({{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                    {kPathBinh, kKeyBinh}, {kPathPoker, kKeyPoker}, {kPathSysDialog, kKeySysDialog}})
     {
-        GMCommon::getInstance()->mMe.mUserID = 22;
-        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                         {kPathBinh, kKeyBinh}, {kPathPoker, kKeyPoker}, {kPathSysDialog, kKeySysDialog}});
-        scene = GMMauBinhScene::create();
-        harness.enterScene(scene.get());
         const std::string head = join({"77", "1000", "0", "4", "", "3", "1", "0", "0"}, SEPERATOR_ELEMENT);
         give(scene.get(), CMD_TABLE_INFO,
              join({head, join({waiting("22"), waiting("11"), waiting("33"), waiting("44")}, SEPERATOR_ARRAY), "0"},

@@ -25,19 +25,11 @@ std::string player(const std::string& id, const std::string& fire, const std::st
 
 // A table in the lay-down phase: three discards a seat, taken cards and melds laid; the local
 // player (22) holds ten cards and it is his turn.
-struct LateDeal
+struct LateDeal : tablebench::Table<GMPhomScene>
 {
-    tablebench::QuietLog quiet;
-    eng::TestHarness harness;
-    eng::RefPtr<GMPhomScene> scene;
-
-    LateDeal()
+    LateDeal() : Table({{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                        {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}})
     {
-        GMCommon::getInstance()->mMe.mUserID = 22;
-        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                         {kPathChat, kKeyChat}, {kPathSysDialog, kKeySysDialog}});
-        scene = GMPhomScene::create();
-        harness.enterScene(scene.get());
         const std::string head = join({"1", "1000", "3", "1", "0", "1", "22", "12", "2#3#4#22#35#48#7#46#13#30", "0",
                                        "77", "4"},
                                       SEPERATOR_ELEMENT);

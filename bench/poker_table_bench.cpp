@@ -21,22 +21,14 @@ using tablebench::join;
 std::string idOf(int i) { return std::to_string(i == 0 ? 22 : 30 + i); }
 
 // Nine players seated (the local player 22 among them), dealt in and played to the river.
-struct FullTable
+struct FullTable : tablebench::Table<PokerScene>
 {
-    tablebench::QuietLog quiet;
-    eng::TestHarness harness;
-    eng::RefPtr<PokerScene> scene;
     std::string endText;
 
-    FullTable()
+    FullTable() : Table({{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
+                         {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh}, {kPathChat, kKeyChat},
+                         {kPathSysDialog, kKeySysDialog}}, PokerScene::kZone)
     {
-        GMCommon::getInstance()->mMe.mUserID = 22;
-        GMCommon::getInstance()->mMe.mZoneID = PokerScene::kZone;
-        tablebench::loadSheets(harness, {{kPathCards, kKeyCards}, {kPathPhom, kKeyPhom}, {kPathRes, kKeyRes},
-                                         {kPathPoker, kKeyPoker}, {kPathBinh, kKeyBinh}, {kPathChat, kKeyChat},
-                                         {kPathSysDialog, kKeySysDialog}});
-        scene = PokerScene::create();
-        harness.enterScene(scene.get());
         std::vector<std::string> players, rows;
         for (int i = 0; i < 9; ++i) {
             players.push_back(join({idOf(i), "player" + idOf(i), "1", "50000", "0", "0", "0", "-2", "0"}, SEPERATOR_ELEMENT));

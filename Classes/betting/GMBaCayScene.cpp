@@ -587,13 +587,9 @@ void GMBaCayScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
 
 void GMBaCayScene::onGMEventForceOut(const GMJsonMessage& message)
 {
-    if (!message.getSuccess()) return;
-    GMJsonMessageData data(message.readDataReceiver());
-    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
-    if (GMTableSeating::isMe(kick.userId)) {
-        OwerKickedMe();
-        return;
-    }
+    const std::optional<GMTableSeating::Kick> other = GMTableSeating::kickOfAnother(*this, message);
+    if (!other) return;
+    const GMTableSeating::Kick& kick = *other;
     if (GMBaCayUser* seat = findUserbyID(kick.userId))
         emptySeat(seat);
     else
@@ -617,16 +613,7 @@ void GMBaCayScene::cbUserStandup(GMBaseUser* seat)
 {
     auto* standing = dynamic_cast<GMBaCayUser*>(seat);
     if (!standing) return;
-    if (mUserMe) {
-        standing->displayInvite();
-        if (standing == mUserMe) {
-            mUserMe = nullptr;
-            goToLobby();
-            return;
-        }
-    } else {
-        standing->setDisplaySisdown();
-    }
+    if (GMTableSeating::seatStoodUp(*this, mUserMe, standing)) return;
     if (mUserMe && getNumberUser() == 1) {
         hideAllButtons();
         mUserMe->getGMUserData().host = true;

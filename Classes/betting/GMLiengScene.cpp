@@ -15,6 +15,7 @@
 #include "Classes/tables/GMSliderBet.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/tables/GMTableReader.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSettingLieng.h"
 #include "engine/actions/Actions.h"
@@ -327,17 +328,7 @@ void GMLiengScene::onAgreeGetChip()
 
 void GMLiengScene::cbUserStandup(GMBaseUser* base)
 {
-    auto* seat = dynamic_cast<GMBaCayUser*>(base);
-    if (mUserMe) {
-        if (seat) seat->displayInvite();
-        if (seat == mUserMe) {
-            mUserMe = nullptr;
-            backToLobby();
-            return;
-        }
-    } else if (seat) {
-        seat->setDisplaySisdown();
-    }
+    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<GMBaCayUser*>(base))) return;
     if (mUserMe && getNumberUser() == 1) {
         for (GMButtonFrame* b : {btnTo, btnTheo, btnUp, btnLatBai})
             if (b) b->setVisible(false);

@@ -13,8 +13,8 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSendData.h"
-#include "Classes/core/GMSeparators.h"
 #include "Classes/tables/GMSliderBet.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMCheckBoxFrame.h"
 #include "Classes/ui/GMDialogParts.h"
@@ -398,20 +398,10 @@ void GMLiengScene::onGMEventBET(const GMJsonMessage& message)
 
 void GMLiengScene::onGMEventReconnect(const GMJsonMessage& message)
 {
-    if (!message.getSuccess()) {
-        showDialogServer(GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY).front(), nullptr);
-        return;
-    }
-    const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
-    if (parts.size() < 2) {
-        forceCloseAllDialog();
-        return;
-    }
+    std::vector<std::string> parts;
+    if (!GMTableSeating::readParts(*this, message, 2, parts)) return;
     GMJsonMessageData table(parts[0]);
-    const bool moneyType = kEnable2Money ? table.readBool() : true;
-    mBet = table.readDouble();
-    mMatchId = table.readDouble();
-    mTableNumber = table.readInt();
+    const bool moneyType = GMTableSeating::readRejoinHead(*this, table);
     mMaxPlayers = table.readInt();
     mIsPlaying = table.readBool();
     lCurTurn = table.readDouble();

@@ -252,10 +252,9 @@ void GMLiengScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
 
 void GMLiengScene::onGMEventForceOut(const GMJsonMessage& message)
 {
-    if (!message.getSuccess()) return;
-    GMJsonMessageData data(message.readDataReceiver());
-    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
-    if (isMe(kick.userId)) return OwerKickedMe();
+    const std::optional<GMTableSeating::Kick> other = GMTableSeating::kickOfAnother(*this, message);
+    if (!other) return;
+    const GMTableSeating::Kick& kick = *other;
     if (GMBaCayUser* seat = findUserbyID(kick.userId)) {
         standUp(seat);
         if (!mIsPlaying) refreshDisplayUser();

@@ -15,6 +15,7 @@
 #include "Classes/core/GMSendData.h"
 #include "Classes/tables/GMCard.h"
 #include "Classes/tables/GMTableReader.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSettingPoker.h"
@@ -420,17 +421,7 @@ void PokerScene::onAgreeGetChip()
 
 void PokerScene::cbUserStandup(GMBaseUser* base)
 {
-    auto* seat = dynamic_cast<AvaPokerComp*>(base);
-    if (mUserMe) {
-        if (seat) seat->displayInvite();
-        if (seat == mUserMe) {
-            mUserMe = nullptr;
-            goToLobby();
-            return;
-        }
-    } else if (seat) {
-        seat->setDisplaySisdown();
-    }
+    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<AvaPokerComp*>(base))) return;
     if (mUserMe && getNumberUser() == 1) {
         disableButtonUI();
         mUserMe->getGMUserData().host = true;

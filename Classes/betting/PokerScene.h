@@ -221,7 +221,6 @@ private:
     void setBoxState(GMButtonFrame* box, bool set);
     bool isSet(GMButtonFrame* box) const;
     void showDealer(AvaPokerComp* seat);
-    void failedGuestTable(const GMJsonMessage& message);
     std::vector<GMUserPokerData> readGuestPlayers(const std::string& part);
     std::vector<GMUserPokerData> readRejoinPlayers(const std::string& part);
     void standUp(AvaPokerComp* seat);

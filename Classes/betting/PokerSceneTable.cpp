@@ -83,20 +83,11 @@ std::vector<GMUserPokerData> PokerScene::readRejoinPlayers(const std::string& pa
     });
 }
 
-void PokerScene::failedGuestTable(const GMJsonMessage& message)
-{
-    showDialogServer(firstPart(message), [this] { returnToLobbyIfTableEmpty(); });
-}
-
 void PokerScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 {
     eng::log("%s == ", message.readDataReceiver().c_str());
-    if (!message.getSuccess()) return failedGuestTable(message);
-    const std::vector<std::string> parts = GMTableSeating::parts(message);
-    if (parts.size() < 3) {
-        forceCloseAllDialog();
-        return;
-    }
+    std::vector<std::string> parts;
+    if (!GMTableSeating::readParts(*this, message, 3, parts, [this] { returnToLobbyIfTableEmpty(); })) return;
     GMJsonMessageData table(parts[0]);
     GMTableSeating::readSnapshotHead(*this, table);
     const bool moneyType = GMTableSeating::moneyTypeFlag(table);
@@ -126,17 +117,10 @@ void PokerScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 
 void PokerScene::onGMEventReconnect(const GMJsonMessage& message)
 {
-    if (!message.getSuccess()) return showDialogServer(firstPart(message), nullptr);
-    const std::vector<std::string> parts = GMTableSeating::parts(message);
-    if (parts.size() < 2) {
-        forceCloseAllDialog();
-        return;
-    }
+    std::vector<std::string> parts;
+    if (!GMTableSeating::readParts(*this, message, 2, parts)) return;
     GMJsonMessageData table(parts[0]);
-    const bool moneyType = kEnable2Money ? table.readBool() : true;
-    mBet = table.readDouble();
-    mMatchId = table.readDouble();
-    mTableNumber = table.readInt();
+    const bool moneyType = GMTableSeating::readRejoinHead(*this, table);
     mMaxPlayers = table.readInt();
     mIsPlaying = table.readBool();
     restoreDealer = table.readDouble();
@@ -276,11 +260,9 @@ void PokerScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
 
 void PokerScene::onGMEventForceOut(const GMJsonMessage& message)
 {
-    if (!message.getSuccess()) return;
-    GMJsonMessageData data(message.readDataReceiver());
-    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
-    const double userId = kick.userId;
-    if (isMe(userId)) return OwerKickedMe();
+    const std::optional<GMTableSeating::Kick> kick = GMTableSeating::kickOfAnother(*this, message);
+    if (!kick) return;
+    const double userId = kick->userId;
     if (AvaPokerComp* seat = findUserbyID(userId)) {
         standUp(seat);
         if (!mIsPlaying) refreshDisplayUser();
@@ -290,7 +272,7 @@ void PokerScene::onGMEventForceOut(const GMJsonMessage& message)
         removeUserObServerPoker(userId);
     }
     if (getNumberUser() <= 1 && !mIsPlaying) showTextWait(false);
-    showGMToast(isMe(lIdOwner) ? kick.name + " " + keyText("MeKickUser") : kick.note);
+    showGMToast(isMe(lIdOwner) ? kick->name + " " + keyText("MeKickUser") : kick->note);
 }
 
 // ---- "121010", "1242", "1300" ----

@@ -257,17 +257,7 @@ void GMMauBinhScene::cbMySitDownSuccess()
 
 void GMMauBinhScene::cbUserStandup(GMBaseUser* base)
 {
-    auto* seat = dynamic_cast<GMMauBinhUser*>(base);
-    if (!mUserMe) {
-        if (seat) seat->setDisplaySisdown();
-    } else {
-        if (seat) seat->displayInvite();
-        if (seat == mUserMe) {
-            mUserMe = nullptr;
-            goToLobby();
-            return;
-        }
-    }
+    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<GMMauBinhUser*>(base))) return;
     if (mUserMe && getNumberUser() == 1) {
         mUserMe->getGMUserData().host = true;
         mUserMe->refreshStatus();

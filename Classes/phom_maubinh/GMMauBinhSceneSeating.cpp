@@ -126,15 +126,8 @@ std::vector<GMUserData> GMMauBinhScene::readPlayers(const std::string& part, boo
 
 void GMMauBinhScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMTableSeating::parts(message);
-    if (!message.getSuccess()) {
-        showDialogServer(GMTableSeating::firstPart(parts), [this] { returnToLobbyAfterTable(); });
-        return;
-    }
-    if (parts.size() < 3) {
-        forceCloseAllDialog();
-        return;
-    }
+    std::vector<std::string> parts;
+    if (!GMTableSeating::readParts(*this, message, 3, parts, [this] { returnToLobbyAfterTable(); })) return;
     GMJsonMessageData table(parts[0]);
     GMTableSeating::readSnapshotHead(*this, table);
     const bool moneyType = kEnable2Money ? table.readBool() : true;
@@ -166,20 +159,10 @@ void GMMauBinhScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 void GMMauBinhScene::onGMEventReconnect(const GMJsonMessage& message)
 {
     mEffects->removeAllChildren();
-    const std::vector<std::string> parts = GMTableSeating::parts(message);
-    if (!message.getSuccess()) {
-        showDialogServer(GMTableSeating::firstPart(parts), {});
-        return;
-    }
-    if (parts.size() < 2) {
-        forceCloseAllDialog();
-        return;
-    }
+    std::vector<std::string> parts;
+    if (!GMTableSeating::readParts(*this, message, 2, parts)) return;
     GMJsonMessageData table(parts[0]);
-    const bool moneyType = kEnable2Money ? table.readBool() : true;
-    mBet = table.readDouble();
-    mMatchId = table.readDouble();
-    mTableNumber = table.readInt();
+    const bool moneyType = GMTableSeating::readRejoinHead(*this, table);
     table.readInt();
     const double remaining = table.readDouble();
     mOwnCards = table.readUTF();
@@ -298,13 +281,9 @@ void GMMauBinhScene::onGMEventUserReady(const GMJsonMessage& message)
 
 void GMMauBinhScene::onGMEventForceOut(const GMJsonMessage& message)
 {
-    if (!message.getSuccess()) return;
-    GMJsonMessageData data(message.readDataReceiver());
-    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
-    if (isMe(kick.userId)) {
-        OwerKickedMe();
-        return;
-    }
+    const std::optional<GMTableSeating::Kick> other = GMTableSeating::kickOfAnother(*this, message);
+    if (!other) return;
+    const GMTableSeating::Kick& kick = *other;
     if (GMMauBinhUser* seat = findUserbyID(kick.userId)) {
         seat->onUserStandUp();
         GMTableSeating::erase(mSeated, seat);

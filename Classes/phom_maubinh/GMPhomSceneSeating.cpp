@@ -114,15 +114,8 @@ void GMPhomScene::showDealInProgress(const char* logFormat)
 
 void GMPhomScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMTableSeating::parts(message);
-    if (!message.getSuccess()) {
-        showDialogServer(GMTableSeating::firstPart(parts), [this] { returnToLobbyAfterTable(); });
-        return;
-    }
-    if (parts.size() < 3) {
-        forceCloseAllDialog();
-        return;
-    }
+    std::vector<std::string> parts;
+    if (!GMTableSeating::readParts(*this, message, 3, parts, [this] { returnToLobbyAfterTable(); })) return;
     GMJsonMessageData table(parts[0]);
     GMTableSeating::readSnapshotHead(*this, table);
     const int maxPlayers = mMaxPlayers;
@@ -161,15 +154,8 @@ void GMPhomScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 
 void GMPhomScene::onGMEventReconnect(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMTableSeating::parts(message);
-    if (!message.getSuccess()) {
-        showDialogServer(GMTableSeating::firstPart(parts), {});
-        return;
-    }
-    if (parts.size() < 2) {
-        forceCloseAllDialog();
-        return;
-    }
+    std::vector<std::string> parts;
+    if (!GMTableSeating::readParts(*this, message, 2, parts)) return;
     GMJsonMessageData table(parts[0]);
     const bool moneyType = kEnable2Money ? table.readBool() : true;
     mBet = table.readDouble();
@@ -297,13 +283,9 @@ void GMPhomScene::onGMEventUserReady(const GMJsonMessage& message)
 
 void GMPhomScene::onGMEventForceOut(const GMJsonMessage& message)
 {
-    if (!message.getSuccess()) return;
-    GMJsonMessageData data(message.readDataReceiver());
-    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
-    if (isMe(kick.userId)) {
-        OwerKickedMe();
-        return;
-    }
+    const std::optional<GMTableSeating::Kick> other = GMTableSeating::kickOfAnother(*this, message);
+    if (!other) return;
+    const GMTableSeating::Kick& kick = *other;
     if (GMPhomUser* seat = findUserbyID(mSeats, kick.userId)) {
         seat->onUserStandUp();
         GMTableSeating::erase(mDealList, seat);
@@ -369,17 +351,7 @@ void GMPhomScene::onGMEventChat(const GMJsonMessage& message)
 
 void GMPhomScene::cbUserStandup(GMBaseUser* base)
 {
-    GMPhomUser* seat = dynamic_cast<GMPhomUser*>(base);
-    if (mUserMe) {
-        if (seat) seat->displayInvite();
-        if (seat == mUserMe) {
-            mUserMe = nullptr;
-            goToLobby();
-            return;
-        }
-    } else if (seat) {
-        seat->setDisplaySisdown();
-    }
+    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<GMPhomUser*>(base))) return;
     if (mUserMe && getNumberUser() == 1) {
         showBtnReady(false, false);
         hideAllButtons();

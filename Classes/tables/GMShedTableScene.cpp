@@ -305,16 +305,8 @@ void GMShedTableScene::switchOwnerTable(double userId)
 
 void GMShedTableScene::cbUserStandup(GMBaseUser* base)
 {
-    auto* seat = dynamic_cast<GMTLUser*>(base);
-    if (mUserMe) {
-        if (seat) seat->displayInvite();
-        if (seat == mUserMe) {
-            mUserMe = nullptr;
-            goToLobby();
-        }
-    } else if (seat) {
-        seat->setDisplaySisdown();
-    }
+    // The rest needs the local player seated: nothing more once his own seat took him away.
+    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<GMTLUser*>(base))) return;
     if (mUserMe && getNumberUser() == 1) {
         showBtnReady(false, false);
         hideActionButtons();

@@ -180,13 +180,9 @@ void GMShedTableScene::onGMEventUserReady(const GMJsonMessage& message)
 
 void GMShedTableScene::onGMEventForceOut(const GMJsonMessage& message)
 {
-    if (!message.getSuccess()) return;
-    GMJsonMessageData data(message.readDataReceiver());
-    const GMTableSeating::Kick kick = GMTableSeating::readKick(data);
-    if (isMe(kick.userId)) {
-        OwerKickedMe();
-        return;
-    }
+    const std::optional<GMTableSeating::Kick> other = GMTableSeating::kickOfAnother(*this, message);
+    if (!other) return;
+    const GMTableSeating::Kick& kick = *other;
     playerGone(kick.userId, kick.newHost, false);
     showGMToast(mUserMe && isMe(mOwnerId) ? kick.name + " " + text("MeKickUser") : kick.note);
 }

@@ -55,6 +55,30 @@ std::string GMTableSeating::firstPart(const std::vector<std::string>& parts)
     return parts.empty() ? std::string() : parts[0];
 }
 
+bool GMTableSeating::readParts(GMBaseGameScene& scene, const GMJsonMessage& message, size_t least,
+                               std::vector<std::string>& parts, const std::function<void()>& onRefused)
+{
+    parts = GMTableSeating::parts(message);
+    if (!message.getSuccess()) {
+        scene.showDialogServer(firstPart(parts), onRefused);
+        return false;
+    }
+    if (parts.size() < least) {
+        scene.forceCloseAllDialog();
+        return false;
+    }
+    return true;
+}
+
+bool GMTableSeating::readRejoinHead(GMBaseGameScene& scene, GMJsonMessageData& head)
+{
+    const bool moneyType = moneyTypeFlag(head);
+    scene.mBet = head.readDouble();
+    scene.mMatchId = head.readDouble();
+    scene.mTableNumber = head.readInt();
+    return moneyType;
+}
+
 void GMTableSeating::readSnapshotHead(GMBaseGameScene& scene, GMJsonMessageData& head)
 {
     scene.mMatchId = head.readDouble();
@@ -149,6 +173,22 @@ GMTableSeating::Kick GMTableSeating::readKick(GMJsonMessageData& data)
     kick.newHost = data.readDouble();
     return kick;
 }
+
+std::optional<GMTableSeating::Kick> GMTableSeating::kickOfAnother(GMBaseGameScene& scene, const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return std::nullopt;
+    GMJsonMessageData data(message.readDataReceiver());
+    Kick kick = readKick(data);
+    if (isMe(kick.userId)) {
+        scene.OwerKickedMe();
+        return std::nullopt;
+    }
+    return kick;
+}
+
+// ---- a seat's stand-up ----
+
+void GMTableSeating::backToLobby(GMBaseGameScene& scene) { scene.goToLobby(); }
 
 // ---- "1300" ----
 

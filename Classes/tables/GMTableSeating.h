@@ -9,7 +9,9 @@
 #include "Classes/tables/GMUserData.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,9 +66,17 @@ public:
     // The message's parts (split by the parts separator) and the first of them, or "".
     static std::vector<std::string> parts(const GMJsonMessage& message);
     static std::string firstPart(const std::vector<std::string>& parts);
+    // The parts of a message that has at least `least` of them (true). A refused message shows
+    // its first part in a server dialog (then `onRefused` on its confirm); a short one closes the
+    // dialogs.
+    static bool readParts(GMBaseGameScene& scene, const GMJsonMessage& message, size_t least,
+                          std::vector<std::string>& parts, const std::function<void()>& onRefused = {});
     // The snapshot head's first fields into the scene: match id, bet, playing, seats, table text
     // and table number. The money type and what each game sends after it stay the game's.
     static void readSnapshotHead(GMBaseGameScene& scene, GMJsonMessageData& head);
+    // The rejoin head of most games: the money type (returned), then bet, match id and table
+    // number into the scene.
+    static bool readRejoinHead(GMBaseGameScene& scene, GMJsonMessageData& head);
     // A player part's records: `read(data, records)` reads one record and adds what it keeps (the
     // records so far tell it which comes first). None from an empty part.
     template <class Record, class Read>
@@ -152,6 +162,28 @@ public:
         double newHost = 0;
     };
     static Kick readKick(GMJsonMessageData& data);
+    // The kick of another player; none from a refused message, nor when the local player is the
+    // one forced out (he is taken back to the lobby).
+    static std::optional<Kick> kickOfAnother(GMBaseGameScene& scene, const GMJsonMessage& message);
+
+    // ---- a seat's stand-up ----
+    // With the local player seated (`me`), the seat now offers an invitation, and his own seat
+    // takes him back to the lobby (true: the stand-up is done); without him, it offers the seat.
+    template <class Seat>
+    static bool seatStoodUp(GMBaseGameScene& scene, Seat*& me, Seat* seat)
+    {
+        if (me) {
+            if (seat) seat->displayInvite();
+            if (seat == me) {
+                me = nullptr;
+                backToLobby(scene);
+                return true;
+            }
+        } else if (seat) {
+            seat->setDisplaySisdown();
+        }
+        return false;
+    }
 
     // ---- "1110": ready; "1300": chat ----
     // The ready flag of the seat that `seatOf` finds for the id read.
@@ -192,4 +224,5 @@ private:
     static GMUserData readSeatHead(GMJsonMessageData& data);
     static std::vector<std::string> recordTexts(const std::string& part);
     static void logWatching(const char* who, const GMUserData& record);
+    static void backToLobby(GMBaseGameScene& scene);
 };

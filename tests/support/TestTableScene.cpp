@@ -97,15 +97,8 @@ void TestTableScene::onCreated(const GMJsonMessage& message)
 // The Tien Len form: table fields, the players (the first is the host), an int.
 void TestTableScene::onSnapshot(const GMJsonMessage& message)
 {
-    const std::vector<std::string> parts = GMTableSeating::parts(message);
-    if (!message.getSuccess()) {
-        showDialogServer(GMTableSeating::firstPart(parts), [this] { goToLobby(); });
-        return;
-    }
-    if (parts.size() < 3) {
-        forceCloseAllDialog();
-        return;
-    }
+    std::vector<std::string> parts;
+    if (!GMTableSeating::readParts(*this, message, 3, parts, [this] { goToLobby(); })) return;
     GMJsonMessageData table(parts[0]);
     GMTableSeating::readSnapshotHead(*this, table);
     const bool moneyType = table.readBool();

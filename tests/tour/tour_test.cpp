@@ -727,10 +727,10 @@ TEST_F(Tour, ExchangePanelCardGoodsAndOrders)
     expectNothingMissing("exchange orders");
     const std::string cancelled = orders->getItems().front().orderId;
     testsupport::tapNode(harness, prompt->getBtnConfirm());
+    ASSERT_TRUE(play([&] { return toastShows(localserver::ExchangeReplies::kCancelled); }, 15)) << "the cancel was refused";
     ASSERT_TRUE(play([&] {
-        return toastShows(localserver::ExchangeReplies::kCancelled) && orders->hasData() &&
-               orders->getItems().front().orderId == cancelled && orders->getItems().front().status != 0;
-    }, 15)) << "the cancel did not come back";
+        return orders->hasData() && orders->getItems().front().orderId == cancelled && orders->getItems().front().status != 0;
+    }, 15)) << "the order list did not come again";
     testsupport::tapNode(harness, panel->getBtnClose());
     ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
 }

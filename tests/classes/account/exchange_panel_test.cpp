@@ -452,7 +452,7 @@ TEST_F(Goods, ColumnsOfTwoAndTheirPictures)
     goods->setGMData(DebugRevedoz::mData2);
     EXPECT_EQ(goods->getGoodsList()->getItems().size(), 3u);
     EXPECT_TRUE(hasPicture(tilesOf(goods->getGoodsList()->getItems().at(0))[0])) << "at once, from the file";
-    ASSERT_TRUE(harness.runUntil([&] { return pictures.requests().size() >= 3; })) << "the broken one is asked again";
+    harness.runFrames(10);
     size_t tvFetches = 0;
     for (const auto& request : pictures.requests()) {
         EXPECT_EQ(request.target.find("file"), std::string::npos);

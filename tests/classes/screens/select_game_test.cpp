@@ -6,6 +6,7 @@
 #include "Classes/core/GMClippingTextData.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMEngine.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
@@ -21,9 +22,11 @@
 #include "Classes/screens/GMSelectGamePanel.h"
 #include "Classes/ui/GMDialog.h"
 #include "Classes/ui/GMDialogDailyBonus.h"
+#include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMDialogWaitLogin.h"
 #include "Classes/ui/GMToast.h"
+#include "engine/platform/HostBridgeDouble.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
@@ -529,6 +532,44 @@ TEST_F(SelectGameScreen, ActivationPromptOncePerLoginAndItsSms)
     EXPECT_FALSE(harness.findByName("sg_khoat_dialog", screen.get())) << "not again until the next login";
 
     // The SMS its confirmation sends is GMActivationSms's (its forms are tested with it).
+}
+
+// The warning shows the activation SMS it sends and sends only one that passes the check.
+TEST_F(SelectGameScreen, ActivationPromptShowsAndSendsOnlyASendableSms)
+{
+    std::vector<std::string> sent;
+    eng::HostBridgeDouble host;
+    GMEngine::getInstance()->setHostClassName(eng::DesktopHostSupport::kClassName);
+    host.setMethod("sendSKS", "(Ljava/lang/String;Ljava/lang/String;)V", [&](const eng::HostArgs& args) {
+        std::string line;
+        for (const eng::HostValue& a : args)
+            if (auto* text = std::get_if<std::string>(&a)) line += (line.empty() ? "" : "|") + *text;
+        sent.push_back(line);
+        return eng::HostValue();
+    });
+    rewardOn();
+    GMCommon* common = GMCommon::getInstance();
+    common->mExchangeNeedsActivation = true;
+    common->mMe.mActivated = 0;
+    common->mMe.mUserID = 77;
+    GMSelectGame::VecIDZone = {{"localhost", 1, 5}};
+    const std::pair<const char*, bool> templates[] = {
+        {"KH _UID_#8085", true}, {"KH _UID_#12", false}, {"KH _UID_#1234567890123456", false}, {"K\x01H#8085", false}};
+    for (const auto& [value, sends] : templates) {
+        SCOPED_TRACE(value);
+        sent.clear();
+        common->mSmsActivation = value;
+        GMSelectGame::dialogKHoatShow = false;
+        enter();
+        auto* prompt = dynamic_cast<GMDialogSystem*>(harness.findByName("sg_khoat_dialog", screen.get()));
+        ASSERT_TRUE(prompt);
+        const std::string shown = prompt->getLbContent()->getString();
+        EXPECT_EQ(shown.find("KH 77") != std::string::npos && shown.find("8085") != std::string::npos, sends);
+        testsupport::tapNode(harness, prompt->getBtnConfirm());
+        EXPECT_EQ(sent, sends ? std::vector<std::string>{"8085|KH 77"} : std::vector<std::string>{});
+    }
+    common->mSmsActivation.clear();
+    GMEngine::getInstance()->setHostClassName("");
 }
 
 TEST_F(SelectGameScreen, ServerNewsReplacesTheStandingNewsWithTheRewardFeature)
