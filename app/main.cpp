@@ -27,6 +27,7 @@
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/account/GMUserInfoUI.h"
+#include "Classes/account/GMUserMeInfoUI.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMApplication.h"
@@ -167,6 +168,7 @@ void registerScreens()
     GMRank3UI::registerInRegistry();
     GMUserEditDisPlayName::registerInRegistry();
     GMUserInfoUI::registerInRegistry();
+    GMUserMeInfoUI::registerInRegistry();
     GMEventUI3InGame::registerInRegistry();
     GMGifUI3::registerInRegistry();
     GMNhiemVu::registerInRegistry();

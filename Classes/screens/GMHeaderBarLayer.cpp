@@ -266,7 +266,7 @@ bool GMHeaderBarLayer::showPanel(eng::Node* panel, bool withTabDly)
     return true;
 }
 
-GMUserInfoData GMHeaderBarLayer::profileRecord() const
+GMUserInfoData GMHeaderBarLayer::profileRecord()
 {
     const GM_ME_Data me = GMCommon::getInstance()->mMe;
     GMUserInfoData info;

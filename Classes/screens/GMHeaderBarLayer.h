@@ -86,6 +86,8 @@ public:
     static float moneyFontSize(double value);
     // The display name, or the account name when the display name is shorter than 6 bytes.
     static std::string shownName(const GM_ME_Data& me);
+    // The own record as the profile shows it (the shown name, both balances, phone and avatar).
+    static GMUserInfoData profileRecord();
 
     void onGMEventUpdateMyMoney(const GMJsonMessage& message);
     void onGMEventUpdateMyAvartar(const GMJsonMessage& message);
@@ -133,7 +135,6 @@ private:
     static bool showPanel(eng::Node* panel, bool withTabDly = false);
     eng::Node* bottomPanel(int popup);
     void showOnlyPopup(eng::Node* popup);
-    GMUserInfoData profileRecord() const;
 
     std::function<void()> mCallBackQuit;
     GMBaseScene* mSceneTarget = nullptr;  // the bar is its child

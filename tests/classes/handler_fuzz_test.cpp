@@ -18,6 +18,7 @@
 #include "Classes/account/GMRevedozNode6.h"
 #include "Classes/account/GMRevedozNode7.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
+#include "Classes/account/GMUserMeInfoUI.h"
 #include "Classes/betting/GMBaCayScene.h"
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMBaseScene.h"
@@ -42,6 +43,7 @@
 #include "Classes/tables/GMTienLenScene.h"
 #include "Classes/screens/GMLoadingScene.h"
 #include "Classes/screens/GMLobbyScene.h"
+#include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/screens/GMLoginScene.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/slots/GMMiniSlot.h"
@@ -271,6 +273,8 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMHistoriesUI* histories = GMHistoriesUI::create(scene)) scene->addChild(histories);
              if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
+             if (GMUserMeInfoUI* profile = GMUserMeInfoUI::create(scene, GMHeaderBarLayer::profileRecord()))
+                 scene->addChild(profile);
              return scene;
          }},
         // A screen holding the exchange panel's money pages (agents, transfer, conversion, catalogue).

@@ -16,6 +16,9 @@
 #include "Classes/account/GMTabUser3Vostral.h"
 #include "Classes/account/Revedoz2Item2.h"
 #include "Classes/account/GMUserInfoUI.h"
+#include "Classes/account/GMUserMeInfoUI.h"
+#include "Classes/account/GMUserInfo_HisTab.h"
+#include "Classes/account/GMUserChangePassDialog.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMNhiemVu.h"
@@ -168,6 +171,7 @@ protected:
         GMLiengScene::registerInRegistry();
         PokerScene::registerInRegistry();
         GMUserInfoUI::registerInRegistry();
+        GMUserMeInfoUI::registerInRegistry();
         GMEmailUI::registerInRegistry();
         GMGifUI3::registerInRegistry();
         GMNhiemVu::registerInRegistry();
@@ -212,6 +216,17 @@ protected:
     T* running() const
     {
         return dynamic_cast<T*>(harness.runningScene());
+    }
+    // The first node of that type under `root` once it shows, or null when none shows in time.
+    template <class T>
+    T* waitShown(eng::Node* root, double seconds)
+    {
+        T* found = nullptr;
+        play([&] {
+            found = harness.findByType<T>(root);
+            return found && found->isVisible();
+        }, seconds);
+        return found && found->isVisible() ? found : nullptr;
     }
 
     // Saves the next frame as tour/<name>.png and checks it was written with something on it.
@@ -368,6 +383,27 @@ protected:
         testsupport::tapNode(harness, harness.findByName(name, list->getItems().at(column)));
     }
 
+    // The login form filled in as a player types, then the login button, up to game selection.
+    void logIn(const std::string& user, const std::string& pass, bool withShot = false)
+    {
+        GMLoginScene* login = running<GMLoginScene>();
+        ASSERT_TRUE(login);
+        settle(1.0);
+        login->getEditAccount()->setText("");
+        login->getEditPassword()->setText("");
+        harness.focus(login->getEditAccount());
+        harness.typeText(user);
+        harness.focus(login->getEditPassword());
+        harness.typeText(pass);
+        harness.pressReturn();
+        if (withShot) screenshot("login");
+        eng::Node* button = harness.findByName("res_text_dangnhap.png", login->getNodeLogin());
+        ASSERT_TRUE(button);
+        testsupport::tapNode(harness, button);
+        ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 30)) << "login did not reach game selection";
+        expectNothingMissing("login");
+    }
+
     // Loading (configuration, the update pack, the sheets), the login form with the demo account,
     // then game selection with its banners, badges and the daily bonus answered by the server.
     // `shots` false: the pictures of these screens are another walk's to save.
@@ -380,19 +416,8 @@ protected:
         missingKeysSeen = 0;
         expectNothingMissing("loading");
 
-        GMLoginScene* login = running<GMLoginScene>();
-        settle(1.0);
-        harness.focus(login->getEditAccount());
-        harness.typeText("demo01");
-        harness.focus(login->getEditPassword());
-        harness.typeText("demo123");
-        harness.pressReturn();
-        if (withShots) screenshot("login");
-        eng::Node* button = harness.findByName("res_text_dangnhap.png", login->getNodeLogin());
-        ASSERT_TRUE(button);
-        testsupport::tapNode(harness, button);
-        ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 30)) << "login did not reach game selection";
-        expectNothingMissing("login");
+        logIn("demo01", "demo123", withShots);
+        if (HasFatalFailure()) return;
 
         // Game selection with its banners, badges and the daily bonus answered by the server.
         settle(2.0);
@@ -845,6 +870,93 @@ TEST_F(Tour, ExchangeAgentsTransferConversionAndCatalogue)
     settle(1.0);
     testsupport::tapNode(harness, panel->getBtnClose());
     ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+}
+
+// The own profile from the header bar's avatar: its tabs (the missions and, with the cash feature,
+// a money history answered by the server), the avatar choice kept by the server, the login-security
+// layer, then a password change that ends the login, and a login with the new password.
+TEST_F(Tour, OwnProfileAndAPasswordChange)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    GMHeaderBarLayer* bar = selection->getHeaderBar();
+    ASSERT_TRUE(bar);
+    testsupport::tapNode(harness, bar->getAvatarButton());
+    GMUserMeInfoUI* profile = nullptr;
+    ASSERT_TRUE(play([&] {
+        profile = dynamic_cast<GMUserMeInfoUI*>(bar->getProfilePanel());
+        return profile && profile->isVisible();
+    }, 10)) << "the avatar opened no profile";
+    settle(0.5);
+    screenshot("profile");
+    expectNothingMissing("profile");
+
+    testsupport::tapNode(harness, profile->getTabs().at(1));
+    ASSERT_TRUE(play([&] { return !profile->getMissionList()->getItems().empty(); }, 15)) << "no missions";
+    settle(0.3);
+    screenshot("profile_missions");
+    expectNothingMissing("profile missions");
+    if (profile->getTabs().size() > 2) {
+        testsupport::tapNode(harness, profile->getTabs().at(2));
+        ASSERT_TRUE(play([&] { return !profile->getHistory(0)->getList()->getItems().empty(); }, 15)) << "no history";
+        settle(0.3);
+        screenshot("profile_history");
+        expectNothingMissing("profile history");
+    }
+    testsupport::tapNode(harness, profile->getTabs().at(0));
+    settle(0.3);
+
+    // A new avatar, kept by the server.
+    testsupport::tapNode(harness, profile->getAvatarButton());
+    ASSERT_TRUE(play([&] { return profile->getAvatarLayer()->isVisible(); }, 5)) << "no avatar layer";
+    settle(0.3);
+    eng::ui::ListView* avatars = harness.findByType<eng::ui::ListView>(profile->getAvatarLayer());
+    ASSERT_TRUE(avatars);
+    avatars->jumpToItem(3, eng::Vec2(0.5f, 0.5f), eng::Vec2(0.5f, 0.5f));
+    settle(0.2);
+    testsupport::tapNode(harness, profile->getAvatarButtons().at(6));
+    EXPECT_EQ(profile->getAvartarSelected(), "7");
+    screenshot("profile_avatars");
+    expectNothingMissing("profile avatars");
+    testsupport::tapNode(harness, harness.findByName("avatar_confirm", profile->getAvatarLayer()));
+    EXPECT_TRUE(play([&] { return server->accounts().findByName("demo01")->avatar == "7"; }, 15))
+        << "the server did not keep the avatar";
+    EXPECT_TRUE(profile->getTabPages()->isVisible());
+
+    if (eng::Node* security = profile->getRow("vostralodp")) {
+        testsupport::tapNode(harness, security);
+        ASSERT_TRUE(play([&] { return profile->getSecurityLayer()->isVisible(); }, 5)) << "no login-security layer";
+        settle(0.3);
+        screenshot("profile_login_security");
+        expectNothingMissing("profile login security");
+        testsupport::tapNode(harness, profile->getBtnClose());
+        ASSERT_TRUE(play([&] { return profile->getTabPages()->isVisible(); }, 5)) << "the close did not step back";
+        EXPECT_TRUE(profile->isVisible());
+    }
+
+    // The password change ends the login; the new password logs in.
+    testsupport::tapNode(harness, profile->getBtnChangePassword());
+    auto* change = waitShown<GMUserChangePassDialog>(selection, 5);
+    ASSERT_TRUE(change) << "no password dialog";
+    const std::pair<eng::ui::EditBox*, const char*> typing[] = {
+        {change->getEditOld(), "demo123"}, {change->getEditNew(), "demo4567"}, {change->getEditRepeat(), "demo4567"}};
+    for (const auto& [box, typed] : typing) {
+        harness.focus(box);
+        harness.typeText(typed);
+    }
+    harness.pressReturn();
+    settle(0.3);
+    screenshot("profile_password");
+    expectNothingMissing("password dialog");
+    testsupport::tapNode(harness, change->getBtnConfirm());
+    auto* ended = waitShown<GMDialogSystem>(selection, 15);
+    ASSERT_TRUE(ended) << "the password change was not answered";
+    settle(0.3);
+    testsupport::tapNode(harness, ended->getBtnConfirm());
+    ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 15)) << "no login form after the change";
+    logIn("demo01", "demo4567");
 }
 
 // The floating mini games against the local mini-game server, with short rounds so that a result

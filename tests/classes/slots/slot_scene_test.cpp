@@ -268,6 +268,9 @@ TEST_F(SlotScene, RoomChangesWithinTheLimitsAndARefusedChangeGoesBack)
     EXPECT_EQ(slot->getBetLabel()->getString(), "10.000");
     EXPECT_DOUBLE_EQ(slot->getGameBet(), 10000);
     EXPECT_EQ(toast(slot), "Phòng đã đầy");
+    // The change and the refusal's jackpot request have both gone out; let them all arrive so
+    // that none is counted below.
+    sentBy([] {});
 
     // While the reels roll no room change goes either.
     GMRolller* reels = slot->getRolller();

@@ -68,6 +68,9 @@ protected:
         data.mZoneID = SamTables::kZone;
         data.mMoneyType = 1;
         common->setEnableChangeRevedoz(true);
+        // No Tai Xiu window opening by itself: its wait for the (absent) mini-game server would
+        // cover the table and take a tap meant for it.
+        common->mTaiXiuAuto = false;
         common->mZoneJackpot[SamTables::kZone] = true;
         eng::UserDefault::getInstance()->setBoolForKey(kAutoReady, false);
         GMRegistry::getInstance()->setScreenFactory(GMRegistry::Screen::Lobby,
