@@ -21,10 +21,16 @@
 
 #include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
+#include "Classes/account/GMHelpUI.h"
+#include "Classes/account/GMHelpUI2.h"
+#include "Classes/account/GMHukVangHelp.h"
 #include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMPolicyUI.h"
 #include "Classes/account/GMRank3UI.h"
+#include "Classes/account/GMSettingUI3.h"
+#include "Classes/account/GMSukienKMai.h"
 #include "Classes/account/GMUserEditDisPlayName.h"
 #include "Classes/account/GMUserInfoUI.h"
 #include "Classes/account/GMUserMeInfoUI.h"
@@ -172,6 +178,12 @@ void registerScreens()
     GMEventUI3InGame::registerInRegistry();
     GMGifUI3::registerInRegistry();
     GMNhiemVu::registerInRegistry();
+    GMSukienKMai::registerInRegistry();
+    GMHelpUI::registerInRegistry();
+    GMHelpUI2::registerInRegistry();
+    GMHukVangHelp::registerInRegistry();
+    GMPolicyUI::registerInRegistry();
+    GMSettingUI3::registerInRegistry();
     DebugRevedoz::registerInRegistry();
 }
 

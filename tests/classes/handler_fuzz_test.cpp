@@ -10,9 +10,15 @@
 #include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMHistoriesUI.h"
+#include "Classes/account/GMHelpUI.h"
+#include "Classes/account/GMHelpUI2.h"
+#include "Classes/account/GMHukVangHelp.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMPolicyUI.h"
 #include "Classes/account/GMRank3UI.h"
+#include "Classes/account/GMSettingUI3.h"
+#include "Classes/account/GMSukienKMai.h"
 #include "Classes/account/GMRevedozNode3.h"
 #include "Classes/account/GMRevedozNode4.h"
 #include "Classes/account/GMRevedozNode6.h"
@@ -275,6 +281,17 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
              if (GMUserMeInfoUI* profile = GMUserMeInfoUI::create(scene, GMHeaderBarLayer::profileRecord()))
                  scene->addChild(profile);
+             return scene;
+         }},
+        // The web, rules, terms and settings panels, shown (they register no handler of their own).
+        {"web_panels", [](eng::TestHarness&) -> GMBaseScene* {
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             if (GMSukienKMai* promotion = GMSukienKMai::create(scene)) scene->addChild(promotion);
+             if (GMHelpUI* rules = GMHelpUI::create(scene)) scene->addChild(rules);
+             if (GMHelpUI2* help = GMHelpUI2::create(scene)) scene->addChild(help);
+             if (GMHukVangHelp* jackpot = GMHukVangHelp::create(scene)) scene->addChild(jackpot);
+             if (GMPolicyUI* terms = GMPolicyUI::create(scene)) scene->addChild(terms);
+             if (GMSettingUI3* settings = GMSettingUI3::create(scene)) scene->addChild(settings);
              return scene;
          }},
         // A screen holding the exchange panel's money pages (agents, transfer, conversion, catalogue).

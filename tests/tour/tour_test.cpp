@@ -21,6 +21,13 @@
 #include "Classes/account/GMUserChangePassDialog.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMGifUI3.h"
+#include "Classes/account/GMHelpUI.h"
+#include "Classes/account/GMHelpUI2.h"
+#include "Classes/account/GMHukVangHelp.h"
+#include "Classes/account/GMPolicyUI.h"
+#include "Classes/account/GMSettingUI3.h"
+#include "Classes/account/GMSukienKMai.h"
+#include "Classes/account/GMTabUser3Vostral.h"
 #include "Classes/account/GMNhiemVu.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMRankLayer3.h"
@@ -78,6 +85,7 @@
 #include "Classes/ui/GMDialogExtend.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogSetting.h"
+#include "engine/platform/Device.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
@@ -90,6 +98,8 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WebView.h"
 #include "support/DialogTestSupport.h"
 #include "support/MainThreadPump.h"
 #include "tools/localserver/ExchangeReplies.h"
@@ -176,6 +186,12 @@ protected:
         GMGifUI3::registerInRegistry();
         GMNhiemVu::registerInRegistry();
         GMRank3UI::registerInRegistry();
+        GMSukienKMai::registerInRegistry();
+        GMHelpUI::registerInRegistry();
+        GMHelpUI2::registerInRegistry();
+        GMHukVangHelp::registerInRegistry();
+        GMPolicyUI::registerInRegistry();
+        GMSettingUI3::registerInRegistry();
         DebugRevedoz::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
@@ -407,7 +423,8 @@ protected:
     // Loading (configuration, the update pack, the sheets), the login form with the demo account,
     // then game selection with its banners, badges and the daily bonus answered by the server.
     // `shots` false: the pictures of these screens are another walk's to save.
-    void loginToGameSelection(bool withShots = true)
+    // `atLogin`, when given, walks the login form before the player logs in.
+    void loginToGameSelection(bool withShots = true, const std::function<void(GMLoginScene*)>& atLogin = {})
     {
         // Loading: configuration, the update pack, the sheets, then the login form.
         ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 90)) << harness.lines().size() << " lines";
@@ -416,6 +433,11 @@ protected:
         missingKeysSeen = 0;
         expectNothingMissing("loading");
 
+        if (atLogin) {
+            settle(1.0);
+            atLogin(running<GMLoginScene>());
+            if (HasFatalFailure()) return;
+        }
         logIn("demo01", "demo123", withShots);
         if (HasFatalFailure()) return;
 
@@ -672,6 +694,174 @@ TEST_F(Tour, GiftsAndMissions)
     settle(0.5);
     screenshot("missions");
     expectNothingMissing("missions");
+}
+
+// The web pages and texts: the terms from the login form; on game selection the rules from the
+// header bar, the promotion page served by the local account server with its links followed (the
+// browser link, a mini game, a page of another site whose link does nothing), the settings column
+// of the header bar's popups; in a lobby its help and the jackpot pages of its badge.
+TEST_F(Tour, PromotionRulesHelpJackpotTermsAndSettings)
+{
+    std::vector<std::string> browser;
+    eng::Device::setUrlLauncher([&browser](const std::string& url) {
+        browser.push_back(url);
+        return true;
+    });
+    struct RestoreLauncher
+    {
+        ~RestoreLauncher() { eng::Device::setUrlLauncher(nullptr); }
+    } restore;
+    auto visible = [this](auto* panel) { return panel && panel->isVisible() && !panel->isClosing(); };
+
+    loginToGameSelection(false, [&](GMLoginScene* login) {
+        eng::Node* label = harness.findByName("Điều khoản sử dụng |", login);
+        if (!label) label = harness.findByName("Điều khoản sử dụng!", login);
+        ASSERT_TRUE(label) << "no terms label";
+        testsupport::tapNode(harness, label);
+        GMPolicyUI* terms = nullptr;
+        ASSERT_TRUE(play([&] {
+            terms = harness.findByType<GMPolicyUI>(login);
+            return visible(terms) && terms->getListView();
+        }, 10)) << "the terms did not show";
+        settle(0.5);
+        screenshot("terms");
+        expectNothingMissing("terms");
+        testsupport::tapNode(harness, terms->getBtnClose());
+        ASSERT_TRUE(play([&] { return !login->IsDisPlayingDialog(); }, 5));
+    });
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    GMHeaderBarLayer* bar = selection->getHeaderBar();
+    ASSERT_TRUE(bar);
+
+    // The rules, from the header bar's help button; the third game's tab.
+    bar->cbOpenHelpDialog();
+    GMHelpUI* rules = nullptr;
+    ASSERT_TRUE(play([&] {
+        rules = harness.findByType<GMHelpUI>(selection);
+        return visible(rules);
+    }, 10)) << "the rules did not show";
+    settle(0.5);
+    testsupport::tapNode(harness, rules->getTabs().at(2));
+    EXPECT_TRUE(rules->getPages().at(2)->isVisible());
+    EXPECT_FALSE(rules->getPages().at(0)->isVisible());
+    settle(0.3);
+    screenshot("rules");
+    expectNothingMissing("rules");
+    testsupport::tapNode(harness, rules->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+
+    // The promotion page, made for the screen the way the header bar makes it.
+    eng::RefPtr<eng::Node> kept;
+    auto* promotion = dynamic_cast<GMSukienKMai*>(
+        selection->keptPanel(kept, GMSukienKMai::kPanelName, kZoderShadowExtend + 1, false));
+    ASSERT_TRUE(promotion);
+    promotion->setCbDidizi([bar] { bar->cbOpenDidiziDialog(); });
+    promotion->setCbRevedoz([bar] { bar->cbOpenRevedozDialog(); });
+    promotion->show();
+    eng::ui::WebView* page = promotion->getWebView();
+    ASSERT_TRUE(play([&] { return !page->isLoading() && !page->getLinkRows().empty(); }, 30))
+        << "the promotion page did not load from " << GMCommon::getInstance()->mWebHost;
+    EXPECT_EQ(page->getUrl(), GMCommon::getInstance()->mWebHost + "promotion");
+    EXPECT_TRUE(selection->getMasterViews().contains(page));
+    settle(0.5);
+    screenshot("promotion");
+    expectNothingMissing("promotion");
+    auto linkRow = [&](const std::string& text) -> eng::ui::Text* {
+        for (eng::ui::Text* row : page->getLinkRows())
+            if (row->getString() == text) return row;
+        ADD_FAILURE() << "no link " << text;
+        return nullptr;
+    };
+    // The browser link, then a mini game.
+    if (eng::ui::Text* row = linkRow("Xem thể lệ trên trang chủ")) testsupport::tapNode(harness, row);
+    EXPECT_EQ(browser.size(), 1u);
+    if (eng::ui::Text* row = linkRow("Mini Poker")) testsupport::tapNode(harness, row);
+    eng::Node* miniPoker = nullptr;
+    EXPECT_TRUE(play([&] {
+        miniPoker = selection->getChildByName(kNameMiniPoker);
+        return miniPoker && miniPoker->isVisible();
+    }, 20)) << "the mini game of the page did not open";
+    // The partner's page, on another site: its link drives nothing.
+    if (eng::ui::Text* row = linkRow("Trang đối tác")) testsupport::tapNode(harness, row);
+    ASSERT_TRUE(play([&] { return !page->isLoading() && page->getUrl().find("/elsewhere") != std::string::npos; }, 30));
+    ASSERT_FALSE(page->getLinkRows().empty());
+    GMEmailUI::mVecData.resize(1);
+    testsupport::tapNode(harness, page->getLinkRows().at(0));
+    EXPECT_EQ(GMEmailUI::mVecData.size(), 1u);
+    GMEmailUI::mVecData.clear();
+    testsupport::tapNode(harness, promotion->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+    EXPECT_FALSE(selection->getMasterViews().contains(page));
+
+    // The mini game goes again by its close button.
+    if (miniPoker) {
+        eng::Node* close = harness.findByName("mpk_close", miniPoker);
+        ASSERT_TRUE(close);
+        testsupport::tapNode(harness, close);
+        ASSERT_TRUE(play([&] { return !selection->getChildByName(kNameMiniPoker); }, 10)) << "mini poker stayed";
+    }
+
+    // The settings column, in the header bar's popups (over the screen's tiles, so it can be seen).
+    eng::Node* popups = eng::Node::create();
+    selection->addChild(popups, kZoderShadowExtend + 1);
+    bar->initAllDialogs(popups);
+    ASSERT_EQ(bar->getPopups().size(), 5u);
+    GMButtonFrame* item = GMButtonFrame::create();
+    item->setTag(2);
+    bar->cbButtonItem(item, eng::ui::Widget::TouchEventType::ENDED);
+    eng::Node* settings = bar->getPopups().at(2);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_TRUE(harness.findByType<GMSettingUI3>(settings));
+    settle(0.5);
+    screenshot("settings");
+    expectNothingMissing("settings");
+    bar->closeBottomUI2();
+
+    // A lobby: its help, then the jackpot pages of its badge.
+    tapTile(selection, GMTienLenScene::kZone);
+    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
+    GMLobbyScene* lobby = running<GMLobbyScene>();
+    settle(1.0);
+    closeBoxes(lobby);
+    eng::Node* helpButton = harness.findByName("lobby_help", lobby);
+    ASSERT_TRUE(helpButton);
+    testsupport::tapNode(harness, helpButton);
+    GMHelpUI2* help = nullptr;
+    ASSERT_TRUE(play([&] {
+        help = harness.findByType<GMHelpUI2>(lobby);
+        return visible(help);
+    }, 10)) << "the lobby's help did not show";
+    EXPECT_EQ(help->getZone(), GMTienLenScene::kZone);
+    settle(0.5);
+    screenshot("lobby_help");
+    expectNothingMissing("lobby help");
+    testsupport::tapNode(harness, help->getBtnClose());
+    ASSERT_TRUE(play([&] { return !lobby->IsDisPlayingDialog(); }, 5));
+
+    // The jackpot pages, made for the lobby the way its pot badge makes them (the badge shows
+    // only after a money-type switch, which this account does not offer).
+    eng::RefPtr<eng::Node> keptJackpot;
+    auto* jackpot = dynamic_cast<GMHukVangHelp*>(
+        lobby->keptPanel(keptJackpot, GMHukVangHelp::kPanelName, kZoderShadowExtend + 1, false));
+    ASSERT_TRUE(jackpot);
+    jackpot->show();
+    EXPECT_TRUE(visible(jackpot));
+    const auto& views = jackpot->getWebViews();
+    ASSERT_TRUE(play([&] { return !views.at(0)->getRows().empty() && !views.at(1)->getRows().empty(); }, 30))
+        << "the jackpot pages did not load";
+    settle(0.5);
+    screenshot("jackpot");
+    testsupport::tapNode(harness, jackpot->getTabs().at(1));
+    EXPECT_TRUE(views.at(1)->isVisible());
+    EXPECT_FALSE(views.at(0)->isVisible());
+    settle(0.3);
+    screenshot("jackpot_history");
+    expectNothingMissing("jackpot");
+    testsupport::tapNode(harness, jackpot->getBtnClose());
+    ASSERT_TRUE(play([&] { return !lobby->IsDisPlayingDialog(); }, 5));
+    EXPECT_TRUE(lobby->getMasterViews().empty());
 }
 
 // The exchange panel from game selection's cash button, answered by the local server: a card

@@ -10,6 +10,7 @@
 #include "tools/localserver/SelectGameReplies.h"
 #include "tools/localserver/ProfileReplies.h"
 #include "tools/localserver/TokenLogin.h"
+#include "tools/localserver/WebPages.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -202,6 +203,7 @@ bool LocalServer::start()
     settings.otpKey = mOptions.otpKey;
     settings.receiptKey = mOptions.receiptKey;
     settings.gameHost = host;
+    settings.webBase = "http://" + host + ":" + std::to_string(mHttp.getPort()) + WebPages::kPath;
     settings.mainPort = mMain.getPort();
     settings.secondPort = mSecond.getPort();
     settings.miniPort = mMini.getPort();
@@ -246,6 +248,8 @@ HttpServer::Reply LocalServer::route(const HttpServer::Request& request)
         return missing;
     }
     if (auto picture = SelectGameReplies::servePicture(request)) return *picture;
+    // The pages are asked for under "localhost" (the configured base); this name is another site.
+    if (auto page = WebPages::serve(request, "http://127.0.0.1:" + std::to_string(mHttp.getPort()))) return *page;
     if (auto picture = ExchangeReplies::servePicture(request)) return *picture;
     return mApi.handle(request);
 }
