@@ -20,6 +20,7 @@
 #include "Classes/account/GMUserInfo_HisTab.h"
 #include "Classes/account/GMUserChangePassDialog.h"
 #include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMHelpUI.h"
 #include "Classes/account/GMHelpUI2.h"
@@ -45,6 +46,7 @@
 #include "Classes/betting/xocdia/GameView.h"
 #include "Classes/betting/xocdia/Params.h"
 #include "Classes/core/GMApplication.h"
+#include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/SFSConnection.h"
@@ -182,6 +184,7 @@ protected:
         PokerScene::registerInRegistry();
         GMUserInfoUI::registerInRegistry();
         GMUserMeInfoUI::registerInRegistry();
+        GMEventUI3InGame::registerInRegistry();
         GMEmailUI::registerInRegistry();
         GMGifUI3::registerInRegistry();
         GMNhiemVu::registerInRegistry();
@@ -1598,8 +1601,9 @@ TEST_F(Tour, ABaCayTableFromItsLobby)
 }
 
 // A Lieng table: entered from the zone-9 lobby as a watcher beside the scripted players, a seat
-// bought into through the buy-in box, and a whole game played by calling on every turn.
-TEST_F(Tour, LiengTableBuyInAndAGame)
+// bought into through the buy-in box, a whole game played by calling on every turn, then more
+// games until the time at the table earns its reward, which is claimed.
+TEST_F(Tour, LiengTableBuyInGamesAndTheTimeReward)
 {
     loginToGameSelection(false);
     if (HasFatalFailure()) return;
@@ -1646,6 +1650,43 @@ TEST_F(Tour, LiengTableBuyInAndAGame)
     settle(1.5);
     screenshot("lieng_table");
     expectNothingMissing("Lieng game");
+
+    // Played on, game after game, the time at the table earns the online-time reward: once the
+    // server confirms the first step, the reward window claims it and shows the next step.
+    auto* rewards = dynamic_cast<GMEventUI3InGame*>(lieng->getEventWindow());
+    ASSERT_TRUE(rewards) << "the table has no reward window";
+    auto claimable = [&]() -> GMEventUI3InGameItem* {
+        for (GMEventUI3InGameItem* item : rewards->getItems())
+            if (item->getData().state == 0) return item;
+        return nullptr;
+    };
+    ASSERT_TRUE(fastForward([&] {
+        if (lieng->getBtnTheo()->isVisible() && lieng->getBtnTheo()->getOpacity() == 255 && lieng->getIsTouch())
+            testsupport::tapNode(harness, lieng->getBtnTheo());
+        return claimable() != nullptr;
+    }, 600)) << "no reward earned at the table";
+    testsupport::tapNode(harness, lieng->getBtnEventList());
+    ASSERT_TRUE(play([&] { return rewards->isVisible(); }, 5)) << "the reward window did not open";
+    settle(0.5);
+    screenshot("lieng_time_reward");
+    expectNothingMissing("Lieng time reward");
+    const std::string step = claimable()->getData().id;
+    testsupport::tapNode(harness, claimable()->getButton());
+    ASSERT_TRUE(play([&] {
+        if (rewards->findItemByID(step)) return false;
+        for (GMEventUI3InGameItem* item : rewards->getItems())
+            if (item->getData().state == -1) return true;
+        return false;
+    }, 15)) << "the claimed reward stayed, or no next step came";
+    // The next step comes only with a claim the server paid.
+    size_t claims = 0;
+    for (localserver::GameServer* game : {&server->mainServer(), &server->secondServer()})
+        for (const auto& packet : game->received())
+            if (packet.command == CMD_EVENT_REWARD && packet.fields == step) ++claims;
+    EXPECT_EQ(claims, 1u);
+    settle(0.5);
+    screenshot("lieng_time_reward_claimed");
+    expectNothingMissing("Lieng time reward claimed");
 }
 
 // A Poker table: entered from the zone-15 lobby as a watcher beside the scripted players, a seat
