@@ -26,6 +26,9 @@
 #include "Classes/account/GMHukVangHelp.h"
 #include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMNhiemVu.h"
+#include "Classes/account/DebugDidizi.h"
+#include "Classes/account/GMDialogKetSat.h"
+#include "Classes/account/GMInAppUI.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMPolicyUI.h"
 #include "Classes/account/GMRank3UI.h"
@@ -38,6 +41,7 @@
 #include "Classes/betting/xocdia/GameScene.h"
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMDeploySettings.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/Poker.h"
 #include "Classes/minigames/TaiXiu.h"
@@ -82,13 +86,15 @@ struct Options
     bool demo = false;
     std::string httpHost;
     int httpPort = -1;  // -1: as configured
+    std::string deploySettings;  // empty: the packaged res_config/deploy_settings.plist
 };
 
 void usage()
 {
     std::fprintf(stderr,
                  "usage: gameclient [--headless] [--window WxH] [--screenshot FILE [--after SECONDS]] [--data-dir DIR]\n"
-                 "                  [--http-host HOST] [--http-port PORT] [--demo | --demo-dialog NAME]\n");
+                 "                  [--http-host HOST] [--http-port PORT] [--deploy-settings FILE]\n"
+                 "                  [--demo | --demo-dialog NAME]\n");
 }
 
 bool parsePort(const char* text, int& out)
@@ -128,6 +134,8 @@ bool parse(int argc, char** argv, Options& out)
             out.httpHost = argv[++i];
         } else if (arg == "--http-port" && hasValue) {
             if (!parsePort(argv[++i], out.httpPort)) return false;
+        } else if (arg == "--deploy-settings" && hasValue) {
+            out.deploySettings = argv[++i];
         } else if (arg == "--demo-dialog" && hasValue) {
             out.demoDialog = argv[++i];
             if (!DialogDemo::isKnown(out.demoDialog)) return false;
@@ -178,6 +186,9 @@ void registerScreens()
     GMEventUI3InGame::registerInRegistry();
     GMGifUI3::registerInRegistry();
     GMNhiemVu::registerInRegistry();
+    GMDialogKetSat::registerInRegistry();
+    DebugDidizi::registerInRegistry();
+    GMInAppUI::registerInRegistry();
     GMSukienKMai::registerInRegistry();
     GMHelpUI::registerInRegistry();
     GMHelpUI2::registerInRegistry();
@@ -238,6 +249,7 @@ int main(int argc, char** argv)
         application = std::move(demo);
     } else {
         registerScreens();
+        if (!options.deploySettings.empty()) GMDeploySettings::setStartPath(options.deploySettings);
         GMCommon* common = GMCommon::getInstance();
         if (!options.httpHost.empty()) common->mHttpHost = options.httpHost;
         if (options.httpPort >= 0) common->mHttpPort = options.httpPort;

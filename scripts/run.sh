@@ -52,8 +52,20 @@ if [ -z "$http_port" ]; then
 fi
 echo "$line"
 
+# The local set-up's deployment settings: the packaged ones with the test store switched on, so
+# that the coin shop completes purchases the local account server accepts.
+deploy="$data/deploy_settings.plist"
+python3 - "$build/Resources/res_config/deploy_settings.plist" "$deploy" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], "rb") as f:
+    settings = plistlib.load(f)
+settings["test_store"] = True
+with open(sys.argv[2], "wb") as f:
+    plistlib.dump(settings, f)
+PY
+
 set +e
-"$build/app/gameclient" --http-host 127.0.0.1 --http-port "$http_port" "${args[@]}"
+"$build/app/gameclient" --http-host 127.0.0.1 --http-port "$http_port" --deploy-settings "$deploy" "${args[@]}"
 code=$?
 set -e
 exit "$code"

@@ -26,7 +26,7 @@ void onReply(const GMAccountHttp::Reply& reply, const GMOtpCode::Reaction& onSen
 }
 
 void tick(eng::Node* owner, eng::Label* caption, eng::ui::Widget* button, const std::string& resting,
-          const std::string& key)
+          const std::string& key, bool countAlone)
 {
     const int left = caption->getTag() - 1;
     caption->setTag(left);
@@ -38,7 +38,7 @@ void tick(eng::Node* owner, eng::Label* caption, eng::ui::Widget* button, const 
     }
     char count[16];
     std::snprintf(count, sizeof count, "%02d", left);
-    caption->setString(resting + "\n(" + count + ")");
+    caption->setString((countAlone ? std::string() : resting + "\n") + "(" + count + ")");
 }
 
 }  // namespace
@@ -73,12 +73,12 @@ void GMOtpCode::request(GMBaseScene* scene, eng::Ref* caller, const std::string&
 }
 
 GMOtpCode::Reaction GMOtpCode::countdown(eng::Node* owner, eng::Label* caption, eng::ui::Widget* button,
-                                         std::string resting, std::string key)
+                                         std::string resting, std::string key, bool countAlone)
 {
     eng::RefPtr<eng::Node> heldOwner(owner);
     eng::RefPtr<eng::Label> heldCaption(caption);
     eng::RefPtr<eng::ui::Widget> heldButton(button);
-    return [heldOwner, heldCaption, heldButton, resting = std::move(resting), key = std::move(key)] {
+    return [heldOwner, heldCaption, heldButton, resting = std::move(resting), key = std::move(key), countAlone] {
         if (!heldOwner || !heldCaption || !heldButton) return;
         eng::Node* node = heldOwner.get();
         eng::Label* label = heldCaption.get();
@@ -86,10 +86,11 @@ GMOtpCode::Reaction GMOtpCode::countdown(eng::Node* owner, eng::Label* caption, 
         label->setTag(kCountdownSeconds);
         widget->setEnabled(false);
         node->unschedule(key);
-        tick(node, label, widget, resting, key);
+        tick(node, label, widget, resting, key, countAlone);
         // The owner keeps its children, so plain pointers are safe for as long as the tick runs.
-        node->schedule([node, label, widget, resting, key](float) { tick(node, label, widget, resting, key); }, 1.0f,
-                       key);
+        node->schedule(
+            [node, label, widget, resting, key, countAlone](float) { tick(node, label, widget, resting, key, countAlone); },
+            1.0f, key);
     };
 }
 

@@ -40,11 +40,12 @@ public:
     static void request(GMBaseScene* scene, eng::Ref* caller, const std::string& endpoint, const std::string& body,
                         Reaction onSent);
 
-    // The countdown: the button off, the caption `resting` + "\n(59)" at once, one step a second,
-    // then `resting` alone with the button on again, 60 ticks after it started. The count lives in
-    // the caption's tag and the tick on `owner` under `key`; a new start restarts it.
+    // The countdown: the button off, the caption `resting` + "\n(59)" at once (only "(59)" with
+    // `countAlone`), one step a second, then `resting` alone with the button on again, 60 ticks
+    // after it started. The count lives in the caption's tag and the tick on `owner` under `key`;
+    // a new start restarts it.
     static Reaction countdown(eng::Node* owner, eng::Label* caption, eng::ui::Widget* button, std::string resting,
-                              std::string key);
+                              std::string key, bool countAlone = false);
     // The button off for good (while its page lives).
     static Reaction disableOnly(eng::ui::Widget* button);
 

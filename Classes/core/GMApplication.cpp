@@ -7,6 +7,8 @@
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSDKFacebook.h"
 #include "Classes/core/GMSDKInapp.h"
+#include "Classes/core/GMDeploySettings.h"
+#include "engine/plugins/DesktopStorePlugin.h"
 #include "Classes/core/GMSDKOnesignal.h"
 #include "Classes/core/MiniGameManager.h"
 #include "engine/base/Log.h"
@@ -47,6 +49,11 @@ bool GMApplication::applicationDidFinishLaunching()
         director->runWithScene(loading);
 
     GMSDKFacebook::getInstance()->initSDKBOX();
+    // The test store stands in for the desktop one only; a plug-in installed before stays.
+    if (GMDeploySettings::getInstance()->getTestStore()) {
+        if (dynamic_cast<eng::plugins::DesktopStorePlugin*>(eng::plugins::StorePlugin::getInstance()))
+            eng::plugins::StorePlugin::setInstance(std::make_shared<eng::plugins::DesktopStorePlugin>(true));
+    }
     GMSDKInapp::getInstance()->initSDKBOX();
     GMSDKOnesignal::getInstance()->initSDKBOX();
     return true;

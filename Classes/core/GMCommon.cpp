@@ -460,7 +460,7 @@ void GMCommon::replaceScene(GMBaseScene* current, GMBaseScene* next)
 
 void GMCommon::onCreate()
 {
-    GMDeploySettings::getInstance()->load();
+    GMDeploySettings::getInstance()->load(GMDeploySettings::startPath());
     loadHostConfig();
     loadTextTables();
     mServerMessageSlide = getStringforKey("sys_mess1");

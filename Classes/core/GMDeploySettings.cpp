@@ -22,8 +22,12 @@ bool GMDeploySettings::load(const std::string& path)
     GMEngine::getInstance()->setHostClassName(text(kKeyHostClass));
 
     mFallbackConfigHost = text(kKeyFallbackHost);
-    auto mode = values.find(kKeyDeveloperMode);
-    mDeveloperMode = mode != values.end() && mode->second.asBool();
+    auto flag = [&values](const char* key) {
+        auto it = values.find(key);
+        return it != values.end() && it->second.asBool();
+    };
+    mDeveloperMode = flag(kKeyDeveloperMode);
+    mTestStore = flag(kKeyTestStore);
     mDeveloperCode = text(kKeyDeveloperCode);
     mSetCardsCode = text(kKeySetCardsCode);
     mFacebookPictureHost = text(kKeyFacebookPictureHost);

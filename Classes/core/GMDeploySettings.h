@@ -21,6 +21,7 @@ public:
     static constexpr char kKeySetCardsCode[] = "set_cards_code";   // typed to open the set-cards tool
     static constexpr char kKeyFacebookPictureHost[] = "facebook_picture_host";
     static constexpr char kKeyHostClass[] = "host_class";
+    static constexpr char kKeyTestStore[] = "test_store";  // bool: the desktop store sells test purchases
 
     // Reads the file and hands the keys to GMSupport and the host class to GMEngine. A missing
     // file or key leaves the value empty (and the feature that needs it off). Returns whether the
@@ -32,6 +33,18 @@ public:
     const std::string& getDeveloperCode() const { return mDeveloperCode; }
     const std::string& getSetCardsCode() const { return mSetCardsCode; }
     const std::string& getFacebookPictureHost() const { return mFacebookPictureHost; }
+    // On in local set-ups only: the desktop store stand-in then lists "tier1" and "tier2" and
+    // completes purchases with receipts the local account server accepts.
+    bool getTestStore() const { return mTestStore; }
+
+    // Where the start-up reads the settings from (the packaged file unless the desktop program
+    // was given another).
+    static void setStartPath(std::string path) { startPath() = std::move(path); }
+    static std::string& startPath()
+    {
+        static std::string path = kPath;
+        return path;
+    }
 
 private:
     std::string mFallbackConfigHost;
@@ -39,4 +52,5 @@ private:
     std::string mDeveloperCode;
     std::string mSetCardsCode;
     std::string mFacebookPictureHost;
+    bool mTestStore = false;
 };

@@ -17,6 +17,8 @@ GMSDKInapp::GMSDKInapp()
 
 void GMSDKInapp::initSDKBOX()
 {
+    // The start-up may have put another plug-in in place since this wrapper was made.
+    plugin()->setListener(this);
     plugin()->init();
     plugin()->enableUserSideVerification(true);
 }
@@ -33,7 +35,9 @@ void GMSDKInapp::doGetProduct2()
 
 void GMSDKInapp::deliver(const std::string& receipt)
 {
-    if (mCallBackSuccess) mCallBackSuccess(receipt);
+    // A copy: the receiver may set another call-back (or none) while it runs.
+    const PurchaseCallback callback = mCallBackSuccess;
+    if (callback) callback(receipt);
 }
 
 void GMSDKInapp::onSuccess(const eng::plugins::StoreProduct& product)

@@ -7,7 +7,10 @@
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
 #include "Classes/account/DebugRevedoz.h"
+#include "Classes/account/DebugDidizi.h"
+#include "Classes/account/GMDialogKetSat.h"
 #include "Classes/account/GMEventUI3InGame.h"
+#include "Classes/account/GMInAppUI.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMHistoriesUI.h"
 #include "Classes/account/GMHelpUI.h"
@@ -281,6 +284,14 @@ const std::vector<FuzzScene>& fuzzScenes()
              if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
              if (GMUserMeInfoUI* profile = GMUserMeInfoUI::create(scene, GMHeaderBarLayer::profileRecord()))
                  scene->addChild(profile);
+             return scene;
+         }},
+        // A screen holding the top-up panel (with its store page), the coin shop and the safe box.
+        {"cash_panels", [](eng::TestHarness&) -> GMBaseScene* {
+             GMBaseScene* scene = testsupport::PlainScreen::create();
+             if (DebugDidizi* topUp = DebugDidizi::create(scene)) scene->addChild(topUp);
+             if (GMInAppUI* shop = GMInAppUI::create(scene)) scene->addChild(shop);
+             if (GMDialogKetSat* safe = GMDialogKetSat::create(scene)) scene->addChild(safe);
              return scene;
          }},
         // The web, rules, terms and settings panels, shown (they register no handler of their own).

@@ -19,7 +19,13 @@
 #include "Classes/account/GMUserMeInfoUI.h"
 #include "Classes/account/GMUserInfo_HisTab.h"
 #include "Classes/account/GMUserChangePassDialog.h"
+#include "Classes/account/DebugDidizi.h"
+#include "Classes/account/GMDialogKetSat.h"
 #include "Classes/account/GMEmailUI.h"
+#include "Classes/account/GMInAppNode.h"
+#include "Classes/account/GMInAppUI.h"
+#include "Classes/core/GMSDKInapp.h"
+#include "engine/plugins/DesktopStorePlugin.h"
 #include "Classes/account/GMEventUI3InGame.h"
 #include "Classes/account/GMGifUI3.h"
 #include "Classes/account/GMHelpUI.h"
@@ -196,6 +202,9 @@ protected:
         GMPolicyUI::registerInRegistry();
         GMSettingUI3::registerInRegistry();
         DebugRevedoz::registerInRegistry();
+        GMDialogKetSat::registerInRegistry();
+        DebugDidizi::registerInRegistry();
+        GMInAppUI::registerInRegistry();
         GMCommon* common = GMCommon::getInstance();
         common->mHttpHost = "127.0.0.1";
         common->mHttpPort = server->httpPort();
@@ -1150,6 +1159,118 @@ TEST_F(Tour, OwnProfileAndAPasswordChange)
     testsupport::tapNode(harness, ended->getBtnConfirm());
     ASSERT_TRUE(play([&] { return running<GMLoginScene>() != nullptr; }, 15)) << "no login form after the change";
     logIn("demo01", "demo4567");
+}
+
+// The safe box from game selection against the local server: a deposit, then a withdrawal
+// confirmed with the code the account server sent to the account's phone.
+TEST_F(Tour, SafeBoxDepositAndWithdraw)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    eng::Node* safeButton = harness.findByName("sg_safebox", selection);
+    ASSERT_TRUE(safeButton);
+    testsupport::tapNode(harness, safeButton);
+    GMDialogKetSat* box = nullptr;
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    ASSERT_TRUE(play([&] {
+        box = harness.findByType<GMDialogKetSat>(selection);
+        return box && box->isVisible() && box->getMoneyLabel(0)->getString() == GMCommon::addDot(me.mMoney1);
+    }, 15)) << "the safe box did not show the balances";
+    settle(0.5);
+    screenshot("safe_box");
+    const double safe = me.mSafeMoney;
+    box->getDepositBox()->setText("10000");
+    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kDepositButton, box));
+    ASSERT_TRUE(play([&] { return me.mSafeMoney == safe + 10000; }, 15)) << "the deposit was not answered";
+    settle(0.8);
+    screenshot("safe_box_deposited");
+
+    testsupport::tapNode(harness, box->getTabs().at(1));
+    box->getWithdrawBox()->setText("10000");
+    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kNextButton, box));
+    ASSERT_TRUE(box->getCodePage()->isVisible());
+    const size_t sentBefore = server->sessions().outbox().size();
+    testsupport::tapNode(harness, box->getCodeButton());
+    ASSERT_TRUE(play([&] { return server->sessions().outbox().size() > sentBefore && !box->getCodeButton()->isEnabled(); }, 15))
+        << "no code was sent";
+    settle(0.8);
+    screenshot("safe_box_code");
+    box->getCodeBox()->setText(server->sessions().outbox().back().code);
+    testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kWithdrawButton, box));
+    ASSERT_TRUE(play([&] { return me.mSafeMoney == safe; }, 15)) << "the withdrawal was not answered";
+    settle(0.8);
+    expectNothingMissing("safe box");
+    testsupport::tapNode(harness, box->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+}
+
+// The top-up panel from game selection's header bar against the local server: a test card of the
+// fixture credited, the SMS offers, the gift code page, and a coin purchase from the desktop test
+// store that the account server credits.
+TEST_F(Tour, TopUpByCardSmsAndTheTestStore)
+{
+    // What scripts/run.sh switches on: the desktop store sells test purchases.
+    eng::plugins::StorePlugin::setInstance(std::make_shared<eng::plugins::DesktopStorePlugin>(true));
+    GMSDKInapp::getInstance()->initSDKBOX();
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    selection->getHeaderBar()->cbOpenDidiziDialog();
+    DebugDidizi* panel = nullptr;
+    ASSERT_TRUE(play([&] {
+        panel = harness.findByType<DebugDidizi>(selection);
+        return panel && panel->isVisible() && !DebugDidizi::_vecDataCards.empty();
+    }, 15)) << "the top-up panel did not list the card types";
+    settle(0.5);
+    auto tapIn = [&](eng::Node* node) {
+        ASSERT_TRUE(node);
+        testsupport::tapNode(harness, node);
+        settle(0.2);
+    };
+    tapIn(harness.findByName(DebugDidizi::kCardTypeButton, panel));
+    tapIn(panel->getCardTypeMenu()->getList()->getItems().at(0));
+    tapIn(harness.findByName(DebugDidizi::kAmountButton, panel));
+    screenshot("topup_card_amounts");
+    // The fixture's first test card: Viettel, 100.000.
+    tapIn(panel->getAmountMenu()->getList()->getItems().at(3));
+    panel->getCodeBox()->setText("111122223333");
+    panel->getSerialBox()->setText("10000000001");
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    const double before = me.mMoney1;
+    tapIn(harness.findByName(DebugDidizi::kCardButton, panel));
+    ASSERT_TRUE(play([&] { return me.mMoney1 == before + 100000; }, 15)) << "the card was not credited";
+    settle(0.8);
+    screenshot("topup_card");
+
+    tapIn(panel->getTabs().at(1));
+    ASSERT_TRUE(play([&] { return panel->getSmsList()->getItems().size() == DebugDidizi::_vecDataSKSs.size() &&
+                                  !DebugDidizi::_vecDataSKSs.empty(); }, 15))
+        << "the SMS offers did not come";
+    settle(0.5);
+    screenshot("topup_sms");
+    tapIn(panel->getTabs().at(2));
+    screenshot("topup_gift");
+
+    tapIn(panel->getTabs().at(3));
+    GMInAppNode* store = panel->getStorePage();
+    ASSERT_TRUE(play([&] { return store->getBuyButton(1) && store->getBuyButton(1)->isEnabled() &&
+                                  !GMInAppNode::mIAPdata1.key.empty(); }, 15))
+        << "the test store's products did not show";
+    settle(0.5);
+    screenshot("topup_store");
+    const double beforeStore = me.mMoney1;
+    tapIn(store->getBuyButton(1));
+    ASSERT_TRUE(play([&] { return me.mMoney1 == beforeStore + GMInAppNode::mIAPdata1.amount; }, 20))
+        << "the purchase was not credited";
+    settle(0.8);
+    screenshot("topup_store_bought");
+    expectNothingMissing("top-up");
+    testsupport::tapNode(harness, panel->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+    eng::plugins::StorePlugin::setInstance(nullptr);
 }
 
 // The floating mini games against the local mini-game server, with short rounds so that a result

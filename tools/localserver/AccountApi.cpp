@@ -260,7 +260,7 @@ AccountApi::Answer AccountApi::config(const Call& call)
         .boolean("kl_ac", false)
         .integer("kl_pl", 0)
         .integer("mo_mt", 1)
-        .text("rt_tc", "")
+        .text("rt_tc", s.cardRates)
         .text("lk_otp_dl", "")
         .text("lk_otp_op", "");
     return answer(o.done());

@@ -36,6 +36,7 @@ public:
         std::string assetUrl;     // the update stage's starting manifest ("asset")
         bool updateStage = true;  // "kalot"
         bool taiXiuAuto = true;  // "tx_auto": game selection opens Tai Xiu by itself
+        std::string cardRates;   // "rt_tc": the card top-up's rates, "face:credited;..."
         std::string webBase;     // "hw": where the web pages are (WebPages)
         std::string exchangeTabs = "1,1,1,1,1,1,1";  // "kalot_data": the exchange panel's tabs
         std::string activationSms = "KH _UID_#8085";  // "ss_kh": the activation SMS, text#number

@@ -51,7 +51,16 @@ constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS mail_reads ("
     " user_id INTEGER NOT NULL,"
     " mail_id TEXT NOT NULL,"
-    " PRIMARY KEY (user_id, mail_id));";
+    " PRIMARY KEY (user_id, mail_id));"
+    // The safe-box balance of the accounts that have used it.
+    "CREATE TABLE IF NOT EXISTS safe_boxes ("
+    " user_id INTEGER PRIMARY KEY,"
+    " balance REAL NOT NULL DEFAULT 0);"
+    // Codes good for one use (gift codes, test cards, store receipts), by what they are.
+    "CREATE TABLE IF NOT EXISTS used_codes ("
+    " kind TEXT NOT NULL,"
+    " code TEXT NOT NULL,"
+    " PRIMARY KEY (kind, code));";
 
 constexpr char kColumns[] =
     "user_id, kind, username, display_name, phone, avatar, full_name, email, birthday, id_card, money1, money2,"
@@ -441,18 +450,64 @@ bool AccountStore::addMoney(int64_t userId, double money1, double money2, const 
     if (s.step() != SQLITE_DONE || sqlite3_changes(mDb) != 1) return false;
     auto account = findById(userId);
     if (!account) return true;
+    const std::pair<double, double> moves[] = {{money1, account->money1}, {money2, account->money2}};
+    for (int kind = 0; kind < 2; ++kind)
+        if (moves[kind].first != 0) recordMove(userId, kind, moves[kind].first, moves[kind].second, reason);
+    return true;
+}
+
+void AccountStore::recordMove(int64_t userId, int kind, double change, double balance, const std::string& reason)
+{
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::pair<double, double> moves[] = {{money1, account->money1}, {money2, account->money2}};
-    for (int kind = 0; kind < 2; ++kind) {
-        if (moves[kind].first == 0) continue;
-        Statement move(mDb, "INSERT INTO money_moves (user_id, kind, at_ms, change, balance, reason)"
-                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-        move.integer(1, userId).integer(2, kind).integer(3, now).real(4, moves[kind].first).real(5, moves[kind].second);
-        move.text(6, reason.empty() ? kDefaultReason : reason);
-        move.step();
+    Statement move(mDb, "INSERT INTO money_moves (user_id, kind, at_ms, change, balance, reason)"
+                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    move.integer(1, userId).integer(2, kind).integer(3, now).real(4, change).real(5, balance);
+    move.text(6, reason.empty() ? kDefaultReason : reason);
+    move.step();
+}
+
+double AccountStore::safeBox(int64_t userId)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb) return 0;
+    Statement s(mDb, "SELECT balance FROM safe_boxes WHERE user_id = ?1");
+    s.integer(1, userId);
+    return s.step() == SQLITE_ROW ? s.columnReal(0) : 0;
+}
+
+AccountStore::SafeBoxMove AccountStore::moveToSafeBox(int64_t userId, double amount, const std::string& reason)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb || !(amount > 0 || amount < 0)) return SafeBoxMove::Refused;
+    auto account = findById(userId);
+    if (!account) return SafeBoxMove::Refused;
+    const double safe = safeBox(userId);
+    // A deposit takes from the first balance, a withdrawal from the box; neither goes below 0.
+    if (amount > account->money1 || -amount > safe) return SafeBoxMove::TooMuch;
+    sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    Statement money(mDb, "UPDATE accounts SET money1 = money1 - ?1 WHERE user_id = ?2");
+    money.real(1, amount).integer(2, userId);
+    Statement box(mDb, "INSERT INTO safe_boxes (user_id, balance) VALUES (?1, ?2)"
+                       " ON CONFLICT(user_id) DO UPDATE SET balance = balance + ?2");
+    box.integer(1, userId).real(2, amount);
+    if (money.step() != SQLITE_DONE || box.step() != SQLITE_DONE) {
+        sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        return SafeBoxMove::Refused;
     }
-    return true;
+    recordMove(userId, 0, -amount, account->money1 - amount, reason);
+    recordMove(userId, 2, amount, safe + amount, reason);
+    sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr);
+    return SafeBoxMove::Done;
+}
+
+bool AccountStore::useOnce(const std::string& kind, const std::string& code)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (!mDb) return false;
+    Statement s(mDb, "INSERT OR IGNORE INTO used_codes (kind, code) VALUES (?1, ?2)");
+    s.text(1, kind).text(2, code);
+    return s.step() == SQLITE_DONE && sqlite3_changes(mDb) == 1;
 }
 
 std::vector<AccountStore::MoneyMove> AccountStore::moneyMoves(int64_t userId, int kind, int limit)

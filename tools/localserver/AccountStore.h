@@ -106,11 +106,22 @@ public:
     enum class Ranking { Money1, Money2, Plays };
     std::vector<Account> top(Ranking by, int limit);
 
+    // The safe box: its balance (0 for an account that never used it), and a move of `amount`
+    // from the first balance into the box (a negative amount takes it back out). A move that would
+    // leave either below 0 changes nothing. Both sides are kept as money moves (kinds 0 and 2).
+    enum class SafeBoxMove { Done, TooMuch, Refused };
+    double safeBox(int64_t userId);
+    SafeBoxMove moveToSafeBox(int64_t userId, double amount, const std::string& reason = "");
+
+    // True the first time a code of a kind is used ("gift", "card", "receipt"), false ever after.
+    bool useOnce(const std::string& kind, const std::string& code);
+
     // The mails an account has opened, by mail id.
     bool markMailRead(int64_t userId, const std::string& mailId);
     std::set<std::string> readMails(int64_t userId);
 
 private:
+    void recordMove(int64_t userId, int kind, double change, double balance, const std::string& reason);
     static std::string digestHash(const std::string& digest);
     bool storeHash(int64_t userId, const std::string& hash);
     bool setColumns(int64_t userId, const std::string& assignments, const std::vector<std::string>& values);

@@ -9,6 +9,7 @@
 #include "tools/localserver/ExchangeReplies.h"
 #include "tools/localserver/SelectGameReplies.h"
 #include "tools/localserver/ProfileReplies.h"
+#include "tools/localserver/TopUpReplies.h"
 #include "tools/localserver/TokenLogin.h"
 #include "tools/localserver/WebPages.h"
 
@@ -188,6 +189,7 @@ bool LocalServer::start()
     TokenLogin::installMini(mMini, mStore, mSessions);
     ProfileReplies::install(mMain, mStore, mSessions);
     ProfileReplies::install(mSecond, mStore, mSessions);
+    TopUpReplies::install({&mMain, &mSecond}, mApi, mStore, mSessions);
     if (!mMain.start(mOptions.host, mOptions.mainPort) || !mSecond.start(mOptions.host, mOptions.secondPort) ||
         !mMini.start(mOptions.host, mOptions.miniPort) || !mHttp.start(mOptions.httpPort)) {
         stop();

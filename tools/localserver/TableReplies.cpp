@@ -1091,9 +1091,11 @@ void onConfirmTime(State& state, GameSession& session, const ReceivedPacket& req
     State::PlayTime& time = state.playTime[id];
     const bool isStep = std::find(std::begin(TableReplies::kTimeSteps), std::end(TableReplies::kTimeSteps), target) !=
                         std::end(TableReplies::kTimeSteps);
-    if (!isStep || time.paid.count(target) || target > state.secondsPlayed(id) + TableReplies::kTimeSlackSeconds)
-        return State::refuse(session, CMD_CONFIRM_TIME_IN_GAME, TableReplies::kNoReward);
-    if (time.confirmed.count(target)) return State::refuse(session, CMD_CONFIRM_TIME_IN_GAME, TableReplies::kNoReward);
+    // A refusal carries the seconds the server counted, from which the table counts again.
+    const int played = state.secondsPlayed(id);
+    if (!isStep || time.paid.count(target) || time.confirmed.count(target) ||
+        target > played + TableReplies::kTimeSlackSeconds)
+        return State::refuse(session, CMD_CONFIRM_TIME_IN_GAME, std::to_string(played));
     // Confirmed, the reward waits for its claim ("104"), which pays it.
     time.confirmed.insert(target);
     time.committed = std::max(time.committed, target);

@@ -43,7 +43,6 @@ public:
     static constexpr char kNoSuchPlayer[] = "Người chơi không còn ở đây";
     static constexpr char kKicked[] = "Bạn đã bị chủ bàn mời ra khỏi bàn";
     static constexpr char kTimeTooLong[] = "Thời gian chơi không hợp lệ";
-    static constexpr char kNoReward[] = "Chưa đạt mốc thời gian này";
     static constexpr char kNotTester[] = "Tài khoản không có quyền set bài";
     static constexpr char kBadHands[] = "Bộ bài không hợp lệ";
 

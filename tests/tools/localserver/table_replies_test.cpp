@@ -623,7 +623,8 @@ TEST_F(TableRepliesTest, TimeInDealsEarnsTheStepsAndJackpotsRiseAndPayOut)
     const double before = h.server().accounts().findById(int64_t(idA))->money1;
     auto beyond = confirm(TableReplies::kTimeSteps[1]);
     ASSERT_TRUE(beyond);
-    EXPECT_EQ(beyond->readDataReceiver(), TableReplies::kNoReward) << "not reached";
+    EXPECT_FALSE(beyond->getSuccess()) << "not reached";
+    EXPECT_EQ(beyond->readDataReceiver(), std::to_string(played)) << "the count to go on from";
     auto paid = confirm(TableReplies::kTimeSteps[0]);
     ASSERT_TRUE(paid && paid->getSuccess());
     EXPECT_EQ(fields(paid), (std::vector<int>{TableReplies::kTimeSteps[0], int(TableReplies::kStepReward),
