@@ -4,7 +4,11 @@
 #include "Classes/account/GMKkaklotBaseNode.h"
 #include "Classes/account/GMRevedozNode1.h"
 #include "Classes/account/GMRevedozNode2.h"
+#include "Classes/account/GMRevedozNode3.h"
+#include "Classes/account/GMRevedozNode4.h"
 #include "Classes/account/GMRevedozNode5.h"
+#include "Classes/account/GMRevedozNode6.h"
+#include "Classes/account/GMRevedozNode7.h"
 #include "Classes/account/GMTabUser3Vostral.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
@@ -127,8 +131,23 @@ bool DebugRevedoz::init(GMBaseScene* scene)
         page->setVisible(false);
         mPages.pushBack(page);
     }
+    wirePages(flags.agents);
     if (flags.first >= 0) Open(mTabs.at(flags.first));
     return true;
+}
+
+void DebugRevedoz::wirePages(bool agentsShown)
+{
+    if (GMRevedozNode4* agents = getPage4())
+        agents->setCallBackChuyenTien([this](GMRevedozNode4::DataValue4 agent) {
+            onClickTab(getTab(kTabTransfer));
+            mTabBar->scrollToRight(0.25f, true);
+            if (GMRevedozNode6* transfer = getPage6()) transfer->setUser(GMCommon::doubleToStr(agent.accountId));
+        });
+    if (GMRevedozNode6* transfer = getPage6()) {
+        transfer->setDailyEnable(agentsShown);
+        transfer->setCallBackListBoss([this] { onClickTab(getTab(kTabAgents)); });
+    }
 }
 
 void DebugRevedoz::onEnter()
@@ -186,6 +205,10 @@ GMKkaklotBaseNode* DebugRevedoz::getPage(int index) const
 GMRevedozNode1* DebugRevedoz::getPage1() const { return dynamic_cast<GMRevedozNode1*>(getPage(0)); }
 GMRevedozNode2* DebugRevedoz::getPage2() const { return dynamic_cast<GMRevedozNode2*>(getPage(1)); }
 GMRevedozNode5* DebugRevedoz::getPage5() const { return dynamic_cast<GMRevedozNode5*>(getPage(kTabOrders)); }
+GMRevedozNode3* DebugRevedoz::getPage3() const { return dynamic_cast<GMRevedozNode3*>(getPage(kTabCatalogue)); }
+GMRevedozNode4* DebugRevedoz::getPage4() const { return dynamic_cast<GMRevedozNode4*>(getPage(kTabAgents)); }
+GMRevedozNode6* DebugRevedoz::getPage6() const { return dynamic_cast<GMRevedozNode6*>(getPage(kTabTransfer)); }
+GMRevedozNode7* DebugRevedoz::getPage7() const { return dynamic_cast<GMRevedozNode7*>(getPage(kTabConversion)); }
 
 void DebugRevedoz::onClickTab(GMTabUser3Vostral* tab)
 {
@@ -235,9 +258,17 @@ void DebugRevedoz::feed(int index)
             page->setGMData(mOrders);
         }
         break;
+    case kTabCatalogue:
+        // Two lists, each asked for while its cache is empty; no busy mark for these.
+        if (GMRevedozNode3* page = getPage3()) {
+            if (mData3_1.empty()) send->requestListRevedoz(3);
+            else if (!page->hasData3()) page->setGMData3(mData3_1);
+            if (mData3_2.empty()) send->requestListRevedoz(4);
+            else if (!page->hasData4()) page->setGMData4(mData3_2);
+        }
+        break;
     default:
-        // The catalogue (index 2) asks for its two lists once its page is built; agents,
-        // transfer and conversion need nothing from the panel.
+        // Agents, transfer and conversion need nothing from the panel.
         break;
     }
 }
@@ -277,8 +308,11 @@ void DebugRevedoz::onGMEventListItem(const GMJsonMessage& message)
         if (GMRevedozNode1* page = getPage1()) page->setGMData(mData1);
     } else if (kind == 2) {
         if (GMRevedozNode2* page = getPage2()) page->setGMData(mData2);
+    } else if (kind == 3) {
+        if (GMRevedozNode3* page = getPage3()) page->setGMData3(mData3_1);
+    } else if (kind == 4) {
+        if (GMRevedozNode3* page = getPage3()) page->setGMData4(mData3_2);
     }
-    // Kinds 3 and 4 feed the catalogue page once it is built.
 }
 
 void DebugRevedoz::onGMEventResponseItemRevedoz(const GMJsonMessage& message)

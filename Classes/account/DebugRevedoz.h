@@ -19,7 +19,11 @@ class GMJsonMessage;
 class GMKkaklotBaseNode;
 class GMRevedozNode1;
 class GMRevedozNode2;
+class GMRevedozNode3;
+class GMRevedozNode4;
 class GMRevedozNode5;
+class GMRevedozNode6;
+class GMRevedozNode7;
 class GMTabUser3Vostral;
 namespace eng::ui {
 class ListView;
@@ -33,7 +37,10 @@ public:
     static constexpr char kActivationName[] = "revedoz_khoat_dialog";
     static constexpr int kTabs = 7;
     static constexpr int kTabAgents = 3;   // index of the agents tab
+    static constexpr int kTabCatalogue = 2;  // index of the catalogue orders
     static constexpr int kTabOrders = 4;   // index of the order history
+    static constexpr int kTabTransfer = 5;   // index of the transfer
+    static constexpr int kTabConversion = 6;  // index of the conversion
 
     static double kVATStranfer;           // share the server keeps of a transfer
     static int kScaleStranferBOM_TO_MIN;  // rate between the two currencies in a transfer
@@ -110,10 +117,16 @@ public:
     GMRevedozNode1* getPage1() const;
     GMRevedozNode2* getPage2() const;
     GMRevedozNode5* getPage5() const;
+    GMRevedozNode3* getPage3() const;
+    GMRevedozNode4* getPage4() const;
+    GMRevedozNode6* getPage6() const;
+    GMRevedozNode7* getPage7() const;
 
 private:
     DebugRevedoz() = default;
     void feed(int index);
+    // The agents page's transfer shortcut and the transfer page's agents shortcut.
+    void wirePages(bool agentsShown);
 
     eng::Vector<GMKkaklotBaseNode*> mPages;
     eng::Vector<GMTabUser3Vostral*> mTabs;

@@ -88,7 +88,7 @@ GMRevedozNode3* GMRevedozNode3::create()
 bool GMRevedozNode3::init()
 {
     if (!GMKkaklotBaseNode::init()) return false;
-    Parts::caption(this, Parts::cash("revedoz_014"), 26, 343.51f, 438.74f);
+    Parts::caption(this, Parts::cash("revedoz_014"), 26, 343.51f, 438.74f)->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     Parts::moneyIcon(this, 654.3f, 438.74f);
     mLbBalance = Parts::balance(this, 30, 631.56f, 437.24f);
 

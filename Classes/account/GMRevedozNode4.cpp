@@ -97,6 +97,7 @@ void GMRevedozNode4::onGMEventListBoss(const GMJsonMessage& message)
         record.column3 = fields.readUTF();
         record.link = fields.readUTF();
         if (record.name.empty()) continue;
+        if (mDataRevedozValue2.size() >= kMaxAgents) break;
         record.row = static_cast<int>(mDataRevedozValue2.size()) + 1;
         mDataRevedozValue2.push_back(std::move(record));
     }

@@ -53,7 +53,7 @@ bool GMRevedozNode6::init()
     mStage2->setVisible(false);
 
     // Stage 1: the form.
-    Parts::caption(mStage1, Parts::cash("revedoz_014"), 26, 464.73f, 504.55f);
+    Parts::caption(mStage1, Parts::cash("revedoz_014"), 26, 464.73f, 504.55f)->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     Parts::moneyIcon(mStage1, 845.48f, 504.55f);
     mLbBalance1 = Parts::balance(mStage1, 30, 813.50f, 502.83f);
     mEditUser = Parts::input(mStage1, 325, 337.47f, 408.25f, Parts::cash("revedoz_022"), 50, false, this);

@@ -8,7 +8,11 @@
 #include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMRevedozNode1.h"
 #include "Classes/account/GMRevedozNode2.h"
+#include "Classes/account/GMRevedozNode3.h"
+#include "Classes/account/GMRevedozNode4.h"
 #include "Classes/account/GMRevedozNode5.h"
+#include "Classes/account/GMRevedozNode6.h"
+#include "Classes/account/GMRevedozNode7.h"
 #include "Classes/account/GMTabUser3Vostral.h"
 #include "Classes/account/Revedoz2Item2.h"
 #include "Classes/account/GMUserInfoUI.h"
@@ -86,6 +90,8 @@
 #include "Classes/slots/VongQuayMayMan.h"
 #include "Classes/ui/GMDialog.h"
 #include "Classes/ui/GMDialogSystem.h"
+#include "Classes/ui/GMDialogWait.h"
+#include "Classes/ui/GMToast.h"
 #include "Classes/ui/GMDialogDailyBonus.h"
 #include "Classes/ui/GMDialogExtend.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -110,6 +116,7 @@
 #include "support/MainThreadPump.h"
 #include "tools/localserver/ExchangeReplies.h"
 #include "tools/localserver/LocalServer.h"
+#include "tools/localserver/TransferReplies.h"
 #include "tools/localserver/XocDiaTables.h"
 
 #include <gtest/gtest.h>
@@ -956,6 +963,118 @@ TEST_F(Tour, ExchangePanelCardGoodsAndOrders)
     ASSERT_TRUE(play([&] {
         return orders->hasData() && orders->getItems().front().orderId == cancelled && orders->getItems().front().status != 0;
     }, 15)) << "the order list did not come again";
+    testsupport::tapNode(harness, panel->getBtnClose());
+    ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
+}
+
+// The exchange panel's money pages from game selection, answered by the local server: the
+// agents, an agent's transfer shortcut to the transfer form, the transfer confirmed with the code
+// the account server put in its SMS outbox, a conversion, and a catalogue order.
+TEST_F(Tour, ExchangeAgentsTransferConversionAndCatalogue)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    GMSelectGame* selection = running<GMSelectGame>();
+    closeBoxes(selection);
+    selection->getHeaderBar()->cbOpenRevedozDialog();
+    DebugRevedoz* panel = nullptr;
+    ASSERT_TRUE(play([&] {
+        panel = harness.findByType<DebugRevedoz>(selection);
+        return panel && panel->isVisible();
+    }, 15)) << "the exchange panel did not open";
+    auto toastShows = [&](const std::string& text) {
+        eng::Node* toast = selection->getChildByName(GMBaseScene::kToastName);
+        return toast && harness.findByText(text, toast);
+    };
+    auto openTab = [&](int index) {
+        GMTabUser3Vostral* tab = panel->getTab(index);
+        const auto& items = panel->getTabBar()->getItems();
+        for (long i = 0; i < long(items.size()); ++i)
+            if (items.at(i) == tab) panel->getTabBar()->jumpToItem(i, eng::Vec2(0.5f, 0.5f), eng::Vec2(0.5f, 0.5f));
+        settle(0.5);
+        testsupport::tapNode(harness, tab);
+        return play([&] { return tab->IsOpen(); }, 5);
+    };
+    auto type = [&](eng::ui::EditBox* box, const std::string& text) {
+        harness.focus(box);
+        harness.typeText(text);
+        harness.pressReturn();
+    };
+
+    ASSERT_TRUE(openTab(DebugRevedoz::kTabAgents)) << "the agents tab did not open";
+    GMRevedozNode4* agents = panel->getPage4();
+    ASSERT_TRUE(play([&] { return !agents->getListView()->getItems().empty(); }, 15)) << "no agents came";
+    settle(0.5);
+    screenshot("exchange_agents");
+    expectNothingMissing("exchange agents");
+
+    testsupport::tapNode(harness, harness.findByName(GMRevedozNode4::kTransferButtonName, agents));
+    GMRevedozNode6* transfer = panel->getPage6();
+    ASSERT_TRUE(play([&] { return transfer->isVisible() && !transfer->getEditUser()->getText().empty(); }, 5))
+        << "the agent's transfer button did not fill the transfer form";
+    settle(0.3);
+    type(transfer->getEditAmount(), "20000");
+    type(transfer->getEditMessage(), "tra tien");
+    settle(0.3);
+    screenshot("exchange_transfer");
+    testsupport::tapNode(harness, transfer->getBtnNext());
+    auto toastText = [&] {
+        auto* toast = dynamic_cast<GMToast*>(selection->getChildByName(GMBaseScene::kToastName));
+        return toast && toast->getLabel() ? toast->getLabel()->getString() : std::string();
+    };
+    auto waiting = [&] { return harness.findByType<GMDialogWait>(selection) != nullptr; };
+    ASSERT_TRUE(play([&] { return transfer->getStage2()->isVisible() && !waiting(); }, 15))
+        << "the transfer was not taken for a code: " << toastText();
+    settle(1.0);  // the wait's dim layer fades
+    const size_t sentBefore = server->sessions().outbox().size();
+    testsupport::tapNode(harness, transfer->getBtnCode());
+    ASSERT_TRUE(play([&] { return server->sessions().outbox().size() > sentBefore && !transfer->getBtnCode()->isEnabled(); }, 15))
+        << "no code was sent";
+    settle(1.0);
+    type(transfer->getEditCode(), server->sessions().outbox().back().code);
+    screenshot("exchange_transfer_code");
+    expectNothingMissing("exchange transfer");
+    testsupport::tapNode(harness, transfer->getBtnConfirm());
+    ASSERT_TRUE(play([&] { return toastShows(localserver::TransferReplies::kTransferred); }, 15)) << "the transfer was not done";
+    settle(1.0);
+
+    ASSERT_TRUE(openTab(DebugRevedoz::kTabConversion)) << "the conversion tab did not open";
+    GMRevedozNode7* conversion = panel->getPage7();
+    const double money2 = GMCommon::getInstance()->mMe.mMoney2;
+    type(conversion->getEditAmount(), "5000");
+    settle(0.3);
+    screenshot("exchange_conversion");
+    expectNothingMissing("exchange conversion");
+    testsupport::tapNode(harness, conversion->getBtnConfirm());
+    ASSERT_TRUE(play([&] { return GMCommon::getInstance()->mMe.mMoney2 > money2; }, 15)) << "the conversion was not done";
+    settle(1.0);
+
+    ASSERT_TRUE(openTab(DebugRevedoz::kTabCatalogue)) << "the catalogue tab did not open";
+    GMRevedozNode3* catalogue = panel->getPage3();
+    ASSERT_TRUE(play([&] { return catalogue->hasData3() && catalogue->hasData4() && !waiting(); }, 15))
+        << "the catalogues did not come";
+    settle(1.0);
+    testsupport::tapNode(harness, catalogue->getGroupSelector());
+    ASSERT_TRUE(play([&] { return catalogue->getGroupList(1)->isVisible(); }, 5));
+    settle(0.3);
+    testsupport::tapNode(harness, catalogue->getGroupList(1)->getList()->getItems().at(0));
+    testsupport::tapNode(harness, catalogue->getItemSelector());
+    ASSERT_TRUE(play([&] { return catalogue->getItemList(1)->isVisible(); }, 5));
+    settle(0.3);
+    testsupport::tapNode(harness, catalogue->getItemList(1)->getList()->getItems().at(0));
+    ASSERT_TRUE(play([&] { return catalogue->getItemCaption(1)->getOpacity() == 255; }, 5)) << "no item chosen";
+    type(catalogue->getEditAccount(), "vi.cua.toi");
+    type(catalogue->getEditNumber(), "0912345678");
+    settle(0.3);
+    screenshot("exchange_catalogue");
+    expectNothingMissing("exchange catalogue");
+    testsupport::tapNode(harness, catalogue->getBtnConfirm());
+    GMDialogSystem* confirmation = nullptr;
+    ASSERT_TRUE(play([&] { return (confirmation = harness.findByType<GMDialogSystem>(selection)) != nullptr; }, 5));
+    settle(0.5);
+    testsupport::tapNode(harness, confirmation->getBtnConfirm());
+    ASSERT_TRUE(play([&] { return toastShows(localserver::ExchangeReplies::kOrdered); }, 15)) << "the order was not taken";
+    settle(1.0);
     testsupport::tapNode(harness, panel->getBtnClose());
     ASSERT_TRUE(play([&] { return !selection->IsDisPlayingDialog(); }, 5));
 }

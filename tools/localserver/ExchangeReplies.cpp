@@ -148,10 +148,13 @@ void ExchangeReplies::install(const std::vector<GameServer*>& servers, AccountSt
             GMJsonMessageData fields(request.fields);
             const int kind = fields.readInt();
             const int id = fields.readInt();
+            const std::string number = fields.readUTF();
+            const std::string toAccount = fields.readUTF();
             const int64_t user = session.getUserId();
             if (user <= 0) return refuse(session, CMD_EXCHANGE_ORDER, kNotLoggedIn);
-            // The catalogue's orders (kinds 3 and 4) carry the player's own account and number.
-            if (kind != 1 && kind != 2) return refuse(session, CMD_EXCHANGE_ORDER, kBadRequest);
+            if (kind < 1 || kind > 4) return refuse(session, CMD_EXCHANGE_ORDER, kBadRequest);
+            // The second catalogue's orders go to the account and number the player typed.
+            if (kind == 4 && (number.empty() || toAccount.empty())) return refuse(session, CMD_EXCHANGE_ORDER, kBadRequest);
             const std::vector<Item>& list = itemsOf(kind);
             auto item = std::find_if(list.begin(), list.end(), [id](const Item& i) { return i.id == id; });
             if (item == list.end()) return refuse(session, CMD_EXCHANGE_ORDER, kNoSuchItem);
@@ -169,7 +172,8 @@ void ExchangeReplies::install(const std::vector<GameServer*>& servers, AccountSt
             store.addMoney(user, -item->price, 0, "Đổi thưởng " + itemText(*item));
             const double balance = account->money1 - item->price;
             std::vector<Order>& orders = book->of(user, account->money1);
-            orders.push_back({book->newId(), now(), itemText(*item), -item->price, balance, "", 0, kind});
+            const std::string details = kind == 4 ? toAccount + " - " + number : "";
+            orders.push_back({book->newId(), now(), itemText(*item), -item->price, balance, details, 0, kind});
             session.sendMessages({GameFrame::reply(CMD_EXCHANGE_ORDER, 1, {"1", kOrdered})});
         });
         server->setHandler(CMD_EXCHANGE_ORDER_CANCEL, [book, &store](GameSession& session, const ReceivedPacket& request) {

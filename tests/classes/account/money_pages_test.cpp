@@ -4,12 +4,14 @@
 #include "AccountFixture.h"
 
 #include "Classes/account/DebugRevedoz.h"
+#include "Classes/account/GMTabUser3Vostral.h"
 #include "Classes/account/GMRevedozNode3.h"
 #include "Classes/account/GMRevedozNode4.h"
 #include "Classes/account/GMRevedozNode6.h"
 #include "Classes/account/GMRevedozNode7.h"
 #include "Classes/account/GMRevedozPageParts.h"
 #include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMSupport.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMCheckBoxFrame.h"
 #include "Classes/ui/GMDialogSystem.h"
@@ -570,6 +572,100 @@ TEST_F(Catalogue, CatalogueThreeNeedsNoTextsAndTouchesNoSettings)
     EXPECT_FLOAT_EQ(page->getGroupSelector()->getPositionX(), GMRevedozNode3::kSelectorX4);
     EXPECT_TRUE(page->getEditAccount()->getParent()->isVisible());
     EXPECT_EQ(page->getEditAccount()->getText(), "typed");
+}
+
+// The pages inside the exchange panel: its tab set-up wires the shortcuts between agents and
+// transfer and feeds the catalogue.
+struct MoneyPanel : MoneyPages
+{
+    void SetUp() override
+    {
+        MoneyPages::SetUp();
+        DebugRevedoz::clearAllData();
+    }
+    void TearDown() override
+    {
+        GMSupport::getInstance()->setRevedozDataValue("");
+        DebugRevedoz::clearAllData();
+        MoneyPages::TearDown();
+    }
+    DebugRevedoz* open(const std::string& kalotData)
+    {
+        GMSupport::getInstance()->setRevedozDataValue(kalotData);
+        DebugRevedoz* panel = DebugRevedoz::create(screen);
+        EXPECT_NE(panel, nullptr);
+        if (!panel) return nullptr;
+        screen->addChild(panel, kZoderShadowExtend + 1);
+        panel->Show();
+        harness.advance(1.0);
+        return panel;
+    }
+};
+
+TEST_F(MoneyPanel, AnAgentsTransferButtonOpensTheTransferTabWithTheAgentFilledIn)
+{
+    DebugRevedoz* panel = open("1,1,1,1,1,1,1");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitSent(CMD_EXCHANGE_AGENTS)) << "the agents page asks when the panel enters the screen";
+    deliver(CMD_EXCHANGE_AGENTS, records({agent("1234567", "a"), agent("7654321", "b")}));
+    closeWait();
+    panel->onClickTab(panel->getTab(DebugRevedoz::kTabAgents));
+    tapItem(harness.findByName(GMRevedozNode4::kTransferButtonName, panel->getPage4()));
+    EXPECT_TRUE(panel->getTab(DebugRevedoz::kTabTransfer)->IsOpen());
+    EXPECT_FALSE(panel->getTab(DebugRevedoz::kTabAgents)->IsOpen());
+    GMRevedozNode6* transfer = panel->getPage6();
+    ASSERT_TRUE(transfer->isVisible());
+    EXPECT_FALSE(panel->getPage4()->isVisible());
+    EXPECT_EQ(transfer->getEditUser()->getText(), "1234567");
+    EXPECT_EQ(transfer->getEditUserAgain()->getText(), "1234567");
+    EXPECT_TRUE(transfer->getMark1()->isVisible());
+    EXPECT_TRUE(transfer->getMark2()->isVisible());
+
+    // And back: the transfer page's agents button, shown with the agents tab.
+    ASSERT_TRUE(transfer->getBtnListBoss()->isVisible());
+    harness.advance(0.5);
+    tap(transfer->getBtnListBoss());
+    EXPECT_TRUE(panel->getTab(DebugRevedoz::kTabAgents)->IsOpen());
+    EXPECT_TRUE(panel->getPage4()->isVisible());
+    EXPECT_EQ(transfer->getEditUser()->getText(), "") << "the form is left empty";
+    EXPECT_EQ(settleSent(CMD_EXCHANGE_AGENTS), 1u);
+}
+
+TEST_F(MoneyPanel, WithTheAgentsTabHiddenTheTransferPageHasNoAgentsButton)
+{
+    DebugRevedoz* panel = open("1,0,1,0,1,0,1");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->getPage6()->getBtnListBoss()->isVisible());
+    DebugRevedoz* unread = open("");
+    ASSERT_NE(unread, nullptr);
+    EXPECT_FALSE(unread->getPage6()->getBtnListBoss()->isVisible()) << "without seven flags there is no agents flag";
+}
+
+TEST_F(MoneyPanel, TheCatalogueTabAsksForBothListsOnceAndTheRepliesFeedIt)
+{
+    DebugRevedoz* panel = open("0,0,1,0,0,0,1");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->getTab(DebugRevedoz::kTabCatalogue)->IsOpen());
+    ASSERT_TRUE(waitSent(CMD_EXCHANGE_ITEMS, 2));
+    EXPECT_EQ(sent(CMD_EXCHANGE_ITEMS), (std::vector<std::string>{"3", "4"}));
+    EXPECT_FALSE(panel->getBlockTouch()) << "the catalogue's lists set no busy mark";
+
+    auto row = [](int id, const std::string& name, int group) {
+        return fields({std::to_string(id), name, "10500", "10000", std::to_string(group), ""});
+    };
+    deliver(CMD_EXCHANGE_ITEMS, fields({"4", "60000"}) + SEPERATOR_DIFF_ARRAY +
+                                    records({row(1, "B", 2), row(2, "A", 1), row(3, "B", 2), row(4, "C", 3)}));
+    GMRevedozNode3* page = panel->getPage3();
+    ASSERT_TRUE(page->hasData4());
+    EXPECT_EQ(page->getGroupList(1)->getList()->getItems().size(), 3u);
+    EXPECT_EQ(GMCommon::getInstance()->mExchangeReserve, 60000);
+    deliver(CMD_EXCHANGE_ITEMS, fields({"3", "70000"}) + SEPERATOR_DIFF_ARRAY + records({row(9, "Q", 1)}));
+    EXPECT_TRUE(page->hasData3());
+    EXPECT_EQ(GMCommon::getInstance()->mExchangeReserve, 70000);
+
+    panel->onClickTab(panel->getTab(DebugRevedoz::kTabConversion));
+    panel->onClickTab(panel->getTab(DebugRevedoz::kTabCatalogue));
+    EXPECT_EQ(settleSent(CMD_EXCHANGE_ITEMS), 2u) << "the caches answer the second opening";
 }
 
 }  // namespace

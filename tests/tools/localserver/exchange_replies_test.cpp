@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -145,6 +146,31 @@ TEST_F(ExchangeRepliesTest, AnAccountNotActivatedOrShortOfMoneyOrdersNothing)
     auto short_ = ask(CMD_EXCHANGE_ORDER, {"2", std::to_string(bike.id), "", ""});
     ASSERT_TRUE(short_ && short_->getSuccess());
     EXPECT_EQ(GMJsonMessageData(short_->readDataReceiver()).readInt(), 0);
+}
+
+TEST_F(ExchangeRepliesTest, CatalogueOrdersAndTheTextsOfTheSecondCatalogue)
+{
+    ASSERT_GT(h.loginMain("demo01", "demo123"), 0);
+    const double before = money1("demo01");
+    const ExchangeReplies::Item gift = ExchangeReplies::items(3).front();
+    auto three = ask(CMD_EXCHANGE_ORDER, {"3", std::to_string(gift.id), "", ""});
+    ASSERT_TRUE(three && three->getSuccess());
+    EXPECT_EQ(GMJsonMessageData(three->readDataReceiver()).readInt(), 1) << "the first catalogue needs no texts";
+    EXPECT_DOUBLE_EQ(money1("demo01"), before - gift.price);
+
+    const ExchangeReplies::Item wallet = ExchangeReplies::items(4).front();
+    auto bare = ask(CMD_EXCHANGE_ORDER, {"4", std::to_string(wallet.id), "", "vi.cua.toi"});
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->getSuccess()) << "the second catalogue goes nowhere without a number";
+    EXPECT_DOUBLE_EQ(money1("demo01"), before - gift.price);
+    auto four = ask(CMD_EXCHANGE_ORDER, {"4", std::to_string(wallet.id), "0912345678", "vi.cua.toi"});
+    ASSERT_TRUE(four && four->getSuccess());
+    EXPECT_EQ(GMJsonMessageData(four->readDataReceiver()).readInt(), 1);
+    EXPECT_DOUBLE_EQ(money1("demo01"), before - gift.price - wallet.price);
+    const auto listed = orders();
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const std::string& row) {
+        return row.find("vi.cua.toi - 0912345678") != std::string::npos;
+    })) << "the order keeps where it goes";
 }
 
 }  // namespace
