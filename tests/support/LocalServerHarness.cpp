@@ -121,19 +121,33 @@ double LocalServerHarness::loginMain(const std::string& user, const std::string&
 {
     const std::string token = tokenOf(user, pass);
     if (token.empty()) return 0;
+    const std::optional<GMJsonMessage> reply = askMain(mainTokenLogin(user, token));
+    auto account = mServer->accounts().findByName(user);
+    if (reply && reply->getSuccess()) mLastMainLogin = reply->readDataReceiver();
+    return reply && reply->getSuccess() && account ? double(account->userId) : 0;
+}
+
+std::optional<GMJsonMessage> LocalServerHarness::askMain(const GMJsonMessage& request, const std::string& replyCode)
+{
+    const std::string code = replyCode.empty() ? request.getCMD() : replyCode;
     SFSConnection* main = SFSConnection::getInstance();
-    main->sendGMMessage(mainTokenLogin(user, token).getDataSender(main->getLabel()));
+    main->sendGMMessage(request.getDataSender(main->getLabel()));
     std::optional<GMJsonMessage> reply;
     pumpUntil([&] {
         main->updateEvent();
         GMJsonMessage m;
         while (!reply && GMExtensionResponse::getInstance()->takeNext(m))
-            if (m.getCMD() == CMD_LOGIN_TOKEN) reply = m;
+            if (m.getCMD() == code) reply = m;
         return reply.has_value();
     });
-    auto account = mServer->accounts().findByName(user);
-    if (reply && reply->getSuccess()) mLastMainLogin = reply->readDataReceiver();
-    return reply && reply->getSuccess() && account ? double(account->userId) : 0;
+    return reply;
+}
+
+std::optional<GMJsonMessage> LocalServerHarness::askMain(const std::string& command, const std::vector<std::string>& texts)
+{
+    GMJsonMessage request(command);
+    for (const std::string& text : texts) request.writeUTF(text);
+    return askMain(request);
 }
 
 LocalServerHarness::Reply LocalServerHarness::get(const std::string& path, int timeoutMs)

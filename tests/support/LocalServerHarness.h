@@ -10,7 +10,9 @@
 #include <rapidjson/document.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -50,6 +52,12 @@ public:
     // HTTP login, then "1000", pumping until its reply (the messages queued before it and the
     // reply are taken off the queue). Returns the account's id, or 0 when either step fails.
     double loginMain(const std::string& user, const std::string& pass);
+    // Sends the request on the client's main connection and pumps until the first reply of
+    // `replyCode` (the request's own code when empty); the messages queued before it are taken
+    // off the queue with it. Nothing when no such reply comes in time.
+    std::optional<GMJsonMessage> askMain(const GMJsonMessage& request, const std::string& replyCode = "");
+    // The same for a request of text fields.
+    std::optional<GMJsonMessage> askMain(const std::string& command, const std::vector<std::string>& texts);
     // The field text of the last successful "1000" reply loginMain took off the queue.
     const std::string& lastMainLogin() const { return mLastMainLogin; }
     // A reply text read as JSON (HasParseError() when it is not JSON).

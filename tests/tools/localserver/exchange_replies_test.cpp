@@ -39,19 +39,7 @@ protected:
     }
     std::optional<GMJsonMessage> ask(const std::string& command, const std::vector<std::string>& texts)
     {
-        GMJsonMessage request(command);
-        for (const std::string& t : texts) request.writeUTF(t);
-        SFSConnection* c = SFSConnection::getInstance();
-        c->sendGMMessage(request.getDataSender(c->getLabel()));
-        std::optional<GMJsonMessage> reply;
-        testsupport::pumpUntil([&] {
-            c->updateEvent();
-            GMJsonMessage message;
-            while (GMExtensionResponse::getInstance()->takeNext(message))
-                if (message.getCMD() == command) reply = message;
-            return reply.has_value();
-        });
-        return reply;
+        return h.askMain(command, texts);
     }
     double money1(const std::string& user) { return h.server().accounts().findByName(user)->money1; }
     std::vector<std::string> orders()

@@ -46,18 +46,7 @@ protected:
     // Sends the request and waits for the first message under `replyCode` (default: its own).
     std::optional<GMJsonMessage> ask(const GMJsonMessage& request, const std::string& replyCode = "")
     {
-        SFSConnection* main = SFSConnection::getInstance();
-        const std::string code = replyCode.empty() ? request.getCMD() : replyCode;
-        main->sendGMMessage(request.getDataSender(main->getLabel()));
-        std::optional<GMJsonMessage> reply;
-        testsupport::pumpUntil([&] {
-            main->updateEvent();
-            GMJsonMessage message;
-            while (!reply && GMExtensionResponse::getInstance()->takeNext(message))
-                if (message.getCMD() == code) reply = message;
-            return reply.has_value();
-        });
-        return reply;
+        return h.askMain(request, replyCode);
     }
 
     // Logs the connection in as the account (HTTP login, then the token login) and returns its id.

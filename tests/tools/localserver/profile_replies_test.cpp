@@ -40,22 +40,9 @@ protected:
         SFSConnection::getInstance()->disconnectToServer();
         GMExtensionResponse::getInstance()->clear();
     }
-    // The reply of the request's code, or nothing when none comes.
     std::optional<GMJsonMessage> ask(const std::string& command, const std::vector<std::string>& texts)
     {
-        GMJsonMessage request(command);
-        for (const std::string& t : texts) request.writeUTF(t);
-        SFSConnection* c = SFSConnection::getInstance();
-        c->sendGMMessage(request.getDataSender(c->getLabel()));
-        std::optional<GMJsonMessage> reply;
-        testsupport::pumpUntil([&] {
-            c->updateEvent();
-            GMJsonMessage message;
-            while (GMExtensionResponse::getInstance()->takeNext(message))
-                if (message.getCMD() == command) reply = message;
-            return reply.has_value();
-        });
-        return reply;
+        return h.askMain(command, texts);
     }
     int httpResult(const std::string& endpoint, const std::string& body, const std::string& key = "")
     {
