@@ -401,6 +401,27 @@ protected:
         return false;
     }
 
+    // From game selection to the zone's lobby and there the tile of one listed table (null, with
+    // the failure recorded, when the lobby or the table does not come).
+    GMItemTable* lobbyTile(GMSelectGame* selection, int zone, double tableId)
+    {
+        tapTile(selection, zone);
+        if (!play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) {
+            ADD_FAILURE() << "no lobby of zone " << zone;
+            return nullptr;
+        }
+        GMLobbyScene* lobby = running<GMLobbyScene>();
+        if (!play([&] { return !lobby->getTiles().empty(); }, 15)) {
+            ADD_FAILURE() << "the lobby of zone " << zone << " listed no tables";
+            return nullptr;
+        }
+        settle(1.0);
+        for (GMItemTable* tile : lobby->getTiles())
+            if (tile->getTableData().tableId == tableId) return tile;
+        ADD_FAILURE() << "no table " << tableId << " in the lobby of zone " << zone;
+        return nullptr;
+    }
+
     // Taps the tile of the zone on game selection, scrolling its column into view first.
     void tapTile(GMSelectGame* selection, int zone)
     {
@@ -1691,17 +1712,10 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     GMSelectGame* selection = running<GMSelectGame>();
     ASSERT_TRUE(selection);
     closeBoxes(selection);
-    tapTile(selection, GMPhomScene::kZone);
-    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
-    GMLobbyScene* lobby = running<GMLobbyScene>();
-    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
-    settle(0.5);
     // Table 5 is listed as playing: its two scripted players deal on among themselves.
-    GMItemTable* tile = nullptr;
-    for (GMItemTable* candidate : lobby->getTiles())
-        if (candidate->getTableData().tableId == 4005) tile = candidate;
-    ASSERT_TRUE(tile) << "no table 4005 in the lobby";
-    lobby->callBackEnterTable(tile);
+    GMItemTable* tile = lobbyTile(selection, GMPhomScene::kZone, 4005);
+    ASSERT_TRUE(tile);
+    running<GMLobbyScene>()->callBackEnterTable(tile);
     ASSERT_TRUE(play([&] { return running<GMPhomScene>() != nullptr; }, 15)) << "no Phom table";
     GMPhomScene* table = running<GMPhomScene>();
     ASSERT_TRUE(play([&] { return table->GetmUserMe() != nullptr; }, 15)) << "not seated";
@@ -1742,16 +1756,9 @@ TEST_F(Tour, ABaCayTableFromItsLobby)
     GMSelectGame* selection = running<GMSelectGame>();
     ASSERT_TRUE(selection);
     closeBoxes(selection);
-    tapTile(selection, GMBaCayScene::kZone);
-    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
-    GMLobbyScene* lobby = running<GMLobbyScene>();
-    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
-    settle(1.0);
-    GMItemTable* tile = nullptr;
-    for (GMItemTable* t : lobby->getTiles())
-        if (t->getTableData().tableId == 11001) tile = t;
-    ASSERT_TRUE(tile) << "no tile of table 11001";
-    lobby->callBackEnterTable(tile);
+    GMItemTable* tile = lobbyTile(selection, GMBaCayScene::kZone, 11001);
+    ASSERT_TRUE(tile);
+    running<GMLobbyScene>()->callBackEnterTable(tile);
     ASSERT_TRUE(play([&] { return running<GMBaCayScene>() != nullptr; }, 30)) << "no Ba Cay table";
     GMBaCayScene* table = running<GMBaCayScene>();
     ASSERT_TRUE(play([&] { return table->getUserMe() != nullptr; }, 15)) << "not seated";
@@ -1800,15 +1807,8 @@ TEST_F(Tour, LiengTableBuyInGamesAndTheTimeReward)
     GMSelectGame* selection = running<GMSelectGame>();
     ASSERT_TRUE(selection);
     closeBoxes(selection);
-    tapTile(selection, GMLiengScene::kZone);
-    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
-    GMLobbyScene* lobby = running<GMLobbyScene>();
-    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
-    settle(1.0);
-    GMItemTable* tile = nullptr;
-    for (GMItemTable* t : lobby->getTiles())
-        if (t->getTableData().tableId == 9001) tile = t;
-    ASSERT_TRUE(tile) << "no tile for table 9001";
+    GMItemTable* tile = lobbyTile(selection, GMLiengScene::kZone, 9001);
+    ASSERT_TRUE(tile);
     testsupport::tapNode(harness, tile);
     ASSERT_TRUE(play([&] { return running<GMLiengScene>() && running<GMLiengScene>()->getNumberUser() >= 4; }, 30))
         << "no snapshot of the table";
@@ -1889,15 +1889,8 @@ TEST_F(Tour, PokerTableBuyInAndAHand)
     GMSelectGame* selection = running<GMSelectGame>();
     ASSERT_TRUE(selection);
     closeBoxes(selection);
-    tapTile(selection, PokerScene::kZone);
-    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
-    GMLobbyScene* lobby = running<GMLobbyScene>();
-    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
-    settle(1.0);
-    GMItemTable* tile = nullptr;
-    for (GMItemTable* t : lobby->getTiles())
-        if (t->getTableData().tableId == 15001) tile = t;
-    ASSERT_TRUE(tile) << "no tile for table 15001";
+    GMItemTable* tile = lobbyTile(selection, PokerScene::kZone, 15001);
+    ASSERT_TRUE(tile);
     testsupport::tapNode(harness, tile);
     ASSERT_TRUE(play([&] { return running<PokerScene>() && running<PokerScene>()->getNumberUser() >= 5; }, 30))
         << "no snapshot of the table";
@@ -1946,16 +1939,9 @@ TEST_F(Tour, XocDiaTableRound)
     loginToGameSelection(false);
     GMSelectGame* selection = running<GMSelectGame>();
     ASSERT_TRUE(selection);
-    tapTile(selection, xocdia::GameScene::kZone);
-    ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 30)) << "no lobby";
-    GMLobbyScene* lobby = running<GMLobbyScene>();
-    ASSERT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
-    settle(0.5);
-    GMItemTable* first = nullptr;
-    for (GMItemTable* tile : lobby->getTiles())
-        if (tile->getTableData().tableId == 10001) first = tile;
-    ASSERT_TRUE(first) << "table 10001 not listed";
-    lobby->callBackEnterTable(first);
+    GMItemTable* first = lobbyTile(selection, xocdia::GameScene::kZone, 10001);
+    ASSERT_TRUE(first);
+    running<GMLobbyScene>()->callBackEnterTable(first);
     ASSERT_TRUE(play([&] { return running<xocdia::GameScene>() != nullptr; }, 15)) << "no Xoc Dia table";
     auto* table = running<xocdia::GameScene>();
     ASSERT_TRUE(play([&] { return table->getRoundState() == 2 && table->getView()->getSecondsLeft() > 4; }, 240))
