@@ -1,5 +1,7 @@
 #include "Classes/core/GMTextCleaner.h"
 
+#include "engine/text/TextLayout.h"
+
 std::string GMTextCleaner::clean(std::string_view text)
 {
     std::string out;
@@ -10,4 +12,11 @@ std::string GMTextCleaner::clean(std::string_view text)
         out.push_back(c);
     }
     return out;
+}
+
+std::string GMTextCleaner::cutChatLine(std::string_view text)
+{
+    // No letter is shorter than a byte: a text of at most kChatLetters bytes is never cut.
+    if (text.size() <= size_t(kChatLetters)) return std::string(text);
+    return std::string(text.substr(0, eng::TextLayout::prefixBytes(text, kChatLetters)));
 }

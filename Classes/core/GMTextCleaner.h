@@ -1,5 +1,6 @@
 // Strips control bytes from text a player typed before any request carries it, so that a typed
-// field separator cannot add a field and a typed 0x7F cannot reach the HTTP body scrambler.
+// field separator cannot add a field and a typed 0x7F cannot reach the HTTP body scrambler; and
+// bounds the chat lines that arrive.
 #pragma once
 
 #include <string>
@@ -11,4 +12,10 @@ public:
     // The text without the bytes 0x00 to 0x1F and 0x7F. Every other byte, UTF-8 sequences
     // included (they never use bytes below 0x80), is kept in order.
     static std::string clean(std::string_view text);
+
+    // A chat line as the chat panels and bubbles show it: at most this many letters, cut at a
+    // letter boundary. Real lines are far shorter; a longer one only comes from a hostile sender
+    // and would cost seconds of layout.
+    static constexpr int kChatLetters = 1000;
+    static std::string cutChatLine(std::string_view text);
 };

@@ -173,10 +173,26 @@ void GMMiniChat::addServerLine(GMJsonMessageData& fields)
 
 void GMMiniChat::addHistory(const std::string& payload)
 {
-    for (const std::string& record : GMJsonMessageData::split(payload, SEPERATOR_ARRAY[0])) {
+    for (const std::string& record : keptRecords(payload, kMaxLines)) {
         GMJsonMessageData fields(record);
         addServerLine(fields);
     }
+}
+
+std::vector<std::string> GMMiniChat::keptRecords(const std::string& payload, size_t cap)
+{
+    // Found from the end, so that a history of a million empty records costs no more than the
+    // rows kept: past the cap-th separator from the end lie exactly `cap` records.
+    size_t begin = 0;
+    size_t separators = 0;
+    for (size_t at = payload.size(); at > 0 && cap > 0; --at) {
+        if (payload[at - 1] == SEPERATOR_ARRAY[0] && ++separators == cap) {
+            begin = at;
+            break;
+        }
+    }
+    if (cap == 0) return {};
+    return GMJsonMessageData::split(std::string_view(payload).substr(begin), SEPERATOR_ARRAY[0]);
 }
 
 void GMMiniChat::addRefused(const std::string& reason)
@@ -189,7 +205,7 @@ void GMMiniChat::addChat(const std::string& name, const std::string& message, co
 {
     if (!mList) return;
     const std::string prefix = GMCommon::cutString(name, kNameBytes) + kPrefixGap;
-    eng::Label* text = eng::Label::createWithTTF(prefix + message, kFontSystem3Medium, 20, eng::Size(kListWidth, 0));
+    eng::Label* text = eng::Label::createWithTTF(prefix + GMTextCleaner::cutChatLine(message), kFontSystem3Medium, 20, eng::Size(kListWidth, 0));
     if (!text) return;
     text->setColor(messageColour);
     text->setLettersColor(eng::TextLayout::letterCount(prefix), nameColour);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 class BaseMiniGame;
 class GMButtonFrameWithLabel;
@@ -70,6 +71,9 @@ public:
     void addServerLine(GMJsonMessageData& fields);
     // A whole history: records at SEPERATOR_ARRAY, added in record order.
     void addHistory(const std::string& payload);
+    // The records of a history that a list of `cap` rows keeps: the last `cap`, in order. Those
+    // before would be built only to be dropped again.
+    static std::vector<std::string> keptRecords(const std::string& payload, size_t cap);
     // A refused line: "System" in red and the reason in white.
     void addRefused(const std::string& reason);
     void addChat(const std::string& name, const std::string& message, const eng::Color3B& nameColour,

@@ -205,17 +205,18 @@ void SlotChatPopup::onGMEventChat(const GMJsonMessage& message)
 void SlotChatPopup::onGMEventLichSuChat(const GMJsonMessage& message)
 {
     if (!message.getSuccess() || message.readDataReceiver().empty()) return;
-    for (const std::string& record : GMJsonMessageData::split(message.readDataReceiver(), SEPERATOR_ARRAY[0])) {
+    for (const std::string& record : GMMiniChat::keptRecords(message.readDataReceiver(), SlotChatRules::kMaxRows)) {
         GMJsonMessageData fields(record);
         const GMMiniChat::ServerLine line = GMMiniChat::readServerLine(fields, true, kGreen);
         addChat(line.name, line.message, line.nameColour, line.messageColour);
     }
 }
 
-void SlotChatPopup::addChat(const std::string& name, const std::string& message, const eng::Color3B& nameColour,
+void SlotChatPopup::addChat(const std::string& name, const std::string& fullMessage, const eng::Color3B& nameColour,
                             const eng::Color3B& messageColour)
 {
     if (!mList) return;
+    const std::string message = GMTextCleaner::cutChatLine(fullMessage);
     const std::string prefix = GMCommon::cutString(name, SlotChatRules::kNameBytes) + GMMiniChat::kPrefixGap;
     float height = 0;
     if (eng::Label* measure = eng::Label::createWithTTF(prefix + message, kFontSystem3Medium, 20,

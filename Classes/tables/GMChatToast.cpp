@@ -1,6 +1,7 @@
 #include "Classes/tables/GMChatToast.h"
 
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMTextCleaner.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/ui/GMDialogParts.h"
@@ -56,7 +57,7 @@ void GMChatToast::show(eng::Node* parent, const eng::Vec2& point, const std::str
         picture->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.1f), eng::ScaleTo::create(0.2f, 1.0f))));
     } else {
-        mLabel->setString(text);
+        mLabel->setString(GMTextCleaner::cutChatLine(text));
         mLabel->setVisible(true);
         mBubble->setVisible(true);
         const eng::Size size = mLabel->getContentSize();

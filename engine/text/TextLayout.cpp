@@ -37,72 +37,69 @@ struct Breaker
         out.push_back(TextLine{std::string(t), font.measure(t), firstLetter});
     }
 
+    // End (in bytes) of the longest line from `from` whose text without its trailing blanks fits:
+    // blanks never break a line, and the font measures each letter once.
+    size_t reach(std::string_view s, size_t from) const
+    {
+        size_t end = from + font.fittingBytes(s.substr(from), wrapWidth);
+        while (end < s.size() && s[end] == ' ') ++end;
+        return end;
+    }
+
     // Breaks between letters; `start` is the letter index of s[0].
     void byChar(std::string_view s, int start)
     {
         size_t lineBegin = 0;
         int lineLetter = start;
-        int letter = start;
-        for (size_t i = 0; i < s.size();) {
-            size_t n = seqLength(s, i);
-            if (i > lineBegin && font.measure(trimRight(s.substr(lineBegin, i + n - lineBegin))) > wrapWidth) {
-                push(s.substr(lineBegin, i - lineBegin), lineLetter);
-                // A blank at the break is swallowed by it.
-                lineBegin = i;
-                lineLetter = letter;
-                while (lineBegin < s.size() && s[lineBegin] == ' ') {
-                    ++lineBegin;
-                    ++lineLetter;
-                }
-                if (lineBegin > i) {
-                    letter = lineLetter;
-                    i = lineBegin;
-                    continue;
-                }
-            }
-            i += n;
-            ++letter;
+        while (lineBegin < s.size()) {
+            const size_t end = reach(s, lineBegin);
+            if (end >= s.size()) break;
+            push(s.substr(lineBegin, end - lineBegin), lineLetter);
+            lineLetter += TextLayout::letterCount(s.substr(lineBegin, end - lineBegin));
+            lineBegin = end;
         }
         if (lineBegin < s.size() || s.empty()) push(s.substr(lineBegin), lineLetter);
     }
 
     void byWord(std::string_view s, int start)
     {
-        // Words are runs of non-blanks with the blanks that follow them.
-        std::string line;
+        // Words are runs of non-blanks with the blanks that follow them. The line is
+        // s[lineBegin, i); `lineEnd` is how far it may reach, found once per line.
+        size_t lineBegin = 0;
         int lineLetter = start;
         int letter = start;
         size_t i = 0;
+        size_t lineEnd = s.empty() ? 0 : reach(s, 0);
         while (i < s.size()) {
             size_t j = i;
             while (j < s.size() && s[j] != ' ') j += seqLength(s, j);
+            const size_t wordEnd = j;  // without its blanks
             while (j < s.size() && s[j] == ' ') ++j;
             std::string_view word = s.substr(i, j - i);
             const int wordLetters = TextLayout::letterCount(word);
-            std::string candidate = line + std::string(word);
-            if (font.measure(trimRight(candidate)) <= wrapWidth) {
-                line = std::move(candidate);
-            } else if (line.empty()) {
+            if (wordEnd <= lineEnd) {
+                // fits: the line takes it
+            } else if (lineBegin == i) {
                 // One word wider than the line: cut it between letters; its last piece starts the
-                // next line.
+                // next line and keeps the word's trailing blanks.
                 std::vector<TextLine> pieces;
                 Breaker inner{font, wrapWidth, pieces};
-                inner.byChar(word, letter);
+                inner.byChar(s.substr(i, wordEnd - i), letter);
                 for (size_t k = 0; k + 1 < pieces.size(); ++k) out.push_back(pieces[k]);
-                line = pieces.empty() ? std::string() : pieces.back().text;
                 lineLetter = pieces.empty() ? letter : pieces.back().firstLetter;
-                // Keep the word's trailing blanks with the piece.
-                line += std::string(word.substr(trimRight(word).size()));
+                lineBegin = i + TextLayout::prefixBytes(s.substr(i), lineLetter - letter);
+                lineEnd = reach(s, lineBegin);
             } else {
-                push(line, lineLetter);
-                line.clear();
+                push(s.substr(lineBegin, i - lineBegin), lineLetter);
+                lineBegin = i;
                 lineLetter = letter;
+                lineEnd = reach(s, lineBegin);
                 continue;  // place the same word on the fresh line
             }
             letter += wordLetters;
             i = j;
         }
-        push(line, lineLetter);
+        push(s.substr(lineBegin, i - lineBegin), lineLetter);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/text/TtfFont.h"
 
 #include "engine/base/Log.h"
+#include "engine/text/TextLayout.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -89,6 +90,32 @@ int TtfFont::measure(std::string_view text) const
         mWidths.emplace(mScratch, w);
     }
     return w;
+}
+
+size_t TtfFont::fittingBytes(std::string_view text, int room) const
+{
+    if (text.empty()) return 0;
+    const size_t first = TextLayout::prefixBytes(text, 1);
+    if (room <= 0) return first;
+    // SDL_ttf shapes what it is given, then walks the glyphs and stops at the first that does not
+    // fit. So it gets a piece about as long as a line of `room` pixels usually is (glyphs are a
+    // few pixels wide, letters a few bytes long), and a longer one only while all of it fits.
+    size_t piece = std::min(text.size(), size_t(room) / 2 + 32);
+    for (;;) {
+        mScratch.assign(text.substr(0, piece));
+        int extent = 0, count = 0;
+        // A width below `room` + 1 is one of at most `room`: widths are whole pixels.
+        if (TTF_MeasureUTF8(mFace, mScratch.c_str(), room + 1, &extent, &count) != 0) return first;
+        size_t bytes = TextLayout::prefixBytes(mScratch, count);
+        if (bytes >= piece && piece < text.size()) {
+            piece = std::min(text.size(), piece * 2);
+            continue;
+        }
+        // SDL decodes broken UTF-8 its own way; never hand back more than fits by our letters.
+        while (bytes > first && measure(text.substr(0, bytes)) > room)
+            bytes = TextLayout::prefixBytes(text, TextLayout::letterCount(text.substr(0, bytes)) - 1);
+        return std::max(bytes, first);
+    }
 }
 
 _TTF_Font* TtfFont::outlineFace(int outline) const

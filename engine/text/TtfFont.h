@@ -36,6 +36,10 @@ public:
     int measure(std::string_view text) const;
     static constexpr size_t kMaxRememberedWidths = 8192;
     static constexpr size_t kMaxRememberedLength = 64;
+    // Byte length of the longest prefix of whole letters whose width is at most `room` pixels, at
+    // least one letter of a non-empty text, so that a line always advances. One pass over the
+    // letters that fit (and a few more), however long the text: long lines wrap in linear time.
+    size_t fittingBytes(std::string_view text, int room) const;
 
     // Renders one line as an ARGB surface (the caller frees it); outline > 0 renders the outline
     // ring only, `outline` pixels wide, offset so that it lines up with the plain text drawn at

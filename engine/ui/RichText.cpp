@@ -4,7 +4,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/text/Label.h"
-#include "engine/text/TextLayout.h"
 #include "engine/text/TtfFont.h"
 
 #include <algorithm>
@@ -95,18 +94,10 @@ struct Piece
     float height;
 };
 
-// Letters of `text` from `from` that fit in `room` pixels: at least one, so a line always advances.
+// Letters of `text` that fit in `room` pixels: at least one, so a line always advances.
 size_t fittingBytes(const TtfFont& font, std::string_view text, float room)
 {
-    const int letters = TextLayout::letterCount(text);
-    if (font.measure(text) <= room) return text.size();
-    int low = 1, high = letters;  // the answer lies in [1, letters - 1]
-    while (low < high) {
-        const int mid = (low + high + 1) / 2;
-        if (float(font.measure(text.substr(0, TextLayout::prefixBytes(text, mid)))) <= room) low = mid;
-        else high = mid - 1;
-    }
-    return TextLayout::prefixBytes(text, std::max(1, low));
+    return font.fittingBytes(text, int(std::floor(std::max(room, -1.0f))));
 }
 
 }  // namespace

@@ -318,6 +318,14 @@ AccountApi::Answer AccountApi::login(const Call& call)
         // No code yet: a new challenge. A wrong code: the open challenge stands (its code was sent).
         auto challenge = code.empty() ? std::nullopt : mSessions.challengeOf(account->userId);
         if (!challenge) challenge = mSessions.startChallenge(account->userId);
+        // Locked out after too many failed challenges: refused as a wrong code is, with no token
+        // to ask for another code with.
+        if (!challenge)
+            return answer(JsonObject()
+                              .integer("result", -101)
+                              .text("msg", kWrongCode)
+                              .text("user_id", std::to_string(account->userId))
+                              .done());
         if (challenge->token.empty() || challenge->code.empty()) return resultMsg(0, kServerError);
         return answer(JsonObject()
                           .integer("result", -101)

@@ -30,10 +30,20 @@ std::optional<int64_t> AccountSessions::userForToken(const std::string& token) c
     return it->second;
 }
 
-AccountSessions::Challenge AccountSessions::startChallenge(int64_t userId)
+std::optional<AccountSessions::Challenge> AccountSessions::startChallenge(int64_t userId)
 {
     Challenge challenge{PasswordHash::randomHex(kTokenBytes), PasswordHash::randomDigits(kCodeDigits)};
     std::lock_guard<std::mutex> lock(mMutex);
+    const int64_t now = eng::Clock::monotonicMillis();
+    Tally& tally = mChallengeTallies[userId];
+    if (tally.lockedUntil > now) return std::nullopt;
+    if (tally.started >= kMaxFailedChallenges) {
+        tally = Tally{0, now + kLockoutMillis};
+        mChallenges.erase(userId);
+        mChallengeCodes.erase(userId);
+        return std::nullopt;
+    }
+    ++tally.started;
     mChallenges[userId] = challenge;
     mChallengeCodes[userId] = Code{challenge.code, eng::Clock::monotonicMillis(), 0};
     return challenge;
@@ -62,6 +72,7 @@ bool AccountSessions::passChallenge(int64_t userId, const std::string& code)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     const bool match = pass(mChallengeCodes, userId, code);
+    if (match) mChallengeTallies.erase(userId);
     // The challenge lives as long as its code.
     if (!mChallengeCodes.count(userId)) mChallenges.erase(userId);
     return match;

@@ -36,12 +36,19 @@ public:
     static constexpr int64_t kCodeLifetimeMillis = 10 * 60 * 1000;
     static constexpr int kMaxCodeAttempts = 5;
 
+    // After kMaxFailedChallenges challenges of an account without a success, the account gets no
+    // new challenge for kLockoutMillis: guessing codes then costs a quarter of an hour per five
+    // challenges instead of nothing.
+    static constexpr int kMaxFailedChallenges = 5;
+    static constexpr int64_t kLockoutMillis = 15 * 60 * 1000;
+
     struct Challenge
     {
         std::string token;
         std::string code;
     };
-    Challenge startChallenge(int64_t userId);
+    // Nothing while the account is locked out.
+    std::optional<Challenge> startChallenge(int64_t userId);
     std::optional<Challenge> challengeOf(int64_t userId) const;
     // True when the code is the challenge's; the challenge ends then.
     bool passChallenge(int64_t userId, const std::string& code);
@@ -77,6 +84,12 @@ private:
     static bool pass(std::map<int64_t, Code>& codes, int64_t userId, const std::string& code);
 
     std::map<int64_t, Challenge> mChallenges;
+    struct Tally
+    {
+        int started = 0;           // challenges since the last success
+        int64_t lockedUntil = 0;   // monotonic milliseconds (eng::Clock)
+    };
+    std::map<int64_t, Tally> mChallengeTallies;
     std::map<int64_t, Code> mChallengeCodes;
     std::map<int64_t, Code> mResetCodes;
     std::map<int64_t, Code> mSecurityCodes;

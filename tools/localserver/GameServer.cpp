@@ -1,5 +1,6 @@
 #include "tools/localserver/GameServer.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
 namespace localserver {
@@ -65,6 +66,8 @@ bool GameServer::start(const std::string& host, uint16_t port, bool alsoIPv6)
             mAcceptor6 = std::move(acceptor6);
             accept(*mAcceptor6);
         }
+        mIdleTimer = std::make_unique<asio::steady_timer>(mContext);
+        watchIdle();
         mThread = std::thread([this] { mContext.run(); });
         return true;
     }
@@ -77,6 +80,7 @@ void GameServer::stop()
     if (!mThread.joinable()) return;
     asio::post(mContext, [this] {
         boost::system::error_code ignored;
+        if (mIdleTimer) mIdleTimer->cancel();
         if (mAcceptor4) mAcceptor4->close(ignored);
         if (mAcceptor6) mAcceptor6->close(ignored);
     });
@@ -85,6 +89,36 @@ void GameServer::stop()
     mThread.join();
     std::lock_guard<std::mutex> lock(mMutex);
     mSessions.clear();
+}
+
+void GameServer::watchIdle()
+{
+    mIdleTimer->expires_after(std::chrono::milliseconds(250));
+    mIdleTimer->async_wait([this](const boost::system::error_code& error) {
+        if (error) return;  // stopping
+        closeIdleSessions();
+        watchIdle();
+    });
+}
+
+void GameServer::closeIdleSessions()
+{
+    std::lock_guard<std::mutex> lock(mIdleMutex);
+    const std::shared_ptr<eng::ClockSource> clock = eng::Clock::source();
+    const int64_t now = clock->monotonicMillis();
+    // Readings of different clocks do not compare: a test that puts in its own clock (or gives
+    // the system's back) starts every silence anew.
+    if (mIdleClock.owner_before(clock) || clock.owner_before(mIdleClock) || mIdleClock.expired()) {
+        mIdleClock = clock;
+        for (const auto& session : sessions()) session->setLastHeardMillis(now);
+        return;
+    }
+    for (const auto& session : sessions()) {
+        if (now - session->lastHeardMillis() < kIdleMillis) continue;
+        eng::log("localserver %s: a connection silent for %lld s; closing", mName.c_str(),
+                 static_cast<long long>((now - session->lastHeardMillis()) / 1000));
+        session->close();
+    }
 }
 
 void GameServer::accept(tcp::acceptor& acceptor)

@@ -18,6 +18,10 @@
 #include <thread>
 #include <vector>
 
+namespace eng {
+class ClockSource;
+}
+
 namespace localserver {
 
 // One packet the client sent, as it came off the wire and decoded.
@@ -67,6 +71,13 @@ public:
     void sendRaw(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts = {},
                  std::chrono::milliseconds gap = std::chrono::milliseconds(20));
     void closeSessions();
+    // A connection whose client sends nothing for this long on the engine clock is closed, as a
+    // real server drops dead peers. Far longer than any silence of a test (whose clock jumps
+    // past the client's own 8-minute expiry) and than the client's pings, every 5 s.
+    static constexpr int64_t kIdleMillis = 20 * 60 * 1000;
+    // Closes the connections idle for kIdleMillis or more; a timer of the server runs it every
+    // 250 ms of real time, reading the engine clock as the round driver does.
+    void closeIdleSessions();
 
     // A loopback port on which nothing listens, so that a connect there is refused.
     static uint16_t refusedPort();
@@ -77,6 +88,7 @@ public:
 
 private:
     void accept(boost::asio::ip::tcp::acceptor& acceptor);
+    void watchIdle();
     std::vector<std::shared_ptr<GameSession>> sessions() const;
 
     std::string mName;
@@ -84,6 +96,9 @@ private:
     std::unique_ptr<boost::asio::ip::tcp::acceptor> mAcceptor4;
     std::unique_ptr<boost::asio::ip::tcp::acceptor> mAcceptor6;
     std::thread mThread;
+    std::unique_ptr<boost::asio::steady_timer> mIdleTimer;
+    std::mutex mIdleMutex;
+    std::weak_ptr<eng::ClockSource> mIdleClock;  // the clock the silences were counted on
     uint16_t mPort = 0;
     bool mHasIPv6 = false;
 

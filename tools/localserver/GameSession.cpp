@@ -4,6 +4,7 @@
 #include "Classes/core/GMMessageLog.h"
 #include "Classes/core/GMResponse.h"
 #include "Classes/core/GMSeparators.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
@@ -17,13 +18,18 @@ GameSession::GameSession(GameServer& server, asio::ip::tcp::socket socket)
 {
 }
 
-void GameSession::start() { read(); }
+void GameSession::start()
+{
+    mLastHeard = eng::Clock::monotonicMillis();
+    read();
+}
 
 void GameSession::read()
 {
     auto self = shared_from_this();
     mSocket.async_read_some(asio::buffer(mReadBuffer), [this, self](const boost::system::error_code& error, size_t n) {
         if (n > 0) {
+            mLastHeard = eng::Clock::monotonicMillis();
             mPending.insert(mPending.end(), mReadBuffer.begin(), mReadBuffer.begin() + static_cast<std::ptrdiff_t>(n));
             consume();
         }

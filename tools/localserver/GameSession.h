@@ -5,6 +5,7 @@
 #include <utility>  // Boost 1.74 Asio uses std::exchange without including it
 #include <boost/asio.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,10 @@ public:
     // the server's reply handlers, which all run on the server's one thread.
     void setUserId(int64_t userId) { mUserId = userId; }
     int64_t getUserId() const { return mUserId; }
+    // Thread-safe. The engine clock's monotonic milliseconds when the client last sent bytes (or
+    // connected).
+    int64_t lastHeardMillis() const { return mLastHeard.load(); }
+    void setLastHeardMillis(int64_t millis) { mLastHeard = millis; }
 
 private:
     void read();
@@ -52,6 +57,7 @@ private:
     std::vector<Piece> mWrites;
     bool mWriting = false;
     int64_t mUserId = 0;
+    std::atomic<int64_t> mLastHeard{0};
 };
 
 }  // namespace localserver

@@ -183,8 +183,8 @@ bool LocalServer::start()
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
         {&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     ExchangeReplies::install({&mMain, &mSecond}, mStore, [this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
-    TokenLogin::installMain(mMain, mStore, mSessions, afterLogin, &mTransfers);
-    TokenLogin::installMain(mSecond, mStore, mSessions, afterLogin, &mTransfers);
+    TokenLogin::installMain(mMain, mStore, mSessions, afterLogin, &mTransfers, mMainTables.get());
+    TokenLogin::installMain(mSecond, mStore, mSessions, afterLogin, &mTransfers, mSecondTables.get());
     mTransfers.install(mMain);
     mTransfers.install(mSecond);
     TokenLogin::installMini(mMini, mStore, mSessions);

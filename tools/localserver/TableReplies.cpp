@@ -733,8 +733,23 @@ void onNewTable(State& state, GameSession& session, const ReceivedPacket& reques
     state.create(session, *zone, size_t(room - zone->rooms.begin()), bet, *account, brought > 0 ? brought : balance);
 }
 
+// The account's seat at the table takes this connection: its old one is gone (or going), and
+// this one plays on in the seat, and stays when the deal ends.
+void takeSeatOver(State& state, GameSession& session, Live& t, LiveSeat& s)
+{
+    if (s.session.lock().get() != &session) {
+        if (s.session.expired()) s.leaving = false;
+        for (auto& other : state.tables)
+            std::erase_if(other->watchers, [&](auto& w) { return w.lock().get() == &session; });
+        s.session = session.weak_from_this();
+    }
+    state.players->setZone(session, t.zone);
+}
+
 // "121007" enters a table (seated when a seat is free, else watching) and brings the snapshot
 // under "1105". "1105" does the same from outside; from a watcher at the table it takes a seat.
+// An account that holds a seat there from another connection (a drop mid-deal, then the token
+// login that named the table) gets that seat back, never a second one.
 void onJoinTable(State& state, GameSession& session, const ReceivedPacket& request)
 {
     GMJsonMessageData fields(request.fields);
@@ -744,6 +759,10 @@ void onJoinTable(State& state, GameSession& session, const ReceivedPacket& reque
     if (!account) return State::refuse(session, CMD_SIT_DOWN, LobbyReplies::kNotLoggedIn);
     Live* t = state.find(tableId);
     if (!t) return State::refuse(session, CMD_SIT_DOWN, TableReplies::kNoSuchTable);
+    if (LiveSeat* held = t->seatOf(double(account->userId)); held && held->session.lock().get() != &session) {
+        takeSeatOver(state, session, *t, *held);
+        return state.sendSnapshot(session, *t);
+    }
     const double balance = Players::balanceOf(*account, state.players->get(session));
     if (balance < t->bet || brought > balance) return State::refuse(session, CMD_SIT_DOWN, LobbyReplies::kNotEnoughMoney);
     const double money = brought > 0 ? brought : balance;
@@ -850,14 +869,7 @@ void onRejoin(State& state, GameSession& session, const ReceivedPacket& request)
     Live* t = state.find(tableId);
     LiveSeat* s = t ? t->seatOf(double(account->userId)) : nullptr;
     if (!s) return State::refuse(session, CMD_RECONNECT_TABLE, TableReplies::kNotAtTable);
-    if (s->session.lock().get() != &session) {
-        // The seat's old connection is gone (or going): this one plays on, and stays.
-        if (s->session.expired()) s->leaving = false;
-        for (auto& other : state.tables)
-            std::erase_if(other->watchers, [&](auto& w) { return w.lock().get() == &session; });
-        s->session = session.weak_from_this();
-    }
-    state.players->setZone(session, t->zone);
+    takeSeatOver(state, session, *t, *s);
     auto form = state.rejoinForms.find(t->zone);
     if (form == state.rejoinForms.end() || !form->second) return state.sendSnapshot(session, *t);
     State::send(session, GameFrame::reply(CMD_RECONNECT_TABLE, 1,
@@ -1521,6 +1533,14 @@ std::optional<TableReplies::Table> TableReplies::table(double tableId) const
     Live* t = mState->find(tableId);
     if (!t) return std::nullopt;
     return mState->view(*t);
+}
+
+std::optional<TableReplies::Held> TableReplies::heldSeat(double userId) const
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    for (auto& t : mState->tables)
+        if (t->seatOf(userId)) return Held{t->zone, t->id};
+    return std::nullopt;
 }
 
 double TableReplies::tableOf(double userId) const

@@ -185,6 +185,14 @@ public:
     std::optional<Table> table(double tableId) const;
     // The table the account sits or watches at, or 0.
     double tableOf(double userId) const;
+    // Where the account holds a seat (its zone and the table's id), for the token login to send
+    // a player back to after a drop; nothing when it holds none.
+    struct Held
+    {
+        int zone = 0;
+        double tableId = 0;
+    };
+    std::optional<Held> heldSeat(double userId) const;
     // Runs what is due on the engine's monotonic clock: late and scripted moves, scripted starts,
     // cues, and the seats of closed connections. Every request runs it first; a ticker runs it
     // every 50 ms of real time.

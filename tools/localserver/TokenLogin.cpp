@@ -6,6 +6,7 @@
 #include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
+#include "tools/localserver/TableReplies.h"
 #include "tools/localserver/TransferReplies.h"
 
 #include <cstdio>
@@ -51,11 +52,12 @@ void install(GameServer& server, const char* command, AccountStore& store, Accou
 }  // namespace
 
 void TokenLogin::installMain(GameServer& server, AccountStore& store, AccountSessions& sessions,
-                             AfterLogin afterLogin, const TransferReplies* transfers)
+                             AfterLogin afterLogin, const TransferReplies* transfers, const TableReplies* tables)
 {
-    install(server, CMD_LOGIN_TOKEN, store, sessions, [transfers](const AccountStore::Account& account) {
+    install(server, CMD_LOGIN_TOKEN, store, sessions, [transfers, tables](const AccountStore::Account& account) {
         const std::vector<std::string> rules =
             transfers ? transfers->loginFields() : std::vector<std::string>{"0", "1", "10000"};
+        const auto held = tables ? tables->heldSeat(double(account.userId)) : std::nullopt;
         return std::vector<std::string>{
             std::to_string(account.userId),
             whole(account.money1),
@@ -65,8 +67,8 @@ void TokenLogin::installMain(GameServer& server, AccountStore& store, AccountSes
             account.avatar,
             account.activated ? "1" : "0",
             "0", "0", "0",  // record fields 12, 11 and 13
-            "0",            // current zone: none
-            "0",            // table id: not seated
+            held ? std::to_string(held->zone) : "0",  // current zone
+            held ? whole(held->tableId) : "0",        // the table still held, or not seated
             "0",            // record field 27
             account.phone,
             rules[0],  // transfer fee

@@ -12,6 +12,7 @@ namespace localserver {
 class AccountSessions;
 class GameServer;
 class GameSession;
+class TableReplies;
 class TransferReplies;
 
 class TokenLogin
@@ -25,9 +26,12 @@ public:
     using AfterLogin = std::function<void(GameSession& session, const AccountStore::Account& account)>;
 
     // The transfer fields (fee, rate, least transfer) come from `transfers`' rules at each login;
-    // without it they are 0, 1 and 10000.
+    // without it they are 0, 1 and 10000. The zone and table fields name the table of `tables`
+    // where the account still holds a seat (a connection lost mid-deal), so that the client goes
+    // back to it; 0 and 0 otherwise.
     static void installMain(GameServer& server, AccountStore& store, AccountSessions& sessions,
-                            AfterLogin afterLogin = {}, const TransferReplies* transfers = nullptr);
+                            AfterLogin afterLogin = {}, const TransferReplies* transfers = nullptr,
+                            const TableReplies* tables = nullptr);
     static void installMini(GameServer& server, AccountStore& store, AccountSessions& sessions);
 };
 

@@ -8,9 +8,11 @@
 #include "Classes/core/GMSeparators.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/core/GMSupport.h"
+#include "Classes/core/GMTextCleaner.h"
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/minigames/GMMiniChat.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
 #include "TaiXiuFixture.h"
@@ -117,6 +119,44 @@ TEST_F(TaiXiuChat, TheHistoryEndsWithItsLastRecordAtTheBottom)
     EXPECT_EQ(chat->lineLabel(0)->getString(), "b :  two");
     bench.deliver(testsupport::MiniWindowHarness::messageText(CMD_TAIXIU_CHAT_HISTORY, false, history));
     EXPECT_EQ(chat->lineCount(), 2u);
+}
+
+TEST(MiniChatHistory, OnlyTheRecordsTheListKeepsAreRead)
+{
+    // What the list shows after adding every record one by one: the last `cap`.
+    auto lastOf = [](const std::string& payload, size_t cap) {
+        std::vector<std::string> all = GMJsonMessageData::split(payload, SEPERATOR_ARRAY[0]);
+        if (all.size() > cap) all.erase(all.begin(), all.end() - std::ptrdiff_t(cap));
+        return all;
+    };
+    const std::string a = SEPERATOR_ARRAY;
+    const std::vector<std::string> payloads = {"", "x", "x" + a + "y" + a + "z", a + a + a, "x" + a + "y" + a};
+    for (const std::string& payload : payloads)
+        for (size_t cap : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(101)})
+            EXPECT_EQ(GMMiniChat::keptRecords(payload, cap), lastOf(payload, cap)) << payload.size() << " / " << cap;
+
+    // 65 000 records, the last 101 kept in order.
+    std::string huge;
+    for (int i = 0; i < 65000; ++i) huge += (i ? a : "") + std::to_string(i);
+    const std::vector<std::string> kept = GMMiniChat::keptRecords(huge, GMMiniChat::kMaxLines);
+    ASSERT_EQ(kept.size(), GMMiniChat::kMaxLines);
+    EXPECT_EQ(kept.front(), "64899");
+    EXPECT_EQ(kept.back(), "64999");
+}
+
+TEST_F(TaiXiuChat, ALineFarLongerThanAnyRealOneIsCutAtALetter)
+{
+    std::string huge;
+    while (huge.size() < 64 * 1024) huge += "nổ hũ ";
+    line("p", huge);
+    const std::string shown = chat->lineLabel(0)->getString();
+    const std::string prefix = "p :  ";
+    ASSERT_EQ(shown.compare(0, prefix.size(), prefix), 0);
+    const std::string message = shown.substr(prefix.size());
+    EXPECT_EQ(eng::TextLayout::letterCount(message), GMTextCleaner::kChatLetters);
+    EXPECT_EQ(huge.compare(0, message.size(), message), 0) << "the start of the line, whole letters only";
+    line("p", "ngắn");
+    EXPECT_EQ(chat->lineLabel(0)->getString(), "p :  ngắn") << "a real line is not touched";
 }
 
 TEST(MiniChatSettings, BauCuaPutsTheNewestOnTopAndGildsWhiteNames)

@@ -3,11 +3,13 @@
 #include "engine/network/HttpClient.h"
 #include "support/LocalServerHarness.h"
 #include "tools/localserver/AccountApi.h"
+#include "tools/localserver/AccountSessions.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,23 @@ TEST_F(AccountApiTest, MarkedAccountNeedsTheOneTimeCode)
     EXPECT_NE(textOf(passed, "token"), challengeToken);
     // The code was spent: the same code again starts a new challenge.
     EXPECT_EQ(intOf(login("secure01", "secure123", code), "result"), -101);
+}
+
+TEST_F(AccountApiTest, GuessingCodesEndsInALockoutAfterFiveChallenges)
+{
+    std::set<std::string> tokens;
+    std::string firstRefusal;
+    rapidjson::Document last;
+    for (int i = 0; i < 30; ++i) {
+        last = login("secure01", "secure123", "000000");
+        ASSERT_EQ(intOf(last, "result"), -101) << i;
+        if (firstRefusal.empty()) firstRefusal = textOf(last, "msg");
+        EXPECT_EQ(textOf(last, "msg"), firstRefusal) << "refused alike, locked or not";
+        if (last.HasMember("token")) tokens.insert(textOf(last, "token"));
+    }
+    EXPECT_EQ(tokens.size(), size_t(localserver::AccountSessions::kMaxFailedChallenges));
+    EXPECT_FALSE(last.HasMember("token")) << "no challenge to ask a code for while locked out";
+    EXPECT_FALSE(login("secure01", "secure123").HasMember("token")) << "nor without a code";
 }
 
 TEST_F(AccountApiTest, RegistrationRules)

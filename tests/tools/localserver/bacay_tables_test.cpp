@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -276,6 +277,52 @@ TEST_F(BaCayHandTest, AHandFromTheBetsToTheEndWithItsSideBets)
     auto sale = ask(CMD_BACAY_SELL_BANK, {kTable, myId});
     ASSERT_TRUE(sale);
     EXPECT_FALSE(sale->getSuccess());
+}
+
+TEST_F(BaCayHandTest, AConnectionLostMidHandLeavesTheSeatToTheNextLoginOnce)
+{
+    const localserver::BaCayTables::Settings phases;
+    EXPECT_FALSE(me.cameBeforeMarker(CMD_START_GAME));  // the server's look starts the count
+    clock->advanceMillis(phases.startMillis + 100);
+    ASSERT_TRUE(me.next(CMD_START_GAME));
+    clock->advanceMillis(phases.thinkMillis + 100);
+    auto mine = ask(CMD_BET, {11, kTable, 10000});
+    ASSERT_TRUE(mine && mine->getSuccess());
+    me.close();
+
+    // The next token login names the table the seat is held at; entering it takes that seat.
+    GameClient again;
+    ASSERT_TRUE(again.connect(h.server().mainServer().getPort()));
+    auto login = again.ask(LocalServerHarness::mainTokenLogin("demo01", h.tokenOf("demo01", "demo123")));
+    ASSERT_TRUE(login && login->getSuccess());
+    GMJsonMessageData fields(login->readDataReceiver());
+    for (int i = 0; i < 10; ++i) fields.readUTF();
+    EXPECT_EQ(fields.readInt(), 11) << "the zone";
+    EXPECT_EQ(fields.readDouble(), kTable);
+    auto snapshot = again.ask(requestOf(CMD_ENTER_TABLE, {kTable}), CMD_TABLE_INFO);
+    ASSERT_TRUE(snapshot && snapshot->getSuccess());
+    const std::vector<std::string> parts = partsOf(*snapshot);
+    ASSERT_GE(parts.size(), 2u);
+    int seen = 0;
+    for (const std::string& record : split(parts[1], SEPERATOR_ARRAY)) seen += GMJsonMessageData(record).readDouble() == myId;
+    EXPECT_EQ(seen, 1) << "one seat, not a second";
+
+    // The hand plays on with the new connection in the seat, which stays after the end.
+    clock->advanceMillis(phases.betMillis);
+    ASSERT_TRUE(again.next(CMD_DEAL_CARDS));
+    clock->advanceMillis(phases.showMillis + 100);
+    ASSERT_TRUE(again.next(CMD_TURN_CARD));
+    clock->advanceMillis(phases.endMillis + 100);
+    auto end = again.next(CMD_END_GAME);
+    ASSERT_TRUE(end);
+    const std::vector<std::string> endParts = partsOf(*end);
+    ASSERT_GE(endParts.size(), 2u);
+    const std::vector<GMUserEndGame> rows = GMUserEndGame::readRows(endParts[1], GMUserEndGame::Layout::BaCay);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const GMUserEndGame& r) { return r.dUserId == myId; }), 1);
+    const auto table = tables->table(kTable);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(std::count_if(table->seats.begin(), table->seats.end(), [&](const auto& seat) { return seat.userId == myId; }), 1)
+        << "still seated after the hand";
 }
 
 TEST_F(BaCayHandTest, ABankerSellsTheRoleToAScriptedPlayer)

@@ -143,10 +143,10 @@ TEST(LocalServerCodes, ACodeEndsAfterFiveWrongTriesOrTenMinutes)
     eng::Clock::setSource(clock);
     localserver::AccountSessions sessions;
 
-    std::string code = sessions.startChallenge(7).code;
+    std::string code = sessions.startChallenge(7)->code;
     for (int i = 1; i < localserver::AccountSessions::kMaxCodeAttempts; ++i) EXPECT_FALSE(sessions.passChallenge(7, "x"));
     EXPECT_TRUE(sessions.passChallenge(7, code)) << "four wrong tries leave the code good";
-    code = sessions.startChallenge(7).code;
+    code = sessions.startChallenge(7)->code;
     for (int i = 0; i < localserver::AccountSessions::kMaxCodeAttempts; ++i) EXPECT_FALSE(sessions.passChallenge(7, "x"));
     EXPECT_FALSE(sessions.passChallenge(7, code)) << "the fifth wrong try ended it";
     EXPECT_FALSE(sessions.challengeOf(7).has_value());
@@ -161,9 +161,75 @@ TEST(LocalServerCodes, ACodeEndsAfterFiveWrongTriesOrTenMinutes)
     eng::Clock::setSource(nullptr);
 }
 
+TEST(LocalServerCodes, FiveFailedChallengesLockTheAccountOutForAQuarterOfAnHour)
+{
+    using localserver::AccountSessions;
+    auto clock = std::make_shared<eng::ManualClock>();
+    eng::Clock::setSource(clock);
+    AccountSessions sessions;
+    auto failOne = [&](int64_t userId) {
+        auto challenge = sessions.startChallenge(userId);
+        if (!challenge) return false;
+        for (int i = 0; i < AccountSessions::kMaxCodeAttempts; ++i) sessions.passChallenge(userId, "x");
+        return true;
+    };
+    for (int i = 0; i < AccountSessions::kMaxFailedChallenges; ++i) ASSERT_TRUE(failOne(7)) << i;
+    EXPECT_FALSE(sessions.startChallenge(7).has_value()) << "the sixth challenge is refused";
+    EXPECT_TRUE(sessions.startChallenge(8).has_value()) << "other accounts are not touched";
+    clock->advanceMillis(AccountSessions::kLockoutMillis - 1);
+    EXPECT_FALSE(sessions.startChallenge(7).has_value());
+    clock->advanceMillis(1);
+    auto again = sessions.startChallenge(7);
+    ASSERT_TRUE(again.has_value()) << "the lockout ends";
+
+    // A success clears the tally: five more failures are allowed before the next lockout.
+    EXPECT_TRUE(sessions.passChallenge(7, again->code));
+    for (int i = 0; i < AccountSessions::kMaxFailedChallenges; ++i) ASSERT_TRUE(failOne(7)) << i;
+    EXPECT_FALSE(sessions.startChallenge(7).has_value());
+    eng::Clock::setSource(nullptr);
+}
+
+TEST(LocalServerIdle, ASilentConnectionIsClosedAfterTheIdleTimeOnTheEngineClock)
+{
+    auto clock = std::make_shared<eng::ManualClock>();
+    eng::Clock::setSource(clock);
+    localserver::GameServer server("main");
+    ASSERT_TRUE(server.start("127.0.0.1", 0, false));
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::address_v4::loopback(), server.getPort()});
+    timeval limit{10, 0};  // a hang guard only: the close is waited for as an event
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ASSERT_TRUE(server.waitForSessions(1, 10s));
+
+    LogCapture log;
+    server.closeIdleSessions();  // counts from now on this clock
+    clock->advanceMillis(localserver::GameServer::kIdleMillis - 1);
+    server.closeIdleSessions();
+    EXPECT_FALSE(log.contains("silent")) << log.dump();
+    // A packet from the client restarts the count.
+    std::vector<uint8_t> packet{0x19};
+    const std::vector<uint8_t> frame = GameFrame::frame("{}");
+    packet.insert(packet.end(), frame.begin(), frame.end());
+    asio::write(socket, asio::buffer(packet));
+    ASSERT_TRUE(server.waitForPackets(1, 10s));
+    clock->advanceMillis(1);
+    server.closeIdleSessions();
+    EXPECT_FALSE(log.contains("silent")) << "heard again, the connection is not idle";
+
+    clock->advanceMillis(localserver::GameServer::kIdleMillis);
+    server.closeIdleSessions();
+    EXPECT_TRUE(log.contains("silent")) << log.dump();
+    char byte = 0;
+    EXPECT_EQ(::recv(socket.native_handle(), &byte, 1, 0), 0) << "closed by the server";
+    server.stop();
+    eng::Clock::setSource(nullptr);
+}
+
 TEST(LocalServerCodes, NewPasswordHashesTakeSixHundredThousandIterationsAndOldOnesStillVerify)
 {
     using localserver::PasswordHash;
+    PasswordHash::setIterations(0);  // the default, whatever a server of an earlier test set
     const std::string hash = PasswordHash::make("geheim");
     EXPECT_NE(hash.find("$600000$"), std::string::npos) << hash;
     EXPECT_TRUE(PasswordHash::verify("geheim", hash));
