@@ -16,6 +16,7 @@
 #include "Classes/core/GMSeparators.h"
 #include "Classes/tables/GMFrameBet.h"
 #include "Classes/tables/GMSliderBetBacay.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSystem.h"
@@ -298,7 +299,7 @@ void GMBaCayScene::onGMEventReconnect(const GMJsonMessage& message)
     const bool joinedPot = GMCommon::strTodouble(GMJsonMessageData(parts[1]).readUTF()) > 0;
     std::vector<GMUserData> records;
     std::vector<std::string> cardsOf;
-    for (const std::string& record : GMCommon::splitString(parts[5], SEPERATOR_ARRAY)) {
+    for (const std::string& record : GMTableSeating::recordTexts(parts[5])) {
         if (record.empty()) continue;
         GMJsonMessageData r(record);
         GMUserData user;

@@ -46,6 +46,8 @@ class GMPhomScene : public GMBaseGameScene
 public:
     static constexpr int kZone = 4;
     static constexpr int kSeats = 4;
+    // The deck's count from the server is read into 0..kDeckCards.
+    static constexpr int kDeckCards = 52;
     static constexpr int kTagBlockTouch = 999;
     static constexpr float kResetDelay = 5.5f;
     // Node names, for the tests and the tour.

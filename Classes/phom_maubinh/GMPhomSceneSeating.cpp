@@ -17,6 +17,8 @@
 #include "Classes/tables/GMTableSeating.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string text(const char* key) { return GMCommon::getInstance()->getStringforKey(key); }
@@ -127,7 +129,7 @@ void GMPhomScene::onGMEventDataTableGuest(const GMJsonMessage& message)
     if (mIsPlaying) {
         table.readInt();
         mCurrentTurnId = table.readDouble();
-        mDeckCount = table.readInt();
+        mDeckCount = std::clamp(table.readInt(), 0, kDeckCards);
         table.readInt();
     }
 
@@ -164,7 +166,7 @@ void GMPhomScene::onGMEventReconnect(const GMJsonMessage& message)
     mSettingFlag1 = table.readBool();
     mTaiGui = table.readBool();
     mCurrentTurnId = table.readDouble();
-    mDeckCount = table.readInt();
+    mDeckCount = std::clamp(table.readInt(), 0, kDeckCards);
     const std::string ownCards = table.readUTF();
     table.readInt();
     mMatchId = table.readDouble();

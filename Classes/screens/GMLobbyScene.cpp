@@ -90,11 +90,12 @@ GMLobbyScene::EnterZoneReply GMLobbyScene::parseEnterZone(const std::string& pay
             }
             GMItemTableData table;
             table.tableNumber = item.readInt();
-            table.playerCount = item.readInt();
+            // Counts are clamped as they are read: the ordering subtracts them.
+            table.playerCount = std::clamp(item.readInt(), 0, kMostSeats);
             table.bet = item.readDouble();
             table.receivedBet = table.bet;
             table.tableId = item.readDouble();
-            table.maxPlayers = item.readInt();
+            table.maxPlayers = std::clamp(item.readInt(), 0, kMostSeats);
             table.info = item.readUTF();
             table.isPlaying = item.readBool();
             table.players = item.readUTF();

@@ -29,6 +29,8 @@ class Widget;
 class GMLobbyScene : public GMBaseScene
 {
 public:
+    // A table's seat counts from the server are read into 0..kMostSeats, far above any table.
+    static constexpr int kMostSeats = 100;
     // What one "110701" payload holds: its rooms in reply order and, when a room's last item has
     // a single field, the zone id it names.
     struct EnterZoneReply

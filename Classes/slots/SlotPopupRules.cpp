@@ -4,6 +4,8 @@
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
 
+#include <algorithm>
+
 namespace SlotPopupRules {
 
 std::string roomText(int room)
@@ -81,6 +83,8 @@ bool parsePage(const std::string& text, Kind kind, int page, int rowsPerPage, Pa
     } else {
         out.pages = GMJsonMessageData::parseInt(parts[0]);
     }
+    // A page count is clamped as it is read: the list counts back from it.
+    out.pages = std::clamp(out.pages, 0, kMostPages);
     if (parts[1].empty()) return true;
     int position = 0;
     for (const std::string& record : GMJsonMessageData::split(parts[1], SEPERATOR_ARRAY[0])) {

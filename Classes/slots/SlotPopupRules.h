@@ -18,6 +18,8 @@ enum class Kind
 
 constexpr int kRowsPerPage = 20;
 constexpr int kRankingNameBytes = 15;
+// A reply's page count is read into 0..kMostPages.
+constexpr int kMostPages = 100000;
 
 struct Page
 {

@@ -9,6 +9,10 @@
 #include "Classes/tables/GMChatToast.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
 bool GMTableSeating::isMe(double userId) { return userId > 0 && userId == GMCommon::getInstance()->mMe.mUserID; }
 
 // ---- "1100" ----
@@ -25,7 +29,7 @@ GMTableSeating::NewTable GMTableSeating::readNewTable(GMBaseGameScene& scene, GM
     GMCommon::getInstance()->mMe.mTableID = scene.mMatchId;
     scene.mBet = data.readDouble();
     table.money = data.readDouble();
-    scene.mMaxPlayers = data.readInt();
+    scene.mMaxPlayers = std::clamp(data.readInt(), 0, kMostSeats);
     scene.mTableNumber = data.readInt();
     table.moneyType = readMoneyType(data);
     return table;
@@ -84,7 +88,7 @@ void GMTableSeating::readSnapshotHead(GMBaseGameScene& scene, GMJsonMessageData&
     scene.mMatchId = head.readDouble();
     scene.mBet = head.readDouble();
     scene.mIsPlaying = head.readBool();
-    scene.mMaxPlayers = head.readInt();
+    scene.mMaxPlayers = std::clamp(head.readInt(), 0, kMostSeats);
     scene.mTableText = head.readUTF();
     scene.mTableNumber = head.readInt();
 }
@@ -92,7 +96,18 @@ void GMTableSeating::readSnapshotHead(GMBaseGameScene& scene, GMJsonMessageData&
 std::vector<std::string> GMTableSeating::recordTexts(const std::string& part)
 {
     if (part.empty()) return {};
-    return GMCommon::splitString(part, SEPERATOR_ARRAY);
+    std::vector<std::string> texts = GMCommon::splitString(part, SEPERATOR_ARRAY);
+    std::unordered_set<double> ids;
+    size_t dropped = 0;
+    std::erase_if(texts, [&](const std::string& text) {
+        const double id = GMJsonMessageData(text).readDouble();
+        if (!(id > 0) || !std::isfinite(id)) return false;  // nobody's record: the readers skip it
+        if (ids.insert(id).second) return false;
+        ++dropped;
+        return true;
+    });
+    if (dropped > 0) eng::log("GMTableSeating::recordTexts: %zu records of players listed before dropped", dropped);
+    return texts;
 }
 
 GMUserData GMTableSeating::readSeatHead(GMJsonMessageData& data)

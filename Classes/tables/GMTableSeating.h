@@ -23,6 +23,9 @@ class GMJsonMessage;
 class GMTableSeating
 {
 public:
+    // A table's player count from the server is read into 0..kMostSeats, far above any table.
+    static constexpr int kMostSeats = 100;
+
     // The id is the local player's (an id of 0 or less is nobody's).
     static bool isMe(double userId);
 
@@ -77,6 +80,10 @@ public:
     // The rejoin head of most games: the money type (returned), then bet, match id and table
     // number into the scene.
     static bool readRejoinHead(GMBaseGameScene& scene, GMJsonMessageData& head);
+    // A player part's record texts, none from an empty part. A record whose user id an earlier
+    // record of the part had is dropped (one log line tells how many): a player sits in one seat,
+    // and the first record is the one the server placed.
+    static std::vector<std::string> recordTexts(const std::string& part);
     // A player part's records: `read(data, records)` reads one record and adds what it keeps (the
     // records so far tell it which comes first). None from an empty part.
     template <class Record, class Read>
@@ -222,7 +229,6 @@ public:
 private:
     // Id, name, avatar, money and ready: how the sit-down and the snapshot's records begin.
     static GMUserData readSeatHead(GMJsonMessageData& data);
-    static std::vector<std::string> recordTexts(const std::string& part);
     static void logWatching(const char* who, const GMUserData& record);
     static void backToLobby(GMBaseGameScene& scene);
 };

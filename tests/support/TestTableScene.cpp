@@ -8,6 +8,8 @@
 #include "Classes/tables/GMTableReader.h"
 #include "Classes/tables/GMTableSeating.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 namespace {
@@ -84,7 +86,7 @@ void TestTableScene::onCreated(const GMJsonMessage& message)
     mMatchId = data.readDouble();
     mBet = data.readDouble();
     const double money = data.readDouble();
-    mMaxPlayers = data.readInt();
+    mMaxPlayers = std::clamp(data.readInt(), 0, GMTableSeating::kMostSeats);
     mTableNumber = data.readInt();
     const bool moneyType = data.readBool();
     disPlayTable(mTableNumber, mBet, moneyType);
@@ -105,7 +107,7 @@ void TestTableScene::onSnapshot(const GMJsonMessage& message)
     disPlayTable(mTableNumber, mBet, moneyType);
     seatPlayers(GMTableSeating::readRecords<GMUserData>(parts[1], [this](GMJsonMessageData& data, std::vector<GMUserData>& records) {
         GMUserData user = GMTableSeating::readPlayer(data);
-        if (!user.waiting) user.cardCount = data.readInt();
+        if (!user.waiting) user.cardCount = std::clamp(data.readInt(), 0, 52);
         if (records.empty()) {
             user.host = user.ready = true;
             mOwnerId = user.userId;

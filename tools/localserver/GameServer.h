@@ -72,9 +72,10 @@ public:
                  std::chrono::milliseconds gap = std::chrono::milliseconds(20));
     void closeSessions();
     // A connection whose client sends nothing for this long on the engine clock is closed, as a
-    // real server drops dead peers. Far longer than any silence of a test (whose clock jumps
-    // past the client's own 8-minute expiry) and than the client's pings, every 5 s.
-    static constexpr int64_t kIdleMillis = 20 * 60 * 1000;
+    // real server drops dead peers. Far longer than any silence of a test (a clock jumped past the
+    // client's own 8-minute expiry, a mini-game connection that only listens through a long walk
+    // of the tour) and than the client's pings, every 5 s.
+    static constexpr int64_t kIdleMillis = 60 * 60 * 1000;
     // Closes the connections idle for kIdleMillis or more; a timer of the server runs it every
     // 250 ms of real time, reading the engine clock as the round driver does.
     void closeIdleSessions();

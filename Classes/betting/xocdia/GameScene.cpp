@@ -5,6 +5,7 @@
 #include "Classes/betting/xocdia/Params.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
@@ -383,7 +384,7 @@ void GameScene::onGMEventDataTableGuest(const GMJsonMessage& message)
     s.elapsed = seconds(data);
     s.soldDoor = data.readInt();
     s.refusedSide = data.readInt();
-    for (const std::string& record : GMCommon::splitString(partOf(parts, 1), SEPERATOR_ARRAY))
+    for (const std::string& record : GMTableSeating::recordTexts(partOf(parts, 1)))
         if (!record.empty()) s.players.push_back(readPlayer(record));
     applySnapshot(s, false);
 }
@@ -412,7 +413,7 @@ void GameScene::onGMEventReconnect(const GMJsonMessage& message)
     s.soldDoor = data.readInt();
     s.refusedSide = data.readInt();
     s.myPurchase = data.readDouble();
-    for (const std::string& record : GMCommon::splitString(partOf(parts, 1), SEPERATOR_ARRAY))
+    for (const std::string& record : GMTableSeating::recordTexts(partOf(parts, 1)))
         if (!record.empty()) s.players.push_back(readPlayer(record));
     applySnapshot(s, true);
 }

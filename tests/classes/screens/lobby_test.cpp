@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 namespace {
 
@@ -54,6 +55,24 @@ std::string table(int number, int players, double bet, double id, int seats, boo
     return E({std::to_string(number), std::to_string(players), std::to_string(static_cast<long long>(bet)),
               std::to_string(static_cast<long long>(id)), std::to_string(seats), "x", playing ? "1" : "0",
               "ann,100"});
+}
+
+TEST(LobbyReply, SeatCountsAtTheIntEdgesAreClampedAndOrderWithoutOverflow)
+{
+    const int least = std::numeric_limits<int>::min(), most = std::numeric_limits<int>::max();
+    const std::string payload = room({E({"1", "500"}), table(1, 1, 0, 41, least), table(2, most, 0, 42, least),
+                                      table(3, 2, 0, 43, most), table(4, 1, 0, 44, 4)});
+    GMLobbyScene::EnterZoneReply reply = GMLobbyScene::parseEnterZone(payload);
+    ASSERT_EQ(reply.rooms.size(), 1u);
+    ASSERT_EQ(reply.rooms[0].tables.size(), 4u);
+    for (const GMItemTableData& t : reply.rooms[0].tables) {
+        EXPECT_GE(t.maxPlayers, 0);
+        EXPECT_LE(t.maxPlayers, GMLobbyScene::kMostSeats);
+        EXPECT_LE(t.playerCount, GMLobbyScene::kMostSeats);
+    }
+    // Sorting subtracts the counts: under the sanitizers an overflow would stop here.
+    const std::vector<GMItemTableData> sorted = GMLobbyScene::tablesOfRooms(reply.rooms, 5, nullptr);
+    EXPECT_EQ(sorted.size(), 4u);
 }
 
 TEST(LobbyReply, ParsesRoomsDropsEmptyTablesAndReadsTheZoneItem)

@@ -97,6 +97,26 @@ TEST(SlotChatRules, ColoursAreThreeChannelsAndAPackedMessageCarriesItsOwn)
         << "a colour given keeps the text as sent";
 }
 
+TEST(SlotPopupRules, PageCountsAtTheIntEdgesAreClamped)
+{
+    using SlotPopupRules::Kind;
+    struct Case
+    {
+        std::string count;
+        int pages;
+    };
+    const Case cases[] = {{"-2147483648", 0}, {"-1", 0}, {"2147483647", SlotPopupRules::kMostPages}, {"7", 7}};
+    for (const Case& c : cases) {
+        SlotPopupRules::Page page;
+        ASSERT_TRUE(SlotPopupRules::parsePage(c.count + SEPERATOR_DIFF_ARRAY, Kind::History, 0, 20, page)) << c.count;
+        EXPECT_EQ(page.pages, c.pages) << c.count;
+        SlotPopupRules::Page floating;
+        ASSERT_TRUE(SlotPopupRules::parsePage(std::string("x") + SEPERATOR_ELEMENT + c.count + SEPERATOR_DIFF_ARRAY,
+                                              Kind::FloatingHistory, 0, 20, floating));
+        EXPECT_EQ(floating.pages, c.pages) << c.count;
+    }
+}
+
 TEST(SlotPopupRules, PagesReadIntoRowsAndRanksCountAcrossPages)
 {
     using SlotPopupRules::Kind;

@@ -166,6 +166,19 @@ TEST_F(TienLenTable, ASnapshotSeatsTheHostAndTheLocalPlayerDiagonallyAndOffersRe
     EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{CMD_READY, {"77", "1"}}}));
 }
 
+TEST_F(TienLenTable, ASecondRecordOfAPlayerInASnapshotIsDroppedAndLogged)
+{
+    snapshot({player("11", "alice"), player("22", "player22"), player("11", "alice_again"),
+              player("22", "me_again")});
+    ASSERT_TRUE(seatOf(11));
+    EXPECT_EQ(seatOf(11)->getGMUserData().name, "alice") << "the first record stands";
+    EXPECT_EQ(scene->getUserMe(), seatOf(22));
+    int shown = 0;
+    for (GMTLUser* seat : scene->getSeats()) shown += seat && seat->getGMUserData().userId > 0;
+    EXPECT_EQ(shown, 2) << "one seat each";
+    EXPECT_TRUE(table.harness.logContains("2 records of players listed before dropped"));
+}
+
 TEST_F(TienLenTable, WithAutoReadyOnTheSnapshotSendsReadyInstead)
 {
     scene->onSettingConfirmed(false, false, true, true);
