@@ -72,7 +72,7 @@ TEST(LobbyReply, SeatCountsAtTheIntEdgesAreClampedAndOrderWithoutOverflow)
     }
     // Sorting subtracts the counts: under the sanitizers an overflow would stop here.
     const std::vector<GMItemTableData> sorted = GMLobbyScene::tablesOfRooms(reply.rooms, 5, nullptr);
-    EXPECT_EQ(sorted.size(), 4u);
+    EXPECT_EQ(sorted.size(), 5u) << "the four tables and the room's new-table entry";
 }
 
 TEST(LobbyReply, ParsesRoomsDropsEmptyTablesAndReadsTheZoneItem)
