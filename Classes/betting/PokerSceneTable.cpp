@@ -223,7 +223,7 @@ void PokerScene::onGMEventUserSitDown(const GMJsonMessage& message)
                 refreshDisplayUser();
             }
         } else {
-            waitingPlayers.push_back(std::move(r));
+            GMTableSeating::queueWatcher(mListObserver, r.seatData());
         }
     }
     if (getNumberUser() >= 2 && !mIsPlaying) showTextWait(true, keyText("txt_notice_wait"));
@@ -252,8 +252,7 @@ void PokerScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
             if (!mIsPlaying) refreshDisplayUser();
         }
     } else {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServerPoker(userId);
+        removeUserObServer(userId);
     }
     if (getNumberUser() <= 1 && !mIsPlaying) showTextWait(false);
 }
@@ -263,13 +262,10 @@ void PokerScene::onGMEventForceOut(const GMJsonMessage& message)
     const std::optional<GMTableSeating::Kick> kick = GMTableSeating::kickOfAnother(*this, message);
     if (!kick) return;
     const double userId = kick->userId;
-    if (AvaPokerComp* seat = findUserbyID(userId)) {
-        standUp(seat);
+    if (GMTableSeating::playerGone(allSeats, seatedUsers, leavingUsers, mListObserver, userId,
+                                   [](AvaPokerComp* seat) { seat->onUserStandUp(); })) {
         if (!mIsPlaying) refreshDisplayUser();
         GMAudio::getInstance()->userLeaveTable();
-    } else {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServerPoker(userId);
     }
     if (getNumberUser() <= 1 && !mIsPlaying) showTextWait(false);
     showGMToast(isMe(lIdOwner) ? kick->name + " " + keyText("MeKickUser") : kick->note);
