@@ -50,7 +50,7 @@ GMUserData readSitDownRecord(GMJsonMessageData& data)
     user.userId = data.readDouble();
     user.name = data.readUTF();
     user.avatar = std::to_string(data.readInt());
-    user.money = data.readDouble();
+    user.money = GMTableSeating::readMoney(data);
     data.readBool();
     user.ready = false;
     return user;
@@ -448,7 +448,7 @@ void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
         user.userId = r.readDouble();
         user.name = r.readUTF();
         user.avatar = std::to_string(r.readInt());
-        user.money = r.readDouble();
+        user.money = GMTableSeating::readMoney(r);
         r.readBool();
         user.waiting = r.readBool();
         if (!(user.userId > 0)) return;

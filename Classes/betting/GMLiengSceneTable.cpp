@@ -87,9 +87,9 @@ std::vector<GMUserData> GMLiengScene::readPlayers(const std::string& part, bool 
         user.name = data.readUTF();
         if (!rejoin) {
             user.avatar = data.readUTF();
-            user.money = data.readDouble();
+            user.money = GMTableSeating::readMoney(data);
         } else {
-            user.gameAmount1 = data.readDouble();  // the money at the start of the game
+            user.gameAmount1 = GMTableSeating::readMoney(data);  // the money at the start of the game
         }
         data.readBool();
         user.ready = false;

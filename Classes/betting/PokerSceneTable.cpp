@@ -48,7 +48,7 @@ std::vector<GMUserPokerData> PokerScene::readGuestPlayers(const std::string& par
         r.userId = data.readDouble();
         r.name = data.readUTF();
         r.avatar = data.readUTF();
-        r.lMoney = data.readDouble();
+        r.lMoney = GMTableSeating::readMoney(data);
         r.ready = data.readBool();
         r.bObserver = data.readBool();
         eng::log("userData.bObserver: %d", int(r.bObserver));
@@ -69,7 +69,7 @@ std::vector<GMUserPokerData> PokerScene::readRejoinPlayers(const std::string& pa
         GMUserPokerData r;
         r.userId = data.readDouble();
         r.name = data.readUTF();
-        r.lMoney = data.readDouble();
+        r.lMoney = GMTableSeating::readMoney(data);
         r.ready = data.readBool();
         data.readBool();
         r.lastAction = data.readInt();
@@ -195,7 +195,7 @@ void PokerScene::onGMEventUserSitDown(const GMJsonMessage& message)
         r.userId = data.readDouble();
         r.name = data.readUTF();
         r.avatar = data.readUTF();
-        r.lMoney = data.readDouble();
+        r.lMoney = GMTableSeating::readMoney(data);
         r.ready = !mIsPlaying;
         r.bObserver = mIsPlaying;
         if (!(r.userId > 0)) return;

@@ -95,13 +95,15 @@ std::vector<std::string> GMTableSeating::recordTexts(const std::string& part)
     return GMCommon::splitString(part, SEPERATOR_ARRAY);
 }
 
+double GMTableSeating::readMoney(GMJsonMessageData& data) { return data.readDouble(); }
+
 GMUserData GMTableSeating::readSeatHead(GMJsonMessageData& data)
 {
     GMUserData user;
     user.userId = data.readDouble();
     user.name = data.readUTF();
     user.avatar = data.readUTF();
-    user.money = data.readDouble();
+    user.money = readMoney(data);
     user.ready = data.readBool();
     return user;
 }

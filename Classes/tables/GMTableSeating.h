@@ -89,6 +89,8 @@ public:
         }
         return records;
     }
+    // A seat's money as a record or a sit-down sends it: every table reads it here.
+    static double readMoney(GMJsonMessageData& data);
     // The fields a record starts with: id, name, avatar, money, ready, waiting, then an int.
     static GMUserData readPlayer(GMJsonMessageData& data);
     // A record settled: the first is the host (and ready, but in a rejoin); in the deal while one
