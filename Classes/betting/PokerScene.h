@@ -208,6 +208,7 @@ public:
 
 protected:
     PokerScene() = default;
+    bool seatHoldsMoneyBrought() const override { return true; }
 
 private:
     void buildSeats();
