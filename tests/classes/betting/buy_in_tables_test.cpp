@@ -41,9 +41,18 @@ TYPED_TEST(BuyInTable, LeavingAsksForTheBalanceWhichTheLobbyShows)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].code, "110701");
     EXPECT_EQ(sent[1], (SentRequest{"121002", {me}}));
-    this->table.give("121002", testsupport::fields({me, "73000", "0"}));
-    this->table.harness.runFrames(2);
-    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, 73000);
+    // The answer goes through the own-balance reader: a negative balance reads 0, one that is no
+    // number keeps what was held.
+    const struct
+    {
+        const char* money;
+        double held;
+    } answers[] = {{"73000", 73000}, {"-7", 0}, {"nan", 0}, {"", 0}, {"1200", 1200}, {"inf", 1200}};
+    for (const auto& a : answers) {
+        this->table.give("121002", testsupport::fields({me, a.money, "0"}));
+        this->table.harness.runFrames(2);
+        EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, a.held) << a.money;
+    }
 }
 
 }  // namespace
