@@ -1,5 +1,6 @@
 #include "Classes/slots/SlotChatPopup.h"
 
+#include "Classes/core/GMChatRules.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
@@ -8,7 +9,6 @@
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMTextCleaner.h"
-#include "Classes/minigames/GMMiniChat.h"
 #include "Classes/slots/SlotChatRules.h"
 #include "Classes/slots/SlotDialogFrame.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -184,7 +184,7 @@ void SlotChatPopup::onSend()
     if (!mEditBox) return;
     std::string text = mEditBox->getText();
     if (text.empty()) return;
-    GMMiniChat::repareMessageChat(text);
+    GMChatRules::cleanForSending(text);
     // No typed control byte may reach the message: a separator would add a field.
     text = GMTextCleaner::clean(text);
     if (!text.empty()) GMSendData::getInstance()->slot_Chat(mGame, text);
@@ -198,16 +198,16 @@ void SlotChatPopup::onGMEventChat(const GMJsonMessage& message)
         addChat("System", fields.readUTF(), kRed, eng::Color3B::WHITE);
         return;
     }
-    const GMMiniChat::ServerLine line = GMMiniChat::readServerLine(fields, true, kGreen);
+    const GMChatRules::ServerLine line = GMChatRules::readServerLine(fields, true, kGreen);
     addChat(line.name, line.message, line.nameColour, line.messageColour);
 }
 
 void SlotChatPopup::onGMEventLichSuChat(const GMJsonMessage& message)
 {
     if (!message.getSuccess() || message.readDataReceiver().empty()) return;
-    for (const std::string& record : GMMiniChat::keptRecords(message.readDataReceiver(), SlotChatRules::kMaxRows)) {
+    for (const std::string& record : GMChatRules::keptRecords(message.readDataReceiver(), SlotChatRules::kMaxRows)) {
         GMJsonMessageData fields(record);
-        const GMMiniChat::ServerLine line = GMMiniChat::readServerLine(fields, true, kGreen);
+        const GMChatRules::ServerLine line = GMChatRules::readServerLine(fields, true, kGreen);
         addChat(line.name, line.message, line.nameColour, line.messageColour);
     }
 }
@@ -217,7 +217,7 @@ void SlotChatPopup::addChat(const std::string& name, const std::string& fullMess
 {
     if (!mList) return;
     const std::string message = GMTextCleaner::cutChatLine(fullMessage);
-    const std::string prefix = GMCommon::cutString(name, SlotChatRules::kNameBytes) + GMMiniChat::kPrefixGap;
+    const std::string prefix = GMCommon::cutString(name, GMChatRules::kNameBytes) + GMChatRules::kPrefixGap;
     float height = 0;
     if (eng::Label* measure = eng::Label::createWithTTF(prefix + message, kFontSystem3Medium, 20,
                                                         eng::Size(kListWidth, 0))) {

@@ -133,12 +133,12 @@ TEST(MiniChatHistory, OnlyTheRecordsTheListKeepsAreRead)
     const std::vector<std::string> payloads = {"", "x", "x" + a + "y" + a + "z", a + a + a, "x" + a + "y" + a};
     for (const std::string& payload : payloads)
         for (size_t cap : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(101)})
-            EXPECT_EQ(GMMiniChat::keptRecords(payload, cap), lastOf(payload, cap)) << payload.size() << " / " << cap;
+            EXPECT_EQ(GMChatRules::keptRecords(payload, cap), lastOf(payload, cap)) << payload.size() << " / " << cap;
 
     // 65 000 records, the last 101 kept in order.
     std::string huge;
     for (int i = 0; i < 65000; ++i) huge += (i ? a : "") + std::to_string(i);
-    const std::vector<std::string> kept = GMMiniChat::keptRecords(huge, GMMiniChat::kMaxLines);
+    const std::vector<std::string> kept = GMChatRules::keptRecords(huge, GMMiniChat::kMaxLines);
     ASSERT_EQ(kept.size(), GMMiniChat::kMaxLines);
     EXPECT_EQ(kept.front(), "64899");
     EXPECT_EQ(kept.back(), "64999");
