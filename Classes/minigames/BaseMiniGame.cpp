@@ -63,7 +63,7 @@ void BaseMiniGame::Close()
     removeFromParent();
 }
 
-BaseMiniGame* BaseMiniGame::openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make)
+BaseMiniGame* BaseMiniGame::openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make, PopupMade made)
 {
     GMBaseScene* scene = getGMSceneTarget();
     if (!scene) return nullptr;
@@ -72,7 +72,7 @@ BaseMiniGame* BaseMiniGame::openPopup(const std::string& name, const std::functi
         return nullptr;
     }
     BaseMiniGame* popup = make();
-    if (!popup || !popup->init(scene)) return nullptr;
+    if (!popup || (made == PopupMade::Bare && !popup->init(scene))) return nullptr;
     popup->setName(name);
     scene->addChild(popup, 988);
     return popup;

@@ -49,10 +49,14 @@ public:
     // A full-screen black layer at opacity 150 that swallows every touch: the dim behind a popup.
     void addLayoutShadow();
 
+    // How `make` hands over a popup: bare (openPopup starts it on the screen) or already started,
+    // by a create that ran init itself; starting one twice would build its content twice.
+    enum class PopupMade { Bare, Started };
     // A popup of this window on the screen that holds it: one already open under that name is
     // only brought to the front (null returned); otherwise `make` builds one, which is started on
-    // the screen, named, added and returned.
-    BaseMiniGame* openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make);
+    // the screen unless it comes started, named, added and returned.
+    BaseMiniGame* openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make,
+                            PopupMade made = PopupMade::Bare);
     // The open popup of that name on the holding screen, or null.
     BaseMiniGame* findPopup(const std::string& name) const;
 

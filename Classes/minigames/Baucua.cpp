@@ -56,6 +56,12 @@ constexpr float kBoardWidth = 1000, kBoardHeight = 560;
 const eng::Color3B kYellow(255, 230, 0);
 const eng::Color3B kRed(255, 40, 40);
 constexpr double kShortFormFrom = 999999999;
+constexpr float kMoneyY = 17;
+// The banner's centre: x on the board, y from the board's top.
+const eng::Vec2 kBannerAt(350, -2);
+const eng::Vec2 kBadgeOffset(45, 40);
+// The money 1 prize floats above the top row's pot labels, where the hidden timer sits.
+const eng::Vec2 kPrizeMoney1At(508.86f, 468);
 // The chaser's order round the board: deer, gourd, rooster, shrimp, crab, fish.
 constexpr int kChaser[6] = {1, 2, 3, 6, 5, 4};
 
@@ -226,14 +232,15 @@ void Baucua::buildBoard()
     };
     mBowl->getEventDispatcher()->addEventListenerWithSceneGraphPriority(drag, mBowl);
 
-    mMoneyLabel = label("0", kFontSystem3Bold, 20, mBoard, eng::Vec2(centre.x, 30), 5);
+    // Below the betting panel, which covers the board from y 35 up.
+    mMoneyLabel = label("0", kFontSystem3Bold, 20, mBoard, eng::Vec2(centre.x, kMoneyY), 5);
     if (mMoneyLabel) {
         mMoneyLabel->setTextColor(eng::Color4B(255, 230, 0, 255));
         mMoneyLabel->enableOutline(eng::Color4B(75, 1, 155, 150), 1);
     }
     mCoinIcon = GMDialogParts::sprite(kKeyGameData, "mini_coin_a_b.png");
     mCoinIcon->setScale(0.8f);
-    mCoinIcon->setPosition(centre.x - 90, 30);
+    mCoinIcon->setPosition(centre.x - 90, kMoneyY);
     mCoinIcon->setVisible(false);
     mBoard->addChild(mCoinIcon, 5);
 
@@ -274,7 +281,8 @@ void Baucua::buildBoard()
     mBanner = GMClippingText::create();
     if (mBanner) {
         mBanner->initWithSpriteBG(GMDialogParts::sprite(kKeySelectGame, "sg_thongbao.png"));
-        mBanner->setPosition(centre.x, size.height - 10);
+        // Left of where the opened bowl rests, and above the session number.
+        mBanner->setPosition(kBannerAt.x, size.height + kBannerAt.y);
         mBoard->addChild(mBanner, 6);
         if (!GMClippingText::mVecDataBauCua.empty()) {
             mBanner->runWithData(GMClippingText::mVecDataBauCua);
@@ -724,7 +732,8 @@ void Baucua::showResultNewAPI()
                     GMButtonFrame* button = mSymbolButtons[symbol - 1];
                     if (eng::SpriteFrame* badge = GMImageManager::getInstance()->spriteFrame(kSheet, prize[1] == "2" ? "bc_x2.png" : "bc_x3.png"))
                         mX2Badge->setSpriteFrame(badge);
-                    mX2Badge->setPosition(button->getPosition());
+                    // At the button's upper right corner, clear of the symbol's name.
+                    mX2Badge->setPosition(button->getPosition() + kBadgeOffset);
                     mX2Badge->setVisible(true);
                     mX2Badge->setScale(0.7f);
                     mX2Badge->stopAllActions();
@@ -735,7 +744,7 @@ void Baucua::showResultNewAPI()
             }
             if (mPrizeMoney1 > 0 || mPrizeMoney2 > 0) GMSendData::getInstance()->requestCurrentMoney();
             if (mPrizeMoney1 > 0) {
-                MiniGameEffects::runEffectMoney(mBoard, eng::Vec2(508.86f, 424.04f), mPrizeMoney1);
+                MiniGameEffects::runEffectMoney(mBoard, kPrizeMoney1At, mPrizeMoney1);
                 mPrizeMoney1 = 0;
             }
             if (mPrizeMoney2 > 0) {

@@ -242,12 +242,13 @@ void Poker::loadFinish()
 
     mAutoButton = createButton(kSheet, "mpk_remember1.png", &Poker::FunAutoRotate);
     mAutoButton->setName("mpk_auto");
-    mAutoButton->setPosition(eng::Vec2(size.width - 50, 260));
+    // Below the lever, which takes the right end of the card frame.
+    mAutoButton->setPosition(eng::Vec2(size.width - 60, 150));
     mBody->addChild(mAutoButton, 2);
     mFastCheckBox = GMCheckBoxFrame::create(kKeyPoker, "poker_check1.png", kKeyPoker, "poker_check2.png");
     mFastCheckBox->setName("mpk_fast");
     mFastCheckBox->setScale(0.7f);
-    mFastCheckBox->setPosition(eng::Vec2(size.width - 120, 190));
+    mFastCheckBox->setPosition(eng::Vec2(size.width - 140, 100));
     mFastCheckBox->setVisible(false);
     mFastCheckBox->addEventListener([](eng::Ref*, eng::ui::CheckBox::EventType) {});
     mBody->addChild(mFastCheckBox, 2);
@@ -326,16 +327,33 @@ void Poker::showGMToast(const std::string& text)
 
 // ---- spins ----
 
-void Poker::sendSpin()
+bool Poker::spinFits() const
 {
-    // The spin carries the user id as an int: an id outside that range sends nothing.
     const double id = GMCommon::getInstance()->mMe.mUserID;
-    if (!(id >= double(std::numeric_limits<int>::min()) && id <= double(std::numeric_limits<int>::max()))) {
-        eng::log("Poker: user id %.0f does not fit the spin request", std::isfinite(id) ? id : 0.0);
-        return;
+    return id >= double(std::numeric_limits<int>::min()) && id <= double(std::numeric_limits<int>::max());
+}
+
+void Poker::refuseSpin()
+{
+    const double id = GMCommon::getInstance()->mMe.mUserID;
+    eng::log("Poker: user id %.0f does not fit the spin request", std::isfinite(id) ? id : 0.0);
+    stopAuto();
+    if (mFastCheckBox) mFastCheckBox->setVisible(false);
+    if (mSpinLever) mSpinLever->setTouchEnabled(true);
+    showGMToast(GMCommon::getInstance()->getStringforKey("tlmn_has_error"));
+}
+
+bool Poker::sendSpin()
+{
+    // The spin carries the user id as an int: with an id outside that range nothing can be sent,
+    // so the lever comes back and the automatic mode stops rather than wait for a reply.
+    if (!spinFits()) {
+        refuseSpin();
+        return false;
     }
-    GMSendDataMiniGame::getInstance()->betMiniPoker(mBet, mRoomIndex, int(id), mIsMoney1);
+    GMSendDataMiniGame::getInstance()->betMiniPoker(mBet, mRoomIndex, int(GMCommon::getInstance()->mMe.mUserID), mIsMoney1);
     mStakedBet = mBet;
+    return true;
 }
 
 void Poker::stopAuto()
@@ -347,20 +365,25 @@ void Poker::stopAuto()
     }
 }
 
-void Poker::FunStartRotate()
+bool Poker::FunStartRotate()
 {
-    if (mIsSpinning || mIsAuto || !mSpinLever) return;
+    if (mIsSpinning || mIsAuto || !mSpinLever) return false;
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
     if (mBet > (mIsMoney1 ? me.mMoney1 : me.mMoney2)) {
         showGMToast(GMCommon::getInstance()->getRevedozForKey("minipoker_hettien"));
         stopAuto();
-        return;
+        return false;
+    }
+    // Checked before the lever is pulled, so a refused spin leaves it as it was.
+    if (!spinFits()) {
+        refuseSpin();
+        return false;
     }
     mLeverSprite->stopAllActions();
     if (eng::Animate* pull = GMImageManager::getInstance()->animationFrame2(kSheet, "Cangat", 1, 10, kLeverSeconds / speedFactor(), true))
         mLeverSprite->runAction(pull);
     mSpinLever->setTouchEnabled(false);
-    sendSpin();
+    return sendSpin();
 }
 
 void Poker::FunAutoRotate()
@@ -372,7 +395,8 @@ void Poker::FunAutoRotate()
     }
     FunStartRotate();
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    if (mBet > (mIsMoney1 ? me.mMoney1 : me.mMoney2)) return;
+    // A spin refused for the money or the user id leaves the mode off.
+    if (mBet > (mIsMoney1 ? me.mMoney1 : me.mMoney2) || !spinFits()) return;
     mIsAuto = true;
     mAutoButton->loadFrameTextureNormal(kSheet, "mpk_remember2.png");
     mAutoButton->loadFrameTexturePressed(kSheet, "mpk_remember2.png");

@@ -170,7 +170,8 @@ void TaiXiu::buildWindow()
         char name[24];
         std::snprintf(name, sizeof name, "tx_btn%d.png", i);
         GMButtonFrame* button = GMButtonFrame::create(kSheet, name);
-        button->setPosition(eng::Vec2(40, h - 60 - 70 * (i - 1)));
+        // Along the top, right of the logo: the open chat panel covers the panel's left edge.
+        button->setPosition(eng::Vec2(w - 310 + 70.0f * (i - 1), h - 40));
         if (i == 4) button->setZoomScale(0.05f);
         std::snprintf(name, sizeof name, "tx_btn%d", i);
         button->setName(name);
@@ -226,7 +227,8 @@ void TaiXiu::buildWindow()
 
     // Peek toggle, amount fields, own bets, session.
     mPeekToggle = GMButtonFrame::create(kSheet, "tx_btn_nan2.png");
-    mPeekToggle->setPosition(eng::Vec2(w * 0.5f - 190, 110));
+    // Below the row of history dots, left of the balance.
+    mPeekToggle->setPosition(eng::Vec2(w * 0.5f - 190, 50));
     mPeekToggle->setName("tx_peek");
     mPeekToggle->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
         if (type == eng::ui::Widget::TouchEventType::ENDED) togglePeek();
@@ -874,10 +876,11 @@ void TaiXiu::cbBtnOK()
             showGMToast(common->getRevedozForKey("minipoker_hettien"));
         return;
     }
-    // The request carries the session as an int: an id past its range cannot be sent whole.
+    // The request carries the session as an int: an id past its range cannot be sent whole. The
+    // keypad stays open with its stake, and the player is told.
     if (!(mCurrentSession >= double(INT32_MIN) && mCurrentSession <= double(INT32_MAX))) {
         eng::log("TaiXiu::cbBtnOK session %.0f does not fit the bet request", mCurrentSession);
-        hideBgKey();
+        showGMToast(common->getStringforKey("tlmn_has_error"));
         return;
     }
     GMSendDataMiniGame::getInstance()->betTaiXuu(mStake, mMoney1Room, mTaiChosen ? 1 : 0, mServerSeconds,
@@ -977,6 +980,8 @@ void TaiXiu::readHistory(const std::string& text)
             for (size_t group = parts.size() / 5; group-- > 0;) {
                 const int dice[3] = {GMCommon::strToInt(parts[group * 5 + 1]), GMCommon::strToInt(parts[group * 5 + 2]),
                                      GMCommon::strToInt(parts[group * 5 + 3])};
+                // A group with a die outside 1..6 is dropped, as a result with one is.
+                if (!std::all_of(std::begin(dice), std::end(dice), [](int die) { return die >= 1 && die <= 6; })) continue;
                 mHistorySessions.push_back(GMCommon::strTodouble(parts[group * 5 + 4]));
                 mHistoryTotals.push_back(dice[0] + dice[1] + dice[2]);
                 for (int d = 0; d < 3; ++d) mHistoryDice[d].push_back(dice[d]);
@@ -1202,7 +1207,8 @@ void TaiXiu::openPopupOfButton(int button)
             break;
         case 4:
             if (auto* popup = static_cast<TaiXiuPopupSoiCau*>(
-                    openPopup(TaiXiuPopupSoiCau::kName, [this] { return TaiXiuPopupSoiCau::create(getGMSceneTarget()); }))) {
+                    openPopup(TaiXiuPopupSoiCau::kName, [this] { return TaiXiuPopupSoiCau::create(getGMSceneTarget()); },
+                              PopupMade::Started))) {
                 popup->drawSoiCauXX1(mHistoryDice[0], 1);
                 popup->drawSoiCauXX1(mHistoryDice[1], 2);
                 popup->drawSoiCauXX1(mHistoryDice[2], 3);
@@ -1279,7 +1285,9 @@ void TaiXiu::initChatUI()
     mChatToggle = GMButtonFrame::create(kSheet, "tx_btn5.png");
     mChatToggle->setZoomScale(0.05f);
     mChatToggle->setName("tx_btn5");
-    mChatToggle->setPosition(eng::Vec2(40, 90));
+    // Top left, just right of the open chat panel, so the panel never covers its own toggle.
+    const float h = mPanel->getContentSize().height > 0 ? mPanel->getContentSize().height : kPanelHeight;
+    mChatToggle->setPosition(eng::Vec2(140, h - 40));
     mChatToggle->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
         if (type == eng::ui::Widget::TouchEventType::ENDED && mChat) mChat->setVisible(!mChat->isVisible());
     });

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -260,6 +261,23 @@ TEST_F(TaiXiuResults, TheLineChartsPlotTheLastSeventeenSessionsRightAligned)
     EXPECT_FALSE(trend->getPageBeads()->isVisible());
     EXPECT_TRUE(trend->getNextButton()->isEnabled());
     EXPECT_FALSE(trend->getBackButton()->isEnabled());
+}
+
+TEST_F(TaiXiuResults, TheTrendButtonBuildsThePopupOnceAndDrawsItOnce)
+{
+    play(rounds(5));
+    tap(button(4));
+    TaiXiuPopupSoiCau* trend = popup<TaiXiuPopupSoiCau>();
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(countNamed(TaiXiuPopupSoiCau::kName), 1);
+    const auto count = [&](const std::function<bool(eng::Node*)>& match) { return eng::TestHarness::findAll(match, trend).size(); };
+    EXPECT_EQ(count([](eng::Node* n) { return n->getName() == BaseMiniGame::kNameShadow; }), 1u);
+    EXPECT_EQ(count([](eng::Node* n) { auto* l = dynamic_cast<eng::Label*>(n); return l && l->getString() == "SOI CẦU"; }), 1u);
+    // A second, undrawn copy would still hold the placeholders of an empty chart.
+    EXPECT_EQ(eng::TestHarness::findByText("Xỉu(5-3-2)", trend), nullptr);
+    for (int die = 1; die <= 3; ++die) EXPECT_EQ(dotsX(trend->getDieDots(die)).size(), 5u) << "die " << die;
+    EXPECT_EQ(dotsX(trend->getTotalLine()).size(), 5u);
+    EXPECT_EQ(trend->getBeadDots()->getChildren().size(), 10u);
 }
 
 TEST_F(TaiXiuResults, TotalsAreDotsOfTheirSideWithTwoDigitNumbersMovedLeft)

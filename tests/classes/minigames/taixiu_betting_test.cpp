@@ -9,6 +9,7 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "TaiXiuFixture.h"
+#include "WindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -177,13 +178,22 @@ TEST_F(TaiXiuBetting, TheRoomSwitchAsksForTheOtherRoomOnlyWithMoreThanFiveSecond
     EXPECT_TRUE(bench.sentMini().empty());
 }
 
-TEST_F(TaiXiuBetting, ABetWhoseSessionDoesNotFitAnIntIsNotSent)
+TEST_F(TaiXiuBetting, ABetWhoseSessionDoesNotFitAnIntIsNotSentAndThePlayerIsTold)
 {
     info(20, true, "3000000001");
     type(false, "1000");
     tap(w->getOkButton());
     EXPECT_TRUE(bench.sentMini().empty());
     EXPECT_TRUE(bench.harness().logContains("does not fit the bet request"));
+    EXPECT_EQ(bench.toastText(), text("tlmn_has_error"));
+    EXPECT_TRUE(w->getKeypad()->isVisible());
+    EXPECT_EQ(field(false), "1.000");
+}
+
+TEST_F(TaiXiuBetting, ThePeekToggleLiesClearOfTheHistoryDots)
+{
+    ASSERT_EQ(w->getHistoryDots().size(), size_t(TaiXiu::kHistoryDots));
+    for (GMButtonFrame* dot : w->getHistoryDots()) EXPECT_TRUE(layouttest::apart(w->getPeekToggle(), dot));
 }
 
 // The clock stands at 0: results are handled as they come.
@@ -313,6 +323,11 @@ TEST_F(TaiXiuResult, HistoryListsKeepTheirLimitAndTheDotsShowTheNewestNineteen)
     EXPECT_EQ(w->getHistoryTotals(), (std::vector<int>{15, 6}));
     EXPECT_TRUE(w->getDie(0)->isVisible()) << "betting closed: the newest dice show";
     EXPECT_FALSE(dots[2]->isVisible());
+    // A group with a die outside 1..6 is dropped; the others stay in order.
+    info(0, false, "1001", 0, "0,0,0,0", "0,1,2,3,77,0,7,1,1,78,0,0,2,2,79,0,6,6,6,80");
+    EXPECT_EQ(w->getHistorySessions(), (std::vector<double>{80, 77}));
+    EXPECT_EQ(w->getHistoryDice(0), (std::vector<int>{6, 1}));
+    EXPECT_EQ(w->getHistoryTotals(), (std::vector<int>{18, 6}));
     // A field count that is no multiple of five empties the lists and hides every dot.
     info(0, false, "1001", 0, "0,0,0,0", "0,1,2,3");
     EXPECT_TRUE(w->getHistoryTotals().empty());
