@@ -149,7 +149,6 @@ private:
     double mPotValue = 0;
     std::vector<std::string> mPotList;
     eng::Label* mAnnounceLabel = nullptr;
-    bool mFirstShow = true;
     bool mIsAuto = false;
     bool mIsSpinning = false;
     int mRoomIndex = 0;

@@ -1,5 +1,6 @@
 #include "Classes/minigames/PopupHistoryBaucua.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessageData.h"
@@ -40,7 +41,7 @@ void PopupHistoryBaucua::setDatas(bool money1, const std::vector<BauCuaHistoryDa
 
 std::string PopupHistoryBaucua::convertMoney(double amount)
 {
-    return amount < kDotsBelow ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, kDotsBelow);
 }
 
 std::string PopupHistoryBaucua::symbolName(int id)

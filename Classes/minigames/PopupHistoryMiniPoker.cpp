@@ -1,5 +1,6 @@
 #include "Classes/minigames/PopupHistoryMiniPoker.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessageData.h"
@@ -26,7 +27,7 @@ void PopupHistoryMiniPoker::loadFinish()
 
 std::string PopupHistoryMiniPoker::convertMoney(double amount)
 {
-    return amount < kDotsBelow ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, kDotsBelow);
 }
 
 std::string PopupHistoryMiniPoker::cardsText(std::string cards)

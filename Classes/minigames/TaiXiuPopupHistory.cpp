@@ -1,5 +1,6 @@
 #include "Classes/minigames/TaiXiuPopupHistory.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessageData.h"
@@ -37,7 +38,7 @@ void TaiXiuPopupHistory::setDatas(bool money1, const std::vector<TaiXiuPopupHist
 
 std::string TaiXiuPopupHistory::convertMoney(double amount)
 {
-    return amount < kDotsBelow ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, kDotsBelow);
 }
 
 eng::ui::Widget* TaiXiuPopupHistory::createItem(const TaiXiuPopupHistoryData& row)

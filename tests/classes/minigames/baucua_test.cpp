@@ -120,6 +120,17 @@ TEST_F(BauCua, TheLastFiveSecondsAreRedAndTakeNoTaps)
     EXPECT_EQ(w->shownStake(2), 1000);
 }
 
+TEST_F(BauCua, ABettingUpdateBelowZeroEndsTheCountAndHoldsNoResult)
+{
+    info(10);
+    update(-3);
+    bench.deliver(CMD_BAUCUA_RESULT, {"1,2,3", ""});
+    EXPECT_FALSE(w->hasHeldResult()) << "a 0 the count never reaches holds nothing";
+    const int count = w->getCountDown();
+    bench.harness().advance(2.0);
+    EXPECT_EQ(w->getCountDown(), count) << "the clock stands at the end of betting";
+}
+
 TEST_F(BauCua, AnEarlyResultIsRevealedWhenTheClockReachesZero)
 {
     info(2);

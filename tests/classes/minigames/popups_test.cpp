@@ -200,9 +200,9 @@ protected:
         info(1);
         bench.harness().advance(1.1);
         info(0, false);
-        const size_t before = w->getHistoryTotals().size();
+        const size_t before = w->getHistory().totals().size();
         for (size_t i = 0; i < dice.size(); ++i) result(dice[i], std::to_string(before + i + 1));
-        ASSERT_EQ(w->getHistoryTotals().size(), before + dice.size());
+        ASSERT_EQ(w->getHistory().totals().size(), before + dice.size());
     }
     static std::vector<std::string> rounds(size_t n)
     {
@@ -339,7 +339,7 @@ TEST_F(TaiXiuResults, TheRoadsWrapLongStreaksAndCountTheirDots)
 TEST_F(TaiXiuResults, TheRoundDetailPagesFromTheOldestToTheNewestSession)
 {
     play({"1,2,3", "4,5,6", "3,3,4"});
-    const auto& dots = w->getHistoryDots();
+    const auto& dots = w->getHistory().dots();
     tap(dots[0]);  // the oldest session, index 0
     auto* round = popup<TaiXiuPopupRound>();
     ASSERT_NE(round, nullptr);
