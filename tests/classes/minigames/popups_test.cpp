@@ -16,6 +16,8 @@
 #include "Classes/minigames/TaiXiuPopupRank.h"
 #include "Classes/minigames/TaiXiuPopupRound.h"
 #include "Classes/minigames/TaiXiuPopupSoiCau.h"
+#include "Classes/minigames/PopupHistoryMiniPoker.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMCheckBoxFrame.h"
 #include "engine/scene/DrawNode.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -120,6 +123,67 @@ TEST_F(TaiXiuPopups, HistoryOpensOnceAndTheTwoRepliesFillTheirTabsInEitherOrder)
     tap(bench.harness().findByName("mini_popup_close", history));
     EXPECT_EQ(popup<TaiXiuPopupHistory>(), nullptr);
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true, "1" + D + historyRow(1, "12:00", 1, 11, 2000)));  // dropped
+}
+
+TEST_F(TaiXiuPopups, ListRepliesKeepTheirFirstFiveHundredRecordsAndLogTheRestOnce)
+{
+    // Each reader over 600 records numbered from 1: how many rows it kept, and the first and
+    // last record's number.
+    struct Reader
+    {
+        const char* name;
+        std::function<std::string(int)> record;
+        std::function<std::tuple<size_t, std::string, std::string>(const std::string&)> read;
+    };
+    const auto n = [](int i) { return std::to_string(i); };
+    const Reader readers[] = {
+        {"TaiXiuPopupHistory", [&](int i) { return historyRow(i, "t" + n(i), 1, 11, 100); },
+         [](const std::string& payload) {
+             bool money1 = false;
+             std::vector<TaiXiuPopupHistoryData> rows;
+             TaiXiuPopupHistory::readReply(payload, money1, rows);
+             return std::make_tuple(rows.size(), rows.front().time, rows.back().time);
+         }},
+        {"PopupHistoryBaucua", [&](int i) { return n(i) + E + "t" + n(i) + E + "0" + E + "1,100" + E + "1,2,3" + E + ""; },
+         [](const std::string& payload) {
+             bool money1 = false;
+             std::vector<BauCuaHistoryData> rows;
+             PopupHistoryBaucua::readReply(payload, money1, rows);
+             return std::make_tuple(rows.size(), rows.front().time, rows.back().time);
+         }},
+        {"PopupHistoryMiniPoker", [&](int i) { return "t" + n(i) + E + "100" + E + "1,2,3,4,5" + E + "0"; },
+         [](const std::string& payload) {
+             bool money1 = false;
+             std::vector<MiniPokerHistoryData> rows;
+             PopupHistoryMiniPoker::readReply(payload, money1, rows);
+             return std::make_tuple(rows.size(), rows.front().time, rows.back().time);
+         }},
+        {"TaiXiuPopupRank", [&](int i) { return "t" + n(i) + E + "100"; },
+         [](const std::string& payload) {
+             bool money1 = false;
+             std::vector<std::string> rows;
+             TaiXiuPopupRank::readReply(payload, money1, rows);
+             return std::make_tuple(rows.size(), rows.front().substr(0, rows.front().find(E)), rows.back().substr(0, rows.back().find(E)));
+         }},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        std::string payload = "1" + D;
+        for (int i = 1; i <= 600; ++i) payload += (i > 1 ? A : "") + reader.record(i);
+        bench.harness().clearLog();
+        const auto [kept, first, last] = reader.read(payload);
+        EXPECT_EQ(kept, GMRowCap::kRows);
+        EXPECT_EQ(first, "t1");
+        EXPECT_EQ(last, "t500");
+        EXPECT_EQ(bench.harness().countLogLines("dropped 100"), 1);
+    }
+    // The history popup shows the kept rows.
+    tap(button(2));
+    std::string payload = "1" + D;
+    for (int i = 1; i <= 600; ++i) payload += (i > 1 ? A : "") + historyRow(i, "t" + n(i), 1, 11, 100);
+    bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true, payload));
+    ASSERT_NE(popup<TaiXiuPopupHistory>(), nullptr);
+    EXPECT_EQ(popup<TaiXiuPopupHistory>()->listOf(true)->getItems().size(), GMRowCap::kRows);
 }
 
 TEST_F(TaiXiuPopups, HistoryRowsShowSideResultAndAmounts)
