@@ -1715,10 +1715,21 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     // Table 5 is listed as playing: its two scripted players deal on among themselves.
     GMItemTable* tile = lobbyTile(selection, GMPhomScene::kZone, 4005);
     ASSERT_TRUE(tile);
+    // A deal that ends before the player is seated leaves the table waiting for the player's
+    // ready, and none runs to be watched: the player enters as a deal of the server's starts, and
+    // sits down with the clock held, so that no move of that deal is made meanwhile.
+    bool sawNoDeal = false;
+    ASSERT_TRUE(fastForward([&] {
+        const auto served = server->tables()->table(4005);
+        if (served && !served->playing) sawNoDeal = true;
+        return sawNoDeal && served && served->playing;
+    }, 180)) << "the table deals no more";
     running<GMLobbyScene>()->callBackEnterTable(tile);
-    ASSERT_TRUE(play([&] { return running<GMPhomScene>() != nullptr; }, 15)) << "no Phom table";
-    GMPhomScene* table = running<GMPhomScene>();
-    ASSERT_TRUE(play([&] { return table->GetmUserMe() != nullptr; }, 15)) << "not seated";
+    GMPhomScene* table = nullptr;
+    ASSERT_TRUE(harness.runUntil([&] {
+        table = running<GMPhomScene>();
+        return table && table->GetmUserMe() != nullptr;
+    })) << "not seated at the Phom table";
     // Seated to wait while a deal runs: the other seats' discards and melds show.
     ASSERT_TRUE(play([&] { return table->mIsPlaying && table->getDeckCount() < 33; }, 240)) << "no deal in play";
     settle(1.5);
