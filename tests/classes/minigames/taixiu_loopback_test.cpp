@@ -26,13 +26,19 @@
 #include "engine/text/Label.h"
 #include "support/LauncherTestScreen.h"
 #include "support/LocalServerHarness.h"
+#include "support/LoopbackTicks.h"
 #include "tools/localserver/MiniGameReplies.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using testsupport::LocalServerHarness;
+
+// A command nothing else sends: what the client sent before it has arrived once it has.
+constexpr char kMarker[] = "999001";
 
 class TaiXiuLoopback : public ::testing::Test
 {
@@ -86,6 +92,7 @@ protected:
         for (int frame = 0; frame < int(gameSeconds * 60); ++frame) {
             if (condition()) return true;
             harness.advance(eng::TestHarness::kFrameSeconds);
+            testsupport::tickServers();
             harness.runUntil([] { return false; }, 0.002);
         }
         return harness.runUntil(condition, 5.0);
@@ -94,6 +101,7 @@ protected:
     {
         for (int frame = 0; frame < int(gameSeconds * 60); ++frame) {
             harness.advance(eng::TestHarness::kFrameSeconds);
+            testsupport::tickServers();
             harness.runUntil([] { return false; }, 0.002);
         }
     }
@@ -245,8 +253,14 @@ TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance
     ASSERT_TRUE(playUntil([&] { return spins() >= 200; }, 600)) << spins() << " spins";
     w->FunAutoRotate();
     EXPECT_FALSE(w->isAuto());
-    // A spin already on its way is answered; after that nothing more is sent.
-    harness.runUntil([] { return false; }, 1.0);
+    // Every spin sent so far has reached the server once a marker sent now has (one connection
+    // keeps its order); after that nothing more is sent.
+    SFSConnectionMiniGame* mini = SFSConnectionMiniGame::getInstance();
+    mini->sendGMMessage(GMJsonMessage(kMarker).getDataSender(mini->getLabel()));
+    ASSERT_TRUE(harness.runUntil([&] {
+        const auto packets = h.server().miniServer().received();
+        return std::any_of(packets.begin(), packets.end(), [](const auto& p) { return p.command == kMarker; });
+    }));
     const size_t sent = spins();
     ASSERT_TRUE(playUntil([&] { return !w->isSpinning() && w->pendingResults() == 0; }, 20));
     playFor(5.0);  // the last announcement (1.2 s) and its effect (2.75 s) run out
