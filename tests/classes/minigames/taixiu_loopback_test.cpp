@@ -95,7 +95,7 @@ protected:
             testsupport::tickServers();
             harness.runUntil([] { return false; }, 0.002);
         }
-        return harness.runUntil(condition, 5.0);
+        return harness.runUntil(condition);
     }
     void playFor(double gameSeconds)
     {
@@ -122,10 +122,10 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     }, 10.0));
     EXPECT_FALSE(screen->IsShowDialogWaitingMiniGame());
     // The history brings the scripted players' lines; a typed line comes back from the server.
-    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineCount() >= 1; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineCount() >= 1; }));
     w->getChat()->getEditBox()->setText("Xin chào DKM");
     w->getChat()->onSend();
-    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineLabel(0)->getString() == "Demo :  xin chào ***"; }, 5.0))
+    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineLabel(0)->getString() == "Demo :  xin chào ***"; }))
         << w->getChat()->lineLabel(0)->getString();
     const double first = w->getCurrentSession();
     EXPECT_EQ(first, h.server().miniGames().taiXiuSession(0));
@@ -139,7 +139,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->showBgKey(w->getSideButton(true));
     w->applyKey(10000, true);
     w->cbBtnOK();
-    ASSERT_TRUE(harness.runUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }, 10.0));
+    ASSERT_TRUE(harness.runUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }));
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000);
     EXPECT_FALSE(w->getSideButton(false)->isEnabled());
@@ -158,12 +158,12 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->openPopupOfButton(2);
     auto* history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }));
     EXPECT_EQ(history->listOf(false)->getItems().size(), 0u);
     w->openPopupOfButton(3);
     auto* rank = dynamic_cast<TaiXiuPopupRank*>(screen->getChildByName(TaiXiuPopupRank::kName));
     ASSERT_NE(rank, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return rank->listOf(false)->getItems().size() == 10; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return rank->listOf(false)->getItems().size() == 10; }));
     rank->Close();
     history->Close();
     auto popups = h.server().miniGames().settings();
@@ -172,7 +172,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->openPopupOfButton(2);
     history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(false)->getItems().size() == 200; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(false)->getItems().size() == 200; }));
     history->Close();
     popups.popupReply = localserver::MiniGameReplies::PopupReply::Refused;
     h.server().miniGames().setSettings(popups);
@@ -219,7 +219,7 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     w->tapSymbol(2);
     w->xacNhan();
     // The clock held: the reply is waited for in real time, so the round stays where it is.
-    ASSERT_TRUE(harness.runUntil([&] { return w->getConfirmButton()->getOpacity() == 255; }, 10.0));
+    ASSERT_TRUE(harness.runUntil([&] { return w->getConfirmButton()->getOpacity() == 255; }));
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 2000);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 2000);
     const size_t before = w->getDiceHistory().size();
@@ -229,7 +229,7 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     w->openPopupOfButton(2);
     auto* history = dynamic_cast<PopupHistoryBaucua*>(screen->getChildByName(PopupHistoryBaucua::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }));
 }
 
 TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance)
