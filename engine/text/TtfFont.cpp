@@ -1,6 +1,7 @@
 #include "engine/text/TtfFont.h"
 
 #include "engine/base/Log.h"
+#include "engine/text/GlyphAdvances.h"
 #include "engine/text/TextLayout.h"
 
 #include <SDL.h>
@@ -62,6 +63,8 @@ void TtfFont::purgeUnused()
     }
 }
 
+TtfFont::TtfFont(std::string path, int size) : mPath(std::move(path)), mSize(size) {}
+
 TtfFont::~TtfFont()
 {
     if (TTF_WasInit()) {
@@ -74,21 +77,51 @@ int TtfFont::lineSkip() const { return TTF_FontLineSkip(mFace); }
 int TtfFont::ascent() const { return TTF_FontAscent(mFace); }
 int TtfFont::height() const { return TTF_FontHeight(mFace); }
 
-int TtfFont::measure(std::string_view text) const
+GlyphAdvances* TtfFont::advances() const
+{
+    if (!mAdvancesTried) {
+        mAdvancesTried = true;
+        mAdvances = GlyphAdvances::open(mPath, mSize, mFace);
+    }
+    return mAdvances.get();
+}
+
+int TtfFont::shapedWidth(std::string_view text) const
 {
     if (text.empty()) return 0;
     mScratch.assign(text);
-    const bool remember = text.size() <= kMaxRememberedLength;
-    if (remember) {
-        auto it = mWidths.find(mScratch);
-        if (it != mWidths.end()) return it->second;
-    }
     int w = 0, h = 0;
     if (TTF_SizeUTF8(mFace, mScratch.c_str(), &w, &h) != 0) w = 0;
-    if (remember) {
-        if (mWidths.size() >= kMaxRememberedWidths) mWidths.clear();
-        mWidths.emplace(mScratch, w);
+    return w;
+}
+
+std::optional<int> TtfFont::summedWidth(std::string_view text) const
+{
+    GlyphAdvances* sums = advances();
+    if (!sums) return std::nullopt;
+    GlyphAdvances::Run run;
+    uint32_t letter = 0;
+    size_t length = 0;
+    for (size_t at = 0; at < text.size(); at += length)
+        if (!GlyphAdvances::decode(text, at, letter, length) || !sums->add(run, letter)) return std::nullopt;
+    return run.width();
+}
+
+bool TtfFont::sumsPlainly(std::string_view text) const { return summedWidth(text).has_value(); }
+
+int TtfFont::measure(std::string_view text) const
+{
+    if (text.empty()) return 0;
+    if (text.size() > kMaxRememberedLength) {
+        if (const std::optional<int> width = summedWidth(text)) return *width;
+        return shapedWidth(text);
     }
+    mScratch.assign(text);
+    auto it = mWidths.find(mScratch);
+    if (it != mWidths.end()) return it->second;
+    const int w = shapedWidth(text);
+    if (mWidths.size() >= kMaxRememberedWidths) mWidths.clear();
+    mWidths.emplace(std::string(text), w);
     return w;
 }
 
@@ -97,6 +130,30 @@ size_t TtfFont::fittingBytes(std::string_view text, int room) const
     if (text.empty()) return 0;
     const size_t first = TextLayout::prefixBytes(text, 1);
     if (room <= 0) return first;
+    if (GlyphAdvances* sums = advances()) {
+        // The running width, letter by letter, up to the first that does not fit. A letter that
+        // does not sum plainly leaves the whole question to SDL_ttf.
+        GlyphAdvances::Run run;
+        uint32_t letter = 0;
+        size_t length = 0;
+        size_t fits = 0;
+        bool plain = true;
+        while (fits < text.size()) {
+            if (!GlyphAdvances::decode(text, fits, letter, length) || !sums->add(run, letter)) {
+                plain = false;
+                break;
+            }
+            if (run.width() > room) break;
+            fits += length;
+        }
+        if (plain) return std::max(fits, first);
+    }
+    return fittingBytesShaped(text, room);
+}
+
+size_t TtfFont::fittingBytesShaped(std::string_view text, int room) const
+{
+    const size_t first = TextLayout::prefixBytes(text, 1);
     // SDL_ttf shapes what it is given, then walks the glyphs and stops at the first that does not
     // fit. So it gets a piece about as long as a line of `room` pixels usually is (glyphs are a
     // few pixels wide, letters a few bytes long), and a longer one only while all of it fits.

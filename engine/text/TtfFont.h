@@ -3,7 +3,9 @@
 // whether a window exists. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +14,8 @@ struct _TTF_Font;
 struct SDL_Surface;
 
 namespace eng {
+
+class GlyphAdvances;
 
 class TtfFont
 {
@@ -31,14 +35,19 @@ public:
     int lineSkip() const;
     int ascent() const;
     int height() const;
-    // Advance width of one line of text in pixels. Widths of short texts are remembered: screens
-    // lay out the same words, names and amounts over and over.
+    // Width of one line of text in pixels, as SDL_ttf measures it. Widths of short texts are
+    // remembered: screens lay out the same words, names and amounts over and over; long ones are
+    // summed from the letters' remembered advances where their shaping is plain (GlyphAdvances).
     int measure(std::string_view text) const;
+    // The same width, always from SDL_ttf shaping the whole text.
+    int shapedWidth(std::string_view text) const;
+    // Whether the width of `text` can be summed from its letters (false where SDL_ttf shapes it).
+    bool sumsPlainly(std::string_view text) const;
     static constexpr size_t kMaxRememberedWidths = 8192;
     static constexpr size_t kMaxRememberedLength = 64;
     // Byte length of the longest prefix of whole letters whose width is at most `room` pixels, at
     // least one letter of a non-empty text, so that a line always advances. One pass over the
-    // letters that fit (and a few more), however long the text: long lines wrap in linear time.
+    // letters that fit (and one more), however long the text: long lines wrap in linear time.
     size_t fittingBytes(std::string_view text, int room) const;
 
     // Renders one line as an ARGB surface (the caller frees it); outline > 0 renders the outline
@@ -47,8 +56,11 @@ public:
     SDL_Surface* render(std::string_view text, uint8_t r, uint8_t g, uint8_t b, int outline) const;
 
 private:
-    TtfFont(std::string path, int size) : mPath(std::move(path)), mSize(size) {}
+    TtfFont(std::string path, int size);
     _TTF_Font* outlineFace(int outline) const;
+    GlyphAdvances* advances() const;
+    std::optional<int> summedWidth(std::string_view text) const;
+    size_t fittingBytesShaped(std::string_view text, int room) const;
 
     std::string mPath;
     int mSize;
@@ -58,6 +70,9 @@ private:
     mutable int mOutlineWidth = 0;
     mutable std::string mScratch;
     mutable std::unordered_map<std::string, int> mWidths;
+    // Made on the first long text: most faces only ever measure short words.
+    mutable std::unique_ptr<GlyphAdvances> mAdvances;
+    mutable bool mAdvancesTried = false;
 };
 
 }  // namespace eng

@@ -21,14 +21,15 @@ struct TextLayoutTest : ::testing::Test
         eng::TtfFont::get(eng::FileUtils::getInstance()->fullPathForFilename("fonts/Roboto-Medium.ttf"), 20);
 };
 
-// The longest prefix of whole letters whose measured width is at most `room`; one letter at least.
+// The longest prefix of whole letters whose width, as SDL_ttf shapes it, is at most `room`; one
+// letter at least.
 size_t byMeasuringPrefixes(const eng::TtfFont& font, std::string_view text, int room)
 {
     const int letters = TextLayout::letterCount(text);
     size_t best = TextLayout::prefixBytes(text, 1);
     for (int n = 2; n <= letters; ++n) {
         const size_t bytes = TextLayout::prefixBytes(text, n);
-        if (font.measure(text.substr(0, bytes)) > room) break;
+        if (font.shapedWidth(text.substr(0, bytes)) > room) break;
         best = bytes;
     }
     return text.empty() ? 0 : best;
@@ -96,6 +97,44 @@ TEST_F(TextLayoutTest, LongLinesWrapIntoFullLinesWithoutLosingALetter)
             if (c != ' ') compact += c;
         std::erase(joined, ' ');
         EXPECT_EQ(joined, compact) << "no letter lost or doubled";
+    }
+}
+
+// The summed widths are SDL_ttf's own: every prefix of ordinary lines, in each of the game's
+// fonts and at the sizes it uses, kerned pairs and ligature pairs included.
+TEST_F(TextLayoutTest, SummedWidthsEqualTheShapersOnOrdinaryLines)
+{
+    const std::vector<std::string> lines = {
+        "Chúc mừng bạn đã thắng 1.000.000 Xu! Người chơi Lâm đã nổ hũ 25.000.000 tại Thần Quay",
+        "ĐẶNG VĂN TÚ: ông bà ơi, ệ ộ ữ ỹ ẫ ặ — “xin chào” «bạn» 100% +5K -10 $ € @#&*()[]{}",
+        "AVATAR To Ty Wa LT VA Yo PA office flow fine affair The quick brown fox jumps over the lazy dog.",
+        "iiiiiiiiiiii WWWWWWWW jjjjj ,,,,. ''' \"\" 0123456789 11:11 7/7 LÊN XUỐNG tài xỉu",
+    };
+    for (const char* file : {"fonts/Roboto-Medium.ttf", "fonts/Roboto-Bold.ttf", "fonts/Roboto-MediumItalic.ttf",
+                             "fonts/Roboto-BoldItalic.ttf", "fonts/arial.ttf"}) {
+        for (int size : {14, 20, 26, 40}) {
+            auto face = eng::TtfFont::get(eng::FileUtils::getInstance()->fullPathForFilename(file), size);
+            ASSERT_TRUE(face) << file;
+            // Vietnamese text sums in every one of them (ligatures and some digit pairs do not).
+            EXPECT_TRUE(face->sumsPlainly(lines[0])) << file << " " << size;
+            for (const std::string& line : lines) {
+                // Long enough that the width is summed, not remembered.
+                const std::string text = line + " " + line;
+                const int letters = TextLayout::letterCount(text);
+                int mismatches = 0;
+                for (int n = 1; n <= letters && mismatches < 3; ++n) {
+                    const std::string_view prefix = std::string_view(text).substr(0, TextLayout::prefixBytes(text, n));
+                    if (prefix.size() <= eng::TtfFont::kMaxRememberedLength) continue;
+                    const int summed = face->measure(prefix);
+                    const int shaped = face->shapedWidth(prefix);
+                    if (summed != shaped) ++mismatches;
+                    EXPECT_EQ(summed, shaped) << file << " " << size << " [" << prefix << "]";
+                }
+                for (int room : {50, 199, 333, 1000})
+                    EXPECT_EQ(face->fittingBytes(text, room), byMeasuringPrefixes(*face, text, room))
+                        << file << " " << size << " in " << room;
+            }
+        }
     }
 }
 
