@@ -305,7 +305,7 @@ void GMBaCayScene::onGMEventReconnect(const GMJsonMessage& message)
         GMUserData user;
         user.userId = r.readDouble();
         user.name = r.readUTF();
-        user.money = r.readDouble();
+        user.money = GMTableSeating::readMoney(r);
         user.waiting = r.readBool();
         user.betInDeal = r.readDouble();
         user.gameText1 = r.readUTF();

@@ -1,5 +1,6 @@
 // Reads the main server's token-login reply ("1000") into the player's record and the transfer
-// values of the exchange panel. Missing trailing fields read as empty or 0.
+// values of the exchange panel. Missing trailing fields read as empty or 0; the balances by the
+// rule of GMOwnMoney against the values the record holds.
 #pragma once
 
 #include <string>

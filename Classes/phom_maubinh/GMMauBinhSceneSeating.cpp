@@ -100,7 +100,7 @@ std::vector<GMUserData> GMMauBinhScene::readPlayers(const std::string& part, boo
             // The rejoin's record: id, name, money, then whether the player is in the deal.
             user.userId = data.readDouble();
             user.name = data.readUTF();
-            user.money = data.readDouble();
+            user.money = GMTableSeating::readMoney(data);
             user.inDeal = data.readBool();
             if (user.inDeal) {
                 user.gameFlag3 = data.readBool();

@@ -433,12 +433,11 @@ void GMMenuMiniLayer::onGMEventLoginSuccess(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData fields(message.readDataReceiver());
-    const double money1 = fields.readDouble();
-    const double money2 = fields.readDouble();
+    const GMOwnMoney::Balances balances = GMOwnMoney::nextPair(fields);
     SFSConnectionMiniGame::getInstance()->setIsLogin(true);
     // A login that went through ends the run of failures: the next one gets its retries again.
     mRetryCount = 0;
-    GMCommon::getInstance()->notificationUpdateMoney(money1, money2);
+    GMCommon::getInstance()->notificationUpdateMoney(balances.money1, balances.money2);
     closeDialogReconnect();
     MiniGameManager::getInstance()->subscribeReconnect();
     // One login, one opening: a later re-login after a reconnect must not open the window again.

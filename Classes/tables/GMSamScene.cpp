@@ -14,6 +14,7 @@
 #include "Classes/tables/GMSamCard.h"
 #include "Classes/tables/GMSamUser.h"
 #include "Classes/tables/GMTableReader.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSettingSam.h"
@@ -151,7 +152,7 @@ GMUserData GMSamScene::readRecord(GMJsonMessageData& data, bool rejoin) const
     GMUserData user;
     user.userId = data.readDouble();
     user.name = data.readUTF();
-    user.money = data.readDouble();
+    user.money = GMTableSeating::readMoney(data);
     user.ready = data.readBool();
     user.waiting = data.readBool();
     user.cardCount = data.readInt();

@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessage.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/tables/GMBaseGameScene.h"
 #include "Classes/tables/GMBaseUser.h"
@@ -28,7 +29,7 @@ GMTableSeating::NewTable GMTableSeating::readNewTable(GMBaseGameScene& scene, GM
     scene.mMatchId = data.readDouble();
     GMCommon::getInstance()->mMe.mTableID = scene.mMatchId;
     scene.mBet = data.readDouble();
-    table.money = data.readDouble();
+    table.money = readMoney(data);
     scene.mMaxPlayers = std::clamp(data.readInt(), 0, kMostSeats);
     scene.mTableNumber = data.readInt();
     table.moneyType = readMoneyType(data);
@@ -110,7 +111,7 @@ std::vector<std::string> GMTableSeating::recordTexts(const std::string& part)
     return texts;
 }
 
-double GMTableSeating::readMoney(GMJsonMessageData& data) { return data.readDouble(); }
+double GMTableSeating::readMoney(GMJsonMessageData& data, double held) { return GMOwnMoney::next(data, held); }
 
 GMUserData GMTableSeating::readSeatHead(GMJsonMessageData& data)
 {

@@ -99,8 +99,9 @@ public:
         }
         return records;
     }
-    // A seat's money as a record or a sit-down sends it: every table reads it here.
-    static double readMoney(GMJsonMessageData& data);
+    // A seat's money as a record or a sit-down sends it: every table reads it here, by the rule of
+    // the own balances (GMOwnMoney): below 0 reads 0, a missing or non-finite amount keeps `held`.
+    static double readMoney(GMJsonMessageData& data, double held = 0);
     // The fields a record starts with: id, name, avatar, money, ready, waiting, then an int.
     static GMUserData readPlayer(GMJsonMessageData& data);
     // A record settled: the first is the host (and ready, but in a rejoin); in the deal while one

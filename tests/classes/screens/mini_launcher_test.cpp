@@ -289,6 +289,21 @@ TEST_F(Launcher, ThreeFailedConnectsCloseTheMiniGamesAndASuccessResetsTheCount)
     EXPECT_TRUE(harness.logContains("SFSConnectionMiniGame::reconnectToServerIpv4Ipv6::2"));
 }
 
+TEST_F(Launcher, TheTokenLoginsBalancesNeverReadNegativeAndAMissingOneIsKept)
+{
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    const GM_ME_Data saved = me;
+    me.mMoney1 = 1000;
+    me.mMoney2 = 2000;
+    screen->callGMEvent(CMD_MINI_LOGIN_TOKEN, message(CMD_MINI_LOGIN_TOKEN, true, "-7\x01" "nan"));
+    EXPECT_EQ(me.mMoney1, 0);
+    EXPECT_EQ(me.mMoney2, 2000);
+    screen->callGMEvent(CMD_MINI_LOGIN_TOKEN, message(CMD_MINI_LOGIN_TOKEN, true, "15"));
+    EXPECT_EQ(me.mMoney1, 15);
+    EXPECT_EQ(me.mMoney2, 2000);
+    me = saved;
+}
+
 TEST_F(Launcher, CloseAllEndsTaiXiuForRealEvenWhileKeptOnTop)
 {
     loggedIn();

@@ -20,6 +20,7 @@
 #include "Classes/tables/GMSamScene.h"
 #include "Classes/tables/GMTienLenScene.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/text/Label.h"
 #include "support/DialogTestSupport.h"
 #include "support/TableHarness.h"
 
@@ -57,7 +58,7 @@ public:
     virtual void toReset() = 0;
     virtual void sitDown(double id)
     {
-        table.give(CMD_USER_SIT_DOWN, fields({num(id), name(id), "", "50000", "0", "1"}));
+        table.give(CMD_USER_SIT_DOWN, fields({num(id), name(id), "", cash("50000"), "0", "1"}));
     }
     virtual void gone(double id) { table.give(CMD_LEAVE_TABLE, fields({num(id), "0", "0", "0"})); }
     virtual void kicked(double id)
@@ -73,8 +74,25 @@ public:
         return n;
     }
     virtual size_t watchers() const { return table.scene()->getObservers().size(); }
+    // The money the table holds for a seated player, and what his seat shows ("" with no label).
+    virtual double moneyOf(double id) const
+    {
+        for (GMBaseUser* seat : TableHarness::seats(table.scene()))
+            if (seat->getGMUserData().userId == id) return seat->getGMUserData().money;
+        return -1;
+    }
+    virtual std::string moneyShown(double id) const
+    {
+        for (GMBaseUser* seat : TableHarness::seats(table.scene()))
+            if (seat->getGMUserData().userId == id && seat->getLbMoney()) return seat->getLbMoney()->getString();
+        return {};
+    }
+
+    // The money the next records and sit-downs carry, in place of each table's ordinary amount.
+    std::string moneyText;
 
 protected:
+    std::string cash(const char* ordinary) const { return moneyText.empty() ? ordinary : moneyText; }
     static bool leaves(const std::vector<double>& leavers, double id)
     {
         return std::find(leavers.begin(), leavers.end(), id) != leavers.end();
@@ -99,7 +117,7 @@ public:
     void snapshot(const std::vector<double>& ids) override
     {
         std::vector<std::string> rows;
-        for (double id : ids) rows.push_back(fields({num(id), name(id), "", "50000", "0", "0", "0", "10"}));
+        for (double id : ids) rows.push_back(fields({num(id), name(id), "", cash("50000"), "0", "0", "0", "10"}));
         table.give(CMD_TABLE_INFO, parts({fields({"77", "1000", "0", "4", "", "12", "1", "1"}), records(rows), "0"}));
     }
     void end(const std::vector<double>& ids, const std::vector<double>& leavers) override
@@ -131,7 +149,7 @@ public:
     void snapshot(const std::vector<double>& ids) override
     {
         std::vector<std::string> rows;
-        for (double id : ids) rows.push_back(fields({num(id), name(id), "", "5000", "0", "1", "0"}));
+        for (double id : ids) rows.push_back(fields({num(id), name(id), "", cash("5000"), "0", "1", "0"}));
         table.give(CMD_TABLE_INFO,
                    parts({fields({"77", "1000", "0", "4", "", "3", "1", "0", "1"}), records(rows), "0"}));
     }
@@ -159,7 +177,7 @@ public:
     void snapshot(const std::vector<double>& ids) override
     {
         std::vector<std::string> rows;
-        for (double id : ids) rows.push_back(fields({num(id), name(id), "", "5000", "0", "1", "0"}));
+        for (double id : ids) rows.push_back(fields({num(id), name(id), "", cash("5000"), "0", "1", "0"}));
         table.give(CMD_TABLE_INFO,
                    parts({fields({"77", "1000", "0", "4", "", "3", "1", "0", "40000"}), records(rows), "0"}));
     }
@@ -196,7 +214,7 @@ public:
     void snapshot(const std::vector<double>& ids) override
     {
         std::vector<std::string> rows;
-        for (double id : ids) rows.push_back(fields({num(id), name(id), "1", "50000", "0", "0", "0", "-2", "0"}));
+        for (double id : ids) rows.push_back(fields({num(id), name(id), "1", cash("50000"), "0", "0", "0", "-2", "0"}));
         table.give(CMD_TABLE_INFO, parts({fields({"77", "1000", "0", "9", "", "7", "1"}), records(rows), "0", num(ids[0])}));
     }
     void end(const std::vector<double>& ids, const std::vector<double>& leavers) override
@@ -228,7 +246,7 @@ public:
     void snapshot(const std::vector<double>& ids) override
     {
         std::vector<std::string> rows;
-        for (double id : ids) rows.push_back(fields({num(id), name(id), "1", "10000", "0", "0", "0", "-2", "0"}));
+        for (double id : ids) rows.push_back(fields({num(id), name(id), "1", cash("10000"), "0", "0", "0", "-2", "0"}));
         table.give(CMD_TABLE_INFO, parts({fields({"77", "100", "0", "9", "", "7", "1"}), records(rows), "0"}));
     }
     void end(const std::vector<double>& ids, const std::vector<double>& leavers) override
@@ -257,7 +275,7 @@ public:
     void snapshot(const std::vector<double>& ids) override
     {
         std::vector<std::string> rows;
-        for (double id : ids) rows.push_back(fields({num(id), name(id), "3", "5000", "0", "0", "0"}));
+        for (double id : ids) rows.push_back(fields({num(id), name(id), "3", cash("5000"), "0", "0", "0"}));
         table.give(CMD_TABLE_INFO,
                    parts({fields({"77", "100", "0", "9", "", "4", "1", "0", ""}), records(rows), "0"}));
     }
@@ -290,7 +308,7 @@ public:
     void snapshot(const std::vector<double>& ids) override
     {
         std::vector<std::string> rows;
-        for (double id : ids) rows.push_back(fields({num(id), "", name(id), "50000", "0", "0", "0", "0", "0", "0"}));
+        for (double id : ids) rows.push_back(fields({num(id), "", name(id), cash("50000"), "0", "0", "0", "0", "0", "0"}));
         table.give(CMD_TABLE_INFO, parts({fields({"5", "1000", "0", "0", "", "3", "1", "-1", "-1", "30", "15", "0", "-1", "-1"}),
                                           records(rows), "0"}));
     }
@@ -310,10 +328,11 @@ public:
         table.give(CMD_END_GAME_XOCDIA, parts({"-1", "2", "-1", records(rows)}));
     }
     void toReset() override { table.harness.advance(12.1); }
-    void sitDown(double id) override { table.give(CMD_USER_SIT_DOWN, fields({num(id), name(id), "", "50000"})); }
+    void sitDown(double id) override { table.give(CMD_USER_SIT_DOWN, fields({num(id), name(id), "", cash("50000")})); }
     void gone(double id) override { table.give(CMD_LEAVE_TABLE, fields({num(id), "-1", "0", "0"})); }
     void kicked(double id) override { gone(id); }
     int seatsOf(double id) const override { return xocdia::GameLogic::getInstance()->hasUser(id) ? 1 : 0; }
+    double moneyOf(double id) const override { return xocdia::GameLogic::getInstance()->getUserMoney(id); }
     size_t watchers() const override { return table.scene()->getObservers().size(); }
 };
 
@@ -437,6 +456,25 @@ TEST_P(SeatingRules, AWatcherWhoFindsNoSeatAtTheResetIsNoLongerListed)
     ASSERT_TRUE(table.atTable());
     EXPECT_EQ(family->watchers(), 0u);
     for (double id : ids) EXPECT_EQ(family->seatsOf(id), 1) << num(id);
+}
+
+// Amounts below 0 or not numbers at all read as 0 for a record or a sit-down, kept and shown.
+TEST_P(SeatingRules, ASeatsMoneyIsNeverNegativeOrNotANumber)
+{
+    for (const char* money : {"-7", "nan", "inf", "-1e308", "abc"}) {
+        SCOPED_TRACE(money);
+        family->moneyText = money;
+        const std::vector<double> ids = players(2);
+        family->snapshot(ids);
+        family->sitDown(kNewcomer);
+        for (double id : {ids[1], kNewcomer}) {
+            ASSERT_EQ(family->seatsOf(id), 1) << num(id);
+            EXPECT_EQ(family->moneyOf(id), 0) << num(id);
+            const std::string shown = family->moneyShown(id);
+            EXPECT_EQ(shown.find_first_of("-naif"), std::string::npos) << num(id) << " shows [" << shown << "]";
+        }
+        family->gone(kNewcomer);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTable, SeatingRules, ::testing::ValuesIn(kFamilies),

@@ -82,12 +82,28 @@ TEST_F(LoginReply, EmptyOrMalformedFieldsReadAsZeroAndEmpty)
     EXPECT_EQ(me.mTableID, 0);
     EXPECT_EQ(me.mDisplayName, "");
 
+    // A balance that is no number keeps the one held; the rest reads 0 or empty.
+    me.mMoney1 = 300;
+    me.mMoney2 = 400;
     GMLoginReply::read(join({"abc", "nan", "1e400", "x", "n"}), me);
     EXPECT_EQ(me.mUserID, 0);
-    EXPECT_EQ(me.mMoney1, 0);  // NaN from the server reads as 0
-    EXPECT_GT(me.mMoney2, 1e300);  // overflow is clamped to a finite amount
+    EXPECT_EQ(me.mMoney1, 300);
+    EXPECT_EQ(me.mMoney2, 400);  // overflow to infinity
     EXPECT_EQ(me.mMoneyType, 0);
     EXPECT_EQ(me.mDisplayName, "n");
+}
+
+TEST_F(LoginReply, ANegativeBalanceReadsZeroAndAMissingOneKeepsTheHeldValue)
+{
+    GM_ME_Data me;
+    me.mMoney1 = 300;
+    me.mMoney2 = 400;
+    GMLoginReply::read(join({"1", "-7"}), me);
+    EXPECT_EQ(me.mMoney1, 0);
+    EXPECT_EQ(me.mMoney2, 400);
+    GMLoginReply::read(join({"1", "", "-1e308"}), me);
+    EXPECT_EQ(me.mMoney1, 0);
+    EXPECT_EQ(me.mMoney2, 0);
 }
 
 }  // namespace
