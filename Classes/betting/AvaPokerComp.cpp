@@ -1,5 +1,7 @@
 #include "Classes/betting/AvaPokerComp.h"
 
+#include <algorithm>
+
 AvaPokerComp* AvaPokerComp::create()
 {
     auto* seat = new AvaPokerComp();
@@ -25,7 +27,8 @@ void AvaPokerComp::refreshMoney()
 
 void AvaPokerComp::setMoneyChange(double putIn)
 {
-    currMoney = getGMUserData().money - putIn;
+    // What is left in front of the player: a stake the server says is above his money leaves 0.
+    currMoney = std::max(0.0, getGMUserData().money - putIn);
     setMoney(currMoney);
 }
 

@@ -100,7 +100,7 @@ std::vector<GMUserData> GMLiengScene::readPlayers(const std::string& part, bool 
         if (rejoin) {
             user.gameText6 = data.readUTF();  // the cards turned face up
             user.gameAmount2 = data.readDouble();
-            user.money = user.gameAmount1 - user.betInDeal;
+            user.money = std::max(0.0, user.gameAmount1 - user.betInDeal);  // a stake above the money
         }
         if (user.isEmpty()) return;  // a record without a player takes no seat
         records.push_back(user);

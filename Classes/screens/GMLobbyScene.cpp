@@ -12,6 +12,7 @@
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMSupport.h"
@@ -38,6 +39,7 @@
 #include "engine/ui/ListView.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -179,7 +181,11 @@ void GMLobbyScene::onReceiverListRoomInfo(const std::vector<GMItemRoomData>& roo
 void GMLobbyScene::onReceiverListTableInfo(const std::vector<GMItemTableData>& tables)
 {
     mTiles.clear();
-    for (const GMItemTableData& entry : tables) {
+    // A tile is a widget built on the main thread: a runaway list would freeze the lobby.
+    const size_t kept = std::min(tables.size(), GMRowCap::kRows);
+    if (kept < tables.size())
+        eng::log("GMRowCap::lobby tables kept %zu records, dropped %zu", kept, tables.size() - kept);
+    for (const GMItemTableData& entry : std::span(tables).first(kept)) {
         GMItemTable* tile = GMItemTable::create();
         if (!tile) continue;
         tile->setCallBackEnterTable([this](GMItemTable* tapped) { callBackEnterTable(tapped); });

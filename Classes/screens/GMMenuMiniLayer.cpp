@@ -519,9 +519,9 @@ void GMMenuMiniLayer::ResponseprixeTaiXiu(const GMJsonMessage& message)
     fields.readInt();
     const bool money1 = fields.readBool();
     fields.readDouble();
-    const double balance = fields.readDouble();
     GMCommon* common = GMCommon::getInstance();
-    (money1 ? common->mMe.mMoney1 : common->mMe.mMoney2) = balance;
+    double& held = money1 ? common->mMe.mMoney1 : common->mMe.mMoney2;
+    held = GMOwnMoney::next(fields, held);
     common->notificationUpdateMoney(common->mMe.mMoney1, common->mMe.mMoney2);
 }
 

@@ -85,7 +85,7 @@ void TestTableScene::onCreated(const GMJsonMessage& message)
     GMJsonMessageData data(message.readDataReceiver());
     mMatchId = data.readDouble();
     mBet = data.readDouble();
-    const double money = data.readDouble();
+    const double money = GMTableSeating::readMoney(data);
     mMaxPlayers = std::clamp(data.readInt(), 0, GMTableSeating::kMostSeats);
     mTableNumber = data.readInt();
     const bool moneyType = data.readBool();
