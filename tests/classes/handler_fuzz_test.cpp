@@ -1,6 +1,13 @@
-// Every code a screen registers, fed random, truncated and oversized payloads with either success
-// flag: NaN and huge numbers, 64 KiB texts, thousands of records, separators in odd places. No
-// handler may crash, throw or trip the sanitizers, and the screen keeps running.
+// Every code a screen registers, fed the real messages of that code recorded from the local server
+// over the tour (tests/fixtures/handler_corpus), mutations of them (wrong types, missing and
+// duplicated fields and records, counts at INT_MIN/INT_MAX/-1, NaN/inf/1e308, card indexes
+// 0/53/-1, ids out of range, a list blown up to 100 000 records, a field of 65 000 bytes), and
+// random, truncated and oversized payloads with either success flag. No handler may crash, throw
+// or trip the sanitizers, and the screen keeps running; after every message no player shows in
+// two seats and no seat shows a negative or non-finite amount. The slowest message of each screen
+// is reported (a hang guard aside, nothing is timed here: the bench times the worst ones).
+//
+// Recording the corpus again: run the tour with GC_TOUR_CORPUS=tests/fixtures/handler_corpus.
 //
 // Reproducing a failure: each code prints "handler fuzz: <scene> <code> seed <n>" to stderr
 // before it runs, so the last such line before a crash names it. Run again with
@@ -36,6 +43,7 @@
 #include "Classes/core/GMDeploySettings.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMSupport.h"
@@ -63,14 +71,22 @@
 #include "engine/platform/MemorySecureStore.h"
 #include "engine/platform/SecureStore.h"
 #include "engine/testing/TestHarness.h"
+#include "Classes/tables/GMBaseUser.h"
+#include "engine/text/Label.h"
 #include "support/DialogTestSupport.h"
+#include "support/MessageCorpus.h"
 #include "support/MiniWindowHarness.h"
 #include "support/TempFolder.h"
 #include "support/TestTableScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -423,6 +439,160 @@ uint64_t envNumber(const char* name, uint64_t fallback)
     return value && *value ? std::strtoull(value, nullptr, 10) : fallback;
 }
 
+// The corpus, by code.
+const std::map<std::string, std::vector<testsupport::CorpusMessage>>& corpus()
+{
+    static const auto messages = testsupport::MessageCorpus::load(GC_TEST_FIXTURES "/handler_corpus");
+    return messages;
+}
+
+// Mutations of a recorded message's fields: its parts, records and fields taken apart at the
+// separators, one thing changed, put together again.
+class Mutations
+{
+public:
+    explicit Mutations(uint64_t seed) : mRandom(seed) {}
+
+    // GC_HANDLER_FUZZ_LIST sets it (100 000 for a long run): the suite keeps to a length that
+    // every table screen reads in a few seconds under the sanitizers.
+    const size_t kBlownUpRecords = envNumber("GC_HANDLER_FUZZ_LIST", 2000);
+
+    std::string mutate(const std::string& fields, int kind)
+    {
+        Parts parts = apart(fields);
+        switch (kind % 7) {
+        case 0: field(parts) = edge(); break;  // a wrong type, a count or an index at its edge
+        case 1: {                               // a field missing
+            auto& r = record(parts);
+            if (!r.empty()) r.erase(r.begin() + std::ptrdiff_t(pick(r.size())));
+            break;
+        }
+        case 2: {  // a field twice
+            auto& r = record(parts);
+            if (!r.empty()) {
+                const size_t at = pick(r.size());
+                r.insert(r.begin() + std::ptrdiff_t(at), r[at]);
+            }
+            break;
+        }
+        case 3: {  // a record twice (a player listed twice in a snapshot)
+            auto& list = part(parts);
+            if (!list.empty()) {
+                const size_t at = pick(list.size());
+                list.insert(list.begin() + std::ptrdiff_t(at) + 1, list[at]);
+            }
+            break;
+        }
+        case 4: field(parts) = std::string(65000, pick(2) ? '9' : 'x'); break;
+        case 5: {  // the message cut short
+            std::string whole = together(parts);
+            return whole.substr(0, whole.empty() ? 0 : pick(whole.size()));
+        }
+        default: {  // every field of a record at its edge
+            for (std::string& f : record(parts)) f = edge();
+            break;
+        }
+        }
+        return together(parts);
+    }
+    // The longest record list blown up to kBlownUpRecords records (nothing when it has none).
+    std::string blowUp(const std::string& fields)
+    {
+        Parts parts = apart(fields);
+        auto* longest = &parts.front();
+        for (auto& p : parts)
+            if (p.size() > longest->size()) longest = &p;
+        if (longest->size() < 2) return {};  // no list in it
+        const auto one = longest->back();
+        longest->reserve(kBlownUpRecords);
+        while (longest->size() < kBlownUpRecords) longest->push_back(one);
+        return together(parts);
+    }
+
+private:
+    using Record = std::vector<std::string>;
+    using Parts = std::vector<std::vector<Record>>;
+
+    static std::vector<std::string> cut(const std::string& text, char separator)
+    {
+        return GMJsonMessageData::split(text, separator);
+    }
+    static Parts apart(const std::string& text)
+    {
+        Parts parts;
+        for (const std::string& p : cut(text, SEPERATOR_DIFF_ARRAY[0])) {
+            std::vector<Record> records;
+            for (const std::string& r : cut(p, SEPERATOR_ARRAY[0])) records.push_back(cut(r, SEPERATOR_ELEMENT[0]));
+            parts.push_back(std::move(records));
+        }
+        return parts;
+    }
+    static std::string together(const Parts& parts)
+    {
+        std::string out;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            if (p) out += SEPERATOR_DIFF_ARRAY;
+            for (size_t r = 0; r < parts[p].size(); ++r) {
+                if (r) out += SEPERATOR_ARRAY;
+                for (size_t f = 0; f < parts[p][r].size(); ++f) {
+                    if (f) out += SEPERATOR_ELEMENT;
+                    out += parts[p][r][f];
+                }
+            }
+        }
+        return out;
+    }
+    size_t pick(size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(mRandom) : 0; }
+    std::vector<Record>& part(Parts& parts) { return parts[pick(parts.size())]; }
+    Record& record(Parts& parts)
+    {
+        auto& list = part(parts);
+        if (list.empty()) list.emplace_back();
+        return list[pick(list.size())];
+    }
+    std::string& field(Parts& parts)
+    {
+        Record& r = record(parts);
+        if (r.empty()) r.emplace_back();
+        return r[pick(r.size())];
+    }
+    std::string edge()
+    {
+        static const char* const kEdges[] = {"-2147483648", "2147483647", "-1", "0", "53", "nan", "inf", "-inf",
+                                             "1e308", "-1e308", "", "abc", "99999999999", "-99999999999", "1.5"};
+        return kEdges[pick(std::size(kEdges))];
+    }
+
+    std::mt19937_64 mRandom;
+};
+
+bool badAmount(const std::string& text)
+{
+    return text.find('-') != std::string::npos || text.find("nan") != std::string::npos ||
+           text.find("inf") != std::string::npos;
+}
+
+// What no server message may leave behind: a player shown in two seats, an amount of a seat or
+// of the header negative or not a number. Empty when all is well.
+std::string stateProblem(const eng::TestHarness& harness, eng::Node* scene)
+{
+    for (GMHeaderBarLayer* header : harness.findAllByType<GMHeaderBarLayer>(scene))
+        for (eng::Label* label : {header->getBoomLabel(), header->getXuLabel()})
+            if (label && label->isVisible() && badAmount(label->getString()))
+                return "the header shows the balance [" + label->getString() + "]";
+    std::set<double> ids;
+    for (GMBaseUser* seat : harness.findAllByType<GMBaseUser>(scene)) {
+        if (!seat->isVisible()) continue;
+        const double id = seat->getGMUserData().userId;
+        if (id > 0 && !ids.insert(id).second) return "player " + std::to_string(id) + " shown in two seats";
+        eng::Label* money = seat->getLbMoney();
+        if (!money || !money->isVisible() || !(id > 0)) continue;
+        if (badAmount(money->getString())) return "a seat shows the amount [" + money->getString() + "]";
+    }
+    return {};
+}
+
+
 uint64_t mix(uint64_t seed, const std::string& text)
 {
     uint64_t h = 1469598103934665603ull ^ seed;
@@ -490,6 +660,14 @@ TEST_P(HandlerFuzz, EveryCode)
     ASSERT_FALSE(codes.empty()) << entry.name << " registers no code";
 
     int reentries = 0;
+    size_t messages = 0, recorded = 0;
+    std::vector<std::string> unrecorded;
+    struct Slowest
+    {
+        double millis = -1;
+        std::string code;
+        size_t bytes = 0;
+    } slowest;
     for (const std::string& code : codes) {
         if (only && *only && code != only) continue;
         const uint64_t seed = mix(baseSeed, std::string(entry.name) + "/" + code);
@@ -497,7 +675,17 @@ TEST_P(HandlerFuzz, EveryCode)
                      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(baseSeed));
         SCOPED_TRACE(std::string("scene ") + entry.name + " code " + code + " base seed " + std::to_string(baseSeed));
         Payloads payloads(seed);
-        for (int round = 0; round < rounds; ++round) {
+        Mutations mutations(seed);
+        const bool serverCode = std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+        // The recorded messages as they came, then mutations of them, then random payloads.
+        const auto found = corpus().find(code);
+        const std::vector<testsupport::CorpusMessage> seeds =
+            found == corpus().end() ? std::vector<testsupport::CorpusMessage>{} : found->second;
+        if (seeds.empty()) unrecorded.push_back(code);
+        recorded += seeds.size();
+        const int mutated = seeds.empty() ? 0 : rounds + 1;
+        const int total = int(seeds.size()) + mutated + rounds;
+        for (int round = 0; round < total; ++round) {
             // A handler may have moved on to another screen (which took the handlers away): the
             // rest of the rounds run on a fresh one.
             if (harness.runningScene() != scene.get() || !scene->hasGMEvent(code)) {
@@ -507,18 +695,48 @@ TEST_P(HandlerFuzz, EveryCode)
                 if (!scene->hasGMEvent(code)) break;  // registered only in some states
             }
             GMJsonMessage message(code);
-            message.setSuccess(payloads.coin());
-            message.setDataReceiver(payloads.make(round));
+            if (round < int(seeds.size())) {
+                message.setSuccess(seeds[size_t(round)].success);
+                message.setDataReceiver(seeds[size_t(round)].fields);
+            } else if (round < int(seeds.size()) + mutated) {
+                const int m = round - int(seeds.size());
+                const testsupport::CorpusMessage& base = seeds[size_t(m) % seeds.size()];
+                message.setSuccess(m % 9 == 8 ? !base.success : base.success);
+                message.setDataReceiver(m == 0 ? mutations.blowUp(base.fields) : mutations.mutate(base.fields, m));
+            } else {
+                message.setSuccess(payloads.coin());
+                message.setDataReceiver(payloads.make(round - int(seeds.size()) - mutated));
+            }
+            const size_t bytes = message.readDataReceiver().size();
+            const auto started = std::chrono::steady_clock::now();
             EXPECT_NO_THROW({
                 scene->callGMEvent(code, message);
                 harness.runFrames(1);
             }) << "round " << round;
+            const double millis =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            ++messages;
+            // A hang guard only: how fast is the bench's question.
+            EXPECT_LT(millis, 30000) << "round " << round << " (" << bytes << " bytes) hung";
+            if (millis > slowest.millis) slowest = {millis, code, bytes};
+            // Local events (named, not numbered) carry what the client itself decided: their
+            // payloads here are not a server's, so the state is checked after server codes only.
+            if (serverCode) {
+                const std::string problem = stateProblem(harness, harness.runningScene());
+                EXPECT_TRUE(problem.empty()) << problem << " after round " << round << " (" << bytes << " bytes)";
+            }
         }
         EXPECT_NO_THROW(harness.advance(1.0)) << "after " << code;
     }
     // Whatever the handlers left behind still runs.
     EXPECT_NO_THROW(harness.advance(5.0));
-    std::fprintf(stderr, "handler fuzz: %s done, %zu codes, %d fresh screens\n", entry.name, codes.size(), reentries);
+    std::string missing;
+    for (const std::string& code : unrecorded) missing += " " + code;
+    std::fprintf(stderr,
+                 "handler fuzz: %s done, %zu codes, %zu messages (%zu recorded), %d fresh screens; slowest %s "
+                 "%.1f ms (%zu bytes); codes without a recorded message:%s\n",
+                 entry.name, codes.size(), messages, recorded, reentries, slowest.code.c_str(), slowest.millis,
+                 slowest.bytes, missing.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HandlerFuzz, ::testing::ValuesIn(fuzzScenes()),

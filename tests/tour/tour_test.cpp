@@ -54,6 +54,7 @@
 #include "Classes/core/GMApplication.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/GMBaseScene.h"
@@ -115,6 +116,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/LoopbackTicks.h"
 #include "support/MainThreadPump.h"
+#include "support/MessageCorpus.h"
 #include "tools/localserver/ExchangeReplies.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/TransferReplies.h"
@@ -122,6 +124,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -219,6 +224,13 @@ protected:
     }
     void TearDown() override
     {
+        // GC_TOUR_CORPUS=<folder>: what the client received on this walk, for the handler fuzz's
+        // corpus (tests/fixtures/handler_corpus).
+        if (const char* folder = std::getenv("GC_TOUR_CORPUS"); folder && *folder) {
+            const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            EXPECT_TRUE(testsupport::MessageCorpus::write(std::string(folder) + "/" + name + ".txt",
+                                                          testsupport::MessageCorpus::fromLog(harness.lines()), 6, 16384));
+        }
         SFSConnection::getInstance()->disconnectToServer();
         harness.director()->reset();
         harness.director()->setRenderer(nullptr);
@@ -394,6 +406,43 @@ protected:
         for (size_t i = from; i < packets.size(); ++i)
             if (packets[i].command == code) return true;
         return false;
+    }
+
+    bool mainReceived(const std::string& code, size_t from = 0)
+    {
+        const auto packets = server->mainServer().received();
+        for (size_t i = from; i < packets.size(); ++i)
+            if (packets[i].command == code) return true;
+        return false;
+    }
+
+    // The player's game connection drops mid-hand, closed by the server under him. The client
+    // connects again, its token login names the table he still holds a seat at, and it goes back
+    // there (a new table screen, the enter request for that table). Returns the new screen once
+    // it shows the player seated, with `seatsOf(me)` seats holding his id.
+    template <class Table>
+    Table* dropAndRejoin(Table* before, double tableId, const std::function<int(Table*, double)>& seatsOf)
+    {
+        const double me = GMCommon::getInstance()->mMe.mUserID;
+        const size_t sent = server->mainServer().received().size();
+        before->setName("before_the_drop");
+        server->mainServer().closeSessions();
+        Table* after = nullptr;
+        const bool back = play([&] {
+            after = running<Table>();
+            return after && after->getName() != "before_the_drop" && seatsOf(after, me) > 0;
+        }, 60);
+        EXPECT_TRUE(back) << "not back at the table after the drop";
+        if (!back) return nullptr;
+        EXPECT_TRUE(mainReceived(CMD_LOGIN_TOKEN, sent)) << "no token login after the drop";
+        bool entered = false;
+        const auto packets = server->mainServer().received();
+        for (size_t i = sent; i < packets.size(); ++i)
+            entered = entered || (packets[i].command == CMD_ENTER_TABLE &&
+                                  GMJsonMessageData(packets[i].fields).readDouble() == tableId);
+        EXPECT_TRUE(entered) << "the table was not entered again";
+        EXPECT_EQ(seatsOf(after, me), 1) << "the player shows in one seat";
+        return after;
     }
 
     // From game selection to the zone's lobby and there the tile of one listed table (null, with
@@ -1740,6 +1789,21 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     screenshot("phom_table_deal");
     expectNothingMissing("Phom table, own deal");
 
+    // A drop mid-deal: back in his one seat, the player sees the deal end and is dealt the next.
+    auto seatsOf = [](GMPhomScene* t, double id) {
+        return int(std::count_if(t->getSeats().begin(), t->getSeats().end(),
+                                 [id](GMPhomUser* seat) { return seat && seat->getGMUserData().userId == id; }));
+    };
+    table = dropAndRejoin<GMPhomScene>(table, 4005, seatsOf);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(play([&] { return table->getBtnReady() && table->getBtnReady()->isVisible(); }, 300))
+        << "no ready button after the rejoin";
+    settle(0.5);
+    testsupport::tapNode(harness, table->getBtnReady());
+    ASSERT_TRUE(play([&] { return table->getHandList().size() >= 9; }, 240)) << "not dealt in after the rejoin";
+    EXPECT_EQ(seatsOf(table, GMCommon::getInstance()->mMe.mUserID), 1);
+    expectNothingMissing("Phom table, rejoined");
+
     // A touch on another player's seat opens that player's card.
     GMPhomUser* other = nullptr;
     for (GMPhomUser* seat : table->getSeats())
@@ -1801,6 +1865,27 @@ TEST_F(Tour, ABaCayTableFromItsLobby)
     settle(1.5);
     screenshot("bacay_hand_end");
     expectNothingMissing("Ba Cay hand");
+
+    // Drops mid-hand, after the bet: each time the player is back in his one seat, the hand ends
+    // and the next one offers him its bet. GC_TOUR_DROPS sets how many (one by default).
+    auto seatsOf = [](GMBaCayScene* t, double id) {
+        return int(std::count_if(t->getPlayList().begin(), t->getPlayList().end(),
+                                 [id](GMBaCayUser* seat) { return seat && seat->getGMUserData().userId == id; }));
+    };
+    const int drops = std::max(1, int(std::strtol(std::getenv("GC_TOUR_DROPS") ? std::getenv("GC_TOUR_DROPS") : "1", nullptr, 10)));
+    for (int drop = 0; drop < drops; ++drop) {
+        SCOPED_TRACE("drop " + std::to_string(drop + 1));
+        ASSERT_TRUE(play([&] { return table->getBtnDatCuoc()->isVisible(); }, 120)) << "no bet phase";
+        testsupport::tapNode(harness, table->getBtnDatCuoc());
+        ASSERT_TRUE(play([&] { return table->getIsDatCuoc(); }, 30)) << "my bet came not back";
+        table = dropAndRejoin<GMBaCayScene>(table, 11001, seatsOf);
+        ASSERT_TRUE(table);
+        ASSERT_TRUE(play([&] { return table->isResetPending(); }, 120)) << "the hand did not end after the rejoin";
+        EXPECT_EQ(seatsOf(table, GMCommon::getInstance()->mMe.mUserID), 1);
+    }
+    ASSERT_TRUE(play([&] { return table->getBtnDatCuoc()->isVisible(); }, 120)) << "no bet phase after the drops";
+    std::fprintf(stderr, "tour: %d drops mid-hand at the Ba Cay table survived\n", drops);
+    expectNothingMissing("Ba Cay drops");
 }
 
 // A Lieng table: entered from the zone-9 lobby as a watcher beside the scripted players, a seat
