@@ -13,7 +13,7 @@ namespace resbuilder {
 namespace {
 constexpr std::array kStyles = {"button", "panel", "bg",   "icon",  "avatar", "chip",   "banner",
                                 "bar",    "fill",  "card", "back", "overlay", "glow", "clear",
-                                "signal", "tick"};
+                                "signal", "tick", "ring"};
 constexpr Colour kWhite{255, 255, 255, 255};
 constexpr Colour kInk{30, 30, 36, 255};
 constexpr float kPi = 3.14159265f;
@@ -59,6 +59,7 @@ Canvas Painter::paint(const ArtSpec& s) {
     else if (st == "glow") glow(c, s, base);
     else if (st == "signal") signal(c, s);
     else if (st == "tick") tick(c, s);
+    else if (st == "ring") ring(c, s, base);
     else if (st == "clear") {}  // left fully transparent: an invisible panel or touch area
     else throw BuildError(s.mName + ": unknown style '" + st + "'");
     return c;
@@ -234,6 +235,12 @@ void Painter::signal(Canvas& c, const ArtSpec& s) {
         c.fill(shapes::roundRect(x, y, bar, barH, bar * 0.25f), x, y, x + bar, y + barH,
                i < lit ? on : kWhite.withAlpha(70));
     }
+}
+
+void Painter::ring(Canvas& c, const ArtSpec& s, Colour base) {
+    // A band round a transparent middle: a countdown drawn round a button leaves its caption seen.
+    float w = float(s.mWidth), h = float(s.mHeight), r = std::min(w, h) / 2 - 1;
+    c.fillGradient(shapes::ring(w / 2, h / 2, r - r * 0.06f, r * 0.12f), 0, 0, w, h, base.scaled(1.4f), base.scaled(0.8f));
 }
 
 void Painter::tick(Canvas& c, const ArtSpec& s) {
