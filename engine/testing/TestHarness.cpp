@@ -1,8 +1,10 @@
 #include "engine/testing/TestHarness.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <filesystem>
 #include <thread>
 
@@ -14,7 +16,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/HasText.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/TextInput.h"
 
 namespace eng {
@@ -165,6 +170,71 @@ void TestHarness::clearLog()
 {
     std::lock_guard<std::mutex> lock(mLogMutex);
     mLines.clear();
+}
+
+bool TestHarness::isMissingArtLine(std::string_view line)
+{
+    // The engine's and the game's own words when a lookup comes back empty.
+    static constexpr std::array<std::string_view, 10> kMarks = {
+        "spriteFrame not found",         "Sprite with resource [",  "TextureCache: cannot find [",
+        "Sprite: no sprite frame named", "Widget: no picture [",    "BMFont: no font file [",
+        "TtfFont: cannot open font [",   "FileUtils: cannot find [", "SpriteFrameCache: cannot find [",
+        "Label: cannot use font [",
+    };
+    for (std::string_view mark : kMarks)
+        if (line.find(mark) != std::string_view::npos) return true;
+    return false;
+}
+
+std::vector<std::string> TestHarness::missingArtLines(size_t fromLine) const
+{
+    std::lock_guard<std::mutex> lock(mLogMutex);
+    std::vector<std::string> out;
+    for (size_t i = fromLine; i < mLines.size(); ++i)
+        if (isMissingArtLine(mLines[i])) out.push_back(mLines[i]);
+    return out;
+}
+
+namespace {
+
+std::string className(const Node& node)
+{
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    if (name.rfind("eng::", 0) == 0) name.erase(0, 5);
+    return name;
+}
+
+// Whether the node is one that shows a picture and has none: a sprite without a frame, a button
+// without a normal picture, a picture widget without its picture.
+bool lacksItsPicture(Node* node)
+{
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) return sprite->getSpriteFrame() == nullptr;
+    if (auto* button = dynamic_cast<ui::Button*>(node)) return button->getVirtualRendererSize() == Size::ZERO;
+    if (auto* image = dynamic_cast<ui::ImageView*>(node)) return image->getSpriteFrame() == nullptr;
+    return false;
+}
+
+void collectEmptyPictures(Node* node, const std::string& parentPath, std::vector<std::string>& out)
+{
+    if (!node->isVisible()) return;
+    const std::string path =
+        (parentPath.empty() ? "" : parentPath + "/") + (node->getName().empty() ? className(*node) : node->getName());
+    const Size& size = node->getContentSize();
+    if (size.width == 0.0f && size.height == 0.0f && lacksItsPicture(node)) out.push_back(path);
+    for (Node* child : node->getChildren().data()) collectEmptyPictures(child, path, out);
+}
+
+}  // namespace
+
+std::vector<std::string> TestHarness::emptyPictures(Node* root)
+{
+    std::vector<std::string> out;
+    if (root) collectEmptyPictures(root, "", out);
+    return out;
 }
 
 std::vector<Node*> TestHarness::findAll(const std::function<bool(Node*)>& match, Node* root)

@@ -72,6 +72,19 @@ public:
     int countLogLines(std::string_view text) const;
     void clearLog();
 
+    // The art checks every walk over the screens shares (the tour, the layout audit).
+    // Whether a log line says that a picture, a sprite frame, a font or a file the code asked for
+    // does not exist, or that a label could not use its font (it then draws nothing or falls
+    // back to a smaller caption).
+    static bool isMissingArtLine(std::string_view line);
+    // The captured log lines from index `fromLine` on that isMissingArtLine accepts.
+    std::vector<std::string> missingArtLines(size_t fromLine = 0) const;
+    // Every sprite, button and picture widget under `root` (the root included) that the player
+    // would see, itself and every parent visible, yet is 0 x 0 with no picture: what a missing
+    // frame leaves behind. Each is described by its path from the root, names where set and
+    // class names otherwise, e.g. "GMSelectGame/mini/ui::Button".
+    static std::vector<std::string> emptyPictures(Node* root);
+
     // Searches below `root` (the running scene when null), depth first, the root included.
     static Node* findByName(const std::string& name, Node* root);
     Node* findByName(const std::string& name) const { return findByName(name, runningScene()); }

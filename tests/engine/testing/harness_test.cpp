@@ -15,7 +15,13 @@
 #include "engine/scene/HasText.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
 #include "engine/testing/TestHarness.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 
 using namespace eng;
 
@@ -99,6 +105,66 @@ TEST(TestHarness, CapturesTheLogAndFindsNodesByNameTypeAndText)
     EXPECT_EQ(h.findByText("Đăng nhập")->getParent(), deep);
     EXPECT_EQ(h.findAllByType<Node>().size(), 4u);
     EXPECT_EQ(h.findByText("Đăng"), nullptr);
+}
+
+TEST(TestHarness, ArtLinesAreTheEnginesOwnMissingLookupsAndUnusableFonts)
+{
+    TestHarness h;
+    eng::log("an earlier gap: spriteFrame not found : [a.png]");
+    const size_t from = h.lines().size();
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nowhere.png"), nullptr);
+    Label* label = Label::create();
+    label->setTTFConfig(TTFConfig("fonts/none-such.ttf", 24));
+    eng::log("GMBaseScene::push_backMasterView::%d", 1);
+
+    const std::vector<std::string> gaps = h.missingArtLines(from);
+    ASSERT_EQ(gaps.size(), 2u);
+    EXPECT_NE(gaps[0].find("nowhere.png"), std::string::npos);
+    EXPECT_NE(gaps[1].find("none-such.ttf"), std::string::npos);
+    EXPECT_EQ(h.missingArtLines().size(), 3u);
+    EXPECT_FALSE(TestHarness::isMissingArtLine("Label: font set [fonts/Roboto.ttf]"));
+}
+
+TEST(TestHarness, EmptyPicturesAreTheShownSpritesButtonsAndImagesWithNothingToDraw)
+{
+    TestHarness h;
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(Image(8, 8));
+    Scene* scene = Scene::create();
+    Node* panel = Node::create();
+    panel->setName("panel");
+    scene->addChild(panel);
+    auto add = [](Node* parent, Node* child, const std::string& name) {
+        child->setName(name);
+        parent->addChild(child);
+        return child;
+    };
+    add(panel, Sprite::createWithTexture(texture.get()), "drawn");
+    add(panel, Sprite::create(), "lost");
+    add(panel, ui::Button::create(), "untitled");
+    ui::Button* area = ui::Button::create();
+    area->ignoreContentAdaptWithSize(false);
+    area->setContentSize(Size(80, 40));
+    add(panel, area, "touch_area");
+    add(panel, ui::ImageView::create(), "blank");
+    Scale9Sprite* sized = Scale9Sprite::create();
+    sized->setContentSize(Size(200, 100));
+    add(panel, sized, "sized");
+    // An empty holder under a picture is as lost as one at the top; one under a hidden parent
+    // shows nothing, nor does a hidden one.
+    add(add(panel, Sprite::createWithTexture(texture.get()), "frame"), Sprite::create(), "inner");
+    Node* hidden = add(panel, Node::create(), "hidden");
+    hidden->setVisible(false);
+    add(hidden, Sprite::create(), "under_hidden");
+    add(panel, Sprite::create(), "off")->setVisible(false);
+    // Unnamed nodes are named by their class.
+    panel->addChild(Sprite::create());
+    h.enterScene(scene);
+
+    EXPECT_EQ(TestHarness::emptyPictures(panel),
+              (std::vector<std::string>{"panel/lost", "panel/untitled", "panel/blank", "panel/frame/inner",
+                                        "panel/Sprite"}));
+    EXPECT_EQ(TestHarness::emptyPictures(h.runningScene()).size(), 5u);
+    EXPECT_TRUE(TestHarness::emptyPictures(nullptr).empty());
 }
 
 TEST(TestHarness, EachHarnessStartsFromAFreshEngine)
