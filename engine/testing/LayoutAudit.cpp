@@ -1,7 +1,5 @@
 #include "engine/testing/LayoutAudit.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +7,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <typeinfo>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawRecorder.h"
@@ -17,6 +14,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Texture2D.h"
+#include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/Layout.h"
@@ -79,17 +77,6 @@ Rect intersection(const Rect& a, const Rect& b)
 }
 
 float area(const Rect& r) { return r.size.width * r.size.height; }
-
-std::string className(const Node* node)
-{
-    const char* mangled = typeid(*node).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain ? plain : mangled;
-    std::free(plain);
-    const size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
 
 // Barycentric weights of p in the triangle a b c; false outside (edges count as inside).
 bool weights(const Vec2& p, const Vec2& a, const Vec2& b, const Vec2& c, float& wa, float& wb, float& wc)
@@ -193,7 +180,7 @@ private:
         Visited self;
         self.node = node;
         self.parent = parent;
-        const std::string name = node->getName().empty() ? "<" + className(node) + ">" : node->getName();
+        const std::string name = TestHarness::pathName(*node);
         self.path = parent < 0 ? name : mNodes[size_t(parent)].path + "/" + name;
         self.clip = clip;
         self.clipped = clipped;
@@ -462,7 +449,10 @@ std::vector<LayoutFinding> LayoutAudit::run(Node* root, const Size& screen)
 {
     Walk walk(screen);
     walk.run(root);
-    return std::move(walk.findings);
+    std::vector<LayoutFinding> findings = std::move(walk.findings);
+    for (std::string& path : TestHarness::emptyPictures(root))
+        findings.push_back(LayoutFinding{LayoutFinding::Kind::ZeroSize, std::move(path), "0 x 0: its frame is missing"});
+    return findings;
 }
 
 bool LayoutAllowList::parse(const std::string& text, std::string& error)

@@ -26,7 +26,7 @@ struct LayoutFinding
         ZeroSize,        // a sprite or button drawn at 0 x 0 (its frame is missing)
     };
     Kind kind;
-    // Node names from the root, joined by "/"; an unnamed node shows its class as "<Sprite>".
+    // Node names from the root, joined by "/"; an unnamed node shows its class ("Sprite", "ui::Button").
     std::string path;
     // For a person: the text, the share, the node in the way.
     std::string detail;

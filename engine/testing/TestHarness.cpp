@@ -195,10 +195,9 @@ std::vector<std::string> TestHarness::missingArtLines(size_t fromLine) const
     return out;
 }
 
-namespace {
-
-std::string className(const Node& node)
+std::string TestHarness::pathName(const Node& node)
 {
+    if (!node.getName().empty()) return node.getName();
     const char* mangled = typeid(node).name();
     int status = 0;
     char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -207,6 +206,8 @@ std::string className(const Node& node)
     if (name.rfind("eng::", 0) == 0) name.erase(0, 5);
     return name;
 }
+
+namespace {
 
 // Whether the node is one that shows a picture and has none: a sprite without a frame, a button
 // without a normal picture, a picture widget without its picture.
@@ -222,7 +223,7 @@ void collectEmptyPictures(Node* node, const std::string& parentPath, std::vector
 {
     if (!node->isVisible()) return;
     const std::string path =
-        (parentPath.empty() ? "" : parentPath + "/") + (node->getName().empty() ? className(*node) : node->getName());
+        (parentPath.empty() ? "" : parentPath + "/") + TestHarness::pathName(*node);
     const Size& size = node->getContentSize();
     if (size.width == 0.0f && size.height == 0.0f && lacksItsPicture(node)) out.push_back(path);
     for (Node* child : node->getChildren().data()) collectEmptyPictures(child, path, out);

@@ -101,6 +101,7 @@
 #include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/scene/Image.h"
+#include "engine/testing/LayoutAudit.h"
 #include "engine/testing/TestHarness.h"
 #include "Classes/ui/GMBaseListView.h"
 #include "Classes/ui/GMPageButtonGroup.h"
@@ -146,6 +147,8 @@ const std::vector<std::string> kMissingArt = {
 };
 
 const std::string kShotDir = GC_BINARY_DIR "/tour";
+// The layout audit's findings that are meant, each with the reason.
+const std::string kLayoutAllowList = GC_SOURCE_DIR "/tests/tour/layout_allow.txt";
 
 // Distinct colours on a coarse grid: a blank or one-colour frame has one or two.
 size_t colourVariety(const eng::Image& image)
@@ -174,6 +177,8 @@ protected:
         harness.director()->setRenderer(renderer.get());
         std::error_code ignored;
         std::filesystem::create_directories(kShotDir, ignored);
+        std::string allowError;
+        ASSERT_TRUE(layoutAllowed.load(kLayoutAllowList, allowError)) << allowError;
 
         // What the desktop program does before it launches the game.
         GMLoadingScene::registerInRegistry();
@@ -286,6 +291,16 @@ protected:
         EXPECT_EQ(image.getHeight(), 750);
         EXPECT_GT(colourVariety(image), 40u) << path << " looks blank";
         shots.push_back(path);
+        expectLayoutSound(name);
+    }
+
+    // What the player sees at a screenshot: every layout audit finding not on the allow-list.
+    void expectLayoutSound(const std::string& shot)
+    {
+        std::string unexpected;
+        for (const eng::LayoutFinding& finding : eng::LayoutAudit::run(harness.runningScene()))
+            if (!layoutAllowed.allows(finding)) unexpected += "  " + finding.describe() + "\n";
+        EXPECT_TRUE(unexpected.empty()) << shot << ".png: layout findings\n" << unexpected;
     }
 
     // Every gap found since the last check, charged to `step`.
@@ -498,6 +513,7 @@ protected:
     int frameCount = 0;
     int captures = 0;  // screenshots waiting for their frame
     std::vector<std::string> shots;
+    eng::LayoutAllowList layoutAllowed;
 };
 
 TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
@@ -596,6 +612,14 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
             settle(1.0);
             screenshot("table_" + std::to_string(zone));
             expectNothingMissing(game + " table");
+            if (zone == GMTienLenScene::kZone) {
+                // The table chat, opened the way its button does and closed by a touch beside it.
+                running<GMShedTableScene>()->onShowChatPopup();
+                settle(0.5);
+                screenshot("table_chat");
+                harness.tap(eng::Vec2(1200, 400));
+                settle(0.5);
+            }
             harness.pressBack();
             ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 15)) << "back did not reach the lobby";
             settle(0.5);

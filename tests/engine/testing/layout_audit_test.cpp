@@ -199,14 +199,18 @@ TEST_F(LayoutAuditTest, WhatLiesBehindAModalBackdropIsNotJudgedButWhatItHoldsIs)
     EXPECT_EQ(count(findings, Kind::TouchOffScreen, "screen/behindButton"), 1) << all(findings);
 }
 
-TEST_F(LayoutAuditTest, UnnamedNodesShowTheirClassInThePath)
+TEST_F(LayoutAuditTest, UnnamedNodesShowTheirClassInThePathAndEmptyPicturesAreFound)
 {
     auto* holder = eng::Node::create();
     scene->addChild(holder);
     label("★", {300, 300}, "", holder);
+    auto* empty = eng::ui::Button::create();
+    empty->setPosition(eng::Vec2(600, 300));
+    holder->addChild(empty);
     const auto findings = audit();
-    ASSERT_EQ(findings.size(), 1u) << all(findings);
-    EXPECT_EQ(findings.front().path, "screen/<Node>/<Label>");
+    ASSERT_EQ(findings.size(), 2u) << all(findings);
+    EXPECT_EQ(count(findings, Kind::MissingGlyph, "screen/Node/Label"), 1) << all(findings);
+    EXPECT_EQ(count(findings, Kind::ZeroSize, "screen/Node/ui::Button"), 1) << all(findings);
 }
 
 TEST(LayoutAllowListTest, ReadsEntriesAndMatchesKindAndPathWithStars)
