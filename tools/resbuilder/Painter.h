@@ -46,6 +46,8 @@ private:
     void signal(Canvas& c, const ArtSpec& s);
     void tick(Canvas& c, const ArtSpec& s);
     void ring(Canvas& c, const ArtSpec& s, Colour base);
+    void plate(Canvas& c, const ArtSpec& s, Colour base);
+    void titled(Canvas& c, const ArtSpec& s, Colour base);
 
     TextRenderer& mText;
 };
