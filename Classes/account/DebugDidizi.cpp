@@ -8,6 +8,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMImageManager.h"
@@ -495,11 +496,10 @@ void DebugDidizi::onCreditReply(const GMJsonMessage& message, const std::vector<
         if (box) box->setText("");
     GMJsonMessageData data(message.readDataReceiver());
     const double credited = data.readDouble();
-    const double money1 = data.readDouble(), money2 = data.readDouble();
     std::string done = cash("didizi_tab1_success");
     GMCommon::replaceString(done, "#", GMCommon::addDot(credited));
     toast(done);
-    GMCommon::getInstance()->notificationUpdateMoney(money1, money2);
+    GMOwnMoney::publishNextPair(data);
     GMEngine::getInstance()->logError(GMCashPanelParts::toInt(credited));
 }
 

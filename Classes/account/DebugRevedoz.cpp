@@ -17,6 +17,7 @@
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
@@ -40,9 +41,6 @@ std::vector<RevedozValue2> DebugRevedoz::mData3_2;
 namespace {
 
 std::string cash(const std::string& key) { return GMCommon::getInstance()->getRevedozForKey(key); }
-
-// Item lists are bounded: a server cannot make one reply build an endless page.
-constexpr size_t kMaxRecords = 500;
 
 }  // namespace
 
@@ -292,17 +290,15 @@ void DebugRevedoz::onGMEventListItem(const GMJsonMessage& message)
     std::vector<RevedozValue2>* cache = kind == 1 ? &mData1 : kind == 2 ? &mData2 : kind == 3 ? &mData3_1 : kind == 4 ? &mData3_2 : nullptr;
     if (!cache) return;
     cache->clear();
-    if (!pieces[1].empty()) {
-        for (const std::string& record : GMJsonMessageData::split(pieces[1], SEPERATOR_ARRAY[0])) {
-            if (record.empty()) continue;
-            if (cache->size() >= kMaxRecords) break;
-            RevedozValue2 item = RevedozValue2::read(record);
-            if (kind == 1) eng::log("Type1 :: %s - %.0f - %.0f", item.sName.c_str(), item.prike, item.prikeChange);
-            else if (kind == 2) eng::log("Type2 :: %s - %.0f -%s", item.sName.c_str(), item.prike, item.link.c_str());
-            else eng::log("Type%d :: %s - %.0f - %.0f - %d", kind, item.sName.c_str(), item.prike, item.prikeChange, item.group);
-            cache->push_back(std::move(item));
-        }
-    }
+    GMRowCap::read(pieces[1], "DebugRevedoz items", [&](std::string_view record) {
+        if (record.empty()) return false;
+        RevedozValue2 item = RevedozValue2::read(std::string(record));
+        if (kind == 1) eng::log("Type1 :: %s - %.0f - %.0f", item.sName.c_str(), item.prike, item.prikeChange);
+        else if (kind == 2) eng::log("Type2 :: %s - %.0f -%s", item.sName.c_str(), item.prike, item.link.c_str());
+        else eng::log("Type%d :: %s - %.0f - %.0f - %d", kind, item.sName.c_str(), item.prike, item.prikeChange, item.group);
+        cache->push_back(std::move(item));
+        return true;
+    });
     if (kind == 1) {
         sortItemByValue(mData1);
         if (GMRevedozNode1* page = getPage1()) page->setGMData(mData1);
@@ -360,13 +356,11 @@ void DebugRevedoz::onGMEventListInbox(const GMJsonMessage& message)
     if (!message.getSuccess()) return;
     mOrders.clear();
     const std::string& fields = message.readDataReceiver();
-    if (!fields.empty()) {
-        for (const std::string& record : GMJsonMessageData::split(fields, SEPERATOR_ARRAY[0])) {
-            if (record.empty()) continue;
-            if (mOrders.size() >= kMaxRecords) break;
-            mOrders.push_back(RevedozValueInbox2::read(record));
-        }
-    }
+    GMRowCap::read(fields, "DebugRevedoz orders", [this](std::string_view record) {
+        if (record.empty()) return false;
+        mOrders.push_back(RevedozValueInbox2::read(std::string(record)));
+        return true;
+    });
     if (GMRevedozNode5* page = getPage5()) page->setGMData(mOrders);
 }
 

@@ -6,6 +6,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMJsonMessage.h"
@@ -268,16 +269,23 @@ void GMDialogKetSat::khoatGetOTP()
                                                       text("k9x_gop_y_ok"), kTickKey, true));
 }
 
+void GMDialogKetSat::publishBalances(GMJsonMessageData& data)
+{
+    // Money 1, money 2, then the safe box: each kept as held when the reply leaves it out.
+    const GMOwnMoney::Balances balances = GMOwnMoney::nextPair(data);
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    me.mSafeMoney = GMOwnMoney::next(data, me.mSafeMoney);
+    GMCommon::getInstance()->notificationUpdateMoney(balances.money1, balances.money2);
+}
+
 void GMDialogKetSat::onGMEventKetSatMoney(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
     const double userId = data.readDouble();
-    const double money1 = data.readDouble(), money2 = data.readDouble(), safe = data.readDouble();
     GMCommon* common = GMCommon::getInstance();
     if (userId != common->mMe.mUserID) return;
-    common->mMe.mSafeMoney = safe;
-    common->notificationUpdateMoney(money1, money2);
+    publishBalances(data);
     refreshView2();
 }
 
@@ -290,10 +298,7 @@ void GMDialogKetSat::onMoveReply(const GMJsonMessage& message, const char* succe
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());
-    const double money1 = data.readDouble(), money2 = data.readDouble(), safe = data.readDouble();
-    GMCommon* common = GMCommon::getInstance();
-    common->mMe.mSafeMoney = safe;
-    common->notificationUpdateMoney(money1, money2);
+    publishBalances(data);
     refreshView2();
     toast(cash(successKey));
 }

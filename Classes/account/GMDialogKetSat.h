@@ -11,6 +11,8 @@
 
 #include <string>
 
+class GMJsonMessageData;
+
 class GMButtonFrameWithLabel;
 class GMJsonMessage;
 class GMTabUser3Vostral;
@@ -95,6 +97,7 @@ private:
     // Both "172" and "173" answer the balances the same way; a refused withdrawal also goes back
     // to the amount page.
     void onMoveReply(const GMJsonMessage& message, const char* successKey, bool backOnRefusal);
+    void publishBalances(GMJsonMessageData& data);
     void toast(const std::string& text);
 
     eng::Vector<GMTabUser3Vostral*> mTabs;

@@ -5,6 +5,7 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
@@ -276,15 +277,17 @@ void GMEmailUI::onGMEventEmailList(const GMJsonMessage& message)
     if (mScene) mScene->forceCloseAllDialog();
     if (!message.getSuccess()) return;
     mVecData.clear();
-    for (const std::string& record : GMJsonMessageData::split(message.readDataReceiver(), SEPERATOR_ARRAY[0])) {
+    GMRowCap::read(message.readDataReceiver(), "GMEmailUI", [this](std::string_view record) {
         GMJsonMessageData data(record);
         GM_EMAIL_DATA mail;
         mail.id = data.readUTF();
         mail.title = data.readUTF();
         mail.read = data.readBool();
         mail.time = data.readUTF();
-        if (!mail.time.empty()) mVecData.push_back(std::move(mail));
-    }
+        if (mail.time.empty()) return false;
+        mVecData.push_back(std::move(mail));
+        return true;
+    });
     for (GMEmailUI* box : mailboxesOfScreen()) box->initEmailList();
 }
 

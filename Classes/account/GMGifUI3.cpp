@@ -7,6 +7,7 @@
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
@@ -19,13 +20,6 @@
 #include "engine/ui/ListView.h"
 
 #include <algorithm>
-
-namespace {
-
-// A gift list longer than this is not a real one; what lies past it is not read.
-constexpr size_t kMaxGifts = 500;
-
-}  // namespace
 
 std::vector<GMGifUI3*> GMGifUI3::sLive;
 
@@ -90,20 +84,18 @@ void GMGifUI3::onGMEventLIST_EVENT(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     mGifts.clear();
-    const std::string& payload = message.readDataReceiver();
-    if (!payload.empty()) {
-        for (const std::string& record : GMJsonMessageData::split(payload, SEPERATOR_ARRAY[0])) {
-            if (mGifts.size() >= kMaxGifts) break;
-            GMJsonMessageData data(record);
-            GM_GIF3_DATA gift;
-            gift.id = data.readUTF();
-            gift.text = data.readUTF();
-            gift.money1 = data.readDouble();
-            gift.money2 = data.readDouble();
-            gift.value = data.readInt();
-            if (!gift.id.empty()) mGifts.push_back(gift);
-        }
-    }
+    GMRowCap::read(message.readDataReceiver(), "GMGifUI3", [this](std::string_view record) {
+        GMJsonMessageData data(record);
+        GM_GIF3_DATA gift;
+        gift.id = data.readUTF();
+        gift.text = data.readUTF();
+        gift.money1 = data.readDouble();
+        gift.money2 = data.readDouble();
+        gift.value = data.readInt();
+        if (gift.id.empty()) return false;
+        mGifts.push_back(gift);
+        return true;
+    });
     initGifUI3List();
 }
 

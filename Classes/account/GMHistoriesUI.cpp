@@ -8,6 +8,7 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -20,9 +21,6 @@
 #include "engine/ui/ListView.h"
 
 namespace {
-
-// A history longer than this is not a real one; what lies past it is not read.
-constexpr size_t kMaxRows = 1000;
 
 std::string text(const std::string& key) { return GMCommon::getInstance()->getStringforKey(key); }
 
@@ -171,20 +169,19 @@ void GMHistoriesUI::onGMEventHistories(const GMJsonMessage& message)
     if (parts.size() < 3 || mLayers.empty()) return;
     const bool firstKind = parts[0] == "1" || parts[0] == "true";
     std::vector<GM_HISTORIES_DATA> rows;
-    if (!parts[2].empty()) {
-        for (const std::string& record : GMJsonMessageData::split(parts[2], SEPERATOR_ARRAY[0])) {
-            if (rows.size() >= kMaxRows) break;
-            GMJsonMessageData data(record);
-            GM_HISTORIES_DATA row;
-            row.key = data.readDouble();
-            row.value = data.readInt();
-            row.time = data.readUTF();
-            row.description = data.readUTF();
-            row.amount = data.readDouble();
-            row.balance = data.readDouble();
-            if (row.key != 0) rows.push_back(row);
-        }
-    }
+    GMRowCap::read(parts[2], "GMHistoriesUI", [&rows](std::string_view record) {
+        GMJsonMessageData data(record);
+        GM_HISTORIES_DATA row;
+        row.key = data.readDouble();
+        row.value = data.readInt();
+        row.time = data.readUTF();
+        row.description = data.readUTF();
+        row.amount = data.readDouble();
+        row.balance = data.readDouble();
+        if (row.key == 0) return false;
+        rows.push_back(row);
+        return true;
+    });
     const bool second = !firstKind && GMCommon::getInstance()->getEnableChangeRevedoz() && mLayers.size() > 1;
     mLayers[second ? 1 : 0]->setRankData(rows);
 }

@@ -4,6 +4,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMJsonMessage.h"
@@ -470,9 +471,9 @@ void GMInAppNode::onStoreReceiptReply(const PendingReceipt& receipt, const GMAcc
     }
     const InAppDataServer& bought = record(receipt.product);
     toast(switchedText("DIDIZI_IAP_success") + " " + GMCommon::addDot(bought.amount) + " " + unitOf(bought.currency));
-    // A balance the reply leaves out stays as it is.
-    const GM_ME_Data& me = common->mMe;
-    const auto money1 = int64Member(doc, kCash), money2 = int64Member(doc, kCashFree);
-    common->notificationUpdateMoney(money1 ? static_cast<double>(*money1) : me.mMoney1,
-                                    money2 ? static_cast<double>(*money2) : me.mMoney2);
+    const auto asMoney = [](std::optional<int64_t> value) -> std::optional<double> {
+        if (!value) return std::nullopt;
+        return static_cast<double>(*value);
+    };
+    GMOwnMoney::publish(asMoney(int64Member(doc, kCash)), asMoney(int64Member(doc, kCashFree)));
 }

@@ -7,6 +7,7 @@
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr size_t kMaxMissions = 500;
 constexpr float kRowWidth = 1223;
 constexpr float kRowHeight = 130;
 
@@ -102,26 +102,23 @@ void GMNhiemVu::onGMEventLIST_EVENT(const GMJsonMessage& message)
     if (!message.getSuccess()) return;
     const bool cash = GMCommon::getInstance()->getEnableChangeRevedoz();
     std::vector<GM_Event3_DATA> kept;
-    const std::string& payload = message.readDataReceiver();
-    if (!payload.empty()) {
-        for (const std::string& record : GMJsonMessageData::split(payload, SEPERATOR_ARRAY[0])) {
-            if (kept.size() >= kMaxMissions) break;
-            GMJsonMessageData data(record);
-            GM_Event3_DATA m;
-            m.text = data.readUTF();
-            m.money1 = data.readDouble();
-            m.money2 = data.readDouble();
-            m.progress = data.readInt();
-            m.goal = data.readInt();
-            if (m.goal < 1) m.goal = 100;
-            m.zoneId = data.readInt();
-            m.value = data.readInt();
-            m.level = levelOf(m.progress, m.goal);
-            if (m.text.empty() || (!cash && m.money1 != 0)) continue;
-            m.index = static_cast<int>(kept.size());
-            kept.push_back(m);
-        }
-    }
+    GMRowCap::read(message.readDataReceiver(), "GMNhiemVu", [&](std::string_view record) {
+        GMJsonMessageData data(record);
+        GM_Event3_DATA m;
+        m.text = data.readUTF();
+        m.money1 = data.readDouble();
+        m.money2 = data.readDouble();
+        m.progress = data.readInt();
+        m.goal = data.readInt();
+        if (m.goal < 1) m.goal = 100;
+        m.zoneId = data.readInt();
+        m.value = data.readInt();
+        m.level = levelOf(m.progress, m.goal);
+        if (m.text.empty() || (!cash && m.money1 != 0)) return false;
+        m.index = static_cast<int>(kept.size());
+        kept.push_back(m);
+        return true;
+    });
     initGifUI3List(kept);
 }
 

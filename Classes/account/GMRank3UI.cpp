@@ -7,6 +7,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
@@ -102,14 +103,13 @@ void GMRank3UI::onGMEventTopEXPests(const GMJsonMessage& message)
     if (!board) return;
     std::vector<GM_RANK_DATA> rows;
     // An empty list is no row (the board is asked again next time).
-    if (!parts[1].empty()) {
-        for (const std::string& record : GMJsonMessageData::split(parts[1], SEPERATOR_ARRAY[0])) {
-            GMJsonMessageData data(record);
-            GM_RANK_DATA row;
-            row.name = data.readUTF();
-            row.value = data.readDouble();
-            rows.push_back(std::move(row));
-        }
-    }
+    GMRowCap::read(parts[1], "GMRank3UI", [&rows](std::string_view record) {
+        GMJsonMessageData data(record);
+        GM_RANK_DATA row;
+        row.name = data.readUTF();
+        row.value = data.readDouble();
+        rows.push_back(std::move(row));
+        return true;
+    });
     board->setRankData(rows, index + 1);
 }

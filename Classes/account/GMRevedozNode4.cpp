@@ -8,6 +8,7 @@
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -87,7 +88,7 @@ void GMRevedozNode4::onGMEventListBoss(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     mDataRevedozValue2.clear();
-    for (const std::string& part : GMCommon::splitString(message.readDataReceiver(), SEPERATOR_ARRAY)) {
+    GMRowCap::read(message.readDataReceiver(), "GMRevedozNode4", [this](std::string_view part) {
         GMJsonMessageData fields(part);
         DataValue4 record;
         record.accountId = fields.readDouble();
@@ -96,11 +97,11 @@ void GMRevedozNode4::onGMEventListBoss(const GMJsonMessage& message)
         record.column2 = fields.readUTF();
         record.column3 = fields.readUTF();
         record.link = fields.readUTF();
-        if (record.name.empty()) continue;
-        if (mDataRevedozValue2.size() >= kMaxAgents) break;
+        if (record.name.empty()) return false;
         record.row = static_cast<int>(mDataRevedozValue2.size()) + 1;
         mDataRevedozValue2.push_back(std::move(record));
-    }
+        return true;
+    });
     fillRows();
 }
 

@@ -33,8 +33,6 @@ public:
     // The agents of the last "130" reply, for every page of the process (and the transfer page's
     // receiver marks); never cleared otherwise.
     static std::vector<DataValue4> mDataRevedozValue2;
-    // A reply cannot make the page build an endless list.
-    static constexpr size_t kMaxAgents = 500;
 
     static GMRevedozNode4* create();
     bool init() override;

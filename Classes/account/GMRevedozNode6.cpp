@@ -7,6 +7,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMImageManager.h"
@@ -278,9 +279,9 @@ void GMRevedozNode6::applyTransferReply(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());
-    const double money1 = data.readDouble();
-    const std::string text = data.readUTF();
     GMCommon* common = GMCommon::getInstance();
+    const double money1 = GMOwnMoney::next(data, common->mMe.mMoney1);
+    const std::string text = data.readUTF();
     common->notificationUpdateMoney(money1, common->mMe.mMoney2);
     toast(text);
 }

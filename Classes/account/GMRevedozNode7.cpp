@@ -5,6 +5,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
@@ -167,9 +168,9 @@ void GMRevedozNode7::onGMEventChangeRocaToXu(const GMJsonMessage& message)
     }
     GMJsonMessageData data(message.readDataReceiver());
     const double userId = data.readDouble();
-    const double money1 = data.readDouble();
-    const double money2 = data.readDouble();
     GMCommon* common = GMCommon::getInstance();
+    const GMOwnMoney::Balances balances = GMOwnMoney::nextPair(data);
+    const double money1 = balances.money1, money2 = balances.money2;
     if (userId != common->mMe.mUserID) return;
     const double spent = common->mMe.mMoney1 - money1;
     const double received = money2 - common->mMe.mMoney2;

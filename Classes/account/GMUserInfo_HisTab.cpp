@@ -5,6 +5,7 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogSystem.h"
@@ -148,8 +149,8 @@ bool GMUserInfo_HisTab::readReply(const GMJsonMessage& message, int& kind, std::
     kind = GMJsonMessageData::parseInt(parts[0]);
     if (kind < 0 || kind >= kKinds) return false;
     rows.clear();
-    for (const std::string& record : GMJsonMessageData::split(parts[1], SEPERATOR_ARRAY[0])) {
-        if (record.empty()) continue;
+    GMRowCap::read(parts[1], "GMUserInfo_HisTab", [&rows](std::string_view record) {
+        if (record.empty()) return false;
         GMJsonMessageData data(record);
         UserInfo_HisData row;
         row.code = data.readUTF();
@@ -159,7 +160,8 @@ bool GMUserInfo_HisTab::readReply(const GMJsonMessage& message, int& kind, std::
         row.change = GMJsonMessageData::finite(data.readDouble());
         row.balance = GMJsonMessageData::finite(data.readDouble());
         rows.push_back(std::move(row));
-    }
+        return true;
+    });
     return true;
 }
 

@@ -12,10 +12,13 @@ namespace {
 // rejoin of a table, password changes and registration (MD5 digests), the one-time-code requests of
 // transfers, phone activation and login security, the safe-box withdrawal, the card top-up (card code
 // and serial), the gift code, and the personal data (identity card, birthday, e-mail).
-constexpr std::array<std::string_view, 14> kRedactedCommands = {
+// Every request that carries what the player typed about themselves (phone numbers, accounts,
+// card codes, receivers of a transfer) is as private as a password.
+constexpr std::array<std::string_view, 17> kRedactedCommands = {
     CMD_LOGIN_TOKEN, CMD_MINI_LOGIN_TOKEN, CMD_RECONNECT_TABLE, CMD_CHANGE_PASSWORD,
-    CMD_REGISTER_ACCOUNT, CMD_TRANSFER_MONEY_OTP, CMD_TRANSFER_MONEY_CONFIRM, CMD_VERIFY_PHONE_OTP,
-    CMD_LOGIN_SECURITY_ON, CMD_LOGIN_SECURITY_OFF, CMD_SAFE_BOX_WITHDRAW, CMD_CARD_TOPUP, CMD_GIFT_CODE, CMD_UPDATE_PERSONAL_DATA};
+    CMD_REGISTER_ACCOUNT, CMD_TRANSFER_MONEY, CMD_TRANSFER_MONEY_OTP, CMD_TRANSFER_MONEY_CONFIRM,
+    CMD_SET_PHONE, CMD_VERIFY_PHONE_OTP, CMD_LOGIN_SECURITY_ON, CMD_LOGIN_SECURITY_OFF, CMD_SAFE_BOX_WITHDRAW,
+    CMD_CARD_TOPUP, CMD_GIFT_CODE, CMD_UPDATE_PERSONAL_DATA, CMD_EXCHANGE_ORDER};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessage.h"
@@ -556,7 +557,7 @@ void GMMenuMiniLayer::SlotSubScribe(const GMJsonMessage& message)
     GMMiniSlotWindow* window = slotWindow(fields.readInt());
     if (!window) return;
     const std::string jackpots = fields.readUTF();
-    window->onGMEventSubscribe(jackpots, fields.readDouble());
+    window->onGMEventSubscribe(jackpots, GMOwnMoney::next(fields, GMCommon::getInstance()->mMe.mMoney1));
 }
 
 void GMMenuMiniLayer::SlotSpin(const GMJsonMessage& message)

@@ -290,7 +290,7 @@ void GMMiniSlot::onGMEventSubscribe(const std::string& jackpots, double money)
 {
     if (readPots(jackpots)) updateJackValues(mRoomPots[static_cast<size_t>(getRoomIndex())], false);
     GMCommon* common = GMCommon::getInstance();
-    if (std::isfinite(money)) common->notificationUpdateMoney(money, common->mMe.mMoney2);
+    common->notificationUpdateMoney(money, common->mMe.mMoney2);
 }
 
 void GMMiniSlot::onGMEventUpdateHu(const std::string& jackpots)

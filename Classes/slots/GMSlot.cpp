@@ -348,6 +348,7 @@ SlotSceneRules::State GMSlot::controlState() const
     state.trial = mTrial;
     state.room = getRoomIndex();
     state.spinUnderWay = mRolller && (mRolller->getIsSendedBet() || mRolller->getIsRolling());
+    state.roomChangeUnderWay = isRoomChangeInFlight();
     return state;
 }
 
@@ -759,6 +760,7 @@ void GMSlot::onGMEventRoomSubscribe(const GMJsonMessage& message)
             showRoom(mRoomBefore);
             if (mJackpotLabel) mJackpotLabel->setName("0");
             updateHuvang1s(-1);
+            showFreeSpinNumber(getFreeSpin());
             showGMToast(message.readDataReceiver());
         }
         return;
@@ -774,6 +776,7 @@ void GMSlot::onGMEventRoomSubscribe(const GMJsonMessage& message)
     showMoney();
     // The room's free spins are those of its bet: a spin knows from them whether it was free.
     updateFreeSpinByBet(getGameBet(), reply.freeSpins);
+    showFreeSpinNumber(reply.freeSpins);
     if (reply.freeSpins > 0 && !reply.lineIds.empty()) forceSetLines(reply.lineIds);
 }
 

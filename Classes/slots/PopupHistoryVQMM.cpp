@@ -4,6 +4,7 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -41,8 +42,7 @@ PopupHistoryVQMM* PopupHistoryVQMM::make()
 std::vector<PopupHistoryVQMM::HistoryVQMMData> PopupHistoryVQMM::parse(const std::string& text)
 {
     std::vector<HistoryVQMMData> rows;
-    if (text.empty()) return rows;
-    for (const std::string& record : GMJsonMessageData::split(text, SEPERATOR_ARRAY[0])) {
+    GMRowCap::read(text, "PopupHistoryVQMM", [&rows](std::string_view record) {
         GMJsonMessageData fields(record);
         HistoryVQMMData row;
         row.code = fields.readUTF();
@@ -54,7 +54,8 @@ std::vector<PopupHistoryVQMM::HistoryVQMMData> PopupHistoryVQMM::parse(const std
         row.money = GMJsonMessageData::finite(fields.readDouble());
         row.time = fields.readUTF();
         rows.push_back(std::move(row));
-    }
+        return true;
+    });
     return rows;
 }
 

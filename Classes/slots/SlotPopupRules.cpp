@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSeparators.h"
 
 namespace SlotPopupRules {
@@ -83,13 +84,14 @@ bool parsePage(const std::string& text, Kind kind, int page, int rowsPerPage, Pa
     }
     if (parts[1].empty()) return true;
     int position = 0;
-    for (const std::string& record : GMJsonMessageData::split(parts[1], SEPERATOR_ARRAY[0])) {
+    GMRowCap::read(parts[1], "SlotPopupRules::parsePage", [&](std::string_view record) {
         GMJsonMessageData fields(record);
         if (floating) out.rows.push_back(floatingRow(fields, kind));
         else if (kind == Kind::History) out.rows.push_back(historyRow(fields));
         else out.rows.push_back(rankingRow(fields, rankOf(page, rowsPerPage, position)));
         ++position;
-    }
+        return true;
+    });
     return true;
 }
 

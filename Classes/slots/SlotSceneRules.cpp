@@ -27,6 +27,9 @@ SlotSceneRules::Refusal SlotSceneRules::check(Control control, const State& stat
         if (control == Control::RoomUp ? state.room >= kRooms : state.room <= 1) return {true, nullptr};
         // The spin reply would be booked against the new bet.
         if (state.spinUnderWay) return {true, nullptr};
+        // A second change before the first is answered would leave the room to go back to on a
+        // refusal unknown: one change at a time.
+        if (state.roomChangeUnderWay) return {true, nullptr};
         if (state.trial) return {true, "slot_chuyencuoc_choithu"};
         if (state.autoSpin) return {true, "slot_chuyencuoc0"};
         break;

@@ -17,6 +17,7 @@ public:
         bool trial = false;
         int room = 1;
         bool spinUnderWay = false;  // a spin request waits for its reply or the reels still turn
+        bool roomChangeUnderWay = false;  // a "1002" waits for its reply
     };
     struct Refusal
     {

@@ -3,6 +3,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessage.h"
@@ -340,10 +341,8 @@ void VongQuayMayMan::ResponseGetSpin(const GMJsonMessage& message)
     }
     const int old = mSpins.server;
     mSpins.server = fields.readInt();
-    const double money1 = GMJsonMessageData::finite(fields.readDouble());
-    const double money2 = GMJsonMessageData::finite(fields.readDouble());
     showSpins();
-    GMCommon::getInstance()->notificationUpdateMoney(money1, money2);
+    GMOwnMoney::publishNextPair(fields);
     char text[96];
     std::snprintf(text, sizeof text, "Bạn được cộng %d lượt quay!", mSpins.server - old);
     toast(text);

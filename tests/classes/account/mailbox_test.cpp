@@ -4,6 +4,7 @@
 #include "AccountFixture.h"
 #include "Classes/account/GMEmailUI.h"
 #include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMToast.h"
 #include "engine/scene/Sprite.h"
@@ -88,6 +89,14 @@ TEST_F(Mailbox, EnteringWithAnEmptyListAsksForItAndTheReplyFillsRowsAndBadges)
     EXPECT_TRUE(panel->getList()->getItems().empty());
     EXPECT_EQ(count->getString(), "0");
     EXPECT_FALSE(badge->isVisible());
+
+    // A runaway list builds no more rows than the cap: the first mails the server sent.
+    std::vector<std::string> many;
+    for (size_t i = 0; i < GMRowCap::kRows + 50; ++i) many.push_back(fields({std::to_string(i), "T", "0", "27/12"}));
+    deliver(CMD_MAIL_LIST, records(many));
+    ASSERT_EQ(GMEmailUI::mVecData.size(), GMRowCap::kRows);
+    EXPECT_EQ(GMEmailUI::mVecData.front().id, "0");
+    EXPECT_EQ(panel->getList()->getItems().size(), GMRowCap::kRows);
 }
 
 TEST_F(Mailbox, OpeningAMailFetchesItsTextOnceAndOneMailIsOpenAtATime)

@@ -241,6 +241,14 @@ TEST_F(TopUp, AGiftCodeIsCheckedSentAndCredited)
     EXPECT_EQ(panel->getGiftBox()->getText(), "");
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney2, 1390);
     EXPECT_EQ(hostCalls, (std::vector<std::string>{"logError 20000"}));
+
+    // A credit that leaves the balances out keeps both as they were.
+    panel->getGiftBox()->setText("QUA_TET.02");
+    tap(harness.findByName(DebugDidizi::kGiftButton, panel));
+    ASSERT_TRUE(waitSent(CMD_GIFT_CODE));
+    deliver(CMD_GIFT_CODE, fields({"5000"}));
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, 1254567);
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney2, 1390);
 }
 
 TEST_F(TopUp, SmsOffersAreConfirmedBeforeThePhoneSendsThem)

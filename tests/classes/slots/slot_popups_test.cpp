@@ -2,7 +2,9 @@
 // entered against the in-process local server: what they ask for, how they read the replies
 // (scripted or the local server's own), the chat's filter, colours, emoticons and row cap.
 #include "Classes/core/GMCommandCodes.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/minigames/GMMiniChat.h"
+#include "Classes/slots/PopupHistoryVQMM.h"
 #include "Classes/slots/SlotChatPopup.h"
 #include "Classes/slots/SlotChatRules.h"
 #include "Classes/slots/SlotHuongDanPopup.h"
@@ -127,6 +129,16 @@ TEST(SlotPopupRules, PagesReadIntoRowsAndRanksCountAcrossPages)
     EXPECT_EQ(page.rows[0][2], GMCommon::cutString(vietnamese, 15));
     EXPECT_EQ(vietnamese.compare(0, page.rows[0][2].size(), page.rows[0][2]), 0);
     EXPECT_NE(static_cast<unsigned char>(vietnamese[page.rows[0][2].size()]) & 0xC0, 0x80) << "cut at a letter";
+
+    // A runaway page keeps its first rows, in the server's order, up to the list cap.
+    std::string many;
+    for (size_t i = 0; i < GMRowCap::kRows + 100; ++i)
+        many += (i ? SEPERATOR_ARRAY : "") + joinedBy(SEPERATOR_ELEMENT, {"#" + std::to_string(i), "", "", "1"});
+    ASSERT_TRUE(SlotPopupRules::parsePage(std::string("3") + SEPERATOR_DIFF_ARRAY + many, Kind::History, 0, 20, page));
+    ASSERT_EQ(page.rows.size(), GMRowCap::kRows);
+    EXPECT_EQ(page.rows.back()[0], "#" + std::to_string(GMRowCap::kRows - 1));
+    EXPECT_EQ(PopupHistoryVQMM::parse(many).size(), GMRowCap::kRows);
+    EXPECT_EQ(PopupHistoryVQMM::parse(many).front().code, "#0");
 
     EXPECT_FALSE(SlotPopupRules::parsePage("3", Kind::History, 0, 20, page));
     EXPECT_FALSE(SlotPopupRules::parsePage(std::string("3") + SEPERATOR_DIFF_ARRAY + "a" + SEPERATOR_DIFF_ARRAY + "b",

@@ -54,6 +54,7 @@ TEST(SlotSceneRules, RefusalMatrix)
         bool spin;
         bool refused;
         const char* key;
+        bool roomChange = false;
     } cases[] = {
         {Control::Trial, true, false, 1, false, true, "slot_choithat_choithu"},
         {Control::Trial, false, true, 1, false, false, nullptr},
@@ -68,9 +69,12 @@ TEST(SlotSceneRules, RefusalMatrix)
         {Control::RoomDown, true, false, 2, false, true, "slot_chuyencuoc0"},
         {Control::RoomUp, true, false, 2, true, true, nullptr},  // a spin under way: silently
         {Control::RoomUp, false, false, 2, false, false, nullptr},
+        {Control::RoomUp, false, false, 2, false, true, nullptr, true},  // a "1002" waits: silently
+        {Control::RoomDown, false, false, 2, false, true, nullptr, true},
+        {Control::Trial, false, false, 2, false, false, nullptr, true},
     };
     for (const Case& c : cases) {
-        const auto refusal = SlotSceneRules::check(c.control, {c.autoSpin, c.trial, c.room, c.spin});
+        const auto refusal = SlotSceneRules::check(c.control, {c.autoSpin, c.trial, c.room, c.spin, c.roomChange});
         EXPECT_EQ(refusal.refused, c.refused) << int(c.control) << c.autoSpin << c.trial << c.room << c.spin;
         EXPECT_STREQ(refusal.toastKey, c.key) << int(c.control) << c.autoSpin << c.trial << c.room << c.spin;
     }
@@ -193,6 +197,60 @@ TEST_F(SlotScene, ASubscriptionWithFreeSpinsForcesItsLinesAndZeroKeepsTheChoice)
     EXPECT_EQ(ids(slot->getRolller()->getLineSelected()), (std::vector<int>{1}));
     slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, false, fields({"0", "1", "2", "3"})));
     EXPECT_EQ(slot->getMoneyLabel()->getString(), "9");
+}
+
+TEST_F(SlotScene, TheFreeSpinBadgeShowsTheRoomsCountFromEverySubscriptionAndRoomChange)
+{
+    GMSlot* slot = enter(63);
+    auto badge = [&] {
+        const auto* count = static_cast<eng::Label*>(slot->getFreeSpinBadge()->getChildByName("lbMoney"));
+        return slot->getFreeSpinBadge()->isVisible() ? count->getString() : std::string("hidden");
+    };
+    slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, true, fields({"0", "5000", "3", ""})));
+    EXPECT_EQ(badge(), "3") << "entering a room with free spins";
+
+    slot->onRoomUp();
+    slot->callGMEvent(CMD_SLOT_CHANGE_ROOM, reply(CMD_SLOT_CHANGE_ROOM, true, fields({"0", "5000", "0", ""})));
+    EXPECT_EQ(badge(), "hidden") << "a room without free spins shows none";
+    slot->onRoomUp();
+    slot->callGMEvent(CMD_SLOT_CHANGE_ROOM, reply(CMD_SLOT_CHANGE_ROOM, true, fields({"0", "5000", "2", ""})));
+    EXPECT_EQ(badge(), "2");
+
+    // A refused change back to room 2 shows room 2's count again.
+    slot->onRoomDown();
+    slot->callGMEvent(CMD_SLOT_CHANGE_ROOM, reply(CMD_SLOT_CHANGE_ROOM, true, fields({"0", "5000", "0", ""})));
+    slot->onRoomUp();
+    slot->callGMEvent(CMD_SLOT_CHANGE_ROOM, reply(CMD_SLOT_CHANGE_ROOM, false, "Phòng đã đầy"));
+    EXPECT_EQ(slot->getRoomIndex(), 2);
+    EXPECT_EQ(badge(), "hidden");
+}
+
+TEST_F(SlotScene, ASecondRoomChangeWaitsForTheFirstReplySilently)
+{
+    GMSlot* slot = enter(63);
+    sentBy([] {});
+    const auto changes = sentBy([&] {
+        slot->onRoomUp();
+        slot->onRoomUp();  // before the first "1002" reply: refused, no toast
+    });
+    ASSERT_EQ(std::count_if(changes.begin(), changes.end(), [](const auto& p) { return p.command == CMD_SLOT_CHANGE_ROOM; }), 1);
+    EXPECT_EQ(slot->getRoomIndex(), 2);
+    EXPECT_EQ(slot->getBetLabel()->getString(), "1.000");
+    EXPECT_EQ(toast(slot), "");
+    ASSERT_TRUE(harness.runUntil([&] { return !slot->isRoomChangeInFlight(); }));
+
+    // Once answered the next change goes, and a refusal of it goes back to the room the player is in.
+    slot->onRoomUp();
+    EXPECT_EQ(slot->getRoomIndex(), 3);
+    slot->onRoomDown();
+    EXPECT_EQ(slot->getRoomIndex(), 3) << "still waiting";
+    slot->callGMEvent(CMD_SLOT_CHANGE_ROOM, reply(CMD_SLOT_CHANGE_ROOM, false, "Phòng đã đầy"));
+    EXPECT_EQ(slot->getRoomIndex(), 2);
+    EXPECT_DOUBLE_EQ(slot->getGameBet(), 1000);
+    const auto next = sentBy([&] { slot->onRoomDown(); });
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(next.back().command, CMD_SLOT_CHANGE_ROOM);
+    EXPECT_EQ(next.back().fields, fields({"63", "1", "0"})) << "from the room the player is in";
 }
 
 TEST_F(SlotScene, RefusedControlsToastAndSendNothing)

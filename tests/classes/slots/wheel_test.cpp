@@ -182,6 +182,17 @@ TEST_F(Wheel, AWonExtraSpinShowsOneLessWhileTurningAndTheServersCountAtTheResult
     bench.harness().advance(3.1);
     EXPECT_EQ(w->getSpinsLabel()->getString(), "10") << "the server's count, not a local +1";
     EXPECT_TRUE(bench.sentMain().empty()) << "an extra spin asks for no balance";
+
+    // A purchase reply that leaves the balances out (or sends junk) keeps them; a negative one is 0.
+    GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    tap(w->getPackageButtons()[0]);
+    bench.deliver(CMD_WHEEL_SPIN_COUNT, {"15"});
+    EXPECT_EQ(me.mMoney1, 80000);
+    EXPECT_EQ(me.mMoney2, 7);
+    tap(w->getPackageButtons()[0]);
+    bench.deliver(CMD_WHEEL_SPIN_COUNT, {"20", "nan", "-4"});
+    EXPECT_EQ(me.mMoney1, 80000);
+    EXPECT_EQ(me.mMoney2, 0);
 }
 
 TEST_F(Wheel, TheHistoryOpensOnceAndCloseUnsubscribes)

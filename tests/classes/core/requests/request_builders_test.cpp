@@ -7,6 +7,7 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "engine/platform/HostBridgeDouble.h"
+#include "support/LogCapture.h"
 #include "tools/localserver/GameServer.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,46 @@ TEST_F(RequestBuilders, MiniServerGoldenTable)
          "2199 MID after"},
     };
     check(miniServer, table);
+}
+
+// Every builder that carries what the player typed about themselves: the send log shows the command
+// and nothing of the fields.
+TEST_F(RequestBuilders, TypedPersonalDataNeverReachesTheSendLog)
+{
+    connect(SFSConnection::getInstance(), mainServer);
+    connect(SFSConnectionMiniGame::getInstance(), miniServer);
+    GMSendData* s = GMSendData::getInstance();
+    GMSendDataMiniGame* mini = GMSendDataMiniGame::getInstance();
+    const std::string p = "PRIVATE";
+    struct Row
+    {
+        const char* code;
+        std::function<void()> send;
+    };
+    const Row mainRows[] = {
+        {"1000", [&] { s->loginWithToken(p, p); }},
+        {"1115", [&] { s->registerAccount(p, p); }},
+        {"10901", [&] { s->changePassword(p, p, p); }},
+        {"96", [&] { s->updateThongTinCaNhan(p, p, p, p); }},
+        {"2017502", [&] { s->DIDIZIByCards(1, p, p, 10000); }},
+        {"2017504", [&] { s->DIDIZIByGifs(p); }},
+        {"400005", [&] { s->requestRevedoz(4, 7, p, p); }},  // the catalogue order's phone and account
+        {"140", [&] { s->requestTransfer(p, 5, p); }},
+        {"141", [&] { s->requestTransferWithOTP(p, 5, p); }},
+        {"142", [&] { s->confirmTransferWithOTP(p, p); }},
+        {"150", [&] { s->kHoatUpdateNumPhoze(p); }},
+        {"151", [&] { s->kHoatVerifyOTP(p); }},
+        {"170", [&] { s->requestBaoMAtDangNhapDangky(p); }},
+        {"171", [&] { s->requestBaoMAtDangNhapHuy(p); }},
+        {"173", [&] { s->requestKetSatRut(5, p); }},
+    };
+    LogCapture log;
+    for (const Row& row : mainRows) row.send();
+    mini->loginWithToken(p, p);
+    ASSERT_TRUE(mainServer.waitForPackets(std::size(mainRows), 5s));
+    ASSERT_TRUE(miniServer.waitForPackets(1, 5s));
+    for (const Row& row : mainRows) EXPECT_TRUE(log.contains(std::string(":: ") + row.code)) << row.code << "\n" << log.dump();
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find(p), std::string::npos) << line;
 }
 
 TEST_F(RequestBuilders, NothingLeavesWhileDisconnectedAndTheMiniServerGetsNoMainRequest)
