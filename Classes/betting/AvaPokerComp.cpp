@@ -12,18 +12,9 @@ void AvaPokerComp::onUserSitdownSuccess(const GMUserPokerData& record)
 {
     mLastRecord = record;
     mSeatText = record.seatText;
-    GMUserData user;
-    user.userId = record.userId;
-    user.name = record.name;
-    user.money = record.lMoney;
-    user.avatar = record.avatar;
-    user.ready = record.ready;
-    user.host = record.host;
-    user.waiting = record.bObserver;
-    user.inDeal = record.inHand;
     folded = allIn = false;
     currMoney = record.lMoney;
-    GMBaseUser::onUserSitdownSuccess(user);
+    GMBaseUser::onUserSitdownSuccess(record.seatData());
 }
 
 void AvaPokerComp::refreshMoney()

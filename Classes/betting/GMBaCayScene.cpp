@@ -50,7 +50,7 @@ GMUserData readSitDownRecord(GMJsonMessageData& data)
     user.userId = data.readDouble();
     user.name = data.readUTF();
     user.avatar = std::to_string(data.readInt());
-    user.money = data.readDouble();
+    user.money = GMTableSeating::readMoney(data);
     data.readBool();
     user.ready = false;
     return user;
@@ -448,7 +448,7 @@ void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
         user.userId = r.readDouble();
         user.name = r.readUTF();
         user.avatar = std::to_string(r.readInt());
-        user.money = r.readDouble();
+        user.money = GMTableSeating::readMoney(r);
         r.readBool();
         user.waiting = r.readBool();
         if (!(user.userId > 0)) return;
@@ -520,7 +520,7 @@ void GMBaCayScene::onGMEventUserSitDown(const GMJsonMessage& message)
     }
     GMBaCayUser* seat = firstEmptySeat();
     if (!seat) {
-        mWaitingRecords.push_back(user);
+        GMTableSeating::queueWatcher(mListObserver, user);
         return;
     }
     seat->onUserSitdownSuccess(user);
@@ -539,11 +539,10 @@ void GMBaCayScene::onGMEventUserSitDown(const GMJsonMessage& message)
     if (!mIsPlaying && getNumberUser() > 1 && mUserMe) showTextWait(true);
 }
 
-void GMBaCayScene::emptySeat(GMBaCayUser* seat)
+bool GMBaCayScene::playerGone(double userId)
 {
-    seat->onUserStandUpNotResetCards_3cay();
-    removeFromPlayList(seat);
-    std::erase(mLeaveList, seat);
+    return GMTableSeating::playerGone(mSeats, mPlayList, mLeaveList, mListObserver, userId,
+                                      [](GMBaCayUser* seat) { seat->onUserStandUpNotResetCards_3cay(); });
 }
 
 void GMBaCayScene::hideCountdownWhenAlone()
@@ -566,21 +565,14 @@ void GMBaCayScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
         GMTableSeating::showLeaveRegistration(*this, leave.registration, false);
         return;
     }
-    GMBaCayUser* seat = findUserbyID(userId);
-    if (!seat) {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServer(userId);
-        switchOwnerTable(hostId);
-        hideCountdownWhenAlone();
-        return;
-    }
-    if (mine) {
+    if (mine && findUserbyID(userId)) {
         leaveForReason(leave.reason);
         return;
     }
-    emptySeat(seat);
-    if (!mIsPlaying) refreshDisplayUser();
-    Singleton<GMAudio>::getInstance()->userLeaveTable();
+    if (playerGone(userId)) {
+        if (!mIsPlaying) refreshDisplayUser();
+        Singleton<GMAudio>::getInstance()->userLeaveTable();
+    }
     switchOwnerTable(hostId);
     hideCountdownWhenAlone();
 }
@@ -590,10 +582,7 @@ void GMBaCayScene::onGMEventForceOut(const GMJsonMessage& message)
     const std::optional<GMTableSeating::Kick> other = GMTableSeating::kickOfAnother(*this, message);
     if (!other) return;
     const GMTableSeating::Kick& kick = *other;
-    if (GMBaCayUser* seat = findUserbyID(kick.userId))
-        emptySeat(seat);
-    else
-        removeUserObServer(kick.userId);
+    playerGone(kick.userId);
     switchOwnerTable(kick.newHost);
     hideCountdownWhenAlone();
     if (mUserMe && GMCommon::getInstance()->mMe.mUserID == BankerId)
@@ -757,25 +746,17 @@ void GMBaCayScene::onResetReconnect()
 void GMBaCayScene::onReset()
 {
     resetTable(false);
-    for (GMBaCayUser* seat : std::vector<GMBaCayUser*>(mLeaveList)) {
-        if (seat == mUserMe) {
-            mLeaveList.clear();
-            goToLobbyWithToast("leave_table_time_out");
-            return;
-        }
-        seat->onUserStandUpNotResetCards_3cay();
-        removeFromPlayList(seat);
+    if (GMTableSeating::standUpLeavers(mLeaveList, mPlayList, mUserMe,
+                                       [](GMBaCayUser* seat) { seat->onUserStandUpNotResetCards_3cay(); })) {
+        goToLobbyWithToast("leave_table_time_out");
+        return;
     }
     if (mSideBetLayer && mSideBetLayer->isVisible()) mSideBetLayer->setVisible(false);
-    mLeaveList.clear();
-    for (const GMUserData& waiting : mWaitingRecords) {
-        GMBaCayUser* seat = firstEmptySeat();
-        if (!seat) break;
-        seat->onUserSitdownSuccess(waiting);
-        seat->refreshStatus();
-        mPlayList.push_back(seat);
-    }
-    mWaitingRecords.clear();
+    GMTableSeating::seatWatchers(mListObserver, mSeats, mPlayList, "GMBaCayScene", [this] { return firstEmptySeat(); },
+                                 [](GMBaCayUser* seat, const GMUserData& watcher) {
+                                     seat->onUserSitdownSuccess(watcher);
+                                     seat->refreshStatus();
+                                 });
     refreshDisplayUser();
     resetSeats(false);
     if (getNumberUser() > 1 && !mIsPlaying) showTextWait(true);

@@ -164,7 +164,6 @@ public:
     double BankerId = -1;
     const std::vector<GMBaCayUser*>& getPlayList() const { return mPlayList; }
     const std::vector<GMBaCayUser*>& getSeats() const { return mSeats; }
-    const std::vector<GMUserData>& getWaitingRecords() const { return mWaitingRecords; }
     GMBaCayUser* getUserMe() const { return mUserMe; }
     GMFrameBet* getBetChip(int index) const;
     GMCardInGameBaCay* getDealer() const { return mDealer; }
@@ -227,7 +226,9 @@ private:
     void cbMySitDownSuccess();
     void refreshInviteMarks();
     // A seated player leaves or is sent out: the seat is emptied, cards left as they lie.
-    void emptySeat(GMBaCayUser* seat);
+    // Another player gone now ("1103", "1116"): his seat emptied, or he stops watching. True
+    // when he had a seat.
+    bool playerGone(double userId);
     void hideCountdownWhenAlone();
     bool meInHand() const;
     GMBaCayUser* firstEmptySeat() const;
@@ -243,7 +244,6 @@ private:
     std::vector<GMBaCayUser*> mSeats;     // index order at creation; children of the table layer
     std::vector<GMBaCayUser*> mPlayList;  // the order of play
     std::vector<GMBaCayUser*> mLeaveList;
-    std::vector<GMUserData> mWaitingRecords;
     std::vector<GMFrameBet*> mBetChips;
     std::vector<eng::Node*> mTableChips;
     std::vector<eng::Node*> mKeCuaMarks;

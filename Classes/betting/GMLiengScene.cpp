@@ -276,8 +276,7 @@ void GMLiengScene::addUser(const std::vector<GMUserData>& records)
 {
     resetAllUser();
     mUserMe = nullptr;
-    std::vector<GMUserData> watchers;
-    GMTableReader::seatSnapshot(records, allSeats, watchers);
+    GMTableReader::seatSnapshot(records, allSeats, mListObserver);
     for (size_t n = 0; n < records.size() && n < allSeats.size(); ++n) {
         seatedUsers.push_back(allSeats[n]);
         if (isMe(records[n].userId)) mUserMe = allSeats[n];
@@ -337,16 +336,19 @@ void GMLiengScene::cbUserStandup(GMBaseUser* base)
     }
 }
 
-void GMLiengScene::standUp(GMBaCayUser* seat)
+GMBaCayUser* GMLiengScene::freeSeatInOrder() const
 {
-    if (!seat) return;
-    takeOutOfSeated(seat);
-    seat->onUserStandUpNotResetCards();
+    for (int place = 0; place < kSeats; ++place) {
+        GMBaCayUser* candidate = findUserbyIndexArr(place);
+        if (candidate && candidate->getGMUserData().isEmpty()) return candidate;
+    }
+    return nullptr;
 }
 
-void GMLiengScene::takeOutOfSeated(GMBaCayUser* seat)
+bool GMLiengScene::playerGone(double userId)
 {
-    std::erase(seatedUsers, seat);
+    return GMTableSeating::playerGone(allSeats, seatedUsers, leavingUsers, mListObserver, userId,
+                                      [](GMBaCayUser* seat) { seat->onUserStandUpNotResetCards(); });
 }
 
 void GMLiengScene::addLeaving(GMBaCayUser* seat)

@@ -212,9 +212,12 @@ private:
     void backToLobbyWithToast(const std::string& text);
     void failedEnterTable(const GMJsonMessage& message, bool sendLeave);
     std::vector<GMUserData> readPlayers(const std::string& part, bool rejoin);
-    void standUp(GMBaCayUser* seat);
+    // The first free seat in display order, or null.
+    GMBaCayUser* freeSeatInOrder() const;
+    // Another player gone now ("1103", "1116"): his seat emptied, or he stops watching. True
+    // when he had a seat.
+    bool playerGone(double userId);
     void addLeaving(GMBaCayUser* seat);
-    void takeOutOfSeated(GMBaCayUser* seat);
     eng::Vec2 seatPosition(GMBaCayUser* seat) const;
     void restoreRunningGame(bool rejoin, double pot, float turnSeconds);
     double balance() const;

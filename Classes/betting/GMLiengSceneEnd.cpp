@@ -16,6 +16,7 @@
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/tables/GMFrameBet.h"
 #include "Classes/tables/GMSliderBet.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/tables/GMUserEndGame.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMCheckBoxFrame.h"
@@ -158,16 +159,9 @@ void GMLiengScene::onReset()
     FirstTurn = true;
     setIsTouch(true);
 
-    bool iLeave = false;
-    int myReason = 0;
-    for (GMBaCayUser* seat : std::vector<GMBaCayUser*>(leavingUsers)) {
-        if (seat == mUserMe) {
-            iLeave = true;
-            myReason = seat->getGMUserData().leaveReason;
-            break;
-        }
-        standUp(seat);
-    }
+    const bool iLeave = GMTableSeating::standUpLeavers(leavingUsers, seatedUsers, mUserMe,
+                                                       [](GMBaCayUser* s) { s->onUserStandUpNotResetCards(); });
+    const int myReason = iLeave ? mUserMe->getGMUserData().leaveReason : 0;
 
     if (!iLeave && mUserMe && mUserMe->getGMUserData().money < mBet) {
         const int zone = GMCommon::getInstance()->mMe.mZoneID;
@@ -196,20 +190,12 @@ void GMLiengScene::onReset()
         return;
     }
 
-    leavingUsers.clear();
-    for (const GMUserData& watcher : std::vector<GMUserData>(mListObserver)) {
-        GMBaCayUser* free = nullptr;
-        for (int place = 0; place < kSeats && !free; ++place) {
-            GMBaCayUser* candidate = findUserbyIndexArr(place);
-            if (candidate && candidate->getGMUserData().isEmpty()) free = candidate;
-        }
-        if (!free) break;
-        free->onUserSitdownSuccess(watcher);
-        free->setMoneyStart(watcher.money);
-        seatedUsers.push_back(free);
-        if (isMe(watcher.userId)) mUserMe = free;
-    }
-    mListObserver.clear();
+    GMTableSeating::seatWatchers(mListObserver, allSeats, seatedUsers, "GMLiengScene", [this] { return freeSeatInOrder(); },
+                                 [this](GMBaCayUser* seat, const GMUserData& watcher) {
+                                     seat->onUserSitdownSuccess(watcher);
+                                     seat->setMoneyStart(watcher.money);
+                                     if (isMe(watcher.userId)) mUserMe = seat;
+                                 });
     refreshDisplayUser();
     for (int place = 0; place < kSeats; ++place) {
         if (!betFrames[place]) continue;

@@ -87,9 +87,9 @@ std::vector<GMUserData> GMLiengScene::readPlayers(const std::string& part, bool 
         user.name = data.readUTF();
         if (!rejoin) {
             user.avatar = data.readUTF();
-            user.money = data.readDouble();
+            user.money = GMTableSeating::readMoney(data);
         } else {
-            user.gameAmount1 = data.readDouble();  // the money at the start of the game
+            user.gameAmount1 = GMTableSeating::readMoney(data);  // the money at the start of the game
         }
         data.readBool();
         user.ready = false;
@@ -200,13 +200,9 @@ void GMLiengScene::onGMEventUserSitDown(const GMJsonMessage& message)
     GMAudio::getInstance()->userJoinTable();
     if (mIsPlaying) GMTableSeating::waitForNextDeal(user);
     else user.waiting = false;
-    GMBaCayUser* seat = nullptr;
-    for (int place = 0; place < kSeats && !seat; ++place) {
-        GMBaCayUser* candidate = findUserbyIndexArr(place);
-        if (candidate && candidate->getGMUserData().isEmpty()) seat = candidate;
-    }
+    GMBaCayUser* seat = freeSeatInOrder();
     if (!seat) {
-        mListObserver.push_back(user);
+        GMTableSeating::queueWatcher(mListObserver, user);
     } else {
         seat->onUserSitdownSuccess(user);
         seat->setMoneyStart(user.money);
@@ -239,12 +235,9 @@ void GMLiengScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
         return;
     }
     if (isMe(userId)) return leaveForReason(leave.reason);
-    if (GMBaCayUser* seat = findUserbyID(userId)) {
-        standUp(seat);
+    if (playerGone(userId)) {
         if (!mIsPlaying) refreshDisplayUser();
         GMAudio::getInstance()->userLeaveTable();
-    } else {
-        removeUserObServer(userId);
     }
     switchOwnerTable(leave.newHost);
     if (!mIsPlaying && getNumberUser() <= 1) showTextWait(false);
@@ -255,12 +248,7 @@ void GMLiengScene::onGMEventForceOut(const GMJsonMessage& message)
     const std::optional<GMTableSeating::Kick> other = GMTableSeating::kickOfAnother(*this, message);
     if (!other) return;
     const GMTableSeating::Kick& kick = *other;
-    if (GMBaCayUser* seat = findUserbyID(kick.userId)) {
-        standUp(seat);
-        if (!mIsPlaying) refreshDisplayUser();
-    } else {
-        removeUserObServer(kick.userId);
-    }
+    if (playerGone(kick.userId) && !mIsPlaying) refreshDisplayUser();
     switchOwnerTable(kick.newHost);
     if (!mIsPlaying && getNumberUser() < 2) showTextWait(false);
     if (isMe(lIdOwner))

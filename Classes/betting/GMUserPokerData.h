@@ -2,6 +2,8 @@
 // of a hand. Plain values; a move leaves the source's texts empty.
 #pragma once
 
+#include "Classes/tables/GMUserData.h"
+
 #include <string>
 #include <utility>
 
@@ -21,6 +23,34 @@ struct GMUserPokerData
     bool inHand = false;
     bool spareFlag2 = false;
     std::string seatText;   // kept by the seat, not read
+
+    // The fields a seat and the watchers list keep, and a record made back from them.
+    GMUserData seatData() const
+    {
+        GMUserData user;
+        user.userId = userId;
+        user.name = name;
+        user.money = lMoney;
+        user.avatar = avatar;
+        user.ready = ready;
+        user.host = host;
+        user.waiting = bObserver;
+        user.inDeal = inHand;
+        return user;
+    }
+    static GMUserPokerData fromSeatData(const GMUserData& user)
+    {
+        GMUserPokerData record;
+        record.userId = user.userId;
+        record.name = user.name;
+        record.lMoney = user.money;
+        record.avatar = user.avatar;
+        record.ready = user.ready;
+        record.host = user.host;
+        record.bObserver = user.waiting;
+        record.inHand = user.inDeal;
+        return record;
+    }
 
     GMUserPokerData() = default;
     GMUserPokerData(const GMUserPokerData&) = default;

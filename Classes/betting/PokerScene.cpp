@@ -344,9 +344,10 @@ void PokerScene::addUser(const std::vector<GMUserPokerData>& records)
     mUserMe = nullptr;
     for (size_t n = 0; n < records.size(); ++n) {
         if (n >= allSeats.size()) {
-            // The table has nine seats: a tenth record has no place to show.
-            eng::log("PokerScene::addUser: no seat for record %d", int(n));
-            break;
+            // The table has nine seats: a tenth player watches until a seat frees.
+            eng::log("PokerScene::addUser: no seat for record %d; watching", int(n));
+            GMTableSeating::queueWatcher(mListObserver, records[n].seatData());
+            continue;
         }
         AvaPokerComp* seat = allSeats[n];
         seatedUsers.push_back(seat);
@@ -365,11 +366,6 @@ void PokerScene::onMySitDownSuccess()
 {
     forceCloseAllDialog();
     for (AvaPokerComp* seat : allSeats) seat->displayInvite();
-}
-
-void PokerScene::removeUserObServerPoker(double userId)
-{
-    std::erase_if(waitingPlayers, [userId](const GMUserPokerData& r) { return r.userId == userId; });
 }
 
 void PokerScene::takeOutOfSeated(AvaPokerComp* seat) { std::erase(seatedUsers, seat); }

@@ -99,7 +99,6 @@ public:
     void sendPokerTableSetting(bool apply, bool fiveSeats);
     void addUser(const std::vector<GMUserPokerData>& records);
     void resetAllUser();
-    void removeUserObServerPoker(double userId);
     void onMySitDownSuccess();
     void showTextWait(bool show, const std::string& text = "");
     void cbMySitDown();
@@ -165,7 +164,6 @@ public:
     const std::vector<AvaPokerComp*>& getAllSeats() const { return allSeats; }
     const std::vector<AvaPokerComp*>& getSeatedUsers() const { return seatedUsers; }
     const std::vector<AvaPokerComp*>& getLeavingUsers() const { return leavingUsers; }
-    const std::vector<GMUserPokerData>& getWaitingPlayers() const { return waitingPlayers; }
     AvaPokerComp* getMySeat() const { return mUserMe; }
     CustomImageView* getBetStack(int place) const;
     GMCard* getCommunityCard(int k) const;
@@ -241,7 +239,6 @@ private:
     std::vector<AvaPokerComp*> allSeats;  // children of the table layer, in creation order
     std::vector<AvaPokerComp*> seatedUsers;
     std::vector<AvaPokerComp*> leavingUsers;
-    std::vector<GMUserPokerData> waitingPlayers;
     AvaPokerComp* mUserMe = nullptr;
     eng::Vec2 seatPlaces[kSeats];
     eng::Vec2 cardPlaces[kSeats];

@@ -20,6 +20,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/tables/GMCard.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "engine/actions/Actions.h"
@@ -444,15 +445,11 @@ void PokerScene::clearTable()
     }
     for (AvaPokerComp* seat : allSeats) seat->folded = seat->allIn = false;
 
-    bool iLeave = false;
     if (!leavingUsers.empty()) GMAudio::getInstance()->userLeaveTable();
-    for (AvaPokerComp* seat : std::vector<AvaPokerComp*>(leavingUsers)) {
-        if (seat == mUserMe) {
-            iLeave = true;
-            break;
-        }
-        standUp(seat);
-    }
+    const bool iLeave = GMTableSeating::standUpLeavers(leavingUsers, seatedUsers, mUserMe, [](AvaPokerComp* seat) {
+        eng::RefPtr<AvaPokerComp> keep(seat);
+        seat->onUserStandUp();
+    });
 
     bool toppedUp = false;
     if (mUserMe && !(mUserMe->getCurrMoney() > mBet)) {
@@ -479,19 +476,14 @@ void PokerScene::clearTable()
         goToLobby();
         return;
     }
-    leavingUsers.clear();
-    for (const GMUserPokerData& r : std::vector<GMUserPokerData>(waitingPlayers)) {
-        AvaPokerComp* seat = firstEmptySeat();
-        if (!seat) break;
-        seatedUsers.push_back(seat);
-        seat->onUserSitdownSuccess(r);
-        seat->refreshStatus();
-        if (isMe(r.userId)) {
-            mUserMe = seat;
-            onMySitDownSuccess();
-        }
-    }
-    waitingPlayers.clear();
+    GMTableSeating::seatWatchers(mListObserver, allSeats, seatedUsers, "PokerScene", [this] { return firstEmptySeat(); },
+                                 [this](AvaPokerComp* seat, const GMUserData& watcher) {
+                                     seat->onUserSitdownSuccess(GMUserPokerData::fromSeatData(watcher));
+                                     seat->refreshStatus();
+                                     if (!isMe(watcher.userId)) return;
+                                     mUserMe = seat;
+                                     onMySitDownSuccess();
+                                 });
     refreshDisplayUser();
     for (AvaPokerComp* seat : allSeats) {
         seat->resetCardEndGame();

@@ -48,7 +48,7 @@ std::vector<GMUserPokerData> PokerScene::readGuestPlayers(const std::string& par
         r.userId = data.readDouble();
         r.name = data.readUTF();
         r.avatar = data.readUTF();
-        r.lMoney = data.readDouble();
+        r.lMoney = GMTableSeating::readMoney(data);
         r.ready = data.readBool();
         r.bObserver = data.readBool();
         eng::log("userData.bObserver: %d", int(r.bObserver));
@@ -69,7 +69,7 @@ std::vector<GMUserPokerData> PokerScene::readRejoinPlayers(const std::string& pa
         GMUserPokerData r;
         r.userId = data.readDouble();
         r.name = data.readUTF();
-        r.lMoney = data.readDouble();
+        r.lMoney = GMTableSeating::readMoney(data);
         r.ready = data.readBool();
         data.readBool();
         r.lastAction = data.readInt();
@@ -195,7 +195,7 @@ void PokerScene::onGMEventUserSitDown(const GMJsonMessage& message)
         r.userId = data.readDouble();
         r.name = data.readUTF();
         r.avatar = data.readUTF();
-        r.lMoney = data.readDouble();
+        r.lMoney = GMTableSeating::readMoney(data);
         r.ready = !mIsPlaying;
         r.bObserver = mIsPlaying;
         if (!(r.userId > 0)) return;
@@ -223,7 +223,7 @@ void PokerScene::onGMEventUserSitDown(const GMJsonMessage& message)
                 refreshDisplayUser();
             }
         } else {
-            waitingPlayers.push_back(std::move(r));
+            GMTableSeating::queueWatcher(mListObserver, r.seatData());
         }
     }
     if (getNumberUser() >= 2 && !mIsPlaying) showTextWait(true, keyText("txt_notice_wait"));
@@ -252,8 +252,7 @@ void PokerScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
             if (!mIsPlaying) refreshDisplayUser();
         }
     } else {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServerPoker(userId);
+        removeUserObServer(userId);
     }
     if (getNumberUser() <= 1 && !mIsPlaying) showTextWait(false);
 }
@@ -263,13 +262,10 @@ void PokerScene::onGMEventForceOut(const GMJsonMessage& message)
     const std::optional<GMTableSeating::Kick> kick = GMTableSeating::kickOfAnother(*this, message);
     if (!kick) return;
     const double userId = kick->userId;
-    if (AvaPokerComp* seat = findUserbyID(userId)) {
-        standUp(seat);
+    if (GMTableSeating::playerGone(allSeats, seatedUsers, leavingUsers, mListObserver, userId,
+                                   [](AvaPokerComp* seat) { seat->onUserStandUp(); })) {
         if (!mIsPlaying) refreshDisplayUser();
         GMAudio::getInstance()->userLeaveTable();
-    } else {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServerPoker(userId);
     }
     if (getNumberUser() <= 1 && !mIsPlaying) showTextWait(false);
     showGMToast(isMe(lIdOwner) ? kick->name + " " + keyText("MeKickUser") : kick->note);

@@ -415,43 +415,26 @@ void GMMauBinhScene::onReset()
     mOwnCards.clear();
     clearGameState();
 
-    const std::vector<GMMauBinhUser*> leavers = std::move(mLeavers);
-    mLeavers.clear();
-    for (GMMauBinhUser* seat : leavers) {
-        if (seat == mUserMe) {
-            const int reason = seat->getGMUserData().leaveReason;
-            const char* key = reason == 2 ? "leave_table_time_out" : reason == 3 ? "leave_table_binh_out" : nullptr;
-            mLeaving = true;
-            if (key) goToLobbyWithToast(key);
-            else goToLobby();
-            return;
-        }
-        seat->onUserStandUp();
-        mSeated.erase(std::remove(mSeated.begin(), mSeated.end(), seat), mSeated.end());
+    if (GMTableSeating::standUpLeavers(mLeavers, mSeated, mUserMe, [](GMMauBinhUser* s) { s->onUserStandUp(); })) {
+        const int reason = mUserMe->getGMUserData().leaveReason;
+        const char* key = reason == 2 ? "leave_table_time_out" : reason == 3 ? "leave_table_binh_out" : nullptr;
+        mLeaving = true;
+        if (key) goToLobbyWithToast(key);
+        else goToLobby();
+        return;
     }
     for (GMMauBinhUser* seat : mSeats) {
         seat->resetCardEndGame();
         seat->showTextSorting(eng::Vec2::ZERO, false, false, 0);
     }
-    std::vector<GMUserData> watchers = std::move(mListObserver);
-    mListObserver.clear();
-    for (const GMUserData& record : watchers) {
-        GMMauBinhUser* free = nullptr;
-        for (GMMauBinhUser* seat : mSeats)
-            if (seat->getGMUserData().userId == 0) {
-                free = seat;
-                break;
-            }
-        if (!free) {
-            mListObserver.push_back(record);  // still no seat: keeps watching
-            continue;
-        }
-        GMUserData seated = record;
-        seated.waiting = false;
-        mSeated.push_back(free);
-        free->onUserSitdownSuccess(seated);
-        if (isMe(record.userId)) mUserMe = free;
-    }
+    GMTableSeating::seatWatchers(mListObserver, mSeats, mSeated, "GMMauBinhScene",
+                                 [this] { return GMTableSeating::freeSeat(mSeats); },
+                                 [this](GMMauBinhUser* seat, const GMUserData& record) {
+                                     GMUserData seated = record;
+                                     seated.waiting = false;
+                                     seat->onUserSitdownSuccess(seated);
+                                     if (isMe(record.userId)) mUserMe = seat;
+                                 });
     refreshDisplayUser();
     for (GMMauBinhUser* seat : mSeats) {
         if (seat->getGMUserData().userId > 0 && seat->getGMUserData().userId == mOwnerId)

@@ -218,14 +218,10 @@ void GMMauBinhScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
         leaveForReason(leave.reason);
         return;
     }
-    if (GMMauBinhUser* seat = findUserbyID(userId)) {
-        seat->onUserStandUp();
-        GMTableSeating::erase(mSeated, seat);
+    if (GMTableSeating::playerGone(mSeats, mSeated, mLeavers, mListObserver, userId,
+                                   [](GMMauBinhUser* seat) { seat->onUserStandUp(); })) {
         if (!mIsPlaying) refreshDisplayUser();
         GMAudio::getInstance()->userLeaveTable();
-    } else {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServer(userId);
     }
     switchOwnerTable(leave.newHost);
     if (!mIsPlaying && getNumberUser() <= 1) {
@@ -252,7 +248,7 @@ void GMMauBinhScene::onGMEventUserSitDown(const GMJsonMessage& message)
     if (mIsPlaying) GMTableSeating::waitForNextDeal(user);
     GMMauBinhUser* free = GMTableSeating::freeSeat(mSeats);
     if (!free) {
-        mListObserver.push_back(user);
+        GMTableSeating::queueWatcher(mListObserver, user);
     } else {
         mSeated.push_back(free);
         free->onUserSitdownSuccess(user);
@@ -284,14 +280,10 @@ void GMMauBinhScene::onGMEventForceOut(const GMJsonMessage& message)
     const std::optional<GMTableSeating::Kick> other = GMTableSeating::kickOfAnother(*this, message);
     if (!other) return;
     const GMTableSeating::Kick& kick = *other;
-    if (GMMauBinhUser* seat = findUserbyID(kick.userId)) {
-        seat->onUserStandUp();
-        GMTableSeating::erase(mSeated, seat);
-        if (!mIsPlaying) refreshDisplayUser();
-    } else {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServer(kick.userId);
-    }
+    if (GMTableSeating::playerGone(mSeats, mSeated, mLeavers, mListObserver, kick.userId,
+                                   [](GMMauBinhUser* seat) { seat->onUserStandUp(); }) &&
+        !mIsPlaying)
+        refreshDisplayUser();
     switchOwnerTable(kick.newHost);
     showGMToast(kick.note);
     if (!mIsPlaying && getNumberUser() < 2) {

@@ -13,6 +13,7 @@
 #include "Classes/phom_maubinh/GMButtonPhom.h"
 #include "Classes/phom_maubinh/GMPhomUser.h"
 #include "Classes/tables/GMCard.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/EaseCurve.h"
@@ -318,36 +319,14 @@ void GMPhomScene::onReset()
     mSentCount = 0;
 
     if (!mLeaverList.empty()) GMAudio::getInstance()->userLeaveTable();
-    const std::vector<GMPhomUser*> leavers = mLeaverList;
-    mLeaverList.clear();
-    for (GMPhomUser* seat : leavers) {
-        if (seat == mUserMe) {
-            const int reason = seat->getGMUserData().leaveReason;
-            if (reason == 2) goToLobbyWithToast("leave_table_time_out");
-            else goToLobby();
-            return;
-        }
-        seat->onUserStandUp();
-        mDealList.erase(std::remove(mDealList.begin(), mDealList.end(), seat), mDealList.end());
+    if (GMTableSeating::standUpLeavers(mLeaverList, mDealList, mUserMe, [](GMPhomUser* s) { s->onUserStandUp(); })) {
+        if (mUserMe->getGMUserData().leaveReason == 2) goToLobbyWithToast("leave_table_time_out");
+        else goToLobby();
+        return;
     }
-
-    // Watchers take the free seats; one that finds none is dropped, as the other tables do.
-    for (const GMUserData& record : mListObserver) {
-        if (record.isEmpty() || findUserbyID(mSeats, record.userId)) continue;
-        GMPhomUser* free = nullptr;
-        for (GMPhomUser* seat : mSeats)
-            if (seat->getGMUserData().userId == 0) {
-                free = seat;
-                break;
-            }
-        if (!free) {
-            eng::log("GMPhomScene: no free seat for watcher %s; dropped", record.name.c_str());
-            continue;
-        }
-        mDealList.push_back(free);
-        free->onUserSitdownSuccess(record);
-    }
-    mListObserver.clear();
+    GMTableSeating::seatWatchers(mListObserver, mSeats, mDealList, "GMPhomScene",
+                                 [this] { return GMTableSeating::freeSeat(mSeats); },
+                                 [](GMPhomUser* seat, const GMUserData& record) { seat->onUserSitdownSuccess(record); });
     refreshDisplayUser();
 
     for (GMPhomUser* seat : mSeats) {

@@ -202,27 +202,22 @@ void GMPhomScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
     const GMTableSeating::Leave leave = GMTableSeating::readLeave(data);
     const double userId = leave.userId;
     const double newHost = leave.newHost;
-    GMPhomUser* seat = findUserbyID(mSeats, userId);
-
     if (leave.registration != 0) {
         if (isMe(userId)) GMTableSeating::showLeaveRegistration(*this, leave.registration);
         return;
     }
-    if (!seat) {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServer(userId);
-        switchOwnerTable(newHost);
-        return;
-    }
-    if (isMe(userId)) {
+    if (findUserbyID(mSeats, userId) && isMe(userId)) {
         leaveForReason(leave.reason);
         return;
     }
-    if (mEndDisplay) seat->onUserStandUpNotResetCards();
-    else seat->onUserStandUp();
-    GMTableSeating::erase(mDealList, seat);
-    if (!mIsPlaying) refreshDisplayUser();
-    GMAudio::getInstance()->userLeaveTable();
+    const bool endDisplay = mEndDisplay;
+    if (GMTableSeating::playerGone(mSeats, mDealList, mLeaverList, mListObserver, userId, [endDisplay](GMPhomUser* seat) {
+            if (endDisplay) seat->onUserStandUpNotResetCards();
+            else seat->onUserStandUp();
+        })) {
+        if (!mIsPlaying) refreshDisplayUser();
+        GMAudio::getInstance()->userLeaveTable();
+    }
     switchOwnerTable(newHost);
 }
 
@@ -246,7 +241,7 @@ void GMPhomScene::onGMEventUserSitDown(const GMJsonMessage& message)
     }
     GMPhomUser* free = GMTableSeating::freeSeat(mSeats);
     if (!free) {
-        mListObserver.push_back(user);
+        GMTableSeating::queueWatcher(mListObserver, user);
         return;
     }
     mDealList.push_back(free);
@@ -286,14 +281,10 @@ void GMPhomScene::onGMEventForceOut(const GMJsonMessage& message)
     const std::optional<GMTableSeating::Kick> other = GMTableSeating::kickOfAnother(*this, message);
     if (!other) return;
     const GMTableSeating::Kick& kick = *other;
-    if (GMPhomUser* seat = findUserbyID(mSeats, kick.userId)) {
-        seat->onUserStandUp();
-        GMTableSeating::erase(mDealList, seat);
+    if (GMTableSeating::playerGone(mSeats, mDealList, mLeaverList, mListObserver, kick.userId,
+                                   [](GMPhomUser* seat) { seat->onUserStandUp(); })) {
         if (!mIsPlaying) refreshDisplayUser();
         GMAudio::getInstance()->userLeaveTable();
-    } else {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServer(kick.userId);
     }
     switchOwnerTable(kick.newHost);
     showGMToast(isMe(mOwnerId) ? kick.name + " " + text("MeKickUser") : kick.note);

@@ -1,4 +1,5 @@
 #include "Classes/tables/GMBaseGameScene.h"
+#include "Classes/tables/GMTableSeating.h"
 
 #include "Classes/tables/DebugSetBai.h"
 
@@ -364,7 +365,7 @@ void GMBaseGameScene::cbInFo(GMBaseUser* seat)
 
 void GMBaseGameScene::removeUserObServer(double userId)
 {
-    std::erase_if(mListObserver, [userId](const GMUserData& user) { return user.userId == userId; });
+    GMTableSeating::dropWatcher(mListObserver, userId);
 }
 
 // ---- windows ----

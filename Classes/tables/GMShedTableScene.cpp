@@ -475,24 +475,13 @@ void GMShedTableScene::applyEndRows(const std::string& part,
 bool GMShedTableScene::resetSeats()
 {
     if (!mUsersToClear.empty()) GMAudio::getInstance()->userLeaveTable();
-    const std::vector<GMTLUser*> leaving = std::move(mUsersToClear);
-    mUsersToClear.clear();
-    for (GMTLUser* seat : leaving) {
-        if (seat == mUserMe) {
-            const bool timedOut = seat->getGMUserData().leaveReason == 2;
-            goToLobbyShowing(timedOut ? GMCommon::getInstance()->getStringforKey("leave_table_time_out") : "");
-            return false;
-        }
-        seat->onUserStandUp();
-        eraseSeated(seat);
+    if (GMTableSeating::standUpLeavers(mUsersToClear, mSeatedUsers, mUserMe, [](GMTLUser* s) { s->onUserStandUp(); })) {
+        const bool timedOut = mUserMe->getGMUserData().leaveReason == 2;
+        goToLobbyShowing(timedOut ? GMCommon::getInstance()->getStringforKey("leave_table_time_out") : "");
+        return false;
     }
-    for (const GMUserData& record : mWaitingPlayers) {
-        GMTLUser* free = freeSeat();
-        if (!free) break;
-        free->onUserSitdownSuccess(record);
-        mSeatedUsers.push_back(free);
-    }
-    mWaitingPlayers.clear();
+    GMTableSeating::seatWatchers(mListObserver, mSeats, mSeatedUsers, "GMShedTableScene", [this] { return freeSeat(); },
+                                 [](GMTLUser* seat, const GMUserData& record) { seat->onUserSitdownSuccess(record); });
     refreshDisplayUser();
     for (GMTLUser* seat : mSeats) seat->resetCardEndGame();
     if (GMTLUser* first = findUserbyIndexArr(0)) {

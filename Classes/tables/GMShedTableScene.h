@@ -155,7 +155,6 @@ public:
     bool getGameEnded() const { return mGameEnded; }
     bool getNewRound() const { return mNewRound; }
     bool getSetting(int which) const { return mSettings[which]; }
-    const std::vector<GMUserData>& getWaitingPlayers() const { return mWaitingPlayers; }
     const std::vector<eng::Vector<GMSamCard*>>& getRoundGroups() const { return mRoundGroups; }
 
 protected:
@@ -262,7 +261,6 @@ protected:
     eng::Sprite* mArrowBoLuot = nullptr;
     bool IsTouch = false;
     bool CannotFight = false;
-    std::vector<GMUserData> mWaitingPlayers;  // arrived while every seat was taken
     std::vector<eng::Vector<GMSamCard*>> mRoundGroups;  // the groups of the running round, oldest first
 
 private:

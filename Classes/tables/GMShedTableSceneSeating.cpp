@@ -112,16 +112,13 @@ void GMShedTableScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
 
 void GMShedTableScene::playerGone(double userId, double newHost, bool keepCards)
 {
-    if (GMTLUser* seat = findUserbyID(mSeats, userId)) {
-        // Both run the stand-up call-back; the first keeps the cards of a game on show.
+    // Both run the stand-up call-back; the first keeps the cards of a game on show.
+    const auto standUp = [keepCards](GMTLUser* seat) {
         if (keepCards) seat->onUserStandUpNotResetCards();
         else seat->onUserStandUp();
-        eraseSeated(seat);
-        if (!mIsPlaying) refreshDisplayUser();
-    } else {
-        eng::log("+++ removeUserObServer +++");
-        removeUserObServer(userId);
-    }
+    };
+    if (GMTableSeating::playerGone(mSeats, mSeatedUsers, mUsersToClear, mListObserver, userId, standUp) && !mIsPlaying)
+        refreshDisplayUser();
     switchOwnerTable(newHost);
     GMAudio::getInstance()->userLeaveTable();
 }
@@ -146,7 +143,7 @@ void GMShedTableScene::onGMEventUserSitDown(const GMJsonMessage& message)
     }
     GMTLUser* free = freeSeat();
     if (!free) {
-        mWaitingPlayers.push_back(user);
+        GMTableSeating::queueWatcher(mListObserver, user);
         return;
     }
     free->onUserSitdownSuccess(user);

@@ -1,5 +1,7 @@
 #include "Classes/tables/GMTableReader.h"
 
+#include "Classes/tables/GMTableSeating.h"
+
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/tables/GMBaseUser.h"
 #include "Classes/tables/GMCard.h"
@@ -63,7 +65,7 @@ int GMTableReader::seatRecords(const std::vector<GMUserData>& records, const std
     for (size_t i = seats.size(); i < records.size(); ++i) {
         if (records[i].isEmpty()) continue;
         eng::log("GMTableReader: no seat for player %.0f, watching", records[i].userId);
-        watchers.push_back(records[i]);
+        GMTableSeating::queueWatcher(watchers, records[i]);
     }
     return seated;
 }

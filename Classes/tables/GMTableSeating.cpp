@@ -95,13 +95,15 @@ std::vector<std::string> GMTableSeating::recordTexts(const std::string& part)
     return GMCommon::splitString(part, SEPERATOR_ARRAY);
 }
 
+double GMTableSeating::readMoney(GMJsonMessageData& data) { return data.readDouble(); }
+
 GMUserData GMTableSeating::readSeatHead(GMJsonMessageData& data)
 {
     GMUserData user;
     user.userId = data.readDouble();
     user.name = data.readUTF();
     user.avatar = data.readUTF();
-    user.money = data.readDouble();
+    user.money = readMoney(data);
     user.ready = data.readBool();
     return user;
 }
@@ -126,6 +128,29 @@ void GMTableSeating::settleRecord(GMUserData& user, bool first, bool rejoin, boo
 void GMTableSeating::logWatching(const char* who, const GMUserData& record)
 {
     eng::log("%s: no seat for %s; watching", who, record.name.c_str());
+}
+
+// ---- the watchers ----
+
+void GMTableSeating::queueWatcher(std::vector<GMUserData>& watchers, const GMUserData& record)
+{
+    if (record.isEmpty()) return;
+    for (GMUserData& queued : watchers)
+        if (queued.userId == record.userId) {
+            queued = record;
+            return;
+        }
+    watchers.push_back(record);
+}
+
+void GMTableSeating::dropWatcher(std::vector<GMUserData>& watchers, double userId)
+{
+    std::erase_if(watchers, [userId](const GMUserData& user) { return user.userId == userId; });
+}
+
+void GMTableSeating::logNoSeat(const char* who, const GMUserData& record)
+{
+    eng::log("%s: no free seat for watcher %s; dropped", who, record.name.c_str());
 }
 
 // ---- "1106" ----

@@ -89,13 +89,16 @@ public:
         }
         return records;
     }
+    // A seat's money as a record or a sit-down sends it: every table reads it here.
+    static double readMoney(GMJsonMessageData& data);
     // The fields a record starts with: id, name, avatar, money, ready, waiting, then an int.
     static GMUserData readPlayer(GMJsonMessageData& data);
     // A record settled: the first is the host (and ready, but in a rejoin); in the deal while one
     // runs and the player does not wait (the local player only when he rejoins).
     static void settleRecord(GMUserData& user, bool first, bool rejoin, bool playing);
     // Records on the seats in order, each that names a player; those beyond the seats join the
-    // watchers (logged as `who`'s). Each seat taken joins `seated`; `onSeated(seat, record)` then.
+    // watchers (logged as `who`'s, once per player). Each seat taken joins `seated`;
+    // `onSeated(seat, record)` then.
     template <class Seat, class OnSeated>
     static void placeRecords(const std::vector<GMUserData>& records, const std::vector<Seat*>& seats,
                              std::vector<Seat*>& seated, std::vector<GMUserData>& watchers, const char* who,
@@ -106,7 +109,7 @@ public:
             if (record.isEmpty()) continue;
             if (next >= seats.size()) {
                 logWatching(who, record);
-                watchers.push_back(record);
+                queueWatcher(watchers, record);
                 continue;
             }
             Seat* seat = seats[next++];
@@ -138,6 +141,75 @@ public:
         for (Seat* seat : seats)
             if (seat->getGMUserData().userId == 0) return seat;
         return nullptr;
+    }
+
+    // ---- the watchers: players at the table without a seat ----
+    // One who sits down at a full table waits in the watchers list for the reset, once: a second
+    // sit-down of the same player replaces his record.
+    static void queueWatcher(std::vector<GMUserData>& watchers, const GMUserData& record);
+    // The watchers take the free seats (`freeSeat()`, null when none is left) in the order they
+    // came; `sit(seat, record)` shows one and the seat joins `seated`. A player already seated
+    // is left where he is. The list is empty afterwards: one who found no seat is no longer
+    // counted as waiting here (logged as `who`'s).
+    template <class Seat, class FreeSeat, class Sit>
+    static void seatWatchers(std::vector<GMUserData>& watchers, const std::vector<Seat*>& seats,
+                             std::vector<Seat*>& seated, const char* who, FreeSeat freeSeat, Sit sit)
+    {
+        const std::vector<GMUserData> waiting = std::move(watchers);
+        watchers.clear();
+        for (const GMUserData& record : waiting) {
+            if (record.isEmpty() || seatOf(seats, record.userId)) continue;
+            Seat* seat = freeSeat();
+            if (!seat) {
+                logNoSeat(who, record);
+                continue;
+            }
+            sit(seat, record);
+            addOnce(seated, seat);
+        }
+    }
+
+    // ---- a seat emptied ----
+    // A seat emptied now ("1103", "1116") leaves the seated list and the list of those to stand
+    // up at the reset, so a newcomer who takes it keeps it.
+    template <class Seat>
+    static void vacate(std::vector<Seat*>& seated, std::vector<Seat*>& leaving, Seat* seat)
+    {
+        erase(seated, seat);
+        erase(leaving, seat);
+    }
+    // Another player gone ("1103" of one not registering, "1116"): his seat (when he has one) is
+    // stood up by `standUp(seat)` and vacated; a watcher leaves the watchers list. Returns his
+    // seat, or null for a watcher.
+    template <class Seat, class StandUp>
+    static Seat* playerGone(const std::vector<Seat*>& seats, std::vector<Seat*>& seated, std::vector<Seat*>& leaving,
+                            std::vector<GMUserData>& watchers, double userId, StandUp standUp)
+    {
+        Seat* seat = seatOf(seats, userId);
+        if (!seat) {
+            dropWatcher(watchers, userId);
+            return nullptr;
+        }
+        standUp(seat);
+        vacate(seated, leaving, seat);
+        return seat;
+    }
+    static void dropWatcher(std::vector<GMUserData>& watchers, double userId);
+    // The reset's first step: those marked to leave stand up (`standUp(seat)`) and leave
+    // `seated`; the list is empty after. True, and nobody after him stood up, when the local
+    // player's seat `me` is among them (he is to be taken away).
+    template <class Seat, class StandUp>
+    static bool standUpLeavers(std::vector<Seat*>& leaving, std::vector<Seat*>& seated, Seat* me, StandUp standUp)
+    {
+        const std::vector<Seat*> leavers = std::move(leaving);
+        leaving.clear();
+        for (Seat* seat : leavers) {
+            if (seat && seat == me) return true;
+            if (!seat) continue;
+            standUp(seat);
+            erase(seated, seat);
+        }
+        return false;
     }
 
     // ---- "1103": a player leaves, or registers to leave at the end of the deal ----
@@ -208,6 +280,15 @@ public:
     static void showChatBy(GMBaseGameScene& scene, GMBaseUser* seat, const std::string& line);
 
     // ---- lists of seats ----
+    // The seat showing the player; null for an id of 0 or less and for one without a seat.
+    template <class Seat>
+    static Seat* seatOf(const std::vector<Seat*>& seats, double userId)
+    {
+        if (!(userId > 0)) return nullptr;
+        for (Seat* seat : seats)
+            if (seat && seat->getGMUserData().userId == userId) return seat;
+        return nullptr;
+    }
     template <class T>
     static void erase(std::vector<T*>& list, T* item)
     {
@@ -224,5 +305,6 @@ private:
     static GMUserData readSeatHead(GMJsonMessageData& data);
     static std::vector<std::string> recordTexts(const std::string& part);
     static void logWatching(const char* who, const GMUserData& record);
+    static void logNoSeat(const char* who, const GMUserData& record);
     static void backToLobby(GMBaseGameScene& scene);
 };

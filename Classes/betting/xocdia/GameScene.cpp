@@ -13,9 +13,9 @@
 #include "Classes/core/GMSeparators.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/tables/GMBaseUser.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMDialogSettingLieng.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 #include <algorithm>
 
@@ -110,7 +110,7 @@ void GameScene::notice(const std::string& key)
 void GameScene::registerGMEvent()
 {
     GMBaseGameScene::registerGMEvent();
-    const std::pair<const char*, void (GameScene::*)(const GMJsonMessage&)> handlers[] = {
+    GMTableSeating::addHandlers(this, {
         {CMD_ENTER_NEW_TABLE, &GameScene::onGMEventEnterTableNew},
         {CMD_TABLE_INFO, &GameScene::onGMEventDataTableGuest},
         {CMD_XOCDIA_BET, &GameScene::onGMEventUserBet},
@@ -129,9 +129,7 @@ void GameScene::registerGMEvent()
         {CMD_XOCDIA_CANCEL_OR_DOUBLE, &GameScene::onGMEventCancelBet},
         {EVENT_UPDATE_MY_MONEY, &GameScene::onGMEventUpdateMyMoney},
         {CMD_XOCDIA_PLAYER_LIST, &GameScene::onGMEventListPlayer},
-    };
-    for (const auto& [code, handler] : handlers)
-        addGMEvent(code, [this, handler = handler](const GMJsonMessage& m) { (this->*handler)(m); });
+    });
 }
 
 // ---- the settings, the chat, the back key ----
@@ -341,17 +339,18 @@ void GameScene::onGMEventEnterTableNew(const GMJsonMessage& message)
 
 namespace {
 
-// One player of a snapshot: id, avatar, name, money, then his stakes on the six doors.
-User readPlayer(const std::string& record)
+// The players of a snapshot, each: id, avatar, name, money, then his stakes on the six doors.
+std::vector<User> readPlayers(const std::string& part)
 {
-    GMJsonMessageData data(record);
-    User user;
-    user.userId = data.readDouble();
-    user.avatar = data.readUTF();
-    user.name = data.readUTF();
-    user.money = data.readDouble();
-    for (double& stake : user.doorBets) stake = std::max(0.0, data.readDouble());
-    return user;
+    return GMTableSeating::readRecords<User>(part, [](GMJsonMessageData& data, std::vector<User>& players) {
+        User user;
+        user.userId = data.readDouble();
+        user.avatar = data.readUTF();
+        user.name = data.readUTF();
+        user.money = GMTableSeating::readMoney(data);
+        for (double& stake : user.doorBets) stake = std::max(0.0, data.readDouble());
+        players.push_back(user);
+    });
 }
 
 }  // namespace
@@ -383,8 +382,7 @@ void GameScene::onGMEventDataTableGuest(const GMJsonMessage& message)
     s.elapsed = seconds(data);
     s.soldDoor = data.readInt();
     s.refusedSide = data.readInt();
-    for (const std::string& record : GMCommon::splitString(partOf(parts, 1), SEPERATOR_ARRAY))
-        if (!record.empty()) s.players.push_back(readPlayer(record));
+    s.players = readPlayers(partOf(parts, 1));
     applySnapshot(s, false);
 }
 
@@ -412,8 +410,7 @@ void GameScene::onGMEventReconnect(const GMJsonMessage& message)
     s.soldDoor = data.readInt();
     s.refusedSide = data.readInt();
     s.myPurchase = data.readDouble();
-    for (const std::string& record : GMCommon::splitString(partOf(parts, 1), SEPERATOR_ARRAY))
-        if (!record.empty()) s.players.push_back(readPlayer(record));
+    s.players = readPlayers(partOf(parts, 1));
     applySnapshot(s, true);
 }
 
@@ -492,7 +489,7 @@ void GameScene::onGMEventUserSitDown(const GMJsonMessage& message)
     user.userId = data.readDouble();
     user.name = data.readUTF();
     user.avatar = data.readUTF();
-    user.money = data.readDouble();
+    user.money = GMTableSeating::readMoney(data);
     if (!(user.userId > 0)) return;
     std::erase(mPendingRemovals, user.userId);
     addPlayer(user);
@@ -511,22 +508,7 @@ void GameScene::onGMEventUserLeaveTable(const GMJsonMessage& message)
     const int reason = data.readInt();
     if (isMe(id)) {
         stopTimers();
-        std::function<void()> onEnter;
-        if (reason == 2 || reason == 3) {
-            const std::string toast = text(reason == 2 ? "leave_table_not_start" : "leave_table_time_out");
-            onEnter = [toast] {
-                if (auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene()))
-                    lobby->showGMToast(toast);
-            };
-        } else if (reason == 4) {
-            std::string box = text("leave_table_gamebaotri");
-            GMCommon::replaceString(box, "#", GMCommon::getInstance()->GetCurrentZone());
-            onEnter = [box] {
-                if (auto* lobby = dynamic_cast<GMBaseScene*>(eng::Director::getInstance()->getRunningScene()))
-                    lobby->showDialogServer(box, [] {});
-            };
-        }
-        goToLobby(onEnter);
+        leaveForReason(reason);
         return;
     }
     mNextHostId = nextHost;

@@ -70,11 +70,12 @@ TEST_F(BaCayTable, ShortSnapshotsFullTablesAndUnknownSeats)
     EXPECT_EQ(scene->getNumberUser(), 9) << "nine seats show nine records";
     EXPECT_EQ(scene->getPlayList().size(), 9u);
 
-    // No free seat: the newcomer waits in the queue.
+    // No free seat: the newcomer waits among the watchers, after the tenth record.
     table.give(CMD_USER_SIT_DOWN, fields({"555", "player555", "3", "7000", "0", "1"}));
     EXPECT_EQ(scene->findUserbyID(555), nullptr);
-    ASSERT_EQ(scene->getWaitingRecords().size(), 1u);
-    EXPECT_EQ(scene->getWaitingRecords()[0].userId, 555);
+    ASSERT_EQ(scene->getObservers().size(), 2u);
+    EXPECT_EQ(scene->getObservers()[0].userId, 309);
+    EXPECT_EQ(scene->getObservers()[1].userId, 555);
 
     // A snapshot of two parts only resets: the seats stay.
     table.give(CMD_TABLE_INFO, parts({fields({"78", "500", "1"}), records(ten)}));

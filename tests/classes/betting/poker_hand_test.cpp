@@ -464,13 +464,13 @@ TEST_F(PokerHand, AWaitingPlayerTakesAFreedSeatAtTheResetOrIsDropped)
     start({kMe, 40}, kMe, "1#14");
     table.give("1106", testsupport::fields({"50", name(50), "1", "10000"}));
     table.give("1106", testsupport::fields({"51", name(51), "1", "10000"}));
-    ASSERT_EQ(scene->getWaitingPlayers().size(), 2u);
+    ASSERT_EQ(scene->getObservers().size(), 2u);
     end({row(kMe, 100, 10100), row(40, -100, 9900, "", 0, "", "", 0, true)});
     table.harness.advance(PokerScene::kResetDelay + 0.1);
     EXPECT_FALSE(seatOf(40)) << "the leaver stood up";
     EXPECT_TRUE(seatOf(50)) << "the first waiting player took his seat";
     EXPECT_FALSE(seatOf(51));
-    EXPECT_TRUE(scene->getWaitingPlayers().empty()) << "the second found none and is dropped";
+    EXPECT_TRUE(scene->getObservers().empty()) << "the second found none and is dropped";
 }
 
 }  // namespace

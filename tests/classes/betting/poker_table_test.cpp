@@ -156,13 +156,13 @@ TEST_F(PokerTable, SittingDownMovesAReturningPlayerOrWaitsWhenTheTableIsFull)
     seat(nine);
     table.give("1106", testsupport::fields({"50", name(50), "1", "10000"}));
     table.give("1106", testsupport::fields({"51", name(51), "1", "10000"}));
-    ASSERT_EQ(scene->getWaitingPlayers().size(), 2u);
-    EXPECT_EQ(scene->getWaitingPlayers()[0].userId, 50);
+    ASSERT_EQ(scene->getObservers().size(), 2u);
+    EXPECT_EQ(scene->getObservers()[0].userId, 50);
 
     // A leave or a removal of somebody without a seat takes him off the waiting list.
     table.give("1103", testsupport::fields({"50", "0", "0", "0"}));
     table.give("1116", testsupport::fields({"51", name(51), "bye", "0", "0", "0"}));
-    EXPECT_TRUE(scene->getWaitingPlayers().empty());
+    EXPECT_TRUE(scene->getObservers().empty());
     EXPECT_EQ(scene->getNumberUser(), 9);
 }
 

@@ -253,7 +253,7 @@ TEST_F(TienLenTable, SittingDownTwiceMovesTheSeatOnlyAndAFullTableKeepsThePlayer
     deal(kHandWithNine, "11", "11#22#33#44");
     table.give(CMD_USER_SIT_DOWN, fields({"55", "dave", "", "50000", "1", "1"}));
     EXPECT_FALSE(seatOf(55));
-    ASSERT_EQ(scene->getWaitingPlayers().size(), 1u);
+    ASSERT_EQ(scene->getObservers().size(), 1u);
 
     // bob leaves during the deal; dave takes the seat at the reset, not as one in the game.
     table.give(CMD_LEAVE_TABLE, fields({"33", "11", "0", "0"}));
@@ -264,7 +264,7 @@ TEST_F(TienLenTable, SittingDownTwiceMovesTheSeatOnlyAndAFullTableKeepsThePlayer
                                     "1"}));
     table.harness.advance(GMShedTableScene::kResetDelay + 0.2);
     ASSERT_TRUE(seatOf(55));
-    EXPECT_TRUE(scene->getWaitingPlayers().empty());
+    EXPECT_TRUE(scene->getObservers().empty());
     EXPECT_FALSE(seatOf(55)->getGMUserData().ready) << "joined during a deal: a waiting record";
 }
 
