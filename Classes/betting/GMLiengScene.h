@@ -201,6 +201,7 @@ public:
 
 protected:
     GMLiengScene() = default;
+    bool seatHoldsMoneyBrought() const override { return true; }
 
 private:
     void buildSeats();
