@@ -139,13 +139,6 @@ const std::vector<int> kTableZones = {9, 14, 4, 15, 37, 5, 11, 10};
 // The full-screen slot themes, opened from their game-selection tiles.
 const std::vector<int> kSlotZones = {61, 62, 63, 64, 65};
 
-// Log lines that mean a picture, a frame, a font or another file the screens ask for does not exist.
-const std::vector<std::string> kMissingArt = {
-    "spriteFrame not found",       "Sprite with resource [",  "TextureCache: cannot find [",
-    "Sprite: no sprite frame named", "Widget: no picture [",  "BMFont: no font file [",
-    "TtfFont: cannot open font [",  "FileUtils: cannot find [",
-};
-
 const std::string kShotDir = GC_BINARY_DIR "/tour";
 // The layout audit's findings that are meant, each with the reason.
 const std::string kLayoutAllowList = GC_SOURCE_DIR "/tests/tour/layout_allow.txt";
@@ -312,9 +305,13 @@ protected:
         const std::vector<std::string> lines = harness.lines();
         std::string gaps;
         for (size_t i = linesSeen; i < lines.size(); ++i)
-            for (const std::string& mark : kMissingArt)
-                if (lines[i].find(mark) != std::string::npos) gaps += "  " + lines[i] + "\n";
+            if (eng::TestHarness::isMissingArtLine(lines[i])) gaps += "  " + lines[i] + "\n";
         linesSeen = lines.size();
+        // A picture left 0 x 0 goes through the same allow-list as the screenshots' audit.
+        for (std::string& path : eng::TestHarness::emptyPictures(harness.runningScene())) {
+            const eng::LayoutFinding empty{eng::LayoutFinding::Kind::ZeroSize, std::move(path), "0 x 0"};
+            if (!layoutAllowed.allows(empty)) gaps += "  shown 0 x 0 without a picture: " + empty.path + "\n";
+        }
         EXPECT_TRUE(gaps.empty()) << step << ": missing art\n" << gaps;
     }
 
@@ -866,7 +863,11 @@ TEST_F(Tour, PromotionRulesHelpJackpotTermsAndSettings)
     }
 
     // The settings column, in the header bar's popups (over the screen's tiles, so it can be seen).
+    // No screen builds these popups, so where their parent stands is the tour's to choose: low
+    // enough that the settings rows (up to 565 above the popup's point) stay under the header
+    // bar and inside the screen.
     eng::Node* popups = eng::Node::create();
+    popups->setPosition(0, -250);
     selection->addChild(popups, kZoderShadowExtend + 1);
     bar->initAllDialogs(popups);
     ASSERT_EQ(bar->getPopups().size(), 5u);
