@@ -1349,11 +1349,11 @@ TEST_F(Tour, MiniGameWindowsBetAndSeeTheirResults)
     testsupport::tapNode(harness, taiXiu->getSideButton(true));
     settle(0.3);
     ASSERT_TRUE(taiXiu->getKeypad()->isVisible());
-    testsupport::tapNode(harness, taiXiu->getQuickKeys().front());
+    testsupport::tapNode(harness, taiXiu->getKeypad()->getQuickKeys().front());
     settle(0.2);
     screenshot("taixiu_keypad");
     expectNothingMissing("Tai Xiu keypad");
-    testsupport::tapNode(harness, taiXiu->getOkButton());
+    testsupport::tapNode(harness, taiXiu->getKeypad()->getOkButton());
     ASSERT_TRUE(play([&] { return common->mMe.mMoney1 < before; }, 15)) << "the bet was not taken";
     EXPECT_NE(taiXiu->getOwnBetLabel(true)->getString(), "0");
     ASSERT_TRUE(fastForward([&] { return taiXiu->getResultTotal() > 0; })) << "no Tai Xiu result";
@@ -1364,7 +1364,7 @@ TEST_F(Tour, MiniGameWindowsBetAndSeeTheirResults)
     if (HasFatalFailure()) return;
     // The newest history dot opens that session's detail.
     eng::Node* dot = nullptr;
-    for (eng::Node* candidate : taiXiu->getHistoryDots())
+    for (eng::Node* candidate : taiXiu->getHistory().dots())
         if (candidate->isVisible()) dot = candidate;
     walkPopup(taiXiu, dot, "taixiu_round_popup");
     if (HasFatalFailure()) return;

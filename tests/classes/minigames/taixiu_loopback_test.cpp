@@ -129,7 +129,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     // a win pays twice the stake with "2120", which the launcher hands to the window.
     const double balance = h.server().accounts().findByName("demo01")->money1;
     w->showBgKey(w->getSideButton(true));
-    w->applyKey(10000, true);
+    w->getKeypad()->applyKey(10000, true);
     w->cbBtnOK();
     ASSERT_TRUE(harness.runUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }, 10.0));
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000);
@@ -140,7 +140,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     ASSERT_TRUE(playUntil([&] { return w->getCurrentSession() == first + 1; }, 10));
     EXPECT_EQ(w->getSessionLabel()->getString(), TaiXiu::sessionText(first + 1));
     EXPECT_EQ(h.server().miniGames().taiXiuHistorySize(0), 1u);
-    const bool won = w->getHistoryTotals().back() >= 11;
+    const bool won = w->getHistory().totals().back() >= 11;
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000 + (won ? 20000 : 0));
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000 + (won ? 20000 : 0));
     EXPECT_FALSE(harness.logContains("GMMenuMiniLayer::onGMEventConnectionLost"));
