@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/text/GlyphAdvances.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -173,6 +174,20 @@ size_t TtfFont::fittingBytesShaped(std::string_view text, int room) const
             bytes = TextLayout::prefixBytes(text, TextLayout::letterCount(text.substr(0, bytes)) - 1);
         return std::max(bytes, first);
     }
+}
+
+std::string TtfFont::lettersWithoutGlyph(std::string_view text) const
+{
+    std::string missing;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        const char32_t code = utf8::next(text, i);
+        if (code < 0x20 || code == 0x7F) continue;
+        const std::string_view letter = text.substr(start, i - start);
+        if (TTF_GlyphIsProvided32(mFace, uint32_t(code)) == 0 && missing.find(letter) == std::string::npos)
+            missing.append(letter);
+    }
+    return missing;
 }
 
 _TTF_Font* TtfFont::outlineFace(int outline) const

@@ -43,6 +43,10 @@ public:
     int shapedWidth(std::string_view text) const;
     // Whether the width of `text` can be summed from its letters (false where SDL_ttf shapes it).
     bool sumsPlainly(std::string_view text) const;
+    // The letters of the UTF-8 text that the face has no glyph for (each once, in order of first
+    // appearance; control characters such as line breaks are not letters): SDL_ttf would draw
+    // each as the missing-glyph box.
+    std::string lettersWithoutGlyph(std::string_view text) const;
     static constexpr size_t kMaxRememberedWidths = 8192;
     static constexpr size_t kMaxRememberedLength = 64;
     // Byte length of the longest prefix of whole letters whose width is at most `room` pixels, at
