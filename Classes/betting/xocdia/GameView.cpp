@@ -1,5 +1,6 @@
 #include "Classes/betting/xocdia/GameView.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/betting/xocdia/GameDispatcher.h"
 #include "Classes/betting/xocdia/Params.h"
 #include "Classes/betting/xocdia/RaiseBar.h"
@@ -423,7 +424,7 @@ void GameView::setBetRates(const std::array<float, kDoors>& rates)
 std::string GameView::amountText(double amount)
 {
     if (!(amount > 0)) return "";
-    return amount < 100000 ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, 100000);
 }
 
 void GameView::updateBetMoney(int door, double ownStake, double total)
