@@ -144,6 +144,7 @@ void gather(uint32_t* out, int count, const SoftwareRasterizer::Texture& t, int6
 }
 
 constexpr int kChunk = 128;
+constexpr int kShortestRunSpan = 4 * TexturePixels::kShortestRun;
 
 // Texels of any alpha through the blend, untinted ones without the tint's multiply.
 template <BlendMode kBlend>
@@ -215,7 +216,8 @@ void texturedSpan(const Span& s)
         }
     };
     if constexpr (kAxis && !kClamp && kMix == Mix::Blend) {
-        if (s.du > 0 && s.texture->rowRuns.size() == size_t(s.texture->height) + 1) {
+        // Short spans (a chip, a letter) gain less from the runs than finding them costs.
+        if (s.count >= kShortestRunSpan && s.du > 0 && s.texture->rowRuns.size() == size_t(s.texture->height) + 1) {
             blendAlongRuns<kBlend>(s);
             return;
         }
