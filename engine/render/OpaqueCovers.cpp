@@ -230,4 +230,40 @@ const int* OpaqueCovers::visibleIndices(const std::vector<Batch>& batches, size_
     return kept.data();
 }
 
+int OpaqueCovers::visibleParts(const std::vector<Batch>& batches, size_t i, const int* tri, DeviceRect (&parts)[4]) const
+{
+    if (mCovers.empty() || i >= mLastCoverBatch) return 0;
+    const Batch& b = batches[i];
+    for (int k = 0; k < 3; ++k)
+        if (tri[k] < 0 || tri[k] >= b.vertexCount) return 0;
+    Box box;
+    if (!boundsOf(b.vertices[tri[0]], b.vertices[tri[1]], b.vertices[tri[2]], box)) return 0;
+    box = intersect(box, clipBox(b.clip, mWidth, mHeight));
+    const int64_t area = box.empty() ? 0 : (box.x1 - box.x0) * (box.y1 - box.y0);
+    if (area < kSmallestCover) return 0;
+    // The later cover hiding the most of it, worth it when that is at least half.
+    const Rect* best = nullptr;
+    int64_t most = area / 2;
+    for (const Rect& r : mCovers) {
+        if (r.batch <= i) continue;
+        const Box over = intersect(box, Box{r.x0, r.y0, r.x1, r.y1});
+        const int64_t hidden = over.empty() ? 0 : (over.x1 - over.x0) * (over.y1 - over.y0);
+        if (hidden >= most) most = hidden, best = &r;
+    }
+    if (!best) return 0;
+    const Box c = intersect(box, Box{best->x0, best->y0, best->x1, best->y1});
+    const Box around[4] = {
+        {box.x0, box.y0, box.x1, c.y0},  // above
+        {box.x0, c.y1, box.x1, box.y1},  // below
+        {box.x0, c.y0, c.x0, c.y1},      // left
+        {c.x1, c.y0, box.x1, c.y1},      // right
+    };
+    int count = 0;
+    for (const Box& part : around) {
+        if (part.empty()) continue;
+        parts[count++] = DeviceRect{int(part.x0), int(part.y0), int(part.x1 - part.x0), int(part.y1 - part.y0)};
+    }
+    return count;
+}
+
 }  // namespace eng

@@ -41,6 +41,11 @@ public:
     // hides are taken out: `indices` itself when none is hidden, else `kept` filled.
     const int* visibleIndices(const std::vector<Batch>& batches, size_t i, std::vector<int>& kept, int& count) const;
 
+    // The pixels of a triangle of batch `i` left to draw when a cover in a later batch hides much
+    // of it but not all: up to four rectangles around that cover, within the batch's clip. 0 when
+    // it is not worth drawing the triangle in parts (then it is drawn whole).
+    int visibleParts(const std::vector<Batch>& batches, size_t i, const int* triangle, DeviceRect (&parts)[4]) const;
+
 private:
     struct Rect
     {

@@ -306,10 +306,27 @@ bool RenderDevice::drawRecorded(size_t from, size_t to, bool onClear)
         if (mLeaveOutHidden) indices = mCovers.visibleIndices(mCoverBatches, i - from, mVisibleIndices, indexCount);
         else indexCount = b.indexCount;
         mHidden += (b.indexCount - indexCount) / 3;
-        raster.setClip(b.clipped ? &b.clip : nullptr);
+        const DeviceRect* clip = b.clipped ? &b.clip : nullptr;
+        raster.setClip(clip);
         const int64_t before = raster.pixelsCovered();
-        raster.drawTriangles(b.texture.get(), b.blend, mFrame.vertices.data() + b.firstVertex, b.vertexCount,
-                             indices, indexCount);
+        const DeviceVertex* vertices = mFrame.vertices.data() + b.firstVertex;
+        // A large triangle much of which a later cover hides is drawn around that cover only, in
+        // its turn among the batch's triangles.
+        int drawnTo = 0;
+        DeviceRect parts[4];
+        for (int k = 0; mLeaveOutHidden && k + 3 <= indexCount; k += 3) {
+            const int count = mCovers.visibleParts(mCoverBatches, i - from, indices + k, parts);
+            if (count == 0) continue;
+            if (k > drawnTo) raster.drawTriangles(b.texture.get(), b.blend, vertices, b.vertexCount, indices + drawnTo, k - drawnTo);
+            for (int p = 0; p < count; ++p) {
+                raster.setClip(&parts[p]);
+                raster.drawTriangles(b.texture.get(), b.blend, vertices, b.vertexCount, indices + k, 3);
+            }
+            raster.setClip(clip);
+            drawnTo = k + 3;
+        }
+        if (indexCount > drawnTo)
+            raster.drawTriangles(b.texture.get(), b.blend, vertices, b.vertexCount, indices + drawnTo, indexCount - drawnTo);
         b.pixels = raster.pixelsCovered() - before;
     }
     return false;

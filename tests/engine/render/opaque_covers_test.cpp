@@ -126,6 +126,8 @@ TEST(OpaqueCovers, WhatALaterOpaqueRectangleHidesIsLeftOutAndTheFrameStaysTheSam
         l.u0 = u0 / 40, l.v0 = v0 / 20, l.u1 = u1 / 40, l.v1 = v1 / 20;
         return l;
     };
+    auto clippedPanel = at(panel, 4, 2, 92, 78, 0xC0FFFFFF);
+    clippedPanel.clipped = true, clippedPanel.clip = DeviceRect{2, 4, 80, 70};
     auto clippedLeft = at(board, 0, 0, kW, kH);
     clippedLeft.clipped = true, clippedLeft.clip = DeviceRect{0, 0, 56, kH};
 
@@ -162,6 +164,11 @@ TEST(OpaqueCovers, WhatALaterOpaqueRectangleHidesIsLeftOutAndTheFrameStaysTheSam
         {"a clipped board hides only what lies inside its clip",
          {at(panel, 5, 10, 40, 50), at(panel, 40, 10, 70, 50), clippedLeft}, 2},
         {"a board too small to test against", {at(panel, 10, 10, 20, 20), at(board, 8, 8, 40, 40)}, 0},
+        // Drawn in parts around the board, which hides most of them.
+        {"a translucent background mostly under a board",
+         {at(background, 0, 0, kW, kH, 0xA0FFFFFF), at(board, 20, 5, 90, 75)}, 0},
+        {"a clipped panel mostly under a board, with sparks over both",
+         {clippedPanel, sparks, at(board, 10.5f, 8, 85, 77.5f), sparks}, 2},
         {"a translucent panel over the board is drawn", {at(board, 0, 0, kW, kH), at(panel, 10, 10, 60, 50)}, 0},
     };
     auto device = RenderDevice::createHeadless(kW, kH);
