@@ -411,13 +411,14 @@ protected:
             return nullptr;
         }
         GMLobbyScene* lobby = running<GMLobbyScene>();
-        if (!play([&] { return !lobby->getTiles().empty(); }, 15)) {
+        if (!play([&] { return !lobby->getTables().empty(); }, 15)) {
             ADD_FAILURE() << "the lobby of zone " << zone << " listed no tables";
             return nullptr;
         }
         settle(1.0);
-        for (GMItemTable* tile : lobby->getTiles())
-            if (tile->getTableData().tableId == tableId) return tile;
+        const std::vector<GMItemTableData> shown = lobby->getShownTables();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].tableId == tableId) return lobby->showTile(i);
         ADD_FAILURE() << "no table " << tableId << " in the lobby of zone " << zone;
         return nullptr;
     }
@@ -555,7 +556,7 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
                     return true;
             return false;
         }, 10)) << "no \"110701\" for the zone on port " << port;
-        EXPECT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+        EXPECT_TRUE(play([&] { return !lobby->getTables().empty(); }, 15)) << "the lobby listed no tables";
         settle(1.0);
         if (zone == kTableZones.front()) {
             // Carried to the lobby, Tai Xiu keeps following its sessions.
@@ -604,11 +605,9 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         if (zone == GMMauBinhScene::kZone) {
             // A Mau Binh table with players: entered from its tile, shown, and left by the back key.
             GMItemTable* tile = nullptr;
-            for (GMItemTable* t : lobby->getTiles())
-                if (t->getTableData().playerCount > 0) {
-                    tile = t;
-                    break;
-                }
+            const std::vector<GMItemTableData> shown = lobby->getShownTables();
+            for (size_t i = 0; i < shown.size() && !tile; ++i)
+                if (shown[i].playerCount > 0) tile = lobby->showTile(i);
             ASSERT_TRUE(tile) << "no Mau Binh table with players";
             lobby->callBackEnterTable(tile);
             ASSERT_TRUE(play([&] {
