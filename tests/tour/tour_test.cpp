@@ -109,6 +109,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
@@ -1127,7 +1128,7 @@ TEST_F(Tour, OwnProfileAndAPasswordChange)
     expectNothingMissing("profile missions");
     if (profile->getTabs().size() > 2) {
         testsupport::tapNode(harness, profile->getTabs().at(2));
-        ASSERT_TRUE(play([&] { return !profile->getHistory(0)->getList()->getItems().empty(); }, 15)) << "no history";
+        ASSERT_TRUE(play([&] { return profile->getHistory(0)->getList()->getRowCount() > 0; }, 15)) << "no history";
         settle(0.3);
         screenshot("profile_history");
         expectNothingMissing("profile history");
