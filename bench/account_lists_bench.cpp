@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "tools/localserver/GameFrame.h"
 
 #include <iterator>
@@ -114,10 +115,11 @@ void BM_MoneyHistoryBuiltFromOneReply(benchmark::State& state)
         bench.harness.runFrames(1);
     }
 }
-BENCHMARK(BM_MoneyHistoryBuiltFromOneReply)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Goal: 5 000 rows within one 16 ms frame, linear from 50 to 5 000 (the row cap keeps 500 of them).
+BENCHMARK(BM_MoneyHistoryBuiltFromOneReply)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // One frame per iteration while the list moves a step; from the bottom it starts again at the top.
-void scrollFrames(benchmark::State& state, eng::ui::ListView* list)
+void scrollFrames(benchmark::State& state, eng::ui::ScrollView* list)
 {
     eng::Director* director = eng::Director::getInstance();
     float percent = 0;
@@ -131,7 +133,7 @@ void scrollFrames(benchmark::State& state, eng::ui::ListView* list)
 void scrollBench(benchmark::State& state, bool drawn, bool history)
 {
     AccountBench bench;
-    eng::ui::ListView* list = nullptr;
+    eng::ui::ScrollView* list = nullptr;
     if (history) {
         bench.ranks->setVisible(false);
         bench.history->setVisible(true);

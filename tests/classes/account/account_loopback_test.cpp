@@ -14,6 +14,7 @@
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "support/DialogTestSupport.h"
 #include "support/LocalServerHarness.h"
 #include "tools/localserver/AccountPanelReplies.h"
@@ -131,16 +132,16 @@ TEST_F(AccountLoopback, TheMoneyHistoryListsTheAccountsCreditsAndDebits)
     GMSendData::getInstance()->lichsuTien(0);
     GMSendData::getInstance()->lichsuTien(1);
     ASSERT_TRUE(harness.runUntil([&] {
-        return lists[0]->getList()->getItems().size() == 2 && lists[1]->getList()->getItems().size() == 1;
+        return lists[0]->getList()->getRowCount() == 2 && lists[1]->getList()->getRowCount() == 1;
     }, 10));
     auto change = [&](int kind, int row) {
-        auto* label = dynamic_cast<eng::Label*>(lists[kind]->getList()->getItem(row)->getChildByName("his_change"));
+        auto* label = dynamic_cast<eng::Label*>(lists[kind]->getList()->getRowWidget(size_t(row))->getChildByName("his_change"));
         return label ? label->getString() : "";
     };
     EXPECT_EQ(change(0, 0), "-200") << "newest first";
     EXPECT_EQ(change(0, 1), "+1.5K");
     EXPECT_EQ(change(1, 0), "+70");
-    EXPECT_TRUE(lists[2]->getList()->getItems().empty());
+    EXPECT_EQ(lists[2]->getList()->getRowCount(), 0u);
 }
 
 }  // namespace
