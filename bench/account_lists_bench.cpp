@@ -115,7 +115,8 @@ void BM_LeaderboardBuiltFromOneReply(benchmark::State& state)
         bench.harness.runFrames(1);  // the list lays its items out on the next frame
     }
 }
-BENCHMARK(BM_LeaderboardBuiltFromOneReply)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Linear from 20 to 2 000 rows (the row cap keeps 500).
+BENCHMARK(BM_LeaderboardBuiltFromOneReply)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_MoneyHistoryBuiltFromOneReply(benchmark::State& state)
 {
