@@ -111,10 +111,10 @@ TEST_F(AccountLoopback, TheLeaderboardsRankTheAccounts)
     const auto richest = server.server().accounts().top(localserver::AccountStore::Ranking::Money1, 1);
     ASSERT_EQ(richest.size(), 1u);
     const GMRankLayer3* board = panel->getBoard(0);
-    auto* name = dynamic_cast<eng::Label*>(board->getItem(0)->getChildByName(GMRankLayer3::kName));
+    auto* name = dynamic_cast<eng::Label*>(board->getRowWidget(0)->getChildByName(GMRankLayer3::kName));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getString(), GMCommon::cutString(localserver::LobbyReplies::shownName(richest[0]), 20));
-    EXPECT_LE(board->getItems().size(), size_t(localserver::AccountPanelReplies::kBoardRows));
+    EXPECT_LE(board->getRowCount(), size_t(localserver::AccountPanelReplies::kBoardRows));
 }
 
 TEST_F(AccountLoopback, TheMoneyHistoryListsTheAccountsCreditsAndDebits)
