@@ -4,9 +4,9 @@ GC_PACKAGES=(
   rapidjson-dev zlib1g-dev libboost-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libpugixml-dev libssl-dev libminizip-dev libsecret-1-dev libsqlite3-dev
-  lame xvfb xauth fonts-roboto-unhinted fonts-liberation2 ca-certificates openssl
+  lame xvfb xauth fonts-roboto-unhinted fonts-liberation2 fonts-dejavu-core ca-certificates openssl
   dbus-daemon gnome-keyring
-  googletest libgmock-dev libgtest-dev libbenchmark-dev clang libfuzzer-14-dev
+  googletest libgmock-dev libgtest-dev libbenchmark-dev clang libfuzzer-14-dev libclang-rt-14-dev
 )
 
 gc_ensure_deps() {

@@ -9,7 +9,7 @@ gc_ensure_deps
 build="$root/build/test"
 jobs="$(nproc)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DGC_SANITIZE=ON -DGC_WERROR=ON -DGC_BUILD_TESTS=ON -DGC_BUILD_BENCH=ON
+  -DGC_SANITIZE=ON -DGC_WERROR=ON -DGC_BUILD_TESTS=ON -DGC_BUILD_BENCH=ON -DGC_SHARED_LIBS=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"

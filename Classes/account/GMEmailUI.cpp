@@ -6,6 +6,7 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMRowCap.h"
+#include "Classes/core/GMScreenPanels.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
@@ -21,7 +22,7 @@
 #include <algorithm>
 
 std::vector<GM_EMAIL_DATA> GMEmailUI::mVecData;
-std::vector<GMEmailUI*> GMEmailUI::sLive;
+using Mailboxes = GMScreenPanels<GMEmailUI>;
 
 namespace {
 
@@ -75,7 +76,7 @@ bool GMEmailUI::init(GMBaseScene* scene, const eng::Vector<eng::Label*>& badges)
     frame.closePosition = eng::Vec2(1284.4f, 682.09f);
     if (!initFrame(scene, frame)) return false;
     mBadges = badges;
-    sLive.push_back(this);
+    Mailboxes::join(this, mScene);
 
     mList = GMCulledListView::create();
     if (!mList) return false;
@@ -87,35 +88,18 @@ bool GMEmailUI::init(GMBaseScene* scene, const eng::Vector<eng::Label*>& badges)
     return true;
 }
 
-GMEmailUI::~GMEmailUI() { std::erase(sLive, this); }
-
-std::vector<GMEmailUI*> GMEmailUI::mailboxesOfScreen()
-{
-    std::vector<GMEmailUI*> boxes{this};
-    for (GMEmailUI* box : sLive)
-        if (box != this && box->mScene == mScene) boxes.push_back(box);
-    return boxes;
-}
+GMEmailUI::~GMEmailUI() { Mailboxes::leave(this); }
 
 void GMEmailUI::onEnter()
 {
     GMLargePanel::onEnter();
-    if (mScene) {
-        // The handlers find a live mailbox of their screen when a reply comes: the one that
-        // registered them may be gone by then.
-        GMBaseScene* scene = mScene;
-        auto anyBox = [scene]() -> GMEmailUI* {
-            for (GMEmailUI* box : sLive)
-                if (box->mScene == scene) return box;
-            return nullptr;
-        };
-        mScene->addGMEvent(CMD_MAIL_LIST, [anyBox](const GMJsonMessage& m) {
-            if (GMEmailUI* box = anyBox()) box->onGMEventEmailList(m);
-        });
-        mScene->addGMEvent(CMD_MAIL_READ, [anyBox](const GMJsonMessage& m) {
-            if (GMEmailUI* box = anyBox()) box->onGMEventEmailDetail(m);
-        });
-    }
+    // The list and the texts are shared: one mailbox reads a reply and shows it in all of them.
+    Mailboxes::listen(mScene, CMD_MAIL_LIST, [](const std::vector<GMEmailUI*>& boxes, const GMJsonMessage& m) {
+        boxes.front()->onGMEventEmailList(m);
+    });
+    Mailboxes::listen(mScene, CMD_MAIL_READ, [](const std::vector<GMEmailUI*>& boxes, const GMJsonMessage& m) {
+        boxes.front()->onGMEventEmailDetail(m);
+    });
     if (mVecData.empty()) GMSendData::getInstance()->getEmails();
     else initEmailList();
 }
@@ -288,13 +272,13 @@ void GMEmailUI::onGMEventEmailList(const GMJsonMessage& message)
         mVecData.push_back(std::move(mail));
         return true;
     });
-    for (GMEmailUI* box : mailboxesOfScreen()) box->initEmailList();
+    for (GMEmailUI* box : Mailboxes::of(mScene)) box->initEmailList();
 }
 
 void GMEmailUI::onGMEventEmailDetail(const GMJsonMessage& message)
 {
     if (mScene) mScene->forceCloseAllDialog();
-    const std::vector<GMEmailUI*> boxes = mailboxesOfScreen();
+    const std::vector<GMEmailUI*> boxes = Mailboxes::of(mScene);
     for (GMEmailUI* box : boxes) box->setRowsLocked(false);
     if (!message.getSuccess()) {
         if (mScene) mScene->showGMToast(message.readDataReceiver());

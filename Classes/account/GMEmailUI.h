@@ -76,13 +76,8 @@ private:
     void cbInsert(int index);
     void cbInsertSuccess(int index);
     void setRowsLocked(bool locked);
-    // The mailboxes of the screen, this one first.
-    std::vector<GMEmailUI*> mailboxesOfScreen();
     // A mail's text has been filed: shown when this box has that mail open.
     void textArrived(int index);
-
-    // Every mailbox alive, for the screen's handlers.
-    static std::vector<GMEmailUI*> sLive;
 
     eng::Vector<eng::Label*> mBadges;
     eng::RefPtr<eng::ui::ListView> mList;

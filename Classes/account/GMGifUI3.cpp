@@ -8,6 +8,7 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMRowCap.h"
+#include "Classes/core/GMScreenPanels.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
@@ -21,17 +22,10 @@
 
 #include <algorithm>
 
-std::vector<GMGifUI3*> GMGifUI3::sLive;
+// The header bar and game selection each keep a gift panel: every one of the screen follows the list.
+using GiftPanels = GMScreenPanels<GMGifUI3>;
 
-GMGifUI3::~GMGifUI3() { std::erase(sLive, this); }
-
-std::vector<GMGifUI3*> GMGifUI3::panelsOf(const GMBaseScene* scene)
-{
-    std::vector<GMGifUI3*> out;
-    for (GMGifUI3* panel : sLive)
-        if (panel->mScene == scene) out.push_back(panel);
-    return out;
-}
+GMGifUI3::~GMGifUI3() { GiftPanels::leave(this); }
 
 GMGifUI3* GMGifUI3::create(GMBaseScene* scene, const eng::Vector<eng::Label*>& badges)
 {
@@ -48,7 +42,6 @@ void GMGifUI3::registerInRegistry()
 bool GMGifUI3::init(GMBaseScene* scene, const eng::Vector<eng::Label*>& badges)
 {
     mBadges = badges;
-    sLive.push_back(this);
     Frame frame;
     frame.size = eng::Size(1134, 703);
     frame.title = "QUÀ TẶNG";
@@ -56,6 +49,7 @@ bool GMGifUI3::init(GMBaseScene* scene, const eng::Vector<eng::Label*>& badges)
     frame.innerSize = eng::Size(1070, 577);
     frame.closePosition = eng::Vec2(1117.32f, 683.38f);
     if (!initFrame(scene, frame)) return false;
+    GiftPanels::join(this, mScene);
     setPosition(eng::Vec2(667, 360));
     return true;
 }
@@ -64,18 +58,8 @@ void GMGifUI3::onEnter()
 {
     GMLargePanel::onEnter();
     if (!mScene) return;
-    if (!mRegistered && !mScene->hasGMEvent(CMD_GIFT_LIST)) {
-        mRegistered = true;
-        // Kept by the handlers only as long as they are the screen's: the panels they reach are
-        // looked up among the live ones when a message comes.
-        GMBaseScene* scene = mScene;
-        mScene->addGMEvent(CMD_GIFT_LIST, [scene](GMJsonMessage m) {
-            for (GMGifUI3* panel : panelsOf(scene)) panel->onGMEventLIST_EVENT(m);
-        });
-        mScene->addGMEvent(EVENT_REMOVE_GIT, [scene](GMJsonMessage m) {
-            for (GMGifUI3* panel : panelsOf(scene)) panel->onGMEventRemove(m);
-        });
-    }
+    GiftPanels::listenEach(mScene, CMD_GIFT_LIST, &GMGifUI3::onGMEventLIST_EVENT);
+    GiftPanels::listenEach(mScene, EVENT_REMOVE_GIT, &GMGifUI3::onGMEventRemove);
     if (mGifts.empty()) GMSendData::getInstance()->getListGIT();
     else initGifUI3List();
 }

@@ -60,14 +60,8 @@ public:
 private:
     GMGifUI3() = default;
 
-    // The screen's handlers reach every gift panel of the screen (the header bar and game
-    // selection each keep one, and a code has one handler per screen).
-    static std::vector<GMGifUI3*> sLive;
-    static std::vector<GMGifUI3*> panelsOf(const GMBaseScene* scene);
-
     eng::Vector<eng::Label*> mBadges;
     std::vector<GM_GIF3_DATA> mGifts;
     eng::ui::ListView* mListView = nullptr;  // child, rebuilt with the rows
     std::vector<eng::ui::ImageView*> mRows;  // items of the list view
-    bool mRegistered = false;
 };

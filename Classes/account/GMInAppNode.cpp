@@ -1,4 +1,5 @@
 #include "Classes/account/GMInAppNode.h"
+#include "Classes/core/GMScreenPanels.h"
 
 #include "Classes/account/GMCashPanelParts.h"
 #include "Classes/core/GMBaseScene.h"
@@ -45,13 +46,8 @@ const std::string kPurchaseTime = std::string("pur") + "chaseT" + "ime";
 const std::string kPurchaseToken = std::string("pur") + "chaseT" + "oken";
 
 // Every page alive, so that a product list reaches all of them, and the page whose order is under
-// way, which the order's reply belongs to whichever page's handler the screen calls.
-// Never destroyed: pages still alive at exit leave it after every static is gone.
-std::vector<GMInAppNode*>& livePages()
-{
-    static auto* pages = new std::vector<GMInAppNode*>();
-    return *pages;
-}
+// way, which the order's reply belongs to.
+using StorePages = GMScreenPanels<GMInAppNode>;
 GMInAppNode* gBuyer = nullptr;
 
 // Receipts whose check is on its way, so that a page built meanwhile does not send them twice.
@@ -182,8 +178,7 @@ GMInAppNode* GMInAppNode::create(GMBaseScene* scene)
 
 GMInAppNode::~GMInAppNode()
 {
-    auto& pages = livePages();
-    pages.erase(std::remove(pages.begin(), pages.end(), this), pages.end());
+    StorePages::leave(this);
     if (gBuyer == this) gBuyer = nullptr;
 }
 
@@ -191,7 +186,7 @@ bool GMInAppNode::init(GMBaseScene* scene)
 {
     if (!eng::Node::init()) return false;
     mScene = scene;
-    livePages().push_back(this);
+    StorePages::join(this, scene);
     // Built now so that the page shows its tiles (off) while the records are asked for.
     initUI();
     if (mIAPdata1.key.empty() || mIAPdata2.key.empty()) GMSendData::getInstance()->requestIAPInfo();
@@ -202,13 +197,23 @@ bool GMInAppNode::init(GMBaseScene* scene)
     return true;
 }
 
+void GMInAppNode::setGMSceneTarget(GMBaseScene* scene)
+{
+    mScene = scene;
+    StorePages::join(this, scene);
+}
+
 void GMInAppNode::onEnter()
 {
     eng::Node::onEnter();
-    if (mScene) {
-        mScene->addGMEvent(CMD_STORE_PURCHASE, [this](const GMJsonMessage& m) { onGMEventResponseIAPInit(m); });
-        mScene->addGMEvent(CMD_STORE_PRODUCTS, [this](const GMJsonMessage& m) { onGMEventResponseIAPInfo(m); });
-    }
+    StorePages::listen(mScene, CMD_STORE_PURCHASE, [](const std::vector<GMInAppNode*>& pages, const GMJsonMessage& m) {
+        // The order belongs to the page of this screen that asked.
+        GMInAppNode* buyer = StorePages::contains(pages, gBuyer) ? gBuyer : pages.front();
+        buyer->onGMEventResponseIAPInit(m);
+    });
+    StorePages::listen(mScene, CMD_STORE_PRODUCTS, [](const std::vector<GMInAppNode*>& pages, const GMJsonMessage& m) {
+        pages.front()->onGMEventResponseIAPInfo(m);
+    });
 }
 
 std::string GMInAppNode::productName(int index) { return index == 1 ? "tier1" : "tier2"; }
@@ -324,7 +329,7 @@ void GMInAppNode::onGMEventResponseIAPInfo(const GMJsonMessage& message)
             if (!r.key.empty() && r.key == second) mIAPdata2 = r;
         }
     }
-    for (GMInAppNode* page : livePages()) page->initUI();
+    for (GMInAppNode* page : StorePages::all()) page->initUI();
 }
 
 void GMInAppNode::requestServerIAPInit(int index)
@@ -341,8 +346,6 @@ void GMInAppNode::requestServerIAPInit(int index)
 
 void GMInAppNode::onGMEventResponseIAPInit(const GMJsonMessage& message)
 {
-    // The screen calls the page that registered first; the order belongs to the page that asked.
-    if (gBuyer && gBuyer != this && gBuyer->mScene == mScene) return gBuyer->onGMEventResponseIAPInit(message);
     if (mScene) mScene->forceCloseAllDialog();
     if (!message.getSuccess()) {
         toast(message.readDataReceiver());

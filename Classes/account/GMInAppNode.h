@@ -61,7 +61,7 @@ public:
     void onEnter() override;
 
     GMBaseScene* getGMSceneTarget() const { return mScene; }
-    void setGMSceneTarget(GMBaseScene* scene) { mScene = scene; }
+    void setGMSceneTarget(GMBaseScene* scene);
 
     void initUI();
     void createItemIAP(const std::string& price, int index, double amount, bool currency);

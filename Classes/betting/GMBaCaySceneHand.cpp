@@ -155,7 +155,9 @@ void GMBaCayScene::onGMEventBET(const GMJsonMessage& message)
     if (!message.getSuccess()) {
         const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
         showGMToast(parts.empty() ? std::string() : parts[0]);
-        if (mUserMe && mUserMe->getGMUserData().inDeal && !mIsPlaying) {
+        // "1108" has already marked the hand as played, so the open bet phase is what says the
+        // player may still bet.
+        if (mUserMe && mUserMe->getGMUserData().inDeal && mBetPhaseOpen) {
             if (mBtnDatCuoc) mBtnDatCuoc->setVisible(true);
             if (mSlider) mSlider->setVisible(true);
         }

@@ -119,7 +119,6 @@ void GMLiengScene::onEnter()
     createCheckbox();
     AlwaysCall = AlwaysFold = IsOut = RegisterOut = IsGetChipEndGame = false;
     FirstTurn = true;
-    addGMEventUpdateDisPlayMoney();
 }
 
 void GMLiengScene::buildSeats()

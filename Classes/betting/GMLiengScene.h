@@ -199,6 +199,7 @@ public:
 
 protected:
     GMLiengScene() = default;
+    bool seatHoldsMoneyBrought() const override { return true; }
 
 private:
     void buildSeats();

@@ -137,7 +137,6 @@ void PokerScene::onEnter()
     bar->setVisible(false);
     addChild(bar, 99);
     bottomBar = bar;
-    addGMEventUpdateDisPlayMoney();
 }
 
 void PokerScene::buildSeats()

@@ -206,6 +206,7 @@ public:
 
 protected:
     PokerScene() = default;
+    bool seatHoldsMoneyBrought() const override { return true; }
 
 private:
     void buildSeats();

@@ -9,6 +9,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMLoginReply.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMReconnectBase.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSupport.h"
@@ -196,10 +197,7 @@ void GMBaseScene::onGMEventUpdateMoneyFromServer(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
     GMJsonMessageData data(message.readDataReceiver());
-    const double userId = data.readDouble();
-    const double money1 = data.readDouble();
-    const double money2 = data.readDouble();
-    if (userId == me().mUserID) GMCommon::getInstance()->notificationUpdateMoney(money1, money2);
+    if (data.readDouble() == me().mUserID) GMOwnMoney::publishNextPair(data);
 }
 
 void GMBaseScene::onGMEventServerMessage(const GMJsonMessage& message)

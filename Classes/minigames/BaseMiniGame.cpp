@@ -24,6 +24,15 @@ bool BaseMiniGame::init(GMBaseScene* scene)
     return true;
 }
 
+GMBaseScene* BaseMiniGame::screenOf(eng::Node* node)
+{
+    for (eng::Node* up = node ? node->getParent() : nullptr; up; up = up->getParent()) {
+        if (auto* window = dynamic_cast<BaseMiniGame*>(up)) return window->getGMSceneTarget();
+        if (auto* screen = dynamic_cast<GMBaseScene*>(up)) return screen;
+    }
+    return nullptr;
+}
+
 void BaseMiniGame::doLoadResourcePlist()
 {
     GMImageManager* images = GMImageManager::getInstance();

@@ -29,6 +29,10 @@ public:
     virtual int getMiniZoder() const { return mMiniZoder; }
     virtual GMBaseScene* getGMSceneTarget() const { return mSceneTarget; }
     virtual void setGMSceneTarget(GMBaseScene* scene) { mSceneTarget = scene; }
+    // The screen a node shows on now: the target of the window it sits in (a window carried to
+    // the next screen is retargeted, its children are not told), else the screen it is a child
+    // of; null off any screen. For children that register on the screen when they enter.
+    static GMBaseScene* screenOf(eng::Node* node);
     // Builds the user interface once every listed sheet is loaded; a window joins the manager here.
     virtual void loadFinish() {}
     // Appends to mListPlist the sheet files the window needs (popups need none).

@@ -25,7 +25,6 @@ namespace {
 constexpr float kPanelWidth = 363, kPanelHeight = 550;
 constexpr float kListWidth = 343, kListHeight = 465;
 constexpr float kInputWidth = 220, kInputHeight = 50;
-const char* const kBannedWords[] = {"dkm", "lon", "dit", "djt", "buoi", "vl", "vkl"};
 
 }  // namespace
 
@@ -119,55 +118,9 @@ void GMMiniChat::setDragTarget(BaseMiniGame* window, eng::Node* board)
     mBoard = board;
 }
 
-void GMMiniChat::repareMessageChat(std::string& text)
-{
-    GMCommon::toLower(text);
-    for (const char* word : kBannedWords) GMCommon::replaceString(text, word, "***");
-    std::erase_if(text, [](char c) { return c == '\t' || c == '\n' || c == '"' || c == '\\'; });
-}
-
-eng::Color3B GMMiniChat::GetColorsChat(const std::string& text, bool channelRangeCheck)
-{
-    const std::vector<std::string> parts = GMCommon::splitString(text, "#");
-    if (parts.size() != 3) return eng::Color3B::WHITE;
-    uint8_t channel[3] = {255, 255, 255};
-    for (int i = 0; i < 3; ++i) {
-        const long value = std::strtol(parts[i].c_str(), nullptr, 10);
-        if (!channelRangeCheck || (value >= 0 && value <= 255)) channel[i] = static_cast<uint8_t>(value & 0xFF);
-    }
-    return eng::Color3B(channel[0], channel[1], channel[2]);
-}
-
-GMMiniChat::ServerLine GMMiniChat::readServerLine(GMJsonMessageData& fields, bool channelRangeCheck,
-                                                  const eng::Color3B& whiteName)
-{
-    ServerLine line;
-    line.name = fields.readUTF();
-    line.message = fields.readUTF();
-    std::string nameColour = fields.readUTF();
-    std::string messageColour = fields.readUTF();
-    // Colours carried inside the message: "name colour!@!message colour!@!text".
-    std::vector<std::string> parts;
-    for (size_t from = 0;;) {
-        const size_t at = line.message.find(kEmbeddedColours, from);
-        parts.push_back(line.message.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) break;
-        from = at + std::string(kEmbeddedColours).size();
-    }
-    if (parts.size() == 3 && nameColour.empty() && messageColour.empty()) {
-        nameColour = parts[0];
-        messageColour = parts[1];
-        line.message = parts[2];
-    }
-    line.nameColour = GetColorsChat(nameColour, channelRangeCheck);
-    if (line.nameColour == eng::Color3B::WHITE) line.nameColour = whiteName;
-    line.messageColour = GetColorsChat(messageColour, channelRangeCheck);
-    return line;
-}
-
 void GMMiniChat::addServerLine(GMJsonMessageData& fields)
 {
-    const ServerLine line = readServerLine(fields, mSettings.channelRangeCheck, mSettings.whiteName);
+    const GMChatRules::ServerLine line = GMChatRules::readServerLine(fields, mSettings.channelRangeCheck, mSettings.whiteName);
     addChat(line.name, line.message, line.nameColour, line.messageColour);
 }
 
@@ -188,7 +141,7 @@ void GMMiniChat::addChat(const std::string& name, const std::string& message, co
                          const eng::Color3B& messageColour)
 {
     if (!mList) return;
-    const std::string prefix = GMCommon::cutString(name, kNameBytes) + kPrefixGap;
+    const std::string prefix = GMCommon::cutString(name, kNameBytes) + GMChatRules::kPrefixGap;
     eng::Label* text = eng::Label::createWithTTF(prefix + message, kFontSystem3Medium, 20, eng::Size(kListWidth, 0));
     if (!text) return;
     text->setColor(messageColour);

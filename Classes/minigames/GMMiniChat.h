@@ -4,6 +4,7 @@
 // Each game sets its own rules through Settings.
 #pragma once
 
+#include "Classes/core/GMChatRules.h"
 #include "Classes/ui/GMImageViewFrame.h"
 #include "engine/base/Color.h"
 
@@ -27,9 +28,7 @@ class GMMiniChat : public GMImageViewFrame
 {
 public:
     static constexpr size_t kMaxLines = 101;
-    static constexpr int kNameBytes = 12;
-    static constexpr char kPrefixGap[] = " :  ";
-    static constexpr char kEmbeddedColours[] = "!@!";
+    static constexpr int kNameBytes = GMChatRules::kNameBytes;
 
     struct Settings
     {
@@ -48,24 +47,13 @@ public:
     // The board the panel drags and the window it brings to the front.
     void setDragTarget(BaseMiniGame* window, eng::Node* board);
 
-    // The game's chat filter: lower case, the seven banned words to "***", then no tabs, line
-    // feeds, double quotes or backslashes.
-    static void repareMessageChat(std::string& text);
-    // "r#g#b" to a colour; white unless the text has exactly three parts.
-    static eng::Color3B GetColorsChat(const std::string& text, bool channelRangeCheck);
-    eng::Color3B colourOf(const std::string& text) const { return GetColorsChat(text, mSettings.channelRangeCheck); }
-
-    // One server line read: name, message, name colour, message colour; colours carried inside
-    // the message ("name colour!@!message colour!@!text") when both colour fields are empty; a
-    // name whose colour comes out white takes `whiteName`. The slot scene's chat reads the same.
-    struct ServerLine
+    // The game's chat filter and colours (GMChatRules::cleanForSending, GMChatRules::colour).
+    static void repareMessageChat(std::string& text) { GMChatRules::cleanForSending(text); }
+    static eng::Color3B GetColorsChat(const std::string& text, bool channelRangeCheck)
     {
-        std::string name;
-        std::string message;
-        eng::Color3B nameColour;
-        eng::Color3B messageColour;
-    };
-    static ServerLine readServerLine(GMJsonMessageData& fields, bool channelRangeCheck, const eng::Color3B& whiteName);
+        return GMChatRules::colour(text, channelRangeCheck);
+    }
+    eng::Color3B colourOf(const std::string& text) const { return GetColorsChat(text, mSettings.channelRangeCheck); }
     // One server line added.
     void addServerLine(GMJsonMessageData& fields);
     // A whole history: records at SEPERATOR_ARRAY, added in record order.

@@ -4,6 +4,8 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMButtonFrameWithLabel.h"
+#include "Classes/ui/GMPanelFrame.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ImageView.h"
 
@@ -20,42 +22,24 @@ eng::ui::ImageView* MiniPopupParts::picture(const char* file, const eng::Size& s
 
 eng::ui::ImageView* MiniPopupParts::dialog(eng::Node* popup, const eng::Size& size)
 {
-    eng::ui::ImageView* view = picture(kDialogPicture, size);
-    view->setPosition(eng::Vec2(667, 360));
-    popup->addChild(view);
-    GMCommon::autoScaleNode(view);
-    return view;
+    return GMPanelFrame::addDialogPicture(popup, size);
 }
 
 eng::ui::ImageView* MiniPopupParts::inner(eng::Node* dialog, const eng::Size& size, const eng::Vec2& at, bool fromCorner)
 {
-    eng::ui::ImageView* view = picture(kInnerPicture, size);
-    if (fromCorner) view->setAnchorPoint(eng::Vec2::ZERO);
-    view->setPosition(at);
-    dialog->addChild(view);
-    return view;
+    return GMPanelFrame::addInnerPicture(dialog, size, at, fromCorner);
 }
 
 eng::Sprite* MiniPopupParts::title(eng::Node* dialog, const std::string& text, float y)
 {
-    eng::Sprite* plate = GMDialogParts::sprite(kKeySysDialog, "sys_title_com.png");
-    plate->setPosition(eng::Vec2(dialog->getContentSize().width / 2, y));
-    dialog->addChild(plate, 99);
-    if (eng::Label* label = eng::Label::createWithTTF(text, kFontSystem3Bold, 32)) {
-        label->setPosition(eng::Vec2(247.77f, 29.09f));
-        plate->addChild(label);
-    }
-    return plate;
+    return GMPanelFrame::addTitlePlate(dialog, text, eng::Vec2(dialog->getContentSize().width / 2, y), 32);
 }
 
 GMButtonFrame* MiniPopupParts::closeButton(eng::Node* dialog, const eng::Vec2& at, std::function<void()> onClose)
 {
-    GMButtonFrame* button = GMButtonFrame::create(kKeySysDialog, "sys_close2.png");
+    GMButtonFrame* button = GMPanelFrame::createCloseButton(at, std::move(onClose));
+    if (!button) return nullptr;
     button->setName("mini_popup_close");
-    button->setPosition(at);
-    button->addTouchEventListener([onClose](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-        if (type == eng::ui::Widget::TouchEventType::ENDED) onClose();
-    });
     dialog->addChild(button, 100);
     return button;
 }

@@ -335,10 +335,12 @@ PhomMelds2 GMLogicPhom2::filterPhom(const PhomMelds2& melds, const PhomCards2&) 
         return out;
     }
 
-    std::vector<bool> spoiled(melds.size(), false);
+    // Each meld is judged when its turn comes, after the earlier melds took back what they could
+    // not spare: a later meld that lost a card but still stands (a set of four, a run losing an
+    // end) is kept, one the loss broke is left out.
     for (size_t i = 0; i < melds.size(); ++i) {
         GMPhomObject2* meld = melds[i];
-        if (!spoiled[i] && checkValidPhom(meld)) out.pushBack(meld);
+        if (checkValidPhom(meld)) out.pushBack(meld);
         for (size_t j = i + 1; j < melds.size(); ++j) {
             GMPhomObject2* later = melds[j];
             eng::RefPtr<PhomCard2> shared(getSharedCard(meld, later));
@@ -346,7 +348,6 @@ PhomMelds2 GMLogicPhom2::filterPhom(const PhomMelds2& melds, const PhomCards2&) 
             meld->getCards().eraseObject(shared);
             if (checkValidPhom(meld) && checkValidPhom(later)) continue;
             giveBack(meld, later, shared);
-            spoiled[j] = true;
         }
     }
     return out;

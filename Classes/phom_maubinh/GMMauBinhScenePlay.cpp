@@ -280,8 +280,12 @@ void GMMauBinhScene::showDescriptionChi(GMChiData chi1, GMChiData chi2, GMChiDat
     if (chi1.type == chi2.type && chi3.cards.size() == 3) {
         const auto& c = chi3.cards;
         const int v0 = c.at(0)->getNumCard(), v1 = c.at(1)->getNumCard(), v2 = c.at(2)->getNumCard();
+        // Only a straight or a straight flush behind can raise the front to a run; anywhere else
+        // the ace of A-2-3 stays high, or a front holding it would compare as the weakest.
+        const bool runRaise = chi1.type == kChiStraight || chi1.type == kChiRoyalFlush;
         bool run = false;
-        if (v2 != 1) {
+        if (!runRaise) {
+        } else if (v2 != 1) {
             run = v0 + 1 == v1 && v1 + 1 == v2;
         } else if ((v0 == 12 && v1 == 13) || (v0 == 2 && v1 == 3)) {
             run = true;

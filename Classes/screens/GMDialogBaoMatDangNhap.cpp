@@ -1,5 +1,7 @@
 #include "Classes/screens/GMDialogBaoMatDangNhap.h"
 
+#include "Classes/ui/GMPanelFrame.h"
+
 #include "Classes/account/GMOtpCode.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
@@ -56,28 +58,13 @@ GMDialogBaoMatDangNhap* GMDialogBaoMatDangNhap::create(GMBaseScene* scene)
 bool GMDialogBaoMatDangNhap::init(GMBaseScene* scene)
 {
     if (!GMDialog::init(scene)) return false;
-    loadTexture("loading/load_sys_dialog4.png");
-    ignoreContentAdaptWithSize(false);
-    setContentSize(eng::Size(1134, 653));
-    setEnableCloseButton(false);
-    setGMTitle(withOtpWord(text("vostral_baomat_title")));
-    if (getTitleStrip()) getTitleStrip()->setPosition(getContentSize().width / 2, 630.45f);
+    GMPanelFrame::framePanel(this, eng::Size(1134, 653), withOtpWord(text("vostral_baomat_title")),
+                             eng::Vec2(1134 / 2.0f, 630.45f));
     setEnableConfirmButton(false);
     setPosition(eng::Vec2(667, 360));
-
-    if (eng::ui::ImageView* inner = eng::ui::ImageView::create("loading/load_sys_dialog4c.png")) {
-        inner->ignoreContentAdaptWithSize(false);
-        inner->setContentSize(eng::Size(1070, 527));
-        inner->setAnchorPoint(eng::Vec2::ZERO);
-        inner->setPosition(eng::Vec2(31.32f, 28.27f));
-        addChild(inner);
-    }
-    mBtnNo = GMButtonFrameWithLabel::create(kKeySysDialog, "sys_close2.png", kKeySysDialog, "sys_close2.png");
-    if (mBtnNo) {
-        mBtnNo->setPosition(eng::Vec2(1117.32f, 633.38f));
-        addChild(mBtnNo.get());
-        GMDialogParts::onPress(mBtnNo.get(), [this] { forceCloseWithCallBack(); });
-    }
+    GMPanelFrame::addInnerBackground(this, eng::Vec2(31.32f, 28.27f), eng::Size(1070, 527));
+    mBtnNo = GMPanelFrame::createCloseButton(eng::Vec2(1117.32f, 633.38f), [this] { forceCloseWithCallBack(); });
+    if (mBtnNo) addChild(mBtnNo.get());
 
     eng::Node* container = eng::Node::create();
     addChild(container);

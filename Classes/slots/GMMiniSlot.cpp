@@ -15,6 +15,7 @@
 #include "Classes/slots/GMSlotConstants.h"
 #include "Classes/slots/SlotChonDongPopup.h"
 #include "Classes/slots/SlotHuongDanPopup.h"
+#include "Classes/slots/SlotEffectRunner.h"
 #include "Classes/slots/SlotLineTables.h"
 #include "Classes/slots/SlotListPopup.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -215,7 +216,8 @@ void GMMiniSlot::initRoller()
     if (mLinePopup) mLinePopup->setLines(lines, lines);
 
     GMSendDataMiniGame::getInstance()->slot_Subscribe(mTheme.game);
-    mPotClock = 0;
+    const int game = mTheme.game;
+    mPot.setAsk([game] { GMSendDataMiniGame::getInstance()->slot_JAckValues(game); });
     updateHuvang1s(-1);
     schedule([this](float dt) { updateHuvang1s(dt); }, "updateHuvang1s");
 }
@@ -263,16 +265,8 @@ void GMMiniSlot::subscribeRequest()
 
 void GMMiniSlot::updateHuvang1s(float seconds)
 {
-    if (seconds < 0) {
-        GMSendDataMiniGame::getInstance()->slot_JAckValues(mTheme.game);
-        mPotClock = 0;
-        return;
-    }
-    mPotClock += seconds;
-    if (mPotClock >= kPotPollSeconds) {
-        GMSendDataMiniGame::getInstance()->slot_JAckValues(mTheme.game);
-        mPotClock = 0;
-    }
+    if (seconds < 0) mPot.askNow();
+    else mPot.tick(seconds);
 }
 
 bool GMMiniSlot::readPots(const std::string& jackpots)
@@ -300,15 +294,7 @@ void GMMiniSlot::onGMEventUpdateHu(const std::string& jackpots)
 
 void GMMiniSlot::updateJackValues(double value, bool animate)
 {
-    if (!mPotLabel || value == mShownPot) return;
-    const double last = mShownPot;
-    mShownPot = value;
-    mPotLabel->stopAllActions();
-    if (last > 0 && animate) {
-        if (GMActionTextMoney* count = GMActionTextMoney::create(0.5f, last, value, false)) mPotLabel->runAction(count);
-        return;
-    }
-    mPotLabel->setString(GMCommon::addDot(value));
+    if (SlotPot::show(mPotLabel, mShownPot, value, animate)) mShownPot = value;
 }
 
 void GMMiniSlot::onGMEventQuay(bool success, const std::string& fields)
@@ -381,18 +367,11 @@ float GMMiniSlot::showResult()
     return hold;
 }
 
-void GMMiniSlot::runEffect(eng::Sprite* effect, double won, const std::vector<std::pair<float, float>>& steps)
+void GMMiniSlot::runEffect(eng::Sprite* effect, double won, const SlotEffectRunner::Steps& steps)
 {
     if (!effect) return;
-    if (auto* money = dynamic_cast<eng::Label*>(effect->getChildByName("lbMoney")))
-        money->setString("+" + GMCommon::addDot(std::trunc(won)));
-    effect->stopAllActions();
-    effect->setVisible(true);
-    effect->setScale(0);
-    eng::Vector<eng::FiniteTimeAction*> actions;
-    for (const auto& [seconds, scale] : steps) actions.pushBack(eng::ScaleTo::create(seconds, scale));
-    actions.pushBack(eng::Hide::create());
-    effect->runAction(eng::Sequence::create(actions));
+    SlotEffectRunner::setAmount(effect, "+" + GMCommon::addDot(std::trunc(won)));
+    SlotEffectRunner::play(effect, steps);
 }
 
 // ---- controls ----

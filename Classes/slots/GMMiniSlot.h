@@ -8,6 +8,8 @@
 #include "Classes/minigames/BaseMiniGame.h"
 #include "Classes/minigames/GMMiniSlotWindow.h"
 #include "Classes/slots/GMSlotDelegate.h"
+#include "Classes/slots/SlotEffectRunner.h"
+#include "Classes/slots/SlotPot.h"
 #include "Classes/slots/SlotSpinResult.h"
 
 #include <array>
@@ -29,7 +31,7 @@ class GMMiniSlot : public BaseMiniGame, public GMSlotDelegate, public GMMiniSlot
 {
 public:
     static constexpr std::array<double, 3> kBets = {100, 1000, 10000};
-    static constexpr float kPotPollSeconds = 2.0f;
+    static constexpr float kPotPollSeconds = SlotPot::kPollSeconds;
     static constexpr float kToastSeconds = 2.5f;
     static constexpr char kNameToast[] = "gm_toast";
 
@@ -122,7 +124,7 @@ private:
     void autoSpinOff();
     // Reads "a,b,c" into the room pots; false (nothing changed) for another number of parts.
     bool readPots(const std::string& jackpots);
-    void runEffect(eng::Sprite* effect, double won, const std::vector<std::pair<float, float>>& steps);
+    void runEffect(eng::Sprite* effect, double won, const SlotEffectRunner::Steps& steps);
     void openList(bool history);
 
     Theme mTheme;
@@ -147,7 +149,7 @@ private:
     eng::Sprite* mEffects[4] = {};  // win, jackpot, big win, super win
     std::array<double, 3> mRoomPots = {0, 0, 0};
     double mShownPot = 0;
-    float mPotClock = 0;
+    SlotPot mPot;
     int mWinClass = 0;
     int mSpinRoom = 0;  // the room the spin under way was sent in
 };

@@ -8,6 +8,8 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/slots/GMSlotDelegate.h"
 #include "Classes/slots/SlotBonusRules.h"
+#include "Classes/slots/SlotEffectRunner.h"
+#include "Classes/slots/SlotPot.h"
 #include "Classes/slots/SlotSceneRules.h"
 #include "Classes/slots/SlotSpinResult.h"
 
@@ -162,7 +164,7 @@ private:
     void initRoller();
     void initEffects();
     // A class picture's animation: its dim panel shown, scale 0 to 1 in 0.2 s, then the steps.
-    void runClassEffect(eng::Node* picture, double win, const std::vector<std::pair<float, float>>& steps);
+    void runClassEffect(eng::Node* picture, double win, const SlotEffectRunner::Steps& steps);
     // After a result without bonus game, or when a bonus ends: win label, double-up, money.
     void finishResult(double shownWin);
     // The bonus picture's animation, then `open`.
@@ -174,6 +176,8 @@ private:
     void onX2Finish(double amount);
     void buildLayout();
     GMButtonFrame* button(const char* frame, eng::Node* parent, const eng::Vec2& at, void (GMSlot::*action)());
+    // A picture of the theme's sheet placed in its parent.
+    static eng::Node* themePicture(const char* name, eng::Node* parent, const eng::Vec2& at);
     // The theme's picture list and table of lines.
     std::vector<std::string> symbolNames() const;
 
@@ -210,7 +214,7 @@ private:
     eng::LabelBMFont* mSmallWin = nullptr;
     eng::Node* mFreeSpinEffect = nullptr;
     eng::Node* mFreeSpinBadge = nullptr;
-    float mPollClock = 0;
+    SlotPot mPot;
     double mCharged = 0;
     bool mTrial = false;
     std::string mBonusText;

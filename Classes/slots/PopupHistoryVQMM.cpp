@@ -1,5 +1,8 @@
 #include "Classes/slots/PopupHistoryVQMM.h"
 
+#include "Classes/ui/GMButtonFrameWithLabel.h"
+#include "Classes/ui/GMPanelFrame.h"
+
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
@@ -20,15 +23,6 @@
 namespace {
 
 constexpr float kRowWidth = 1223;
-
-eng::ui::ImageView* stretched(const char* file, const eng::Size& size)
-{
-    eng::ui::ImageView* view = eng::ui::ImageView::create(file);
-    if (!view) return nullptr;
-    view->setScale9Enabled(true);
-    view->setContentSize(size);
-    return view;
-}
 
 }  // namespace
 
@@ -67,15 +61,8 @@ std::string PopupHistoryVQMM::amountText(double amount)
 void PopupHistoryVQMM::loadFinish()
 {
     addLayoutShadow();
-    eng::ui::ImageView* dialog = stretched("loading/load_sys_dialog4.png", eng::Size(1313, 703));
-    eng::ui::ImageView* inner = stretched("loading/load_sys_dialog4c.png", eng::Size(1243, 582));
-    if (!dialog || !inner) return;
-    dialog->setPosition(eng::Vec2(667, 360));
-    GMCommon::autoScaleNode(dialog);
-    addChild(dialog, 1);
-    inner->setAnchorPoint(eng::Vec2::ZERO);
-    inner->setPosition(eng::Vec2(33.81f, 28.77f));
-    dialog->addChild(inner);
+    eng::ui::ImageView* dialog = GMPanelFrame::addDialogPicture(this, eng::Size(1313, 703), 1);
+    eng::ui::ImageView* inner = GMPanelFrame::addInnerPicture(dialog, eng::Size(1243, 582), eng::Vec2(33.81f, 28.77f), true);
 
     mList = eng::ui::ListView::create();
     mList->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
@@ -101,20 +88,9 @@ void PopupHistoryVQMM::loadFinish()
             x += kColumnWidths[i];
         }
     }
-    if (eng::Sprite* title = GMImageManager::getInstance()->sprite(kKeySysDialog, "sys_title_com.png")) {
-        title->setPosition(eng::Vec2(dialog->getContentSize().width / 2, 680.45f));
-        dialog->addChild(title, 99);
-        if (eng::Label* text = eng::Label::createWithTTF("LỊCH SỬ", kFontSystem3Bold, 32)) {
-            text->setPosition(eng::Vec2(247.77f, 29.09f));
-            title->addChild(text);
-        }
-    }
-    if (GMButtonFrame* close = mClose = GMButtonFrame::create(kKeySysDialog, "sys_close2.png")) {
-        close->setPosition(eng::Vec2(1284.4f, 682.09f));
+    GMPanelFrame::addTitlePlate(dialog, "LỊCH SỬ", eng::Vec2(dialog->getContentSize().width / 2, 680.45f), 32);
+    if (GMButtonFrame* close = mClose = GMPanelFrame::createCloseButton(eng::Vec2(1284.4f, 682.09f), [this] { Close(); })) {
         close->setName("sys_close2.png");
-        close->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-            if (type == eng::ui::Widget::TouchEventType::ENDED) Close();
-        });
         dialog->addChild(close, 100);
     }
     MiniGameManager::getInstance()->addEventTouchMiniGame(this);

@@ -8,7 +8,7 @@
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMTextCleaner.h"
-#include "Classes/minigames/GMMiniChat.h"
+#include "Classes/core/GMChatRules.h"
 #include "Classes/slots/SlotChatRules.h"
 #include "Classes/slots/SlotDialogFrame.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -184,7 +184,7 @@ void SlotChatPopup::onSend()
     if (!mEditBox) return;
     std::string text = mEditBox->getText();
     if (text.empty()) return;
-    GMMiniChat::repareMessageChat(text);
+    GMChatRules::cleanForSending(text);
     // No typed control byte may reach the message: a separator would add a field.
     text = GMTextCleaner::clean(text);
     if (!text.empty()) GMSendData::getInstance()->slot_Chat(mGame, text);
@@ -198,7 +198,7 @@ void SlotChatPopup::onGMEventChat(const GMJsonMessage& message)
         addChat("System", fields.readUTF(), kRed, eng::Color3B::WHITE);
         return;
     }
-    const GMMiniChat::ServerLine line = GMMiniChat::readServerLine(fields, true, kGreen);
+    const GMChatRules::ServerLine line = GMChatRules::readServerLine(fields, true, kGreen);
     addChat(line.name, line.message, line.nameColour, line.messageColour);
 }
 
@@ -207,7 +207,7 @@ void SlotChatPopup::onGMEventLichSuChat(const GMJsonMessage& message)
     if (!message.getSuccess() || message.readDataReceiver().empty()) return;
     for (const std::string& record : GMJsonMessageData::split(message.readDataReceiver(), SEPERATOR_ARRAY[0])) {
         GMJsonMessageData fields(record);
-        const GMMiniChat::ServerLine line = GMMiniChat::readServerLine(fields, true, kGreen);
+        const GMChatRules::ServerLine line = GMChatRules::readServerLine(fields, true, kGreen);
         addChat(line.name, line.message, line.nameColour, line.messageColour);
     }
 }
@@ -216,7 +216,7 @@ void SlotChatPopup::addChat(const std::string& name, const std::string& message,
                             const eng::Color3B& messageColour)
 {
     if (!mList) return;
-    const std::string prefix = GMCommon::cutString(name, SlotChatRules::kNameBytes) + GMMiniChat::kPrefixGap;
+    const std::string prefix = GMCommon::cutString(name, GMChatRules::kNameBytes) + GMChatRules::kPrefixGap;
     float height = 0;
     if (eng::Label* measure = eng::Label::createWithTTF(prefix + message, kFontSystem3Medium, 20,
                                                         eng::Size(kListWidth, 0))) {

@@ -1,5 +1,5 @@
 // The slot chat's emoticon codes and the cutting of a message into text and codes, without any
-// widget. The sending filter and the colours are the mini games' chat rules (GMMiniChat).
+// widget. The sending filter, the colours and the line format are the game's chat rules (GMChatRules).
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,6 @@
 namespace SlotChatRules {
 
 constexpr size_t kMaxRows = 101;
-constexpr int kNameBytes = 12;
 constexpr float kEmoticonSize = 25;
 
 // The 21 codes; the picture of code n (from 1) is "chat_emo<n>.png".

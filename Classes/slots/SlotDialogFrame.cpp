@@ -4,24 +4,12 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "engine/scene/Director.h"
-#include "Classes/ui/GMButtonFrame.h"
+#include "Classes/ui/GMButtonFrameWithLabel.h"
+#include "Classes/ui/GMPanelFrame.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
-
-namespace {
-
-eng::ui::ImageView* stretched(const char* file, const eng::Size& size)
-{
-    eng::ui::ImageView* view = eng::ui::ImageView::create(file);
-    if (!view) return nullptr;
-    view->setScale9Enabled(true);
-    view->setContentSize(size);
-    return view;
-}
-
-}  // namespace
 
 SlotDialogFrame SlotDialogFrame::build(eng::ui::Layout* window, const eng::Size& dialogSize, const eng::Size& innerSize,
                                        const eng::Vec2& innerAt, float titleY)
@@ -36,21 +24,9 @@ SlotDialogFrame SlotDialogFrame::build(eng::ui::Layout* window, const eng::Size&
     window->setVisible(false);
 
     SlotDialogFrame frame;
-    eng::ui::ImageView* dialog = stretched("loading/load_sys_dialog4.png", dialogSize);
-    eng::ui::ImageView* inner = stretched("loading/load_sys_dialog4c.png", innerSize);
-    if (!dialog || !inner) return frame;
-    dialog->setPosition(eng::Vec2(667, 360));
-    GMCommon::autoScaleNode(dialog);
-    window->addChild(dialog);
-    inner->setAnchorPoint(eng::Vec2::ZERO);
-    inner->setPosition(innerAt);
-    dialog->addChild(inner);
-    frame.dialog = dialog;
-    frame.inner = inner;
-    if ((frame.title = GMImageManager::getInstance()->sprite(kKeySysDialog, "sys_title_com.png"))) {
-        frame.title->setPosition(eng::Vec2(visible.width / 2, titleY));
-        window->addChild(frame.title, 99);
-    }
+    frame.dialog = GMPanelFrame::addDialogPicture(window, dialogSize);
+    frame.inner = GMPanelFrame::addInnerPicture(frame.dialog, innerSize, innerAt, true);
+    frame.title = GMPanelFrame::addTitlePlate(window, "", eng::Vec2(visible.width / 2, titleY), 30);
     return frame;
 }
 
@@ -58,21 +34,15 @@ GMButtonFrame* SlotDialogFrame::addTitleAndClose(const std::string& titleText, c
                                                  std::function<void()> onClose) const
 {
     if (title) {
-        if (eng::Label* text = eng::Label::createWithTTF(titleText, kFontSystem3Bold, 30)) {
-            text->setPosition(eng::Vec2(247.77f, 29.09f));
-            title->addChild(text);
-        }
+        if (auto* text = dynamic_cast<eng::Label*>(title->getChildByName(GMPanelFrame::kTitleLabel)))
+            text->setString(titleText);
     }
     if (!dialog) return nullptr;
-    GMButtonFrame* close = GMButtonFrame::create(kKeySysDialog, "sys_close2.png");
-    if (!close) return nullptr;
-    close->setPressedActionEnabled(true);
-    close->setZoomScale(0.05f);
-    close->setPosition(closeAt);
-    close->setName("sys_close2.png");
-    close->addClickEventListener([onClose](eng::Ref*) {
+    GMButtonFrame* close = GMPanelFrame::createCloseButton(closeAt, [onClose] {
         if (onClose) onClose();
     });
+    if (!close) return nullptr;
+    close->setName("sys_close2.png");
     dialog->addChild(close);
     return close;
 }

@@ -49,7 +49,6 @@ SlotHuongDanPopup* SlotHuongDanPopup::create(GMBaseScene* scene, int game)
 bool SlotHuongDanPopup::init(GMBaseScene* scene, int game)
 {
     if (!eng::ui::Layout::init()) return false;
-    mScene = scene;
     mGame = game;
     const SlotDialogFrame frame = SlotDialogFrame::build(this, eng::Size(1313, 703), eng::Size(kW, kH),
                                                          eng::Vec2(33.81f, 38.77f), 680.45f);

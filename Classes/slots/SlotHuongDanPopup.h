@@ -15,6 +15,8 @@ class SlotHuongDanPopup : public eng::ui::Layout
 public:
     static constexpr int kMaxTextLines = 5;
 
+    // The paytable asks the screen for nothing, so it keeps no pointer to it: a floating slot's
+    // help travels with its window to the next screen.
     static SlotHuongDanPopup* create(GMBaseScene* scene, int game);
     bool init(GMBaseScene* scene, int game);
 
@@ -42,5 +44,4 @@ private:
     eng::Vector<eng::Node*> mPages;
     int mCurrentPage = 0;
     int mGame = 0;
-    GMBaseScene* mScene = nullptr;  // not owned
 };

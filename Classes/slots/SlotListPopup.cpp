@@ -6,6 +6,7 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSendDataMiniGame.h"
+#include "Classes/minigames/BaseMiniGame.h"
 #include "Classes/slots/SlotDialogFrame.h"
 #include "Classes/ui/GMBaseListView.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -64,7 +65,6 @@ std::string SlotListPopup::replyCommand() const
 bool SlotListPopup::init(GMBaseScene* scene, int game, SlotPopupRules::Kind kind)
 {
     if (!eng::ui::Layout::init()) return false;
-    mScene = scene;
     mGame = game;
     mKind = kind;
     const SlotDialogFrame frame = SlotDialogFrame::build(this, eng::Size(1313, 703), eng::Size(1243, 578),
@@ -87,6 +87,7 @@ bool SlotListPopup::init(GMBaseScene* scene, int game, SlotPopupRules::Kind kind
 void SlotListPopup::onEnter()
 {
     eng::ui::Layout::onEnter();
+    mScene = BaseMiniGame::screenOf(this);
     if (mScene) mScene->addGMEvent(replyCommand(), [this](GMJsonMessage m) { onGMEventReply(m); });
     callbackGetData(0, SlotPopupRules::kRowsPerPage);
 }
@@ -94,6 +95,7 @@ void SlotListPopup::onEnter()
 void SlotListPopup::onExit()
 {
     if (mScene) mScene->removeGMEvent(replyCommand());
+    mScene = nullptr;
     eng::ui::Layout::onExit();
 }
 

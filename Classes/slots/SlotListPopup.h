@@ -18,6 +18,8 @@ class GMJsonMessage;
 class SlotListPopup : public eng::ui::Layout
 {
 public:
+    // The screen it is made for only says where it will show: the handler goes on the screen the
+    // list is on when it enters, which for a floating slot may be a later one.
     static SlotListPopup* create(GMBaseScene* scene, int game, SlotPopupRules::Kind kind);
     bool init(GMBaseScene* scene, int game, SlotPopupRules::Kind kind);
 
@@ -41,7 +43,9 @@ protected:
 private:
     GMBaseListView* mList = nullptr;
     GMButtonFrame* mClose = nullptr;
-    GMBaseScene* mScene = nullptr;  // not owned: the scene holds this list
+    // The screen the reply handler went on when the list entered (that of its window for a
+    // floating slot's list), where it is removed again on exit; not owned.
+    GMBaseScene* mScene = nullptr;
     int mGame = 0;
     int mPage = 0;  // the page last asked for
     SlotPopupRules::Kind mKind = SlotPopupRules::Kind::History;

@@ -1,5 +1,7 @@
 #include "Classes/tables/GMBaseChat.h"
 
+#include "Classes/core/GMChatRules.h"
+
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
@@ -41,17 +43,9 @@ GMBaseChat* GMBaseChat::create(GMBaseScene* scene)
     return eng::autoreleaseIfInitialized(chat, chat->init(scene));
 }
 
-const std::vector<std::string>& GMBaseChat::listChatBanned()
-{
-    static const std::vector<std::string> banned = {"dkm", "lon", "dit", "djt", "buoi", "vl", "vkl"};
-    return banned;
-}
+const std::vector<std::string>& GMBaseChat::listChatBanned() { return GMChatRules::bannedWords(); }
 
-void GMBaseChat::repareMessageChat(std::string& text)
-{
-    GMCommon::toLower(text);
-    for (const std::string& word : listChatBanned()) GMCommon::replaceString(text, word, "***");
-}
+void GMBaseChat::repareMessageChat(std::string& text) { GMChatRules::maskBanned(text); }
 
 std::vector<std::string> GMBaseChat::quickMessages(int zone)
 {

@@ -245,6 +245,7 @@ bool GMBaseGameScene::goToLobby(const std::function<void()>& onEnter)
     if (onEnter) lobby->setCallBackOnEnter(onEnter);
     GMCommon::replaceScene(this, lobby.get());
     GMSendData::getInstance()->enterZone(GMCommon::getInstance()->mMe.mZoneID, 0);
+    if (seatHoldsMoneyBrought()) GMSendData::getInstance()->requestCurrentMoney();
     return true;
 }
 

@@ -182,6 +182,9 @@ protected:
 
     // Closes the settings panel (after stopping what it runs).
     void closeSettingsPanel();
+    // Whether the own seat holds only the money brought to the table: the balance outside changed
+    // unseen while seated, so leaving asks the server for it again.
+    virtual bool seatHoldsMoneyBrought() const { return false; }
 
     bool EnableReadyButton = false;
     bool MeNotEnoughMoney = false;

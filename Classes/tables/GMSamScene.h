@@ -77,6 +77,8 @@ protected:
     bool countsShown() const override { return false; }
     eng::Vector<GMSamCard*> fightersOf(const eng::Vector<GMSamCard*>& group) const override;
     void afterSeatPlayed(GMTLUser* seat) override;
+    // Sam lets a refused chat line pass unseen, as it does a refused join or leave.
+    bool showsRefusedChat() const override { return false; }
 
 private:
     void initButtonSam();

@@ -183,6 +183,8 @@ protected:
     virtual eng::Vector<GMSamCard*> fightersOf(const eng::Vector<GMSamCard*>& group) const = 0;
     // Another seat's play reached the table.
     virtual void afterSeatPlayed(GMTLUser*) {}
+    // Whether a refused chat line shows the server's text in a dialog.
+    virtual bool showsRefusedChat() const { return true; }
 
     // Dims what cannot beat the table's last group; true when something can.
     bool dimWhatCannotFight();

@@ -219,7 +219,7 @@ void GMShedTableScene::onGMEventChangeSetting(const GMJsonMessage& message)
 void GMShedTableScene::onGMEventChat(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) {
-        showDialogServer(message.readDataReceiver(), {});
+        if (showsRefusedChat()) showDialogServer(message.readDataReceiver(), {});
         return;
     }
     GMJsonMessageData data(message.readDataReceiver());

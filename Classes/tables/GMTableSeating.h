@@ -32,8 +32,11 @@ public:
     static void addHandlers(Scene* scene,
                             std::initializer_list<std::pair<const char*, void (Scene::*)(const GMJsonMessage&)>> handlers)
     {
-        for (const auto& [code, handler] : handlers)
-            scene->addGMEvent(code, [scene, handler](const GMJsonMessage& m) { (scene->*handler)(m); });
+        for (const auto& entry : handlers)
+        {
+            auto handler = entry.second;
+            scene->addGMEvent(entry.first, [scene, handler](const GMJsonMessage& m) { (scene->*handler)(m); });
+        }
     }
 
     // ---- "1100": a table the local player has just created ----

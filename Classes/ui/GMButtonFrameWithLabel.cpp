@@ -34,14 +34,17 @@ void GMButtonFrameWithLabel::setTitleTextColor(const eng::Color4B& color) { mTit
 
 void GMButtonFrameWithLabel::setTitleFontPath(const std::string& fontFile)
 {
-    mTitleLabel->setTTFConfig(eng::TTFConfig(fontFile, mTitleLabel->getTTFConfig().fontSize));
+    const eng::TTFConfig& now = mTitleLabel->getTTFConfig();
+    mTitleLabel->setTTFConfig(eng::TTFConfig(fontFile, now.fontFilePath.empty() ? mTitleFontSize : now.fontSize));
     const eng::Size& size = getContentSize();
     mTitleLabel->setPosition(size.width / 2, size.height / 2);
 }
 
 void GMButtonFrameWithLabel::setTitleFontSize(float size)
 {
-    mTitleLabel->setTTFConfig(eng::TTFConfig(mTitleLabel->getTTFConfig().fontFilePath, size));
+    mTitleFontSize = size;
+    const std::string& fontFile = mTitleLabel->getTTFConfig().fontFilePath;
+    if (!fontFile.empty()) mTitleLabel->setTTFConfig(eng::TTFConfig(fontFile, size));
 }
 
 void GMButtonFrameWithLabel::setTitleOutline(const eng::Color4B& color, int width)

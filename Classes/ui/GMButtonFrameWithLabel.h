@@ -6,10 +6,7 @@
 #include <string>
 
 #include "Classes/ui/GMButtonFrame.h"
-
-namespace eng {
-class Label;
-}
+#include "engine/text/Label.h"
 
 class GMButtonFrameWithLabel : public GMButtonFrame
 {
@@ -29,7 +26,8 @@ public:
     // A fresh font setup with this file and the label's size; then the title is centred.
     void setTitleFontPath(const std::string& fontFile);
     void setTitleFontName(const std::string& fontFile) { setTitleFontPath(fontFile); }
-    // A fresh font setup with the label's file and this size (no outline).
+    // A fresh font setup with the label's file and this size (no outline). Before any font file
+    // the size is kept for the first one: a label cannot take a size without a font.
     void setTitleFontSize(float size);
     void setTitleOutline(const eng::Color4B& color, int width);
 
@@ -41,4 +39,5 @@ protected:
 
 private:
     eng::Label* mTitleLabel = nullptr;  // child
+    float mTitleFontSize = eng::TTFConfig().fontSize;  // for the first font file
 };

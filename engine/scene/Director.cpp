@@ -85,8 +85,10 @@ void Director::setNextScene()
     }
     mRunningScene = mNextScene;
     mNextScene = nullptr;
-    old = nullptr;
+    // What the new scene's entry does may still reach the old one (a window carried over from
+    // it, say), so the old one goes only now.
     if (mRunningScene) mRunningScene->onEnter();
+    old = nullptr;
 }
 
 void Director::mainLoop(float dt)

@@ -219,7 +219,16 @@ TEST_F(BaCayTable, AHandStartsWithTheBetControlsAndTheBankersCountdown)
     EXPECT_TRUE(scene->getPotPanel()->isVisible());
     EXPECT_FALSE(scene->getCountdownLabel()->isVisible());
 
+    // A refused bet in the bet phase gives the controls back to bet again.
+    scene->callbackBtnDatCuoc();
+    EXPECT_FALSE(scene->getBtnDatCuoc()->isVisible());
+    table.give(CMD_BET, "Không đủ tiền", false);
+    EXPECT_EQ(table.toast(), "Không đủ tiền");
+    EXPECT_TRUE(scene->getBtnDatCuoc()->isVisible());
+    EXPECT_TRUE(scene->getSlider()->isVisible());
+
     // My bet comes back: my money counts down and my chip shows it.
+    scene->callbackBtnDatCuoc();
     table.give(CMD_BET, fields({"100", "222"}));
     EXPECT_TRUE(scene->getIsDatCuoc());
     EXPECT_EQ(scene->getUserMe()->getGMUserData().money, 4900);
@@ -229,12 +238,13 @@ TEST_F(BaCayTable, AHandStartsWithTheBetControlsAndTheBankersCountdown)
     EXPECT_TRUE(chip->isVisible());
     table.harness.advance(0.6);
     EXPECT_EQ(chip->getShownAmount(), 100);
-    // A refused bet in the bet phase gives the controls back.
-    scene->getBtnDatCuoc()->setVisible(false);
-    scene->mIsPlaying = false;
-    table.give(CMD_BET, "Không đủ tiền", false);
-    EXPECT_EQ(table.toast(), "Không đủ tiền");
-    EXPECT_TRUE(scene->getBtnDatCuoc()->isVisible());
+
+    // Once the deal has closed the bet phase, a late refusal brings nothing back.
+    table.give(CMD_DEAL_CARDS, parts({"1#2#3"}));
+    EXPECT_FALSE(scene->isBetPhaseOpen());
+    table.give(CMD_BET, "Hết giờ đặt cược", false);
+    EXPECT_FALSE(scene->getBtnDatCuoc()->isVisible());
+    EXPECT_FALSE(scene->getSlider()->isVisible());
 }
 
 TEST_F(BaCayTable, TheBankerGetsNoBetControls)

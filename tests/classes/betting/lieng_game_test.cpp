@@ -267,7 +267,7 @@ TEST_F(LiengGame, TheEndSortsTheRowsAndTheResetTopsUpOrOffersTheBuyIn)
     const Case cases[] = {
         {"rich: the most", true, 500000, {{"121010", {num(kTable), "100000"}}}, true},
         {"between: the balance", true, 50000, {{"121010", {num(kTable), "50000"}}}, true},
-        {"short: the lobby", true, 5000, {{"110701", {"9", "1", "0"}}}, false},
+        {"short: the lobby", true, 5000, {{"110701", {"9", "1", "0"}}, {"121002", {num(kMe)}}}, false},
         {"no auto top-up: the box", false, 500000, {}, true},
     };
     for (const Case& c : cases) {

@@ -172,9 +172,10 @@ TEST_F(LiengTable, BackgroundOutsideADealGoesToTheLobbyInOneLeavesTheTable)
     table.harness.runFrames(2);
     EXPECT_FALSE(table.atTable());
     const std::vector<SentRequest> sent = table.sent();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].code, "110701");
-    EXPECT_EQ(sent[1], (SentRequest{"1103", {num(kTable)}}));
+    EXPECT_EQ(sent[1], (SentRequest{"121002", {num(kMe)}}));
+    EXPECT_EQ(sent[2], (SentRequest{"1103", {num(kTable)}}));
 }
 
 TEST_F(LiengTable, BackgroundInADealSendsTheLeaveAgainOnReturn)

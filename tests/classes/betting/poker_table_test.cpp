@@ -249,9 +249,10 @@ TEST_F(PokerTable, BackgroundOutsideAHandGoesToTheLobbyAndInAHandOnlyLeaves)
     table.harness.runFrames(2);
     EXPECT_FALSE(table.atTable());
     std::vector<SentRequest> sent = table.sent();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].code, "110701");
-    EXPECT_EQ(sent[1], (SentRequest{"1103", {num(kTable)}}));
+    EXPECT_EQ(sent[1], (SentRequest{"121002", {num(kMe)}}));
+    EXPECT_EQ(sent[2], (SentRequest{"1103", {num(kTable)}}));
 
     table.enter(scene = PokerScene::create());
     seat({{31}, {kMe}});

@@ -268,6 +268,29 @@ TEST_F(MauBinhFlow, TheFrontReadsAsAFlushOrAStraightBesideTwoOfThem)
     EXPECT_FALSE(scene->getFouled()) << "the front straight is the lowest, ace first";
 }
 
+TEST_F(MauBinhFlow, AnAceLedFrontStaysHighUnlessARunRaisesIt)
+{
+    seatTwo();
+    const struct
+    {
+        const char* what;
+        const char* hand;
+        bool fouled;
+    } cases[] = {
+        // Two flushes over 2H 3H AH: the suited front reads as a flush, its ace over the queen.
+        {"flushes over suited A-2-3", "39#34#32#30#29#25#22#20#16#15#41#42#40", true},
+        // High cards over 2C 3S AD: the ace beats the middle's king.
+        {"high cards over A-2-3", "13#38#22#46#4#52#37#35#19#18#15#3#27", true},
+        {"high cards over 2-3-4", "13#38#22#46#4#52#37#35#19#18#15#3#30", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dealHand(c.hand);
+        EXPECT_EQ(scene->getFouled(), c.fouled);
+        scene->onReset();
+    }
+}
+
 TEST_F(MauBinhFlow, ARejoinWhileArrangingBringsTheArrangementBack)
 {
     const std::string head = fields({"1", "1000", "77", "3", "0", "30000", kHand, "4"});

@@ -57,6 +57,12 @@ TEST_F(PhomSearch, FindsTheMeldsTheRulesChoose)
         // holds that same set, shares no card with the run any more, and keeps it as its second
         // meld unchecked. The copy then holds 4S and beats the sets-first list on cards.
         {"copy keeps the set its original gave up", "AS AC 4C 3D 5C 3C 4S* 2C 4H", "AC 2C 3C 4C 5C | 4S 4H"},
+        // Filtering the three sets and a run gives 7S and 8S back to their sets; the sets of four
+        // that lost a card to a run still stand and are kept: a whole hand.
+        {"three melds over three taken cards", "8S 10C* 7C 9C JC 8D 8C* 8H 7H* 7S",
+         "7S 7C 7H | 8S 8C 8D 8H | 9C 10C JC"},
+        {"set of four keeps its place after lending a card", "6D 4C 4H 5C 6H 6C 3H 5H JC 6S",
+         "6S 6D 6H | 4C 5C 6C | 3H 4H 5H"},
         {"no meld", "2S 5C 9D KH", ""},
         {"empty hand", "", ""},
     };
@@ -190,6 +196,48 @@ TEST_F(PhomSearch, FilteringKeepsOrGivesBackTheSharedCard)
                          GMPhomObject2::create(PhomCards2{hand[0], hand[4], hand[5]}, kListTypeSerik),
                          GMPhomObject2::create(PhomCards2{hand[1], hand[6], hand[7]}, kListTypeSerik)};
         EXPECT_EQ(meldsText(logic()->filterPhom(melds, hand)), "6C 6D 6H | 6S 7S 8S");
+    }
+}
+
+TEST_F(PhomSearch, FilteringThreeMeldsKeepsEveryMeldStillValid)
+{
+    struct FilterCase
+    {
+        const char* what;
+        const char* hand;
+        std::vector<std::vector<int>> melds;  // card positions in the hand
+        GMCardListType2 types[3];
+        const char* result;
+    };
+    const FilterCase cases[] = {
+        // The set of three cannot spare 7S; the run of four loses it and still stands.
+        {"run of four gives its end back", "7S 7C 7D 8S 9S 10S 2H 3H 4H",
+         {{0, 1, 2}, {0, 3, 4, 5}, {6, 7, 8}}, {kListTypeSameValue, kListTypeSerik, kListTypeSerik},
+         "7S 7C 7D | 8S 9S 10S | 2H 3H 4H"},
+        // The run loses 8S from its middle and is broken: left out.
+        {"run broken in the middle", "8S 8C 8D 7S 9S 2H 3H 4H",
+         {{0, 1, 2}, {3, 0, 4}, {5, 6, 7}}, {kListTypeSameValue, kListTypeSerik, kListTypeSerik},
+         "8S 8C 8D | 2H 3H 4H"},
+        // The first set cannot spare 9C and the second cannot spare 8C: the run of five is cut
+        // down to 10C JC QC, which still stands at its turn.
+        {"run losing two cards to two sets", "9S 9C 9D 8S 8C 8D 10C JC QC",
+         {{0, 1, 2}, {3, 4, 5}, {4, 1, 6, 7, 8}}, {kListTypeSameValue, kListTypeSameValue, kListTypeSerik},
+         "9S 9C 9D | 8S 8C 8D | 10C JC QC"},
+        // An invalid first meld is not kept but still gives up nothing it needs.
+        {"invalid meld first", "2S 5C 6S 6C 6D 6H 7H 8H",
+         {{0, 1}, {2, 3, 4, 5}, {5, 6, 7}}, {kListTypeSameValue, kListTypeSameValue, kListTypeSerik},
+         "6S 6C 6D | 6H 7H 8H"},
+    };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhomCards2 hand = lightCards(c.hand);
+        PhomMelds2 melds;
+        for (size_t m = 0; m < c.melds.size(); ++m) {
+            PhomCards2 cards;
+            for (int at : c.melds[m]) cards.pushBack(hand[static_cast<size_t>(at)]);
+            melds.pushBack(GMPhomObject2::create(cards, c.types[m]));
+        }
+        EXPECT_EQ(meldsText(logic()->filterPhom(melds, hand)), c.result);
     }
 }
 

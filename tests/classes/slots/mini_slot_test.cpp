@@ -343,6 +343,46 @@ TEST_P(MiniSlot, PopupsAskTheirPagesAndReadTheLaunchersLocalEvents)
     EXPECT_EQ(help->getPages().at(0)->getChildrenCount(), 6u);
 }
 
+// The window travels to the next screen with a list open (game 20 its history, game 21 its
+// honours) and its help made: the list's handler moves with it, and the reply delivered on the
+// new screen fills the rows. The old screen is gone by then, so a handler left on it would be a
+// write into freed memory.
+TEST_P(MiniSlot, AListCarriedToTheNextScreenIsAnsweredThere)
+{
+    const bool history = game() == 20;
+    tap(history ? w->getHistoryButton() : w->getHonoursButton());
+    SlotListPopup* list = w->getListPopup();
+    ASSERT_NE(list, nullptr);
+    w->onHelpButton();  // the list's layer takes every tap
+    ASSERT_NE(w->getHelpPopup(), nullptr);
+    const std::string local = list->replyCommand();
+    EXPECT_TRUE(bench.screen()->hasGMEvent(local));
+
+    testsupport::LauncherTestScreen* next = testsupport::LauncherTestScreen::create();
+    ASSERT_NE(next, nullptr);
+    GMCommon::getInstance()->replaceScene(bench.screen(), next);
+    bench.harness().runFrames(3);
+    ASSERT_EQ(bench.harness().runningScene(), next);
+    ASSERT_EQ(w->getParent(), next);
+    ASSERT_EQ(w->getListPopup(), list);
+    EXPECT_TRUE(next->hasGMEvent(local));
+
+    const std::string head = g() + SEPERATOR_ELEMENT + "4" + SEPERATOR_DIFF_ARRAY;
+    const std::string row = joined(SEPERATOR_ELEMENT, {"", "100", "PhuNong", "", "", "900000", "09:00 28/12"});
+    next->callGMEvent(history ? CMD_MINISLOT_HISTORY : CMD_MINISLOT_HALL_OF_FAME,
+                      testsupport::MiniWindowHarness::messageText(history ? CMD_MINISLOT_HISTORY : CMD_MINISLOT_HALL_OF_FAME,
+                                                                 true, head + row + SEPERATOR_ARRAY + row));
+    GMBaseListView* rows = list->getListView();
+    EXPECT_TRUE(bench.harness().runUntil([&] { return rows->getList()->getItems().size() == 2; }));
+
+    tap(w->getHelpPopup()->getCloseButton());
+    EXPECT_FALSE(w->getHelpPopup()->isVisible());
+    tap(list->getCloseButton());
+    bench.harness().runFrames(2);
+    EXPECT_EQ(w->getListPopup(), nullptr);
+    EXPECT_FALSE(next->hasGMEvent(local)) << "removed from the screen it went on";
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, MiniSlot, ::testing::Values(20, 21));
 
 TEST(SlotPopupRules, AFloatingBetCountsTheLinesNamed)

@@ -3,7 +3,7 @@
 // (scripted or the local server's own), the chat's filter, colours, emoticons and row cap.
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMRowCap.h"
-#include "Classes/minigames/GMMiniChat.h"
+#include "Classes/core/GMChatRules.h"
 #include "Classes/slots/PopupHistoryVQMM.h"
 #include "Classes/slots/SlotChatPopup.h"
 #include "Classes/slots/SlotChatRules.h"
@@ -87,15 +87,15 @@ TEST(SlotChatRules, ColoursAreThreeChannelsAndAPackedMessageCarriesItsOwn)
         {"300#0#0", eng::Color3B(255, 0, 0)},  // a channel out of range stays at 255
         {"1#2#3", eng::Color3B(1, 2, 3)},
     };
-    for (const Case& c : cases) EXPECT_EQ(GMMiniChat::GetColorsChat(c.text, true), c.colour) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(GMChatRules::colour(c.text, true), c.colour) << c.text;
 
     GMJsonMessageData packed(joinedBy(SEPERATOR_ELEMENT, {"An", "0#255#0!@!255#255#0!@!hi", "", ""}));
-    const auto line = GMMiniChat::readServerLine(packed, true, eng::Color3B(0, 255, 0));
+    const auto line = GMChatRules::readServerLine(packed, true, eng::Color3B(0, 255, 0));
     EXPECT_EQ(line.message, "hi");
     EXPECT_EQ(line.nameColour, eng::Color3B(0, 255, 0));
     EXPECT_EQ(line.messageColour, eng::Color3B(255, 255, 0));
     GMJsonMessageData coloured(joinedBy(SEPERATOR_ELEMENT, {"An", "a!@!b!@!c", "1#1#1", ""}));
-    EXPECT_EQ(GMMiniChat::readServerLine(coloured, true, eng::Color3B(0, 255, 0)).message, "a!@!b!@!c")
+    EXPECT_EQ(GMChatRules::readServerLine(coloured, true, eng::Color3B(0, 255, 0)).message, "a!@!b!@!c")
         << "a colour given keeps the text as sent";
 }
 

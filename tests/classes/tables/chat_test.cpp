@@ -1,6 +1,7 @@
 // Table chat on the test scene: the typed line masked and sent with a bubble at the own seat,
 // emoticons, quick messages, control bytes, and what sends nothing.
 #include "Classes/core/GMCommon.h"
+#include "Classes/screens/ZoneInfo.h"
 #include "Classes/tables/GMBaseChat.h"
 #include "Classes/tables/GMChatToast.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -35,13 +36,19 @@ TEST(ChatMask, LowerCasesAndMasksInsideWords)
     EXPECT_EQ(GMChatToast::emoticonOf("hi"), 0);
 }
 
-TEST(ChatMessages, TwelvePerZoneAndEmptyForAZoneWithout)
+TEST(ChatMessages, TwelveForEveryTableZoneAndEmptyForAZoneWithout)
 {
     eng::TestHarness harness;
-    const std::vector<std::string> tienLen = GMBaseChat::quickMessages(5);
-    ASSERT_EQ(tienLen.size(), 12u);
-    for (const std::string& m : tienLen) EXPECT_FALSE(m.empty());
-    for (int zone : {4, 14, 37}) EXPECT_FALSE(GMBaseChat::quickMessages(zone).back().empty()) << zone;
+    int tables = 0;
+    for (int row = 0; row < kSizeZone; ++row) {
+        const ZoneInfo& zone = kListZone[row];
+        if (!zone.hasTableScene) continue;
+        ++tables;
+        const std::vector<std::string> messages = GMBaseChat::quickMessages(zone.id);
+        ASSERT_EQ(messages.size(), 12u) << zone.id;
+        for (const std::string& m : messages) EXPECT_FALSE(m.empty()) << zone.id;
+    }
+    EXPECT_EQ(tables, 8) << "the seven card tables and Xoc Dia";
     const std::vector<std::string> none = GMBaseChat::quickMessages(999);
     ASSERT_EQ(none.size(), 12u);
     EXPECT_TRUE(none.front().empty());

@@ -154,6 +154,18 @@ TEST_F(SamTable, ASnapshotSeatsAsAtTienLenAndEveryRecordCarriesItsCount)
     EXPECT_TRUE(readyShown(false));
 }
 
+TEST_F(SamTable, RefusedSeatingAndChatMessagesAreIgnored)
+{
+    aliceAndMe();
+    for (const char* code : {CMD_LEAVE_TABLE, CMD_USER_SIT_DOWN, CMD_KICKED_OUT, CMD_CHAT}) {
+        table.give(code, "Không gửi được", false);
+        EXPECT_EQ(table.serverBox(), nullptr) << code;
+        EXPECT_TRUE(table.atTable()) << code;
+    }
+    EXPECT_TRUE(seatOf(11));
+    EXPECT_EQ(scene->getUserMe(), seatOf(22));
+}
+
 TEST_F(SamTable, ADealInProgressGivesEachPlayerInItTheirBacksAndTheHandASecondLater)
 {
     snapshot({player("11", "alice", false, "7"), player("33", "bob", false, "1000000000"), player("44", "carol", true)},

@@ -295,6 +295,13 @@ TEST_F(TienLenTable, LeavingMessagesForTheLocalPlayer)
     EXPECT_EQ(table.toast(), text("leave_table_time_out"));
 }
 
+TEST_F(TienLenTable, ARefusedChatLineShowsTheServersText)
+{
+    aliceAndMe();
+    table.give(CMD_CHAT, "Bạn đang bị cấm chat", false);
+    EXPECT_EQ(table.serverBoxText(), "Bạn đang bị cấm chat");
+}
+
 // ---- settings ----
 
 TEST_F(TienLenTable, SettingsSendTheChangeOnlyWhenTheTableSettingsChanged)

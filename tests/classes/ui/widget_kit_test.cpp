@@ -266,6 +266,13 @@ TEST_F(WidgetKitTest, TitleFontRulesDropOutlineAndCentreOnlyWithAFontFile)
     plain->setTitleText("Đóng");
     EXPECT_EQ(plain->getTitleText(), "Đóng");
     EXPECT_EQ(plain->getTitleLabel()->getPosition(), eng::Vec2::ZERO) << "never given a font file: not centred";
+    // A size before the font file waits for it, unlogged, and is not lost.
+    const size_t seen = harness.lines().size();
+    plain->setTitleFontSize(30);
+    EXPECT_TRUE(harness.missingArtLines(seen).empty());
+    plain->setTitleFontName(kFontSystem3Medium);
+    EXPECT_FLOAT_EQ(plain->getTitleLabel()->getTTFConfig().fontSize, 30.0f);
+    EXPECT_EQ(plain->getTitleLabel()->getTTFConfig().fontFilePath, kFontSystem3Medium);
 
     GMButtonFrameWithLabel* b = buttons->createConfirm2();
     ASSERT_NE(b, nullptr);

@@ -25,6 +25,7 @@ public:
         s->setName(name);
         return eng::autoreleaseIfInitialized(s, s->init());
     }
+    ~JournalScene() override { mJournal->push_back("free " + getName()); }
     void onEnter() override
     {
         Scene::onEnter();
@@ -193,7 +194,9 @@ TEST(Director, ReplaceSceneSwitchesAtTheNextFrameOldExitBeforeNewEnter)
     EXPECT_EQ(journal.size(), 1u);
     h.runFrames(1);
     EXPECT_EQ(h.director()->getRunningScene(), second);
-    EXPECT_EQ(journal, (std::vector<std::string>{"enter first", "exit first", "cleanup first", "enter second"}));
+    // The old scene lives until the new one has entered: an entry may still reach it.
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"enter first", "exit first", "cleanup first", "enter second", "free first"}));
     EXPECT_EQ(renderer.rendered, (std::vector<eng::Scene*>{first, second}));
 
 
@@ -205,14 +208,15 @@ TEST(Director, ReplaceSceneSwitchesAtTheNextFrameOldExitBeforeNewEnter)
     h.director()->popScene();
     h.runFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"exit second", "enter third", "exit third", "cleanup third",
-                                                 "enter second"}));
+                                                 "enter second", "free third"}));
 
     // Two replacements before a frame: only the last one ever enters.
     journal.clear();
     h.director()->replaceScene(JournalScene::create(&journal, "skipped"));
     h.director()->replaceScene(JournalScene::create(&journal, "last"));
     h.runFrames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"exit second", "cleanup second", "enter last"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"exit second", "cleanup second", "enter last", "free second",
+                                                 "free skipped"}));
     h.director()->setRenderer(nullptr);
 }
 
