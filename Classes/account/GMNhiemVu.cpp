@@ -168,7 +168,8 @@ eng::ui::ImageView* GMNhiemVu::createItem(const GM_Event3_DATA& mission)
     eng::Label* reward = GMDialogParts::label(
         GMCommon::convertMoney(first ? mission.money1 : mission.money2) + " " + text(first ? "mney_boom" : "mney_xu"),
         kFontSystem3Medium, 24);
-    reward->setAnchorPoint(eng::Vec2(0, 0.5f));
+    // Centred between the coin and the stars: anchored at its left end it ran under the stars.
+    reward->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     reward->setPosition(165, 0.28f * h);
     reward->setTextColor(eng::Color4B(255, 223, 5, 255));
     row->addChild(reward);

@@ -1,5 +1,6 @@
 #include "Classes/account/GMProfileText.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMCommon.h"
 
 std::string GMProfileText::shortName(const std::string& name)
@@ -21,5 +22,5 @@ std::string GMProfileText::maskPhone(const std::string& phone)
 
 std::string GMProfileText::convertMoney(double amount)
 {
-    return amount < 999999999999.0 ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, 999999999999.0);
 }

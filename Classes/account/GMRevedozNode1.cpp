@@ -1,5 +1,6 @@
 #include "Classes/account/GMRevedozNode1.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -49,7 +50,7 @@ GMRevedozNode1* GMRevedozNode1::create()
 
 std::string GMRevedozNode1::balanceText(double money1)
 {
-    return money1 > kShortFormFrom ? GMCommon::convertMoney(money1) : GMCommon::addDot(money1);
+    return moneyText(money1, kShortFormFrom + 1);
 }
 
 GMButtonFrame* GMRevedozNode1::makeBox(const eng::Vec2& position, const std::string& caption, eng::Label*& label)

@@ -1,5 +1,6 @@
 #include "Classes/account/GMRevedozNode7.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMRevedozPageParts.h"
 #include "Classes/core/GMBaseScene.h"
@@ -93,7 +94,7 @@ void GMRevedozNode7::setMoneyXu(double money2)
         mLbResult->setString(Parts::general("mney_boom") + " * " + std::to_string(mScale2Money));
         return;
     }
-    const std::string amount = money2 > 99999999 ? GMCommon::convertMoney(money2) : GMCommon::addDot(money2);
+    const std::string amount = moneyText(money2, 99999999 + 1.0);
     mLbResult->setString(amount + " " + Parts::general("mney_xu"));
 }
 

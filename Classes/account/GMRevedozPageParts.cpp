@@ -1,5 +1,6 @@
 #include "Classes/account/GMRevedozPageParts.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/screens/GMLoginInput.h"
@@ -27,7 +28,7 @@ std::optional<int> GMRevedozPageParts::typedAmount(const std::string& text)
 
 std::string GMRevedozPageParts::balanceText(double money)
 {
-    return money > 99999999999.0 ? GMCommon::convertMoney(money) : GMCommon::addDot(money);
+    return moneyText(money, 99999999999.0 + 1);
 }
 
 std::string GMRevedozPageParts::cash(const std::string& key) { return GMCommon::getInstance()->getRevedozForKey(key); }

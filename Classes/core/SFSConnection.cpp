@@ -20,11 +20,21 @@ void SFSConnection::setReconnectHandlers(std::function<void()> onConnected, std:
     mOnAttemptFailed = std::move(onAttemptFailed);
 }
 
+void SFSConnection::clearReconnectHandlers()
+{
+    mHandlersSet = false;
+    mOnConnected = nullptr;
+    mOnAttemptFailed = nullptr;
+}
+
 void SFSConnection::onConnection(bool success)
 {
     // The policy installs its handlers when it is made; a connection that comes up before anything
     // made it must still send the token login.
-    if (!mHandlersSet) GMReconnectBase::getInstance();
+    if (!mHandlersSet) {
+        GMReconnectBase* policy = GMReconnectBase::getInstance();
+        if (!mHandlersSet) policy->onCreate();  // made earlier, its handlers cleared since
+    }
     if (success) {
         if (mOnConnected) mOnConnected();
         return;

@@ -18,6 +18,9 @@ public:
     // connect, and onAttemptFailed after a failed attempt, once the connection has dropped the
     // client and flipped its force-IPv6 flag. Tests install their own.
     void setReconnectHandlers(std::function<void()> onConnected, std::function<void()> onAttemptFailed);
+    // Back to a fresh program's state: nothing installed, so the next connection result installs
+    // the policy again (tests that share one process start from it).
+    void clearReconnectHandlers();
 
 protected:
     void onConnection(bool success) override;

@@ -11,7 +11,11 @@
 #include "engine/events/Touch.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/ui/Layout.h"
+#include "Classes/core/GMActionTextMoney.h"
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMToast.h"
+#include "engine/text/Label.h"
 
 #include <algorithm>
 
@@ -72,7 +76,7 @@ void BaseMiniGame::Close()
     removeFromParent();
 }
 
-BaseMiniGame* BaseMiniGame::openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make)
+BaseMiniGame* BaseMiniGame::openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make, PopupMade made)
 {
     GMBaseScene* scene = getGMSceneTarget();
     if (!scene) return nullptr;
@@ -81,7 +85,7 @@ BaseMiniGame* BaseMiniGame::openPopup(const std::string& name, const std::functi
         return nullptr;
     }
     BaseMiniGame* popup = make();
-    if (!popup || !popup->init(scene)) return nullptr;
+    if (!popup || (made == PopupMade::Bare && !popup->init(scene))) return nullptr;
     popup->setName(name);
     scene->addChild(popup, 988);
     return popup;
@@ -156,4 +160,44 @@ void BaseMiniGame::addLayoutShadow()
     shadow->setName(kNameShadow);
     shadow->setPosition(eng::Vec2::ZERO);
     addChild(shadow);
+}
+
+bool BaseMiniGame::showOnFirstMessage()
+{
+    GMBaseScene* scene = getGMSceneTarget();
+    if (!scene || !mFirstShowPending) return false;
+    scene->hidenDialogWaitingMiniGame();
+    setVisible(true);
+    mFirstShowPending = false;
+    return true;
+}
+
+GMToast* BaseMiniGame::showPanelToast(eng::Node* panel, const std::string& name, const eng::Vec2& at, const std::string& text,
+                                      float seconds, bool scaleToDevice)
+{
+    if (!panel) return nullptr;
+    if (eng::Node* old = panel->getChildByName(name)) old->removeFromParent();
+    GMToast* toast = GMToast::create();
+    if (!toast) return nullptr;
+    toast->setName(name);
+    toast->setPosition(at);
+    panel->addChild(toast, 9999);
+    toast->show(text, seconds, scaleToDevice);
+    return toast;
+}
+
+void BaseMiniGame::countBalance(eng::Label* label, double& shown, double balance)
+{
+    if (!label) return;
+    label->stopAllActions();
+    if (GMActionTextMoney* count = GMActionTextMoney::create(0.3f, shown, balance, balance >= kBalanceShortFrom)) label->runAction(count);
+    shown = balance;
+}
+
+void BaseMiniGame::setBalance(eng::Label* label, double& shown, double balance)
+{
+    shown = balance;
+    if (!label) return;
+    label->stopAllActions();
+    label->setString(moneyText(balance, kBalanceShortFrom));
 }

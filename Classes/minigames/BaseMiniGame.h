@@ -2,6 +2,7 @@
 // handlers are registered), its z-order among the windows, its close and its stake limits.
 #pragma once
 
+#include "Classes/core/GMJsonMessage.h"
 #include "Classes/minigames/__GMPlistLoadingData.h"
 #include "engine/scene/Node.h"
 
@@ -12,6 +13,11 @@
 #include <vector>
 
 class GMBaseScene;
+class GMToast;
+
+namespace eng {
+class Label;
+}
 
 class BaseMiniGame : public eng::Node
 {
@@ -53,12 +59,36 @@ public:
     // A full-screen black layer at opacity 150 that swallows every touch: the dim behind a popup.
     void addLayoutShadow();
 
+    // How `make` hands over a popup: bare (openPopup starts it on the screen) or already started,
+    // by a create that ran init itself; starting one twice would build its content twice.
+    enum class PopupMade { Bare, Started };
     // A popup of this window on the screen that holds it: one already open under that name is
     // only brought to the front (null returned); otherwise `make` builds one, which is started on
-    // the screen, named, added and returned.
-    BaseMiniGame* openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make);
+    // the screen unless it comes started, named, added and returned.
+    BaseMiniGame* openPopup(const std::string& name, const std::function<BaseMiniGame*()>& make,
+                            PopupMade made = PopupMade::Bare);
     // The open popup of that name on the holding screen, or null.
     BaseMiniGame* findPopup(const std::string& name) const;
+    // A list reply for an open popup of its kind: a refused reply or one for a popup that is not
+    // open is dropped; otherwise the popup's reader takes the currency and the rows and the popup
+    // shows them.
+    template <class Popup, class Row>
+    void deliverRows(const GMJsonMessage& message);
+
+    // The first message of the window's game: the wait dialog goes and the window shows. True
+    // only that once.
+    bool showOnFirstMessage();
+    bool isFirstShowPending() const { return mFirstShowPending; }
+
+    // A toast on one of the window's own panels, so it moves with the window; it replaces the one
+    // shown there under the same name. Null when the toast cannot be made.
+    static GMToast* showPanelToast(eng::Node* panel, const std::string& name, const eng::Vec2& at, const std::string& text,
+                                   float seconds, bool scaleToDevice);
+    // A balance label counting in 0.3 s from the amount it shows to `balance` (short form from
+    // kBalanceShortFrom on), and the amount it shows set to it.
+    static void countBalance(eng::Label* label, double& shown, double balance);
+    // The same balance written at once.
+    static void setBalance(eng::Label* label, double& shown, double balance);
 
     // Stores the z-order and applies it; only MiniGameManager calls it.
     void setMiniZoder(int z);
@@ -74,6 +104,7 @@ public:
     static constexpr float kDragAreaHeight = 800.0f;
     static constexpr uint8_t kShadowOpacity = 150;
     static constexpr char kNameShadow[] = "mini_shadow";
+    static constexpr double kBalanceShortFrom = 999999999;
 
 protected:
     std::deque<__GMPlistLoadingData> mQueuePlist;
@@ -81,5 +112,18 @@ protected:
 
 private:
     int mMiniZoder = 0;
+    bool mFirstShowPending = true;
     GMBaseScene* mSceneTarget = nullptr;  // not owned: the screen owns the window
 };
+
+template <class Popup, class Row>
+void BaseMiniGame::deliverRows(const GMJsonMessage& message)
+{
+    if (!message.getSuccess()) return;
+    auto* popup = dynamic_cast<Popup*>(findPopup(Popup::kName));
+    if (!popup) return;
+    bool money1 = true;
+    std::vector<Row> rows;
+    Popup::readReply(message.readDataReceiver(), money1, rows);
+    popup->setDatas(money1, rows);
+}

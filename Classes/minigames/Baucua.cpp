@@ -22,7 +22,10 @@
 #include "Classes/minigames/BAUCUAPopupRank.h"
 #include "Classes/minigames/BAUCUAPopupSoiCau.h"
 #include "Classes/minigames/PopupHistoryBaucua.h"
+#include "Classes/minigames/BaucuaHistoryStrip.h"
 #include "Classes/minigames/MiniGameEffects.h"
+#include "Classes/minigames/MiniRoundClock.h"
+#include "Classes/minigames/MiniWindowParts.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogParts.h"
@@ -50,44 +53,20 @@
 namespace {
 
 const char* const kStems[] = {"bc_huou", "bc_bau", "bc_ga", "bc_ca", "bc_cua", "bc_tom"};
-const char* const kIcons[] = {"bc_icon_huou.png", "bc_icon_bau.png", "bc_icon_ga.png",
-                              "bc_icon_ca.png",   "bc_icon_cua.png", "bc_icon_tom.png"};
 constexpr float kBoardWidth = 1000, kBoardHeight = 560;
 const eng::Color3B kYellow(255, 230, 0);
 const eng::Color3B kRed(255, 40, 40);
-constexpr double kShortFormFrom = 999999999;
+constexpr float kMoneyY = 17;
+// The banner's centre: x on the board, y from the board's top.
+const eng::Vec2 kBannerAt(350, -2);
+const eng::Vec2 kBadgeOffset(45, 40);
+// The money 1 prize floats above the top row's pot labels, where the hidden timer sits.
+const eng::Vec2 kPrizeMoney1At(508.86f, 468);
 // The chaser's order round the board: deer, gourd, rooster, shrimp, crab, fish.
 constexpr int kChaser[6] = {1, 2, 3, 6, 5, 4};
 
-eng::Sprite* frame(const char* name) { return GMDialogParts::sprite(Baucua::kSheet, name); }
 
-eng::Label* label(const std::string& text, const char* font, float size, eng::Node* parent, const eng::Vec2& at, int z = 0)
-{
-    eng::Label* made = eng::Label::createWithTTF(text, font, size);
-    if (!made) return nullptr;
-    made->setPosition(at);
-    parent->addChild(made, z);
-    return made;
-}
 
-// A symbol id "1".."6", or 0.
-int symbolOf(const std::string& text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '6' ? text[0] - '0' : 0; }
-
-std::string wholeText(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", std::isfinite(value) ? value : 0.0);
-    return text;
-}
-
-void press(eng::ui::Widget* button, std::function<void()> onEnded)
-{
-    button->addTouchEventListener([button, onEnded](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-        if (type != eng::ui::Widget::TouchEventType::ENDED) return;
-        button->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f)));
-        onEnded();
-    });
-}
 
 }  // namespace
 
@@ -95,6 +74,7 @@ Baucua* Baucua::make()
 {
     auto* window = new Baucua();
     window->autorelease();
+    window->attachClock();
     return window;
 }
 
@@ -102,6 +82,8 @@ void Baucua::registerInRegistry()
 {
     GMRegistry::getInstance()->setMiniGameFactory(kNameMiniBauCua, [] { return static_cast<eng::Node*>(Baucua::make()); });
 }
+
+int Baucua::symbolOf(const std::string& text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '6' ? text[0] - '0' : 0; }
 
 std::string Baucua::getNameItembyId(int id) { return id >= 1 && id <= 6 ? kStems[id - 1] : ""; }
 
@@ -133,7 +115,7 @@ GMButtonFrame* Baucua::getSymbolButton(int symbol) const { return symbol >= 1 &&
 void Baucua::buildBoard()
 {
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    mBoard = frame("bc_table.png");
+    mBoard = GMDialogParts::sprite(kSheet, "bc_table.png");
     mBoard->setName("bc_board");
     mBoard->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     mBoard->setPosition(visible.width * 0.5f, 400);
@@ -145,7 +127,7 @@ void Baucua::buildBoard()
     for (int i = 0; i < kSymbols; ++i) {
         GMButtonFrame* button = GMButtonFrame::create(kSheet, "bc_bg_1.png");
         button->setPosition(centre + offsets[i]);
-        eng::Sprite* picture = frame((std::string(kStems[i]) + ".png").c_str());
+        eng::Sprite* picture = GMDialogParts::sprite(kSheet, (std::string(kStems[i]) + ".png").c_str());
         picture->setTag(99);
         picture->setPosition(button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f);
         button->addChild(picture);
@@ -155,13 +137,13 @@ void Baucua::buildBoard()
         });
         mBoard->addChild(button, 2);
         mSymbolButtons[i] = button;
-        mTotalBetLabels[i] = label("0", kFontSystem3Medium, 20, mBoard, centre + offsets[i] + eng::Vec2(0, 55), 3);
-        mMyBetLabels[i] = label("0", kFontSystem3Medium, 20, mBoard, centre + offsets[i] + eng::Vec2(0, -55), 3);
+        mTotalBetLabels[i] = MiniWindowParts::label(mBoard, "0", kFontSystem3Medium, 20, centre + offsets[i] + eng::Vec2(0, 55), 3);
+        mMyBetLabels[i] = MiniWindowParts::label(mBoard, "0", kFontSystem3Medium, 20, centre + offsets[i] + eng::Vec2(0, -55), 3);
         if (mMyBetLabels[i]) mMyBetLabels[i]->setColor(kYellow);
     }
-    mSessionLabel = label("#00000", kFontSystem3Medium, 20, mBoard, eng::Vec2(centre.x, size.height - 40), 3);
+    mSessionLabel = MiniWindowParts::label(mBoard, "#00000", kFontSystem3Medium, 20, eng::Vec2(centre.x, size.height - 40), 3);
     if (mSessionLabel) mSessionLabel->setTextColor(eng::Color4B(75, 1, 155, 255));
-    mTimerLabel = label("00:00", kFontSystem3Bold, 44, mBoard, eng::Vec2(centre.x, size.height - 90), 4);
+    mTimerLabel = MiniWindowParts::label(mBoard, "00:00", kFontSystem3Bold, 44, eng::Vec2(centre.x, size.height - 90), 4);
     if (mTimerLabel) {
         mTimerLabel->setColor(kYellow);
         mTimerLabel->setVisible(false);
@@ -169,7 +151,7 @@ void Baucua::buildBoard()
 
     // The bowl group, to the right of the symbols.
     const eng::Vec2 bowlAt(size.width - 150, centre.y + 40);
-    mBowlBase = frame("bc_bat_bg.png");
+    mBowlBase = GMDialogParts::sprite(kSheet, "bc_bat_bg.png");
     mBowlBase->setPosition(bowlAt);
     mBoard->addChild(mBowlBase, 4);
     const eng::Vec2 base(mBowlBase->getContentSize().width * 0.5f, mBowlBase->getContentSize().height * 0.5f);
@@ -180,7 +162,7 @@ void Baucua::buildBoard()
     const float turns[3] = {0, -31, 40};
     const eng::Vec2 places[3] = {{-30, 20}, {30, 20}, {0, -25}};
     for (int i = 0; i < 3; ++i) {
-        mDice[i] = frame(startFaces[i]);
+        mDice[i] = GMDialogParts::sprite(kSheet, startFaces[i]);
         mDice[i]->setScale(0.5f);
         mDice[i]->setRotation(turns[i]);
         mDice[i]->setPosition(eng::Vec2(mBowlStill->getContentSize().width * 0.5f, mBowlStill->getContentSize().height * 0.5f) + places[i]);
@@ -190,22 +172,22 @@ void Baucua::buildBoard()
     mShakeSprite->setPosition(base);
     mShakeSprite->setVisible(false);
     mBowlBase->addChild(mShakeSprite, 99);
-    mBowl = frame("bc_bat.png");
+    mBowl = GMDialogParts::sprite(kSheet, "bc_bat.png");
     mBowl->setPosition(base);
     mBowl->setTag(-1);
     mBowlBase->addChild(mBowl, 10);
-    mBowlRest = frame("bc_bat.png");
+    mBowlRest = GMDialogParts::sprite(kSheet, "bc_bat.png");
     mBowlRest->setPosition(base);
     mBowlRest->setVisible(false);
     mBowlBase->addChild(mBowlRest, 9);
-    mTimerBg = frame("bc_bg_timer.png");
+    mTimerBg = GMDialogParts::sprite(kSheet, "bc_bg_timer.png");
     mTimerBg->setPosition(mTimerLabel ? mTimerLabel->getPosition() : eng::Vec2::ZERO);
     mTimerBg->setVisible(false);
     mBoard->addChild(mTimerBg, 3);
-    mBowlTimerBg = frame("bc_bg_timer.png");
+    mBowlTimerBg = GMDialogParts::sprite(kSheet, "bc_bg_timer.png");
     mBowlTimerBg->setPosition(base + eng::Vec2(0, 110));
     mBowlBase->addChild(mBowlTimerBg, 20);
-    mBowlTimerLabel = label("00:00", kFontSystem3Medium, 18, mBowlTimerBg,
+    mBowlTimerLabel = MiniWindowParts::label(mBowlTimerBg, "00:00", kFontSystem3Medium, 18,
                             eng::Vec2(mBowlTimerBg->getContentSize().width * 0.5f, mBowlTimerBg->getContentSize().height * 0.5f), 1);
     // The bowl lifted by hand in peek mode.
     auto* drag = eng::EventListenerTouchOneByOne::create();
@@ -226,14 +208,15 @@ void Baucua::buildBoard()
     };
     mBowl->getEventDispatcher()->addEventListenerWithSceneGraphPriority(drag, mBowl);
 
-    mMoneyLabel = label("0", kFontSystem3Bold, 20, mBoard, eng::Vec2(centre.x, 30), 5);
+    // Below the betting panel, which covers the board from y 35 up.
+    mMoneyLabel = MiniWindowParts::label(mBoard, "0", kFontSystem3Bold, 20, eng::Vec2(centre.x, kMoneyY), 5);
     if (mMoneyLabel) {
         mMoneyLabel->setTextColor(eng::Color4B(255, 230, 0, 255));
         mMoneyLabel->enableOutline(eng::Color4B(75, 1, 155, 150), 1);
     }
     mCoinIcon = GMDialogParts::sprite(kKeyGameData, "mini_coin_a_b.png");
     mCoinIcon->setScale(0.8f);
-    mCoinIcon->setPosition(centre.x - 90, 30);
+    mCoinIcon->setPosition(centre.x - 90, kMoneyY);
     mCoinIcon->setVisible(false);
     mBoard->addChild(mCoinIcon, 5);
 
@@ -266,7 +249,7 @@ void Baucua::buildBoard()
         if (type == eng::ui::Widget::TouchEventType::ENDED) togglePeek();
     });
     mBoard->addChild(mPeekButton, 5);
-    mX2Badge = frame("bc_x2.png");
+    mX2Badge = GMDialogParts::sprite(kSheet, "bc_x2.png");
     mX2Badge->setScale(0.7f);
     mX2Badge->setVisible(false);
     mBoard->addChild(mX2Badge, 6);
@@ -274,7 +257,8 @@ void Baucua::buildBoard()
     mBanner = GMClippingText::create();
     if (mBanner) {
         mBanner->initWithSpriteBG(GMDialogParts::sprite(kKeySelectGame, "sg_thongbao.png"));
-        mBanner->setPosition(centre.x, size.height - 10);
+        // Left of where the opened bowl rests, and above the session number.
+        mBanner->setPosition(kBannerAt.x, size.height + kBannerAt.y);
         mBoard->addChild(mBanner, 6);
         if (!GMClippingText::mVecDataBauCua.empty()) {
             mBanner->runWithData(GMClippingText::mVecDataBauCua);
@@ -293,7 +277,7 @@ void Baucua::buildBoard()
 void Baucua::buildBetting()
 {
     const eng::Size size = mBoard->getContentSize().width > 0 ? mBoard->getContentSize() : eng::Size(kBoardWidth, kBoardHeight);
-    mKeyPanel = frame("bc_bg_key.png");
+    mKeyPanel = GMDialogParts::sprite(kSheet, "bc_bg_key.png");
     mKeyPanel->setPosition(size.width * 0.5f, 95);
     mBoard->addChild(mKeyPanel, 7);
     auto* swallow = eng::EventListenerTouchOneByOne::create();
@@ -303,7 +287,7 @@ void Baucua::buildBetting()
                mKeyPanel->getBoundingBox().containsPoint(mBoard->convertToNodeSpace(touch->getLocation()));
     };
     mKeyPanel->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, mKeyPanel);
-    eng::Sprite* strip = frame("bc_money.png");
+    eng::Sprite* strip = GMDialogParts::sprite(kSheet, "bc_money.png");
     strip->setPosition(279, 56.5f);
     mKeyPanel->addChild(strip);
     for (int i = 0; i < 6; ++i) {
@@ -338,7 +322,7 @@ void Baucua::buildBetting()
         GMButtonFrameWithLabel* button = MiniGameButtons::actionButton(kSheet, b.picture, b.title, b.outline);
         button->setPosition(eng::Vec2(b.x, 56.5f));
         auto run = b.run;
-        press(button, [this, run] {
+        MiniWindowParts::pressPulsed(button, [this, run] {
             if (mConfirmButton && mConfirmButton->getOpacity() > 199) run();
         });
         mKeyPanel->addChild(button, 1);
@@ -351,39 +335,10 @@ void Baucua::buildBetting()
         if (type == eng::ui::Widget::TouchEventType::ENDED) onBauCuaCurrencyToggle();
     });
     mBoard->addChild(mCurrencyButton, 6);
-    eng::Sprite* marker = frame("bc_money_on.png");
+    eng::Sprite* marker = GMDialogParts::sprite(kSheet, "bc_money_on.png");
     marker->setPosition(mCurrencyButton->getPosition());
     mBoard->addChild(marker, 5);
     highlightChip(0);
-}
-
-void Baucua::buildHistory()
-{
-    GMImageViewFrame* panel = GMImageViewFrame::create(kSheet, "bc_bg_1.png");
-    panel->setScale9Enabled(true);
-    panel->ignoreContentAdaptWithSize(false);
-    panel->setContentSize(eng::Size(220, 250));
-    panel->setPosition(eng::Vec2(130, 320));
-    mBoard->addChild(panel, 3);
-    for (eng::ui::ListView** list : {&mHistoryList, &mStatsList}) {
-        *list = eng::ui::ListView::create();
-        (*list)->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
-        (*list)->setBounceEnabled(true);
-        (*list)->setScrollBarEnabled(false);
-        (*list)->setContentSize(eng::Size(200, 230));
-        (*list)->setPosition(eng::Vec2(10, 10));
-        panel->addChild(*list);
-    }
-    mStatsList->setVisible(false);
-    GMButtonFrame* swap = GMButtonFrame::create(kSheet, "bc_btn_doicau.png");
-    swap->setZoomScale(0.05f);
-    swap->setPosition(eng::Vec2(110, -20));
-    swap->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-        if (type != eng::ui::Widget::TouchEventType::ENDED) return;
-        mHistoryList->setVisible(!mHistoryList->isVisible());
-        mStatsList->setVisible(!mStatsList->isVisible());
-    });
-    panel->addChild(swap);
 }
 
 void Baucua::buildChat()
@@ -415,7 +370,7 @@ void Baucua::loadFinish()
 {
     buildBoard();
     buildBetting();
-    buildHistory();
+    mHistoryStrip.build(mBoard);
     buildChat();
     MiniGameManager* manager = MiniGameManager::getInstance();
     manager->addEventTouchMiniGame(this);
@@ -464,69 +419,45 @@ void Baucua::updateMoneyFromGs(double, double) { updateDisplayMyMoney(); }
 
 void Baucua::updateDisplayMyMoney()
 {
-    if (!mMoneyLabel) return;
-    const double money = balance();
-    mMoneyLabel->stopAllActions();
-    if (GMActionTextMoney* count = GMActionTextMoney::create(0.3f, mShownMoney, money, money >= kShortFormFrom)) mMoneyLabel->runAction(count);
-    mShownMoney = money;
+    countBalance(mMoneyLabel, mShownMoney, balance());
 }
 
 void Baucua::showGMToast(const std::string& text)
 {
     if (!mBoard) return;
-    mBoard->removeChildByName("showGMToast_Taixiu");
-    GMToast* toast = GMToast::create();
-    if (!toast) return;
-    toast->setName("showGMToast_Taixiu");
-    toast->setPosition(mBoard->getContentSize().width * 0.5f, mBoard->getContentSize().height * 0.15f);
-    mBoard->addChild(toast, 9999);
-    toast->show(text, 3.0f, false);
+    const eng::Size size = mBoard->getContentSize();
+    showPanelToast(mBoard, kNameToast, eng::Vec2(size.width * 0.5f, size.height * 0.15f), text, 3.0f, false);
 }
 
-void Baucua::updateRunTime()
-{
-    stopAllActions();
-    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { tick(); })));
-}
+void Baucua::updateRunTime() { mClock.restart(); }
 
-void Baucua::tick()
+void Baucua::attachClock()
 {
-    eng::log("countTime: %d isResult %i ", mCountDown, mHasHeldResult ? 1 : 0);
-    if (mCountDown == 0) {
-        if (mHasHeldResult) {
-            const GMJsonMessage held = mHeldResult;
-            ResponseResultBauCua(held);
+    MiniRoundClock::Hooks hooks;
+    hooks.ticked = [this] { eng::log("countTime: %d isResult %i ", mClock.mCountdown, mHasHeldResult ? 1 : 0); };
+    hooks.guarded = [this] { return mIsBetting; };
+    hooks.atZero = [this] {
+        if (!mHasHeldResult) return;
+        const GMJsonMessage held = mHeldResult;
+        ResponseResultBauCua(held);
+    };
+    hooks.counted = [this](int seconds) {
+        if (mTimerLabel) {
+            char text[16];
+            std::snprintf(text, sizeof text, "00:%02d", seconds);
+            mTimerLabel->setString(text);
+            mTimerLabel->setColor(seconds <= kLastTapSecond ? kRed : kYellow);
         }
-        return;
-    }
-    --mCountDown;
-    if (mIsBetting && std::abs(mServerTime - mCountDown) > kWatchdogSeconds && SFSConnectionMiniGame::getInstance()->isConnected()) {
-        mClockStopped = true;
-        SFSConnectionMiniGame::getInstance()->setIsLogin(false);
-        MiniGameManager::getInstance()->setNeedSubscribeTaiXiu(true);
-        GMExtensionResponse::getInstance()->onExtensionResponse(GMJsonMessage(EVENT_CONNECT_LOST));
-        return;
-    }
-    if (mTimerLabel) {
-        char text[16];
-        std::snprintf(text, sizeof text, "00:%02d", mCountDown);
-        mTimerLabel->setString(text);
-        mTimerLabel->setColor(mCountDown <= kLastTapSecond ? kRed : kYellow);
-    }
-    if (mCountDown <= kLastTapSecond) mIsBetting = false;
-    updateRunTime();
+        if (seconds <= kLastTapSecond) mIsBetting = false;
+    };
+    mClock.attach(this, std::move(hooks));
 }
 
 // ---- round messages ----
 
 void Baucua::ResponseBauCuaInfo(const GMJsonMessage& message)
 {
-    GMBaseScene* scene = getGMSceneTarget();
-    if (scene && mWaitFirstInfo) {
-        scene->hidenDialogWaitingMiniGame();
-        setVisible(true);
-        mWaitFirstInfo = false;
-    }
+    showOnFirstMessage();
     reset();
     if (mHasHeldResult) GMSendData::getInstance()->requestCurrentMoney();
     if (!message.getSuccess()) return;
@@ -562,23 +493,19 @@ void Baucua::ResponseBauCuaInfo(const GMJsonMessage& message)
     eng::log("betting %i  isUpdateTime", open ? 1 : 0);
     mIsBetting = open;
     if (open) {
-        mClockStopped = false;
-        mCountDown = std::max(0, seconds);
+        mClock.mStopped = false;
+        mClock.mCountdown = std::max(0, seconds);
         updateRunTime();
         if (mTimerLabel) {
             char text[16];
-            std::snprintf(text, sizeof text, "00:%02d", mCountDown);
+            std::snprintf(text, sizeof text, "00:%02d", mClock.mCountdown);
             mTimerLabel->setString(text);
         }
     } else {
         if (mBowlTimerBg) mBowlTimerBg->setVisible(true);
         if (mBowlBase) mBowlBase->setVisible(true);
     }
-    mShownMoney = balance();
-    if (mMoneyLabel) {
-        mMoneyLabel->stopAllActions();
-        mMoneyLabel->setString(mShownMoney < kShortFormFrom ? GMCommon::addDot(mShownMoney) : GMCommon::convertMoney(mShownMoney));
-    }
+    setBalance(mMoneyLabel, mShownMoney, balance());
 }
 
 void Baucua::ResponseUpdateBauCua(const GMJsonMessage& message)
@@ -588,24 +515,20 @@ void Baucua::ResponseUpdateBauCua(const GMJsonMessage& message)
     const int time = fields.readInt();
     const bool open = fields.readBool2();
     const std::vector<std::string> totals = GMCommon::splitString(fields.readUTF(), ",");
-    mServerTime = time;
+    mClock.mServerSeconds = time;
     mIsBetting = open;
     if (open) {
         for (eng::Node* node : std::initializer_list<eng::Node*>{mShakeSprite, mBowlStill, mBowlTimerBg, mBowlBase})
             if (node) node->setVisible(false);
         if (mTimerLabel) mTimerLabel->setVisible(true);
         if (mTimerBg) mTimerBg->setVisible(true);
-        if (std::abs(time - mCountDown) > 1) mCountDown = time;
-        if (mClockStopped) {
-            mCountDown = time;
-            updateRunTime();
-        }
-        if (mCountDown <= kLastTapSecond) mIsBetting = false;
+        mClock.resync(time);
+        if (mClock.mCountdown <= kLastTapSecond) mIsBetting = false;
     } else {
         char text[16];
         std::snprintf(text, sizeof text, time <= 9 ? "00:0%d" : "00:%d", std::max(0, time));
         if (mBowlTimerLabel) mBowlTimerLabel->setString(text);
-        if (time <= 0 && mCountDown == 0) {
+        if (time <= 0 && mClock.mCountdown < 1) {
             for (eng::Node* node : std::initializer_list<eng::Node*>{mShakeSprite, mBowlStill, mBowlTimerBg, mBowlBase})
                 if (node) node->setVisible(false);
             if (!mLastDice.empty()) stopEffects();
@@ -620,7 +543,7 @@ void Baucua::ResponseUpdateBauCua(const GMJsonMessage& message)
 void Baucua::ResponseResultBauCua(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
-    if (mCountDown != 0) {
+    if (mClock.mCountdown > 0) {
         mHeldResult = message;
         mHasHeldResult = true;
         return;
@@ -724,7 +647,8 @@ void Baucua::showResultNewAPI()
                     GMButtonFrame* button = mSymbolButtons[symbol - 1];
                     if (eng::SpriteFrame* badge = GMImageManager::getInstance()->spriteFrame(kSheet, prize[1] == "2" ? "bc_x2.png" : "bc_x3.png"))
                         mX2Badge->setSpriteFrame(badge);
-                    mX2Badge->setPosition(button->getPosition());
+                    // At the button's upper right corner, clear of the symbol's name.
+                    mX2Badge->setPosition(button->getPosition() + kBadgeOffset);
                     mX2Badge->setVisible(true);
                     mX2Badge->setScale(0.7f);
                     mX2Badge->stopAllActions();
@@ -735,7 +659,7 @@ void Baucua::showResultNewAPI()
             }
             if (mPrizeMoney1 > 0 || mPrizeMoney2 > 0) GMSendData::getInstance()->requestCurrentMoney();
             if (mPrizeMoney1 > 0) {
-                MiniGameEffects::runEffectMoney(mBoard, eng::Vec2(508.86f, 424.04f), mPrizeMoney1);
+                MiniGameEffects::runEffectMoney(mBoard, kPrizeMoney1At, mPrizeMoney1);
                 mPrizeMoney1 = 0;
             }
             if (mPrizeMoney2 > 0) {
@@ -773,7 +697,7 @@ void Baucua::ResponsePrixeBauCua(const GMJsonMessage& message)
     const double amount = fields.readDouble();
     const bool money1 = fields.readBool();
     (money1 ? mPrizeMoney1 : mPrizeMoney2) = amount;
-    if (mCountDown == 0 && mHasHeldResult) updateRunTime();
+    if (mClock.mCountdown < 1 && mHasHeldResult) updateRunTime();
 }
 
 void Baucua::togglePeek()
@@ -784,66 +708,11 @@ void Baucua::togglePeek()
 
 // ---- history strip ----
 
-void Baucua::addHistoryRow(const std::string& a, const std::string& b, const std::string& c, bool atTop)
-{
-    if (!mHistoryList || !symbolOf(a) || !symbolOf(b) || !symbolOf(c)) return;
-    GMImageViewFrame* row = GMImageViewFrame::createTransparent();
-    row->ignoreContentAdaptWithSize(false);
-    row->setContentSize(eng::Size(200, 55));
-    const std::string dice[3] = {a, b, c};
-    for (int i = 0; i < 3; ++i) {
-        eng::Sprite* ring = frame("bc_bgr_icon.png");
-        ring->setPosition(40 + 60.0f * i, 27.5f);
-        row->addChild(ring);
-        eng::Sprite* icon = frame(kIcons[symbolOf(dice[i]) - 1]);
-        icon->setPosition(ring->getPosition());
-        row->addChild(icon, 1);
-    }
-    if (atTop) {
-        // The strip keeps as many rows as the dice history holds results.
-        if (mHistoryList->getItems().size() >= kHistoryRows) mHistoryList->removeLastItem();
-        mHistoryList->insertCustomItem(row, 0);
-    } else {
-        mHistoryList->pushBackCustomItem(row);
-    }
-}
-
-void Baucua::refreshCounts()
-{
-    if (!mStatsList || mStatsList->getItems().size() != kSymbols) return;
-    for (int s = 0; s < kSymbols; ++s) {
-        const int count = int(std::count(mDiceHistory.begin(), mDiceHistory.end(), std::to_string(s + 1)));
-        if (auto* number = dynamic_cast<eng::Label*>(mStatsList->getItems().at(s)->getChildByTag(99)))
-            number->setString(std::to_string(count));
-    }
-}
-
-void Baucua::loadHistory(const std::vector<std::string>& dice)
-{
-    if (dice.size() < kHistoryLoaded || !mHistoryList || !mStatsList) return;
-    mHistoryList->removeAllItems();
-    mStatsList->removeAllItems();
-    for (size_t i = 0; i + 2 < kHistoryLoaded; i += 3) addHistoryRow(dice[i], dice[i + 1], dice[i + 2], false);
-    for (int s = 0; s < kSymbols; ++s) {
-        GMImageViewFrame* row = GMImageViewFrame::createTransparent();
-        row->ignoreContentAdaptWithSize(false);
-        row->setContentSize(eng::Size(200, 55));
-        eng::Sprite* ring = frame("bc_bgr_icon.png");
-        ring->setPosition(60, 27.5f);
-        row->addChild(ring);
-        eng::Sprite* icon = frame(kIcons[s]);
-        icon->setPosition(ring->getPosition());
-        row->addChild(icon, 1);
-        const int count = int(std::count(dice.begin(), dice.end(), std::to_string(s + 1)));
-        if (eng::Label* number = label(std::to_string(count), kFontSystem3Bold, 36, row, eng::Vec2(140, 27.5f), 1)) number->setTag(99);
-        mStatsList->pushBackCustomItem(row);
-    }
-}
+void Baucua::loadHistory(const std::vector<std::string>& dice) { mHistoryStrip.load(dice); }
 
 void Baucua::insertHistory(const std::string& a, const std::string& b, const std::string& c)
 {
-    addHistoryRow(a, b, c, true);
-    refreshCounts();
+    mHistoryStrip.insert(a, b, c, mDiceHistory);
 }
 
 // ---- betting ----
@@ -927,7 +796,7 @@ void Baucua::tapSymbol(int symbol)
 std::string Baucua::stakesText() const
 {
     std::string text;
-    for (int i = 0; i < kSymbols; ++i) text += (i ? "," : "") + wholeText(table().pending[i]);
+    for (int i = 0; i < kSymbols; ++i) text += (i ? "," : "") + MiniWindowParts::wholeText(table().pending[i]);
     return text;
 }
 
@@ -1053,7 +922,7 @@ void Baucua::changeRoomTo(int room)
 
 void Baucua::onBauCuaCurrencyToggle()
 {
-    if (mCountDown <= kLastTapSecond) {
+    if (mClock.mCountdown <= kLastTapSecond) {
         showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string6"));
         return;
     }
@@ -1148,13 +1017,4 @@ void Baucua::showBauCuaTrendPopup()
 
 void Baucua::ResponseRank(const GMJsonMessage& message) { TaiXiuPopupRank::deliverReply(this, BAUCUAPopupRank::kName, message); }
 
-void Baucua::ResponseHistory(const GMJsonMessage& message)
-{
-    if (!message.getSuccess()) return;
-    auto* popup = dynamic_cast<PopupHistoryBaucua*>(findPopup(PopupHistoryBaucua::kName));
-    if (!popup) return;
-    bool money1 = true;
-    std::vector<BauCuaHistoryData> rows;
-    PopupHistoryBaucua::readReply(message.readDataReceiver(), money1, rows);
-    popup->setDatas(money1, rows);
-}
+void Baucua::ResponseHistory(const GMJsonMessage& message) { deliverRows<PopupHistoryBaucua, BauCuaHistoryData>(message); }

@@ -6,6 +6,8 @@
 
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/minigames/BaseMiniGame.h"
+#include "Classes/minigames/BaucuaHistoryStrip.h"
+#include "Classes/minigames/MiniRoundClock.h"
 #include "engine/scene/Sprite.h"
 
 #include <string>
@@ -31,19 +33,20 @@ public:
     static constexpr char kSheetAnimations[] = "zentor_bc_animations.plist";
     static constexpr char kKeyRoomMoney1[] = "RoomID_xeng";
     static constexpr char kKeyRoomMoney2[] = "RoomID_xu";
+    static constexpr char kNameToast[] = "showGMToast_Taixiu";
     static constexpr int kRooms = 6;
     static constexpr int kSymbols = 6;
-    static constexpr int kWatchdogSeconds = 5;
+    static constexpr int kWatchdogSeconds = MiniRoundClock::kWatchdogSeconds;
     static constexpr int kLastTapSecond = 5;
     static constexpr size_t kDiceHistoryKept = 150;  // texts: the last 50 results
-    static constexpr size_t kHistoryRows = 50;
-    static constexpr size_t kHistoryLoaded = 60;  // texts an information needs to rebuild the strip
     static constexpr int kChips[6] = {1000, 10000, 50000, 100000, 500000, 1000000};
 
     static Baucua* make();
     static void registerInRegistry();
     // Symbol 1..6 to its picture stem ("bc_huou" ... "bc_tom"); anything else to "".
     static std::string getNameItembyId(int id);
+    // A symbol id "1".."6" as its number, anything else 0.
+    static int symbolOf(const std::string& text);
     static int currencyOf(int room) { return room < 3 ? 0 : 1; }
     static int levelOf(int room) { return room % 3; }
     static const char* levelText(int room);
@@ -100,7 +103,7 @@ public:
     int getRoom() const { return mRoomIndex; }
     const std::string& getLevelText() const { return mLevelText; }
     bool isMoney1() const { return mIsMoney1; }
-    int getCountDown() const { return mCountDown; }
+    int getCountDown() const { return mClock.mCountdown; }
     bool isBetting() const { return mIsBetting; }
     bool hasHeldResult() const { return mHasHeldResult; }
     int getChipValue() const { return mChipValue; }
@@ -121,8 +124,8 @@ public:
     eng::Sprite* getBowl() const { return mBowl; }
     eng::Sprite* getDie(int i) const { return i >= 0 && i < 3 ? mDice[i] : nullptr; }
     eng::Sprite* getX2Badge() const { return mX2Badge; }
-    eng::ui::ListView* getHistoryList() const { return mHistoryList; }
-    eng::ui::ListView* getStatsList() const { return mStatsList; }
+    eng::ui::ListView* getHistoryList() const { return mHistoryStrip.results(); }
+    eng::ui::ListView* getStatsList() const { return mHistoryStrip.counts(); }
     GMMiniChat* getChat() const { return mChat; }
     GMClippingText* getBanner() const { return mBanner; }
 
@@ -139,10 +142,10 @@ private:
     Table& table() { return mTables[levelOf(mRoomIndex)][currencyOf(mRoomIndex)]; }
     const Table& table() const { return mTables[levelOf(mRoomIndex)][currencyOf(mRoomIndex)]; }
     double balance() const;
-    void tick();
+    // The round clock's hooks: the replay of a held result and what each counted second shows.
+    void attachClock();
     void buildBoard();
     void buildBetting();
-    void buildHistory();
     void buildChat();
     void highlightChip(int index);
     void showMyBets(bool yellow);
@@ -150,8 +153,6 @@ private:
     void tungXucXacXong();
     void showResultNewAPI();
     void stopEffects();
-    void addHistoryRow(const std::string& a, const std::string& b, const std::string& c, bool atTop);
-    void refreshCounts();
 
     // Round state.
     double mSession = 0;
@@ -159,7 +160,6 @@ private:
     std::string mLevelText = "1K";
     bool mIsMoney1 = true;
     std::vector<std::string> mDiceHistory;
-    int mServerTime = 0;
     bool mIsBetting = false;
     std::string mLastDice;
     std::string mLastPrize;
@@ -167,15 +167,13 @@ private:
     int mChipIndex = 0;
     bool mHasHeldResult = false;
     GMJsonMessage mHeldResult{""};
-    int mCountDown = 0;
+    MiniRoundClock mClock;
     double mPendingTotal[2][3] = {};
     double mPrizeMoney1 = 0;
     double mPrizeMoney2 = 0;
     bool mBetAccepted[2][3] = {};
     bool mRebetDone[2] = {};
     Table mTables[3][2];
-    bool mWaitFirstInfo = true;
-    bool mClockStopped = false;
     bool mPeekMode = false;
     double mShownMoney = 0;
 
@@ -205,8 +203,7 @@ private:
     GMButtonFrame* mChipButtons[6] = {};
     GMButtonFrame* mPeekButton = nullptr;
     eng::Sprite* mX2Badge = nullptr;
-    eng::ui::ListView* mHistoryList = nullptr;
-    eng::ui::ListView* mStatsList = nullptr;
+    BaucuaHistoryStrip mHistoryStrip;
     GMClippingText* mBanner = nullptr;
     GMMiniChat* mChat = nullptr;
     GMButtonFrame* mChatButton = nullptr;

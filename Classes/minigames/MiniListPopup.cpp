@@ -1,5 +1,7 @@
 #include "Classes/minigames/MiniListPopup.h"
 
+#include "Classes/core/GMRowCap.h"
+
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/MiniGameManager.h"
@@ -200,7 +202,8 @@ void MiniListPopup::fillList(bool money1, size_t count, const std::function<eng:
     eng::ui::ListView* list = listOf(money1);
     if (!list) return;
     list->removeAllItems();
-    for (size_t i = 0; i < count; ++i)
+    // The readers cap their replies; a list handed in directly gets the same cap.
+    for (size_t i = 0; i < std::min(count, GMRowCap::kRows); ++i)
         if (eng::ui::Widget* row = make(i)) list->pushBackCustomItem(row);
 }
 

@@ -13,6 +13,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/minigames/MiniGameHandlers.h"
+#include "Classes/minigames/MiniWindowParts.h"
 #include "Classes/minigames/MiniPokerPopupRank.h"
 #include "Classes/minigames/PopupHelpMiniPoker.h"
 #include "Classes/minigames/PopupHistoryMiniPoker.h"
@@ -47,21 +48,10 @@ namespace {
 
 const eng::Vec2 kAnnounceAt(360.23f, 225.78f);
 const eng::Color4B kPale(255, 248, 169, 255);
-constexpr double kShortFormFrom = 999999999;
 constexpr char kCardBack[] = "poker0a.png";
 
-eng::Sprite* frame(const char* name) { return GMDialogParts::sprite(Poker::kSheet, name); }
 
-eng::Label* label(eng::Node* parent, const std::string& text, const char* font, float size, const eng::Vec2& at, int z = 1)
-{
-    eng::Label* made = eng::Label::createWithTTF(text, font, size);
-    if (!made) return nullptr;
-    made->setPosition(at);
-    parent->addChild(made, z);
-    return made;
-}
 
-eng::Vec2 centreOf(eng::Node* node) { return eng::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2); }
 
 std::mt19937& cardDraws()
 {
@@ -123,13 +113,8 @@ void Poker::updateMoneyFromGs(double, double) { updateDisplayMyMoney(); }
 
 void Poker::updateDisplayMyMoney()
 {
-    if (!mMoneyLabel) return;
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    const double balance = mIsMoney1 ? me.mMoney1 : me.mMoney2;
-    mMoneyLabel->stopAllActions();
-    if (GMActionTextMoney* count = GMActionTextMoney::create(0.3f, mShownMoney, balance, balance >= kShortFormFrom))
-        mMoneyLabel->runAction(count);
-    mShownMoney = balance;
+    countBalance(mMoneyLabel, mShownMoney, mIsMoney1 ? me.mMoney1 : me.mMoney2);
 }
 
 GMButtonFrame* Poker::createButton(const std::string& sheet, const std::string& frameName, void (Poker::*handler)())
@@ -147,7 +132,7 @@ void Poker::loadFinish()
     mBet = kBets[0];
     mIsMoney1 = true;
     mRoomIndex = 0;
-    mBody = frame("bgPoker.png");
+    mBody = GMDialogParts::sprite(kSheet, "bgPoker.png");
     mBody->setPosition(eng::Vec2(667, 390));
     addChild(mBody);
     const eng::Size size = mBody->getContentSize();
@@ -156,19 +141,19 @@ void Poker::loadFinish()
     close->setName("mpk_close");
     close->setPosition(eng::Vec2(size.width - 40, size.height - 40));
     eng::Sprite* ring = GMDialogParts::sprite(kKeyRes, "res_button_bg.png");
-    ring->setPosition(centreOf(close));
+    ring->setPosition(MiniWindowParts::centreOf(close));
     close->addChild(ring, -1);
     close->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
         if (type == eng::ui::Widget::TouchEventType::ENDED) Close();
     });
     mBody->addChild(close, 5);
 
-    eng::Sprite* cards = frame("mpk_bgcards.png");
+    eng::Sprite* cards = GMDialogParts::sprite(kSheet, "mpk_bgcards.png");
     cards->setPosition(eng::Vec2(size.width / 2, 215));
     mBody->addChild(cards, 4);
 
     // The room panel along the bottom: currencies at its ends, the three rooms between them.
-    eng::Sprite* rooms = frame("mpk_money.png");
+    eng::Sprite* rooms = GMDialogParts::sprite(kSheet, "mpk_money.png");
     rooms->setPosition(eng::Vec2(size.width / 2, 45));
     mBody->addChild(rooms, 4);
     const eng::Size roomsSize = rooms->getContentSize();
@@ -196,12 +181,12 @@ void Poker::loadFinish()
         rooms->addChild(room, 4);
         mRoomButtons[i] = room;
     }
-    mCurrencyOnMark = frame("mpk_money_on.png");
-    mCurrencyOffMark = frame("mpk_money_off.png");
+    mCurrencyOnMark = GMDialogParts::sprite(kSheet, "mpk_money_on.png");
+    mCurrencyOffMark = GMDialogParts::sprite(kSheet, "mpk_money_off.png");
     mMoney1Button->addChild(mCurrencyOnMark, 1);
     mMoney2Button->addChild(mCurrencyOffMark, 1);
-    mCurrencyOnMark->setPosition(centreOf(mMoney1Button));
-    mCurrencyOffMark->setPosition(centreOf(mMoney2Button));
+    mCurrencyOnMark->setPosition(MiniWindowParts::centreOf(mMoney1Button));
+    mCurrencyOffMark->setPosition(MiniWindowParts::centreOf(mMoney2Button));
 
     struct Popup
     {
@@ -217,37 +202,38 @@ void Poker::loadFinish()
         mBody->addChild(button, 2);
     }
 
-    eng::Sprite* pot = frame("mpk_bg_money2.png");
+    eng::Sprite* pot = GMDialogParts::sprite(kSheet, "mpk_bg_money2.png");
     pot->setPosition(eng::Vec2(size.width / 2, 330));
     mBody->addChild(pot, 3);
     mPotCoinIcon = GMDialogParts::sprite(kKeyGameData, "mini_coin_a_b.png");
     mPotCoinIcon->setPosition(eng::Vec2(pot->getContentSize().width - 20, pot->getContentSize().height / 2));
     pot->addChild(mPotCoinIcon, 1);
-    mPotLabel = label(pot, "0", kFontSystem3Bold, 22, eng::Vec2(pot->getContentSize().width / 2 + 30, pot->getContentSize().height / 2));
+    mPotLabel = MiniWindowParts::label(pot, "0", kFontSystem3Bold, 22, eng::Vec2(pot->getContentSize().width / 2 + 30, pot->getContentSize().height / 2), 1);
     if (mPotLabel) mPotLabel->setTextColor(kPale);
-    if (eng::Label* jackpot = label(pot, std::string("Jac") + "kP" + "ot", kFontSystem3Bold, 20, eng::Vec2(80, pot->getContentSize().height / 2)))
+    if (eng::Label* jackpot = MiniWindowParts::label(pot, std::string("Jac") + "kP" + "ot", kFontSystem3Bold, 20, eng::Vec2(80, pot->getContentSize().height / 2), 1))
         jackpot->setTextColor(kPale);
-    eng::Sprite* gold = frame("mpk_huvang.png");
+    eng::Sprite* gold = GMDialogParts::sprite(kSheet, "mpk_huvang.png");
     gold->setPosition(eng::Vec2(10, pot->getContentSize().height / 2));
     pot->addChild(gold, 2);
 
-    eng::Sprite* money = frame("mpk_bg_money.png");
+    eng::Sprite* money = GMDialogParts::sprite(kSheet, "mpk_bg_money.png");
     money->setPosition(eng::Vec2(size.width / 2, 110));
     mBody->addChild(money, 3);
     mMoneyCoinIcon = GMDialogParts::sprite(kKeyGameData, "mini_coin_a_b.png");
     mMoneyCoinIcon->setPosition(eng::Vec2(25, money->getContentSize().height / 2));
     money->addChild(mMoneyCoinIcon, 1);
-    mMoneyLabel = label(money, "0", kFontSystem3Bold, 22, centreOf(money));
+    mMoneyLabel = MiniWindowParts::label(money, "0", kFontSystem3Bold, 22, MiniWindowParts::centreOf(money), 1);
     if (mMoneyLabel) mMoneyLabel->setTextColor(kPale);
 
     mAutoButton = createButton(kSheet, "mpk_remember1.png", &Poker::FunAutoRotate);
     mAutoButton->setName("mpk_auto");
-    mAutoButton->setPosition(eng::Vec2(size.width - 50, 260));
+    // Below the lever, which takes the right end of the card frame.
+    mAutoButton->setPosition(eng::Vec2(size.width - 60, 150));
     mBody->addChild(mAutoButton, 2);
     mFastCheckBox = GMCheckBoxFrame::create(kKeyPoker, "poker_check1.png", kKeyPoker, "poker_check2.png");
     mFastCheckBox->setName("mpk_fast");
     mFastCheckBox->setScale(0.7f);
-    mFastCheckBox->setPosition(eng::Vec2(size.width - 120, 190));
+    mFastCheckBox->setPosition(eng::Vec2(size.width - 140, 100));
     mFastCheckBox->setVisible(false);
     mFastCheckBox->addEventListener([](eng::Ref*, eng::ui::CheckBox::EventType) {});
     mBody->addChild(mFastCheckBox, 2);
@@ -274,7 +260,7 @@ void Poker::loadFinish()
         }
     resetItemInColumMini();
 
-    mAnnounceLabel = label(mBody, "", kFontSystem3Medium, 32, kAnnounceAt, 99);
+    mAnnounceLabel = MiniWindowParts::label(mBody, "", kFontSystem3Medium, 32, kAnnounceAt, 99);
     if (mAnnounceLabel) mAnnounceLabel->setTextColor(eng::Color4B::BLUE);
 
     mMoney1Button->setTouchEnabled(false);
@@ -291,7 +277,7 @@ void Poker::loadFinish()
         if (type == eng::ui::Widget::TouchEventType::ENDED) FunStartRotate();
     });
     cards->addChild(mSpinLever, 2);
-    mLeverSprite = frame("Cangat01.png");
+    mLeverSprite = GMDialogParts::sprite(kSheet, "Cangat01.png");
     mLeverSprite->setPosition(eng::Vec2(60, 78));
     mSpinLever->addChild(mLeverSprite);
 
@@ -315,27 +301,38 @@ float Poker::speedFactor() const
 void Poker::showGMToast(const std::string& text)
 {
     if (!mBody) return;
-    if (eng::Node* old = mBody->getChildByName(kNameToast)) old->removeFromParent();
-    GMToast* toast = GMToast::create();
-    if (!toast) return;
-    toast->setName(kNameToast);
-    toast->setPosition(eng::Vec2(469.6f, 0.15f * mBody->getContentSize().height));
-    mBody->addChild(toast, 9999);
-    toast->show(text, 3, true);
+    showPanelToast(mBody, kNameToast, eng::Vec2(469.6f, 0.15f * mBody->getContentSize().height), text, 3, true);
 }
 
 // ---- spins ----
 
-void Poker::sendSpin()
+bool Poker::spinFits() const
 {
-    // The spin carries the user id as an int: an id outside that range sends nothing.
     const double id = GMCommon::getInstance()->mMe.mUserID;
-    if (!(id >= double(std::numeric_limits<int>::min()) && id <= double(std::numeric_limits<int>::max()))) {
-        eng::log("Poker: user id %.0f does not fit the spin request", std::isfinite(id) ? id : 0.0);
-        return;
+    return id >= double(std::numeric_limits<int>::min()) && id <= double(std::numeric_limits<int>::max());
+}
+
+void Poker::refuseSpin()
+{
+    const double id = GMCommon::getInstance()->mMe.mUserID;
+    eng::log("Poker: user id %.0f does not fit the spin request", std::isfinite(id) ? id : 0.0);
+    stopAuto();
+    if (mFastCheckBox) mFastCheckBox->setVisible(false);
+    if (mSpinLever) mSpinLever->setTouchEnabled(true);
+    showGMToast(GMCommon::getInstance()->getStringforKey("tlmn_has_error"));
+}
+
+bool Poker::sendSpin()
+{
+    // The spin carries the user id as an int: with an id outside that range nothing can be sent,
+    // so the lever comes back and the automatic mode stops rather than wait for a reply.
+    if (!spinFits()) {
+        refuseSpin();
+        return false;
     }
-    GMSendDataMiniGame::getInstance()->betMiniPoker(mBet, mRoomIndex, int(id), mIsMoney1);
+    GMSendDataMiniGame::getInstance()->betMiniPoker(mBet, mRoomIndex, int(GMCommon::getInstance()->mMe.mUserID), mIsMoney1);
     mStakedBet = mBet;
+    return true;
 }
 
 void Poker::stopAuto()
@@ -347,20 +344,25 @@ void Poker::stopAuto()
     }
 }
 
-void Poker::FunStartRotate()
+bool Poker::FunStartRotate()
 {
-    if (mIsSpinning || mIsAuto || !mSpinLever) return;
+    if (mIsSpinning || mIsAuto || !mSpinLever) return false;
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
     if (mBet > (mIsMoney1 ? me.mMoney1 : me.mMoney2)) {
         showGMToast(GMCommon::getInstance()->getRevedozForKey("minipoker_hettien"));
         stopAuto();
-        return;
+        return false;
+    }
+    // Checked before the lever is pulled, so a refused spin leaves it as it was.
+    if (!spinFits()) {
+        refuseSpin();
+        return false;
     }
     mLeverSprite->stopAllActions();
     if (eng::Animate* pull = GMImageManager::getInstance()->animationFrame2(kSheet, "Cangat", 1, 10, kLeverSeconds / speedFactor(), true))
         mLeverSprite->runAction(pull);
     mSpinLever->setTouchEnabled(false);
-    sendSpin();
+    return sendSpin();
 }
 
 void Poker::FunAutoRotate()
@@ -372,7 +374,8 @@ void Poker::FunAutoRotate()
     }
     FunStartRotate();
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    if (mBet > (mIsMoney1 ? me.mMoney1 : me.mMoney2)) return;
+    // A spin refused for the money or the user id leaves the mode off.
+    if (mBet > (mIsMoney1 ? me.mMoney1 : me.mMoney2) || !spinFits()) return;
     mIsAuto = true;
     mAutoButton->loadFrameTextureNormal(kSheet, "mpk_remember2.png");
     mAutoButton->loadFrameTexturePressed(kSheet, "mpk_remember2.png");
@@ -493,7 +496,7 @@ void Poker::setCurrencyLook()
         mark->removeFromParent();
         GMButtonFrame* to = mark == mCurrencyOnMark ? chosen : other;
         to->addChild(mark, 1);
-        mark->setPosition(centreOf(to));
+        mark->setPosition(MiniWindowParts::centreOf(to));
     }
     const char* coin = mIsMoney1 ? "mini_coin_a_b.png" : "mini_coin_b_b.png";
     for (eng::Sprite* icon : {mMoneyCoinIcon, mPotCoinIcon})
@@ -507,11 +510,7 @@ void Poker::FunChoiXengXu()
     mIsMoney1 = !mIsMoney1;
     setCurrencyLook();
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    mShownMoney = mIsMoney1 ? me.mMoney1 : me.mMoney2;
-    if (mMoneyLabel) {
-        mMoneyLabel->stopAllActions();
-        mMoneyLabel->setString(mShownMoney < kShortFormFrom ? GMCommon::addDot(mShownMoney) : GMCommon::convertMoney(mShownMoney));
-    }
+    setBalance(mMoneyLabel, mShownMoney, mIsMoney1 ? me.mMoney1 : me.mMoney2);
     for (int i = 0; i < 3; ++i)
         if (mRoomButtons[i]) mRoomButtons[i]->setTitleText(GMCommon::convertMoney(kBets[(mIsMoney1 ? 0 : 3) + i]));
     const int room = mIsMoney1 ? mRoomIndex - 3 : mRoomIndex + 3;
@@ -532,12 +531,7 @@ void Poker::ResponseGetPotMiniPoker(const GMJsonMessage& message)
 
 void Poker::ResponseUpdateMiniPokerPot(const GMJsonMessage& message)
 {
-    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-    if (!isVisible() && running && mFirstShow) {
-        if (auto* screen = dynamic_cast<GMBaseScene*>(running)) screen->hidenDialogWaitingMiniGame();
-        setVisible(true);
-        mFirstShow = false;
-    }
+    if (!isVisible()) showOnFirstMessage();
     if (!message.getSuccess()) return;
     eng::log("Poker::ResponseUpdateMiniPokerPot : %s ", message.readDataReceiver().c_str());
     GMJsonMessageData fields(message.readDataReceiver());
@@ -665,7 +659,7 @@ void Poker::runEffectWin(int code, double prize, bool)
         banner->setOpacity(0);
         banner->setScale(0);
         eng::Sprite* hand = GMDialogParts::sprite(kHands[code - 1].sheet, kHands[code - 1].picture);
-        hand->setPosition(centreOf(banner));
+        hand->setPosition(MiniWindowParts::centreOf(banner));
         banner->addChild(hand, 99);
         mBody->addChild(banner, 99);
         banner->runAction(eng::Sequence::create(eng::Spawn::create(eng::FadeIn::create(0.25f), eng::ScaleTo::create(0.25f, 1)),
@@ -714,13 +708,4 @@ void Poker::FunLSGD()
 
 void Poker::ResponseRank(const GMJsonMessage& message) { TaiXiuPopupRank::deliverReply(this, MiniPokerPopupRank::kName, message); }
 
-void Poker::ResponseHistory(const GMJsonMessage& message)
-{
-    if (!message.getSuccess()) return;
-    auto* popup = dynamic_cast<PopupHistoryMiniPoker*>(findPopup(PopupHistoryMiniPoker::kName));
-    if (!popup) return;
-    bool money1 = true;
-    std::vector<MiniPokerHistoryData> rows;
-    PopupHistoryMiniPoker::readReply(message.readDataReceiver(), money1, rows);
-    popup->setDatas(money1, rows);
-}
+void Poker::ResponseHistory(const GMJsonMessage& message) { deliverRows<PopupHistoryMiniPoker, MiniPokerHistoryData>(message); }

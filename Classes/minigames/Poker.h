@@ -71,7 +71,8 @@ public:
     void ResponseHistory(const GMJsonMessage& message);
 
     // ---- the player's taps ----
-    void FunStartRotate();
+    // Pulls the lever and sends a spin; false when nothing was sent (refused or not possible now).
+    bool FunStartRotate();
     void FunAutoRotate();
     void FunChoiXengXu();
     void FunSelectRoom(int button);
@@ -119,7 +120,11 @@ protected:
 
 private:
     GMButtonFrame* createButton(const std::string& sheet, const std::string& frame, void (Poker::*handler)());
-    void sendSpin();
+    // Whether the spin request can carry the player's user id.
+    bool spinFits() const;
+    // A spin that cannot be sent: the lever comes back, the automatic mode stops, the player is told.
+    void refuseSpin();
+    bool sendSpin();
     void stopAuto();
     void dropColumn(int column);
     void bounce(eng::Sprite* card, int step, int column);
@@ -144,7 +149,6 @@ private:
     double mPotValue = 0;
     std::vector<std::string> mPotList;
     eng::Label* mAnnounceLabel = nullptr;
-    bool mFirstShow = true;
     bool mIsAuto = false;
     bool mIsSpinning = false;
     int mRoomIndex = 0;

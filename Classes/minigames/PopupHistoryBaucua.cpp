@@ -1,8 +1,10 @@
 #include "Classes/minigames/PopupHistoryBaucua.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/ui/GMImageViewFrame.h"
 #include "engine/text/Label.h"
@@ -40,7 +42,7 @@ void PopupHistoryBaucua::setDatas(bool money1, const std::vector<BauCuaHistoryDa
 
 std::string PopupHistoryBaucua::convertMoney(double amount)
 {
-    return amount < kDotsBelow ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, kDotsBelow);
 }
 
 std::string PopupHistoryBaucua::symbolName(int id)
@@ -79,8 +81,8 @@ void PopupHistoryBaucua::readReply(const std::string& payload, bool& money1, std
     const std::vector<std::string> parts = GMJsonMessageData::split(payload, SEPERATOR_DIFF_ARRAY[0]);
     money1 = GMCommon::strToBool(parts.front());
     rows.clear();
-    for (const std::string& record : GMJsonMessageData::split(parts.back(), SEPERATOR_ARRAY[0])) {
-        GMJsonMessageData fields(record);
+    GMRowCap::read(parts.back(), "PopupHistoryBaucua", [&](std::string_view record) {
+        GMJsonMessageData fields{std::string(record)};
         BauCuaHistoryData row;
         row.session = fields.readInt();
         row.time = fields.readUTF();
@@ -88,7 +90,7 @@ void PopupHistoryBaucua::readReply(const std::string& payload, bool& money1, std
         const std::string bets = fields.readUTF();
         const std::string dice = fields.readUTF();
         const std::string prize = fields.readUTF();
-        if (row.time.empty()) continue;
+        if (row.time.empty()) return false;
         if (!bets.empty())
             for (const std::string& item : GMCommon::splitString(bets, "|")) {
                 const std::vector<std::string> pair = GMCommon::splitString(item, ",");
@@ -103,5 +105,6 @@ void PopupHistoryBaucua::readReply(const std::string& payload, bool& money1, std
             else if (multiple == 3) row.tripleHit = GMCommon::strToInt(hit[0]);
         }
         rows.push_back(row);
-    }
+        return true;
+    });
 }

@@ -1,8 +1,10 @@
 #include "Classes/minigames/PopupHistoryMiniPoker.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/ui/GMImageViewFrame.h"
 #include "engine/text/Label.h"
@@ -26,7 +28,7 @@ void PopupHistoryMiniPoker::loadFinish()
 
 std::string PopupHistoryMiniPoker::convertMoney(double amount)
 {
-    return amount < kDotsBelow ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, kDotsBelow);
 }
 
 std::string PopupHistoryMiniPoker::cardsText(std::string cards)
@@ -61,13 +63,15 @@ void PopupHistoryMiniPoker::readReply(const std::string& payload, bool& money1, 
     const std::vector<std::string> parts = GMJsonMessageData::split(payload, SEPERATOR_DIFF_ARRAY[0]);
     money1 = GMCommon::strToBool(parts.front());
     rows.clear();
-    for (const std::string& record : GMJsonMessageData::split(parts.back(), SEPERATOR_ARRAY[0])) {
-        GMJsonMessageData fields(record);
+    GMRowCap::read(parts.back(), "PopupHistoryMiniPoker", [&](std::string_view record) {
+        GMJsonMessageData fields{std::string(record)};
         MiniPokerHistoryData row;
         row.time = fields.readUTF();
         row.bet = fields.readDouble();
         row.cards = fields.readUTF();
         row.received = fields.readDouble();
-        if (!row.time.empty()) rows.push_back(row);
-    }
+        if (row.time.empty()) return false;
+        rows.push_back(row);
+        return true;
+    });
 }

@@ -29,7 +29,12 @@
 #include "Classes/minigames/TaiXiuPopupRank.h"
 #include "Classes/minigames/TaiXiuPopupRound.h"
 #include "Classes/minigames/TaiXiuPopupSoiCau.h"
+#include "Classes/minigames/TaiXiuHistory.h"
+#include "Classes/minigames/TaiXiuKeypad.h"
 #include "Classes/minigames/MiniGameEffects.h"
+#include "Classes/minigames/MiniRoundClock.h"
+#include "Classes/minigames/MiniWindowParts.h"
+#include "Classes/core/GMMoneyText.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Hide.h"
@@ -62,22 +67,12 @@ namespace {
 
 
 constexpr uint8_t kDisabledOpacity = 150;
-constexpr double kShortFormFrom = 999999999;
 constexpr float kPanelWidth = 1030;
 constexpr float kPanelHeight = 580;
 // Where an uncovered bowl goes (bowl area space).
 const eng::Vec2 kBowlAside(124.92f, 365.55f);
 
-eng::Sprite* frame(const char* name) { return GMDialogParts::sprite(TaiXiu::kSheet, name); }
 
-eng::Label* label(const std::string& text, float size, eng::Node* parent, const eng::Vec2& at, int z = 0)
-{
-    eng::Label* made = eng::Label::createWithTTF(text, kFontSystem3Bold, size);
-    if (!made) return nullptr;
-    made->setPosition(at);
-    parent->addChild(made, z);
-    return made;
-}
 
 std::string seconds2(int seconds)
 {
@@ -86,18 +81,13 @@ std::string seconds2(int seconds)
     return text;
 }
 
-eng::Vec2 centreOf(eng::Node* node)
-{
-    const eng::Size size = node->getContentSize();
-    return eng::Vec2(size.width * 0.5f, size.height * 0.5f);
-}
-
 }  // namespace
 
 TaiXiu* TaiXiu::make()
 {
     auto* window = new TaiXiu();
     window->autorelease();
+    window->attachClock();
     return window;
 }
 
@@ -113,10 +103,7 @@ std::string TaiXiu::sessionText(double session)
     return text;
 }
 
-std::string TaiXiu::balanceText(double balance)
-{
-    return balance < kShortFormFrom ? GMCommon::addDot(balance) : GMCommon::convertMoney(balance);
-}
+std::string TaiXiu::balanceText(double balance) { return moneyText(balance, kBalanceShortFrom); }
 
 void TaiXiu::initLoadingPlist()
 {
@@ -129,7 +116,7 @@ void TaiXiu::initLoadingPlist()
 void TaiXiu::buildWindow()
 {
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    mPanel = frame("tx_bg.png");
+    mPanel = GMDialogParts::sprite(kSheet, "tx_bg.png");
     mPanel->setName(kNamePanel);
     mPanel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     mPanel->setPosition(visible.width * 0.5f + 140, visible.height * 0.5f + 40);
@@ -156,7 +143,7 @@ void TaiXiu::buildWindow()
         }
     }
 
-    eng::Sprite* logo = frame("tx_logo.png");
+    eng::Sprite* logo = GMDialogParts::sprite(kSheet, "tx_logo.png");
     logo->setPosition(w * 0.5f, h - 20);
     mPanel->addChild(logo, 1);
     GMButtonFrame* close = GMButtonFrame::create(kSheet, "tx_close.png");
@@ -170,7 +157,8 @@ void TaiXiu::buildWindow()
         char name[24];
         std::snprintf(name, sizeof name, "tx_btn%d.png", i);
         GMButtonFrame* button = GMButtonFrame::create(kSheet, name);
-        button->setPosition(eng::Vec2(40, h - 60 - 70 * (i - 1)));
+        // Along the top, right of the logo: the open chat panel covers the panel's left edge.
+        button->setPosition(eng::Vec2(w - 310 + 70.0f * (i - 1), h - 40));
         if (i == 4) button->setZoomScale(0.05f);
         std::snprintf(name, sizeof name, "tx_btn%d", i);
         button->setName(name);
@@ -181,15 +169,15 @@ void TaiXiu::buildWindow()
     }
 
     // The bowl area with the bowl, its rest marker and the timer.
-    mBowlArea = frame("tx_bat_bg3.png");
+    mBowlArea = GMDialogParts::sprite(kSheet, "tx_bat_bg3.png");
     mBowlArea->setPosition(w * 0.5f, h * 0.5f + 10);
     mPanel->addChild(mBowlArea, 5);
-    const eng::Vec2 bowlCentre = centreOf(mBowlArea);
-    mBowl = frame("tx_bat3.png");
+    const eng::Vec2 bowlCentre = MiniWindowParts::centreOf(mBowlArea);
+    mBowl = GMDialogParts::sprite(kSheet, "tx_bat3.png");
     mBowl->setPosition(bowlCentre);
     mBowl->setVisible(false);
     mBowlArea->addChild(mBowl, 10);
-    mBowlRest = frame("tx_bat.png");
+    mBowlRest = GMDialogParts::sprite(kSheet, "tx_bat.png");
     mBowlRest->setPosition(bowlCentre);
     mBowlRest->setVisible(false);
     mBowlArea->addChild(mBowlRest, 9);
@@ -203,9 +191,9 @@ void TaiXiu::buildWindow()
     }
 
     // Pots, balance and bettor counts.
-    mPotTai = label("0", 30, mPanel, eng::Vec2(130, h - 110), 3);
-    mPotXiu = label("0", 30, mPanel, eng::Vec2(w - 130, h - 110), 3);
-    mCoinFrame = frame("tx_bg_money.png");
+    mPotTai = MiniWindowParts::label(mPanel, "0", kFontSystem3Bold, 30, eng::Vec2(130, h - 110), 3);
+    mPotXiu = MiniWindowParts::label(mPanel, "0", kFontSystem3Bold, 30, eng::Vec2(w - 130, h - 110), 3);
+    mCoinFrame = GMDialogParts::sprite(kSheet, "tx_bg_money.png");
     mCoinFrame->setPosition(w * 0.5f, 36);
     mCoinFrame->setVisible(false);
     mPanel->addChild(mCoinFrame, 3);
@@ -213,20 +201,21 @@ void TaiXiu::buildWindow()
     mCoinIcon->setPosition(28, mCoinFrame->getContentSize().height * 0.5f);
     mCoinFrame->addChild(mCoinIcon);
     mShownBalance = GMCommon::getInstance()->mMe.mMoney1;
-    mBalanceLabel = label(balanceText(mShownBalance), 24, mPanel, eng::Vec2(w * 0.5f + 16, 36), 4);
+    mBalanceLabel = MiniWindowParts::label(mPanel, balanceText(mShownBalance), kFontSystem3Bold, 24, eng::Vec2(w * 0.5f + 16, 36), 4);
     if (mBalanceLabel) mBalanceLabel->setColor(eng::Color3B(255, 248, 169));
-    mCountTai = label("(0)", 20, mPanel, eng::Vec2(140, h - 145), 3);
-    mCountXiu = label("(0)", 20, mPanel, eng::Vec2(w - 120, h - 145), 3);
+    mCountTai = MiniWindowParts::label(mPanel, "(0)", kFontSystem3Bold, 20, eng::Vec2(140, h - 145), 3);
+    mCountXiu = MiniWindowParts::label(mPanel, "(0)", kFontSystem3Bold, 20, eng::Vec2(w - 120, h - 145), 3);
     for (eng::Label* count : {mCountTai, mCountXiu}) {
         if (!count) continue;
-        eng::Sprite* icon = frame("tx_friend_small.png");
+        eng::Sprite* icon = GMDialogParts::sprite(kSheet, "tx_friend_small.png");
         icon->setPosition(count->getPosition() - eng::Vec2(40, 0));
         mPanel->addChild(icon, 3);
     }
 
     // Peek toggle, amount fields, own bets, session.
     mPeekToggle = GMButtonFrame::create(kSheet, "tx_btn_nan2.png");
-    mPeekToggle->setPosition(eng::Vec2(w * 0.5f - 190, 110));
+    // Below the row of history dots, left of the balance.
+    mPeekToggle->setPosition(eng::Vec2(w * 0.5f - 190, 50));
     mPeekToggle->setName("tx_peek");
     mPeekToggle->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
         if (type == eng::ui::Widget::TouchEventType::ENDED) togglePeek();
@@ -244,46 +233,46 @@ void TaiXiu::buildWindow()
         });
         mPanel->addChild(field, 3);
         (tai ? mAmountTai : mAmountXiu) = field;
-        (tai ? mOwnBetTai : mOwnBetXiu) = label("0", 22, mPanel, eng::Vec2(tai ? 130 : w - 130, 205), 3);
+        (tai ? mOwnBetTai : mOwnBetXiu) = MiniWindowParts::label(mPanel, "0", kFontSystem3Bold, 22, eng::Vec2(tai ? 130 : w - 130, 205), 3);
     }
-    mSessionLabel = label("#0", 22, mPanel, eng::Vec2(w * 0.5f, h - 60), 3);
+    mSessionLabel = MiniWindowParts::label(mPanel, "#0", kFontSystem3Bold, 22, eng::Vec2(w * 0.5f, h - 60), 3);
     if (mSessionLabel) mSessionLabel->setName(kNameSession);
 
     // Waiting time and total, both hidden, in the bowl area.
-    mWaitBackground = frame("tx_bgr_time.png");
+    mWaitBackground = GMDialogParts::sprite(kSheet, "tx_bgr_time.png");
     mWaitBackground->setPosition(bowlCentre + eng::Vec2(0, 110));
     mWaitBackground->setVisible(false);
     mBowlArea->addChild(mWaitBackground, 20);
-    mWaitLabel = label("00:00", 24, mBowlArea, mWaitBackground->getPosition(), 21);
+    mWaitLabel = MiniWindowParts::label(mBowlArea, "00:00", kFontSystem3Bold, 24, mWaitBackground->getPosition(), 21);
     if (mWaitLabel) {
         mWaitLabel->setName(kNameWaitTime);
         mWaitLabel->setVisible(false);
     }
-    mTotalBackground = frame("tx_bg_timer.png");
+    mTotalBackground = GMDialogParts::sprite(kSheet, "tx_bg_timer.png");
     mTotalBackground->setPosition(bowlCentre + eng::Vec2(0, -110));
     mTotalBackground->setVisible(false);
     mBowlArea->addChild(mTotalBackground, 20);
-    mTotalLabel = label("0", 26, mBowlArea, mTotalBackground->getPosition(), 21);
+    mTotalLabel = MiniWindowParts::label(mBowlArea, "0", kFontSystem3Bold, 26, mTotalBackground->getPosition(), 21);
     if (mTotalLabel) mTotalLabel->setVisible(false);
 
     // The dice stage.
-    eng::Sprite* root = frame("tx_animation_root.png");
+    eng::Sprite* root = GMDialogParts::sprite(kSheet, "tx_animation_root.png");
     root->setContentSize(eng::Size(282, 282));
     root->setPosition(bowlCentre);
     mBowlArea->addChild(root, 6);
     mDiceStage = root;
     mTossSprite = GMDialogParts::sprite(kSheetAnimations, "tx_animation_root2.png");
-    mTossSprite->setPosition(centreOf(root));
+    mTossSprite->setPosition(MiniWindowParts::centreOf(root));
     mTossSprite->setVisible(false);
     root->addChild(mTossSprite, 99);
     const float turns[3] = {-46.63f, 43.93f, -2.78f};
     const eng::Vec2 places[3] = {{-40, 30}, {40, 30}, {0, -40}};
     for (int i = 0; i < 3; ++i) {
-        eng::Sprite* die = frame("tx_xx1.png");
-        eng::Sprite* shadow = frame("tx_xx0.png");
-        shadow->setPosition(centreOf(die));
+        eng::Sprite* die = GMDialogParts::sprite(kSheet, "tx_xx1.png");
+        eng::Sprite* shadow = GMDialogParts::sprite(kSheet, "tx_xx0.png");
+        shadow->setPosition(MiniWindowParts::centreOf(die));
         die->addChild(shadow, -1);
-        die->setPosition(centreOf(root) + places[i]);
+        die->setPosition(MiniWindowParts::centreOf(root) + places[i]);
         die->setScale(0.55f);
         die->setRotation(turns[i]);
         die->setVisible(false);
@@ -299,16 +288,20 @@ void TaiXiu::buildWindow()
         if (type == eng::ui::Widget::TouchEventType::ENDED) switchRoom();
     });
     mBowlArea->addChild(mCurrencyButton, 2);
-    mCurrencyMark = frame("tx_money_on.png");
+    mCurrencyMark = GMDialogParts::sprite(kSheet, "tx_money_on.png");
     mCurrencyMark->setPosition(mCurrencyButton->getPosition());
     mBowlArea->addChild(mCurrencyMark, 1);
 
-    initLichSuPhien();
-    initBgKey();
+    mHistory.buildDots(mPanel, [this](eng::Node* dot) { cbLichSuPhien(dot); });
+    TaiXiuKeypad::Hooks keys;
+    keys.confirm = [this] { cbBtnOK(); };
+    keys.toast = [this](const std::string& text) { showGMToast(text); };
+    mKeypad = TaiXiuKeypad::create(w, mAmountTai, mAmountXiu, std::move(keys));
+    if (mKeypad) mPanel->addChild(mKeypad, 50);
     hideBgKey();
     addTouchBowl();
 
-    mWinEffect = frame("tx_win_effect.png");
+    mWinEffect = GMDialogParts::sprite(kSheet, "tx_win_effect.png");
     mWinEffect->setPosition(bowlCentre);
     mWinEffect->setVisible(false);
     mBowlArea->addChild(mWinEffect, 4);
@@ -395,13 +388,8 @@ void TaiXiu::updateMoneyFromGs(double, double) { updateDisplayMyMoney(); }
 
 void TaiXiu::updateDisplayMyMoney()
 {
-    if (!mBalanceLabel) return;
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    const double balance = mMoney1Room ? me.mMoney1 : me.mMoney2;
-    mBalanceLabel->stopAllActions();
-    if (GMActionTextMoney* count = GMActionTextMoney::create(0.3f, mShownBalance, balance, balance >= kShortFormFrom))
-        mBalanceLabel->runAction(count);
-    mShownBalance = balance;
+    countBalance(mBalanceLabel, mShownBalance, mMoney1Room ? me.mMoney1 : me.mMoney2);
 }
 
 void TaiXiu::showGMToast(const std::string& text)
@@ -448,10 +436,7 @@ void TaiXiu::setBetControls(bool enabled)
 
 void TaiXiu::hideBgKey()
 {
-    if (mKeypad) mKeypad->setVisible(false);
-    if (mAmountTai) mAmountTai->setTitleText("0");
-    if (mAmountXiu) mAmountXiu->setTitleText("0");
-    mStake = 0;
+    if (mKeypad) mKeypad->close();
 }
 
 void TaiXiu::doCloseDia()
@@ -483,13 +468,7 @@ void TaiXiu::pulse(eng::Node* node)
 
 void TaiXiu::ResponseTaiXuINfo(const GMJsonMessage& message)
 {
-    GMBaseScene* scene = getGMSceneTarget();
-    if (scene && mFirstShowPending) {
-        scene->hidenDialogWaitingMiniGame();
-        setVisible(true);
-        mFirstShowPending = false;
-        if (mCurrencyButton) mCurrencyButton->setOpacity(200);
-    }
+    if (showOnFirstMessage() && mCurrencyButton) mCurrencyButton->setOpacity(200);
     mPendingPrize1 = mPendingPrize2 = 0;
     if (mResultWaiting) GMSendData::getInstance()->requestCurrentMoney();
     if (!message.getSuccess()) return;
@@ -519,13 +498,13 @@ void TaiXiu::ResponseTaiXuINfo(const GMJsonMessage& message)
     const std::vector<std::string> bets = GMCommon::splitString(ownBets, ",");
     for (int i = 0; i < 4; ++i) mOwnBets[i] = bets.size() >= 4 ? GMCommon::strTodouble(bets[i]) : 0;
 
-    mServerSeconds = mInfoSeconds;
+    mClock.mServerSeconds = mInfoSeconds;
     if (mBettingOpen) {
         setBetControls(true);
-        mCountdown = mInfoSeconds;
+        mClock.mCountdown = mInfoSeconds;
         mResultWaiting = false;
         if (mTimerLabel) mTimerLabel->setString(seconds2(mInfoSeconds));
-        mClockRestartPending = false;
+        mClock.mStopped = false;
         updateRunTime();
     } else {
         setBetControls(false);
@@ -543,11 +522,7 @@ void TaiXiu::ResponseTaiXuINfo(const GMJsonMessage& message)
                 mCoinIcon->setSpriteFrame(icon);
         }
         const GM_ME_Data& me = GMCommon::getInstance()->mMe;
-        mShownBalance = mMoney1Room ? me.mMoney1 : me.mMoney2;
-        if (mBalanceLabel) {
-            mBalanceLabel->stopAllActions();
-            mBalanceLabel->setString(balanceText(mShownBalance));
-        }
+        setBalance(mBalanceLabel, mShownBalance, mMoney1Room ? me.mMoney1 : me.mMoney2);
     }
 
     const double ownTai = mRoom == 0 ? mOwnBets[0] : mOwnBets[2];
@@ -613,18 +588,14 @@ void TaiXiu::ResponseUpdateTaXuu(const GMJsonMessage& message)
     const double potXiu = fields.readDouble();
     const int countXiu = fields.readInt();
     const int phase = fields.readInt();
-    mServerSeconds = seconds;
+    mClock.mServerSeconds = seconds;
 
     if (phase == 1) {
         for (eng::Node* node : std::initializer_list<eng::Node*>{mWaitLabel, mWaitBackground, mTotalLabel, mTotalBackground,
                                                                  mDice[0], mDice[1], mDice[2]})
             if (node) node->setVisible(false);
         if (mTimerLabel) mTimerLabel->setVisible(true);
-        if (std::abs(mCountdown - mServerSeconds) > 1) mCountdown = mServerSeconds;
-        if (mClockRestartPending) {
-            mCountdown = mServerSeconds;
-            updateRunTime();
-        }
+        mClock.resync(seconds);
     } else if (phase == 2) {
         setBetControls(false);
         hideBgKey();
@@ -645,209 +616,37 @@ void TaiXiu::ResponseUpdateTaXuu(const GMJsonMessage& message)
 
 // ---- the one-second clock ----
 
-void TaiXiu::updateRunTime()
-{
-    stopAllActions();
-    runAction(eng::Sequence::create(eng::DelayTime::create(kTickSeconds), eng::CallFunc::create([this] { tick(); })));
-}
+void TaiXiu::updateRunTime() { mClock.restart(); }
 
-void TaiXiu::tick()
+void TaiXiu::attachClock()
 {
-    if (mCountdown < 1) {
-        if (mResultWaiting) {
-            mResultWaiting = false;
-            const GMJsonMessage stored = mStoredResult;
-            ResponseResultTaiXiu(stored);
+    MiniRoundClock::Hooks hooks;
+    hooks.guarded = [this] { return mBettingOpen; };
+    hooks.atZero = [this] {
+        if (!mResultWaiting) return;
+        mResultWaiting = false;
+        const GMJsonMessage stored = mStoredResult;
+        ResponseResultTaiXiu(stored);
+    };
+    hooks.counted = [this](int seconds) {
+        if (mTimerLabel) mTimerLabel->setString(seconds2(seconds));
+        if (seconds <= kLastBetSecond) {
+            setBetControls(false);
+            hideBgKey();
         }
-        return;
-    }
-    --mCountdown;
-    if (mBettingOpen && std::abs(mServerSeconds - mCountdown) > kWatchdogSeconds &&
-        SFSConnectionMiniGame::getInstance()->isConnected()) {
-        mClockRestartPending = true;
-        SFSConnectionMiniGame::getInstance()->setIsLogin(false);
-        MiniGameManager::getInstance()->setNeedSubscribeTaiXiu(true);
-        GMExtensionResponse::getInstance()->onExtensionResponse(GMJsonMessage(EVENT_CONNECT_LOST));
-        return;
-    }
-    if (mTimerLabel) mTimerLabel->setString(seconds2(mCountdown));
-    if (mCountdown <= kLastBetSecond) {
-        setBetControls(false);
-        hideBgKey();
-    }
-    setLauncherTime(mCountdown);
-    updateRunTime();
+        setLauncherTime(seconds);
+    };
+    mClock.attach(this, std::move(hooks));
 }
 
 // ---- the keypad ----
-
-namespace {
-
-// Scales a key while pressed and runs `onEnded` when the touch ends on it; a move does nothing.
-void pressable(eng::ui::Widget* button, std::function<void()> onEnded)
-{
-    button->addTouchEventListener([button, onEnded](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-        switch (type) {
-            case eng::ui::Widget::TouchEventType::BEGAN: button->setScale(1.05f); break;
-            case eng::ui::Widget::TouchEventType::CANCELED: button->setScale(1.0f); break;
-            case eng::ui::Widget::TouchEventType::ENDED:
-                button->setScale(1.0f);
-                onEnded();
-                break;
-            default: break;
-        }
-    });
-}
-
-std::string wholeText(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
-
-}  // namespace
-
-void TaiXiu::initBgKey()
-{
-    if (!mPanel) return;
-    mKeypad = eng::Node::create();
-    mKeypad->setName(kNameKeypad);
-    mKeypad->setPosition(eng::Vec2::ZERO);
-    mPanel->addChild(mKeypad, 50);
-    const float w = mPanel->getContentSize().width > 0 ? mPanel->getContentSize().width : kPanelWidth;
-    mKeypadBackground = frame("tx_bg_key.png");
-    mKeypadBackground->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    mKeypadBackground->setScale(1.1f);
-    mKeypadBackground->setPosition(w * 0.5f, 118);
-    mKeypad->addChild(mKeypadBackground, -1);
-    // Touches on the keypad never reach what lies below it.
-    auto* swallow = eng::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
-        eng::Node* parent = mKeypadBackground->getParent();
-        return mKeypad->isVisible() && mPanel->isVisible() &&
-               mKeypadBackground->getBoundingBox().containsPoint(parent->convertToNodeSpace(touch->getLocation()));
-    };
-    mKeypadBackground->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, mKeypadBackground);
-
-    const eng::Size bg = mKeypadBackground->getContentSize();
-    eng::Sprite* money = frame("tx_money.png");
-    money->setPosition(bg.width * 0.5f, bg.height - 22);
-    mKeypadBackground->addChild(money);
-    struct Action
-    {
-        const char* picture;
-        const char* title;
-        const eng::Color4B& outline;
-        float x;
-        std::function<void()> run;
-        GMButtonFrameWithLabel** kept;
-    } actions[] = {
-        {"tx_btn_x2.png", "Số khác", MiniGameButtons::kOutlineBlue, 0.2f, [this] { changeKey(); }, &mOtherButton},
-        {"tx_btn_x3.png", "Đồng ý", MiniGameButtons::kOutlineGreen, 0.5f, [this] { cbBtnOK(); }, &mOkButton},
-        {"tx_btn_x1.png", "Hủy", MiniGameButtons::kOutlineRed, 0.8f, [this] { hideBgKey(); }, &mCancelButton},
-    };
-    for (Action& action : actions) {
-        GMButtonFrameWithLabel* button = MiniGameButtons::actionButton(kSheet, action.picture, action.title, action.outline);
-        button->setPosition(eng::Vec2(bg.width * action.x, 36));
-        pressable(button, action.run);
-        mKeypadBackground->addChild(button, 2);
-        *action.kept = button;
-    }
-
-    mQuickPanel = eng::Node::create();
-    mKeypadBackground->addChild(mQuickPanel, 1);
-    const double quick[6] = {10000, 50000, 100000, 500000, 1000000, 5000000};
-    for (int i = 0; i < 6; ++i) {
-        GMButtonNumberTaiXiu* key = GMButtonNumberTaiXiu::create(kSheet, "tx_m_a2.png");
-        key->setValue(int(quick[i]));
-        key->setTitleFontPath(kFontSystem3Bold);
-        key->setTitleFontSize(26);
-        key->setTitleText(GMCommon::convertMoney(quick[i]));
-        key->setTitleColor(eng::Color3B::WHITE);
-        key->setTitleOutline(eng::Color4B(0, 110, 206, 100), 2);
-        key->setPosition(eng::Vec2(bg.width * (i + 0.5f) / 6.0f, bg.height * 0.55f));
-        pressable(key, [this, key] { onKeyTaiXiuPressQuick(key); });
-        mQuickPanel->addChild(key);
-        mQuickKeys.push_back(key);
-    }
-    mDigitPanel = eng::Node::create();
-    mDigitPanel->setVisible(false);
-    mKeypadBackground->addChild(mDigitPanel, 1);
-    const int digits[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, GMButtonNumberTaiXiu::kKeyThousand, GMButtonNumberTaiXiu::kKeyDelete};
-    for (int i = 0; i < 12; ++i) {
-        GMButtonNumberTaiXiu* key = GMButtonNumberTaiXiu::create(kSheet, "tx_btn_keyboard.png");
-        key->setValue(digits[i]);
-        key->setTitleFontPath(kFontSystem3Bold);
-        key->setTitleFontSize(24);
-        key->setTitleText(digits[i] == GMButtonNumberTaiXiu::kKeyThousand ? "000"
-                          : digits[i] == GMButtonNumberTaiXiu::kKeyDelete ? "Xóa"
-                                                                           : std::to_string(digits[i]));
-        key->setPosition(eng::Vec2(bg.width * (i % 6 + 0.5f) / 6.0f, bg.height * (i < 6 ? 0.68f : 0.42f)));
-        pressable(key, [this, key] { onKeyTaiXiuPressNormal(key); });
-        mDigitPanel->addChild(key);
-        mDigitKeys.push_back(key);
-    }
-}
 
 void TaiXiu::showBgKey(eng::Node* tapped)
 {
     if (tapped == mButtonTai && mAmountTai && mAmountTai->isEnabled()) tapped = mAmountTai;
     if (tapped == mButtonXiu && mAmountXiu && mAmountXiu->isEnabled()) tapped = mAmountXiu;
-    const bool tai = tapped == mAmountTai;
     if (tapped != mAmountTai && tapped != mAmountXiu) return;
-    if (tai != mTaiChosen) {
-        mTaiChosen = tai;
-        mStake = 0;
-        mAmountTai->setTitleText("0");
-        mAmountXiu->setTitleText("0");
-    }
-    if (mKeypad && !mKeypad->isVisible()) mKeypad->setVisible(true);
-}
-
-void TaiXiu::changeKey()
-{
-    if (mAmountTai) mAmountTai->setTitleText("0");
-    if (mAmountXiu) mAmountXiu->setTitleText("0");
-    mStake = 0;
-    if (!mQuickPanel || !mDigitPanel) return;
-    const bool toDigits = mQuickPanel->isVisible();
-    if (mOtherButton) mOtherButton->setTitleText(toDigits ? "Chọn nhanh" : "Số khác");
-    mQuickPanel->setVisible(!toDigits);
-    mDigitPanel->setVisible(toDigits);
-}
-
-void TaiXiu::onKeyTaiXiuPressQuick(GMButtonNumberTaiXiu* key)
-{
-    if (key) applyKey(key->getValue(), true);
-}
-
-void TaiXiu::onKeyTaiXiuPressNormal(GMButtonNumberTaiXiu* key)
-{
-    if (key) applyKey(key->getValue(), false);
-}
-
-void TaiXiu::applyKey(int value, bool quick)
-{
-    double stake = mStake;
-    if (quick) {
-        stake += value;
-    } else if (value == GMButtonNumberTaiXiu::kKeyThousand) {
-        stake *= 1000;
-    } else if (value == GMButtonNumberTaiXiu::kKeyDelete) {
-        std::string text = wholeText(stake);
-        text.pop_back();
-        stake = text.empty() ? 0 : GMCommon::strTodouble(text);
-    } else {
-        stake = stake * 10 + value;
-    }
-    if (wholeText(stake).size() > kMaxStakeDigits) {
-        showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string1"));
-        return;
-    }
-    mStake = stake;
-    if (GMButtonFrameWithLabel* field = mTaiChosen ? mAmountTai : mAmountXiu) field->setTitleText(GMCommon::addDot(mStake));
+    if (mKeypad) mKeypad->open(tapped == mAmountTai);
 }
 
 std::string TaiXiu::unitWord() const
@@ -857,13 +656,15 @@ std::string TaiXiu::unitWord() const
 
 void TaiXiu::cbBtnOK()
 {
+    if (!mKeypad) return;
+    const double stake = mKeypad->getStake();
     GMCommon* common = GMCommon::getInstance();
-    if (mStake < kMinStake) {
+    if (stake < kMinStake) {
         showGMToast(common->getRevedozForKey("tx_string3") + unitWord());
         return;
     }
     const double available = getCurrentMoney();
-    if (mStake > available) {
+    if (stake > available) {
         hideBgKey();
         const double held = BaseMiniGame::getCurrentMoneyBlock(mMoney1Room);
         if (available > 0)
@@ -874,13 +675,14 @@ void TaiXiu::cbBtnOK()
             showGMToast(common->getRevedozForKey("minipoker_hettien"));
         return;
     }
-    // The request carries the session as an int: an id past its range cannot be sent whole.
+    // The request carries the session as an int: an id past its range cannot be sent whole. The
+    // keypad stays open with its stake, and the player is told.
     if (!(mCurrentSession >= double(INT32_MIN) && mCurrentSession <= double(INT32_MAX))) {
         eng::log("TaiXiu::cbBtnOK session %.0f does not fit the bet request", mCurrentSession);
-        hideBgKey();
+        showGMToast(common->getStringforKey("tlmn_has_error"));
         return;
     }
-    GMSendDataMiniGame::getInstance()->betTaiXuu(mStake, mMoney1Room, mTaiChosen ? 1 : 0, mServerSeconds,
+    GMSendDataMiniGame::getInstance()->betTaiXuu(stake, mMoney1Room, mKeypad->isTaiChosen() ? 1 : 0, mClock.mServerSeconds,
                                                  common->mMe.mUserID, int(mCurrentSession));
     hideBgKey();
 }
@@ -914,7 +716,7 @@ void TaiXiu::ResponseBetTaiXuu(const GMJsonMessage& message)
 
 void TaiXiu::switchRoom()
 {
-    if (mCountdown <= kLastBetSecond || mResultWaiting) {
+    if (mClock.mCountdown <= kLastBetSecond || mResultWaiting) {
         showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string6"));
         return;
     }
@@ -928,66 +730,18 @@ void TaiXiu::switchRoom()
 
 // ---- result, prizes and history ----
 
-void TaiXiu::initLichSuPhien()
-{
-    if (!mPanel) return;
-    for (int i = 0; i < kHistoryDots; ++i) {
-        GMButtonFrame* dot = GMButtonFrame::create(kSheet, "tx_icon_yellow.png");
-        dot->setPosition(eng::Vec2(219 + 33.0f * i, 110.42f));
-        dot->setVisible(false);
-        dot->addTouchEventListener([this, dot](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-            if (type == eng::ui::Widget::TouchEventType::ENDED) cbLichSuPhien(dot);
-        });
-        mPanel->addChild(dot, 6);
-        mHistoryDots.push_back(dot);
-    }
-    GMButtonFrame* last = mHistoryDots.back();
-    eng::Sprite* ring = frame("tx_trang_bg.png");
-    ring->setPosition(centreOf(last));
-    ring->setScale(1.02f);
-    last->addChild(ring, -1);
-    last->runAction(eng::RepeatForever::create(eng::JumpBy::create(1.0f, eng::Vec2::ZERO, 25, 1)));
-}
-
-void TaiXiu::updateLichSu()
-{
-    const size_t length = mHistoryTotals.size();
-    const size_t shown = std::min<size_t>(length, mHistoryDots.size());
-    for (size_t i = 0; i < mHistoryDots.size(); ++i) {
-        GMButtonFrame* dot = mHistoryDots[i];
-        if (i >= shown) {
-            dot->setVisible(false);
-            continue;
-        }
-        const size_t entry = length - shown + i;
-        dot->setTag(int(entry));
-        dot->loadFrameTextureNormal(kSheet, mHistoryTotals[entry] < 11 ? "tx_icon_yellow.png" : "tx_icon_red.png");
-        dot->setVisible(true);
-    }
-}
+void TaiXiu::updateLichSu() { mHistory.showDots(); }
 
 void TaiXiu::readHistory(const std::string& text)
 {
     if (!text.empty()) {
-        const std::vector<std::string> parts = GMCommon::splitString(text, ",");
-        mHistorySessions.clear();
-        mHistoryTotals.clear();
-        for (auto& list : mHistoryDice) list.clear();
-        if (parts.size() % 5 == 0) {
-            for (size_t group = parts.size() / 5; group-- > 0;) {
-                const int dice[3] = {GMCommon::strToInt(parts[group * 5 + 1]), GMCommon::strToInt(parts[group * 5 + 2]),
-                                     GMCommon::strToInt(parts[group * 5 + 3])};
-                mHistorySessions.push_back(GMCommon::strTodouble(parts[group * 5 + 4]));
-                mHistoryTotals.push_back(dice[0] + dice[1] + dice[2]);
-                for (int d = 0; d < 3; ++d) mHistoryDice[d].push_back(dice[d]);
-            }
-        }
-        if (!mBettingOpen && !mHistoryTotals.empty()) {
-            const int dice[3] = {mHistoryDice[0].back(), mHistoryDice[1].back(), mHistoryDice[2].back()};
+        mHistory.read(text);
+        if (!mBettingOpen && !mHistory.empty()) {
+            const int dice[3] = {mHistory.dice(0).back(), mHistory.dice(1).back(), mHistory.dice(2).back()};
             showDiceFrames(dice, true);
         }
     }
-    updateLichSu();
+    mHistory.showDots();
 }
 
 void TaiXiu::showDiceFrames(const int dice[3], bool visible)
@@ -1001,23 +755,10 @@ void TaiXiu::showDiceFrames(const int dice[3], bool visible)
     }
 }
 
-void TaiXiu::appendResult(double session, const int dice[3])
-{
-    if (mHistoryTotals.size() > kHistoryLimit) {
-        const auto drop = [](auto& list) { list.erase(list.begin(), list.begin() + kHistoryDropped); };
-        drop(mHistorySessions);
-        drop(mHistoryTotals);
-        for (auto& list : mHistoryDice) drop(list);
-    }
-    mHistorySessions.push_back(session);
-    mHistoryTotals.push_back(dice[0] + dice[1] + dice[2]);
-    for (int d = 0; d < 3; ++d) mHistoryDice[d].push_back(dice[d]);
-}
-
 void TaiXiu::ResponseResultTaiXiu(const GMJsonMessage& message)
 {
     if (!message.getSuccess()) return;
-    if (mCountdown >= 1) {
+    if (mClock.mCountdown >= 1) {
         mStoredResult = message;
         mResultWaiting = true;
         return;
@@ -1040,7 +781,7 @@ void TaiXiu::ResponseResultTaiXiu(const GMJsonMessage& message)
         eng::log("TaiXiu::ResponseResultTaiXiu dice not shown");
         return;
     }
-    appendResult(session, dice);
+    mHistory.append(session, dice);
     updateLichSu();
     showDiceFrames(dice, false);
     mResultTotal = dice[0] + dice[1] + dice[2];
@@ -1128,7 +869,7 @@ void TaiXiu::showResultNewAPI()
 {
     nhayTxtTaiXiu(mResultTai != 0);
     if (GMMenuMiniLayer* launcher = MiniGameManager::getInstance()->getGMMenuMiniLayer())
-        launcher->showTaiXiuResult(mResultTai != 0, float(mServerSeconds));
+        launcher->showTaiXiuResult(mResultTai != 0, float(mClock.mServerSeconds));
     if (mTotalBackground) mTotalBackground->setVisible(true);
     if (mTotalLabel) {
         mTotalLabel->setString(std::to_string(mResultTotal));
@@ -1144,7 +885,7 @@ void TaiXiu::nhayTxtTaiXiu(bool tai)
         mWinEffect->setPosition(mWinEffect->getParent()->convertToNodeSpace(button->getParent()->convertToWorldSpace(button->getPosition())));
         mWinEffect->setVisible(true);
     }
-    const unsigned times = mServerSeconds > 0 ? unsigned(mServerSeconds / 0.2f + 1e-4f) : 0;
+    const unsigned times = mClock.mServerSeconds > 0 ? unsigned(mClock.mServerSeconds / 0.2f + 1e-4f) : 0;
     button->stopAllActions();
     if (times == 0) return;
     const char* lit = tai ? "tx_tai2.png" : "tx_xiu2.png";
@@ -1202,12 +943,13 @@ void TaiXiu::openPopupOfButton(int button)
             break;
         case 4:
             if (auto* popup = static_cast<TaiXiuPopupSoiCau*>(
-                    openPopup(TaiXiuPopupSoiCau::kName, [this] { return TaiXiuPopupSoiCau::create(getGMSceneTarget()); }))) {
-                popup->drawSoiCauXX1(mHistoryDice[0], 1);
-                popup->drawSoiCauXX1(mHistoryDice[1], 2);
-                popup->drawSoiCauXX1(mHistoryDice[2], 3);
-                popup->drawSoiCauTong(mCurrentSession, mHistoryTotals, mHistoryDice[0], mHistoryDice[1], mHistoryDice[2]);
-                popup->drawSoiCau2(mHistoryTotals);
+                    openPopup(TaiXiuPopupSoiCau::kName, [this] { return TaiXiuPopupSoiCau::create(getGMSceneTarget()); },
+                              PopupMade::Started))) {
+                popup->drawSoiCauXX1(mHistory.dice(0), 1);
+                popup->drawSoiCauXX1(mHistory.dice(1), 2);
+                popup->drawSoiCauXX1(mHistory.dice(2), 3);
+                popup->drawSoiCauTong(mCurrentSession, mHistory.totals(), mHistory.dice(0), mHistory.dice(1), mHistory.dice(2));
+                popup->drawSoiCau2(mHistory.totals());
             }
             break;
         default: break;
@@ -1219,7 +961,7 @@ void TaiXiu::cbLichSuPhien(eng::Node* dot)
     if (!dot) return;
     const int entry = dot->getTag();
     if (auto* popup = static_cast<TaiXiuPopupRound*>(openPopup(TaiXiuPopupRound::kName, [] { return TaiXiuPopupRound::make(); }))) {
-        popup->setVecRefID(mHistorySessions);
+        popup->setVecRefID(mHistory.sessions());
         popup->showHistoryRound(entry);
     }
 }
@@ -1247,16 +989,7 @@ void TaiXiu::ResponseDetailRound(const GMJsonMessage& message)
 
 void TaiXiu::ResponseRank(const GMJsonMessage& message) { TaiXiuPopupRank::deliverReply(this, TaiXiuPopupRank::kName, message); }
 
-void TaiXiu::ResponseHistory(const GMJsonMessage& message)
-{
-    if (!message.getSuccess()) return;
-    auto* popup = dynamic_cast<TaiXiuPopupHistory*>(findPopup(TaiXiuPopupHistory::kName));
-    if (!popup) return;
-    bool money1 = true;
-    std::vector<TaiXiuPopupHistoryData> rows;
-    TaiXiuPopupHistory::readReply(message.readDataReceiver(), money1, rows);
-    popup->setDatas(money1, rows);
-}
+void TaiXiu::ResponseHistory(const GMJsonMessage& message) { deliverRows<TaiXiuPopupHistory, TaiXiuPopupHistoryData>(message); }
 
 // ---- chat ----
 
@@ -1279,7 +1012,9 @@ void TaiXiu::initChatUI()
     mChatToggle = GMButtonFrame::create(kSheet, "tx_btn5.png");
     mChatToggle->setZoomScale(0.05f);
     mChatToggle->setName("tx_btn5");
-    mChatToggle->setPosition(eng::Vec2(40, 90));
+    // Top left, just right of the open chat panel, so the panel never covers its own toggle.
+    const float h = mPanel->getContentSize().height > 0 ? mPanel->getContentSize().height : kPanelHeight;
+    mChatToggle->setPosition(eng::Vec2(140, h - 40));
     mChatToggle->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
         if (type == eng::ui::Widget::TouchEventType::ENDED && mChat) mChat->setVisible(!mChat->isVisible());
     });

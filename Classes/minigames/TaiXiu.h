@@ -6,6 +6,9 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/minigames/BaseMiniGame.h"
 #include "Classes/minigames/GMTaiXiuWindow.h"
+#include "Classes/minigames/MiniRoundClock.h"
+#include "Classes/minigames/TaiXiuHistory.h"
+#include "Classes/minigames/TaiXiuKeypad.h"
 #include "engine/scene/Sprite.h"
 
 #include <string>
@@ -32,21 +35,18 @@ public:
     static constexpr char kBitmapFont[] = "fonts/so_VL.fnt";
     // A countdown this far (or further) from the server's seconds while betting means no updates
     // are arriving: the connection is treated as lost.
-    static constexpr int kWatchdogSeconds = 5;
+    static constexpr int kWatchdogSeconds = MiniRoundClock::kWatchdogSeconds;
     // Betting closes on the tick that leaves this many seconds or fewer.
     static constexpr int kLastBetSecond = 5;
-    static constexpr float kTickSeconds = 1.0f;
     static constexpr int kTagBowlClose = 9001;
     static constexpr double kMinStake = 100;
-    static constexpr size_t kMaxStakeDigits = 10;
-    static constexpr int kHistoryDots = 19;
-    static constexpr size_t kHistoryLimit = 119;  // above this many entries a result first drops 20
-    static constexpr size_t kHistoryDropped = 20;
+    static constexpr size_t kMaxStakeDigits = TaiXiuKeypad::kMaxStakeDigits;
+    static constexpr int kHistoryDots = TaiXiuHistory::kDots;
     static constexpr float kPeekOpenSeconds = 7.0f;
     static constexpr float kPeekDistance = 190.0f;
     static constexpr float kTossSeconds = 1.0f;
     static constexpr int kTossFrames = 19;
-    static constexpr char kNameKeypad[] = "tx_keypad";
+    static constexpr const char* kNameKeypad = TaiXiuKeypad::kName;
 
     // Node names, for the launcher's tour and the tests.
     static constexpr char kNamePanel[] = "tx_panel";
@@ -93,13 +93,8 @@ public:
     void initChatUI();
 
     // ---- betting ----
-    void initBgKey();
+    // A tap on a side's button or amount field opens the keypad for that side.
     void showBgKey(eng::Node* tapped);
-    void changeKey();
-    void onKeyTaiXiuPressQuick(GMButtonNumberTaiXiu* key);
-    void onKeyTaiXiuPressNormal(GMButtonNumberTaiXiu* key);
-    // Applies one key value to the stake (quick amounts add, digits append, -1 "000", -2 "Xóa").
-    void applyKey(int value, bool quick);
     void cbBtnOK();
     void switchRoom();
 
@@ -109,7 +104,6 @@ public:
     void showResultNewAPI();
     void nhayTxtTaiXiu(bool tai);
     void runEffectMoney(double amount, bool money1);
-    void initLichSuPhien();
     void updateLichSu();
     void togglePeek();
 
@@ -125,10 +119,9 @@ public:
     int getRoom() const { return mRoom; }
     bool isMoney1Room() const { return mMoney1Room; }
     double getCurrentSession() const { return mCurrentSession; }
-    int getCountdown() const { return mCountdown; }
-    int getServerSeconds() const { return mServerSeconds; }
-    bool isFirstShowPending() const { return mFirstShowPending; }
-    bool isClockRestartPending() const { return mClockRestartPending; }
+    int getCountdown() const { return mClock.mCountdown; }
+    int getServerSeconds() const { return mClock.mServerSeconds; }
+    bool isClockRestartPending() const { return mClock.mStopped; }
     double getShownBalance() const { return mShownBalance; }
     eng::Node* getPanel() const { return mPanel; }
     eng::Node* getBowl() const { return mBowl; }
@@ -143,27 +136,15 @@ public:
     GMButtonFrame* getSideButton(bool tai) const { return tai ? mButtonTai : mButtonXiu; }
     GMButtonFrame* getCurrencyButton() const { return mCurrencyButton; }
     GMClippingText* getBanner() const { return mBanner; }
-    eng::Node* getKeypad() const { return mKeypad; }
-    eng::Node* getQuickPanel() const { return mQuickPanel; }
-    eng::Node* getDigitPanel() const { return mDigitPanel; }
-    const std::vector<GMButtonNumberTaiXiu*>& getQuickKeys() const { return mQuickKeys; }
-    const std::vector<GMButtonNumberTaiXiu*>& getDigitKeys() const { return mDigitKeys; }
-    GMButtonFrameWithLabel* getOkButton() const { return mOkButton; }
-    GMButtonFrameWithLabel* getOtherButton() const { return mOtherButton; }
-    GMButtonFrameWithLabel* getCancelButton() const { return mCancelButton; }
+    TaiXiuKeypad* getKeypad() const { return mKeypad; }
     eng::Label* getOwnBetLabel(bool tai) const { return tai ? mOwnBetTai : mOwnBetXiu; }
-    double getStake() const { return mStake; }
-    bool isTaiChosen() const { return mTaiChosen; }
     bool isResultWaiting() const { return mResultWaiting; }
     bool isPeekMode() const { return mPeekMode; }
     int getResultTotal() const { return mResultTotal; }
     eng::Sprite* getDie(int i) const { return i >= 0 && i < 3 ? mDice[i] : nullptr; }
     eng::Sprite* getTossSprite() const { return mTossSprite; }
     eng::Label* getTotalLabel() const { return mTotalLabel; }
-    const std::vector<GMButtonFrame*>& getHistoryDots() const { return mHistoryDots; }
-    const std::vector<double>& getHistorySessions() const { return mHistorySessions; }
-    const std::vector<int>& getHistoryTotals() const { return mHistoryTotals; }
-    const std::vector<int>& getHistoryDice(int die) const { return mHistoryDice[die < 0 || die > 2 ? 0 : die]; }
+    const TaiXiuHistory& getHistory() const { return mHistory; }
     GMButtonFrame* getPeekToggle() const { return mPeekToggle; }
     GMMiniChat* getChat() const { return mChat; }
     GMButtonFrame* getChatToggle() const { return mChatToggle; }
@@ -177,7 +158,8 @@ protected:
     TaiXiu() = default;
 
 private:
-    void tick();
+    // The round clock's hooks: the replay of a held result and what each counted second shows.
+    void attachClock();
     void setBetControls(bool enabled);
     void setSideEnabled(bool tai, bool enabled);
     void pulse(eng::Node* node);
@@ -185,7 +167,6 @@ private:
     void setLauncherTime(int seconds);
     void buildWindow();
     void readHistory(const std::string& text);
-    void appendResult(double session, const int dice[3]);
     void showDiceFrames(const int dice[3], bool visible);
     void openPeekedBowl(float seconds);
     void afterOpening();
@@ -199,28 +180,21 @@ private:
     double mSession2 = 0;
     double mCurrentSession = 0;
     int mInfoSeconds = 0;
-    int mServerSeconds = 0;
-    int mCountdown = 0;
+    MiniRoundClock mClock;
     bool mBettingOpen = false;
-    bool mFirstShowPending = true;
     bool mResultWaiting = false;
     GMJsonMessage mStoredResult{""};
-    bool mClockRestartPending = false;
     double mLastPot[2] = {0, 0};    // [0] Tai, [1] Xiu
     int mLastCount[2] = {0, 0};
     int mUnchanged[2] = {0, 0};
     double mShownBalance = 0;
     double mPendingPrize1 = 0;
     double mPendingPrize2 = 0;
-    double mStake = 0;
     double mOwnBets[4] = {0, 0, 0, 0};  // Tai and Xiu in money 1, Tai and Xiu in money 2
-    bool mTaiChosen = true;
     bool mPeekMode = false;
     int mResultTai = 0;
     int mResultTotal = 0;
-    std::vector<double> mHistorySessions;  // oldest first, as the four lists below
-    std::vector<int> mHistoryTotals;
-    std::vector<int> mHistoryDice[3];
+    TaiXiuHistory mHistory;
 
     // Widgets: plain references to nodes below the main panel, which the window owns.
     eng::Sprite* mPanel = nullptr;
@@ -254,16 +228,7 @@ private:
     eng::Sprite* mWinEffect = nullptr;
     GMButtonFrame* mButtonTai = nullptr;
     GMButtonFrame* mButtonXiu = nullptr;
-    eng::Node* mKeypad = nullptr;
-    eng::Sprite* mKeypadBackground = nullptr;
-    eng::Node* mQuickPanel = nullptr;
-    eng::Node* mDigitPanel = nullptr;
-    std::vector<GMButtonNumberTaiXiu*> mQuickKeys;
-    std::vector<GMButtonNumberTaiXiu*> mDigitKeys;
-    GMButtonFrameWithLabel* mOtherButton = nullptr;
-    GMButtonFrameWithLabel* mOkButton = nullptr;
-    GMButtonFrameWithLabel* mCancelButton = nullptr;
-    std::vector<GMButtonFrame*> mHistoryDots;
+    TaiXiuKeypad* mKeypad = nullptr;
     GMMiniChat* mChat = nullptr;
     GMButtonFrame* mChatToggle = nullptr;
 };

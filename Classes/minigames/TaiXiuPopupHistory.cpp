@@ -1,8 +1,10 @@
 #include "Classes/minigames/TaiXiuPopupHistory.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/ui/GMImageViewFrame.h"
 #include "engine/base/Log.h"
@@ -37,7 +39,7 @@ void TaiXiuPopupHistory::setDatas(bool money1, const std::vector<TaiXiuPopupHist
 
 std::string TaiXiuPopupHistory::convertMoney(double amount)
 {
-    return amount < kDotsBelow ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, kDotsBelow);
 }
 
 eng::ui::Widget* TaiXiuPopupHistory::createItem(const TaiXiuPopupHistoryData& row)
@@ -67,8 +69,8 @@ void TaiXiuPopupHistory::readReply(const std::string& payload, bool& money1, std
     const std::vector<std::string> parts = GMJsonMessageData::split(payload, SEPERATOR_DIFF_ARRAY[0]);
     money1 = GMCommon::strToBool(parts.front());
     rows.clear();
-    for (const std::string& record : GMJsonMessageData::split(parts.back(), SEPERATOR_ARRAY[0])) {
-        GMJsonMessageData fields(record);
+    GMRowCap::read(parts.back(), "TaiXiuPopupHistory", [&](std::string_view record) {
+        GMJsonMessageData fields{std::string(record)};
         TaiXiuPopupHistoryData row;
         row.session = fields.readInt();
         row.time = fields.readUTF();
@@ -77,8 +79,9 @@ void TaiXiuPopupHistory::readReply(const std::string& payload, bool& money1, std
         row.bet = fields.readDouble();
         row.refund = fields.readDouble();
         row.received = fields.readDouble();
-        if (row.time.empty()) continue;
+        if (row.time.empty()) return false;
         eng::log("d.cuadat::%d", row.side);
         rows.push_back(row);
-    }
+        return true;
+    });
 }

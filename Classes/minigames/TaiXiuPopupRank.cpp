@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMImageViewFrame.h"
@@ -65,7 +66,11 @@ bool TaiXiuPopupRank::readReply(const std::string& payload, bool& money1, std::v
     const std::vector<std::string> parts = GMJsonMessageData::split(payload, SEPERATOR_DIFF_ARRAY[0]);
     if (parts.size() != 2) return false;
     money1 = GMCommon::strToBool(parts[0]);
-    rows = GMJsonMessageData::split(parts[1], SEPERATOR_ARRAY[0]);
+    rows.clear();
+    GMRowCap::read(parts[1], "TaiXiuPopupRank", [&](std::string_view record) {
+        rows.emplace_back(record);
+        return true;
+    });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Classes/minigames/TaiXiuPopupRound.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMSendDataMiniGame.h"
@@ -79,7 +80,7 @@ TaiXiuPopupRound* TaiXiuPopupRound::make()
 
 std::string TaiXiuPopupRound::convertMoney(double amount)
 {
-    return amount < kDotsBelow ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, kDotsBelow);
 }
 
 void TaiXiuPopupRound::loadFinish()

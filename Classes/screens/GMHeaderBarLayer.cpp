@@ -1,5 +1,6 @@
 #include "Classes/screens/GMHeaderBarLayer.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/ui/GMDialogParts.h"
 
 #include "Classes/core/GMBaseScene.h"
@@ -182,7 +183,7 @@ float GMHeaderBarLayer::moneyFontSize(double value)
 void GMHeaderBarLayer::convertMoney(double value, eng::Label* label)
 {
     if (!label) return;
-    label->setString(value > 999999999999.0 ? GMCommon::convertMoney(value) : GMCommon::addDot(value));
+    label->setString(moneyText(value, 999999999999.0 + 1));
     eng::TTFConfig config = label->getTTFConfig();
     config.fontSize = moneyFontSize(value);
     label->setTTFConfig(config);

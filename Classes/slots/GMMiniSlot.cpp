@@ -378,15 +378,8 @@ void GMMiniSlot::runEffect(eng::Sprite* effect, double won, const SlotEffectRunn
 
 void GMMiniSlot::showGMToast(const std::string& shown)
 {
-    if (!mBackground) return;
-    if (eng::Node* old = mBackground->getChildByName(kNameToast)) old->removeFromParent();
-    GMToast* toast = GMToast::create();
-    if (!toast) return;
-    toast->setName(kNameToast);
-    toast->setPosition(eng::Vec2(275.85f, -4.1f));
-    mBackground->addChild(toast, 9999);
-    toast->show(shown, kToastSeconds, false);
-    GMAudio::getInstance()->showToast();
+    if (showPanelToast(mBackground, kNameToast, eng::Vec2(275.85f, -4.1f), shown, kToastSeconds, false))
+        GMAudio::getInstance()->showToast();
 }
 
 void GMMiniSlot::onSpinButton()

@@ -1,5 +1,6 @@
 #include "Classes/slots/PopupHistoryVQMM.h"
 
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMPanelFrame.h"
 
@@ -55,7 +56,7 @@ std::vector<PopupHistoryVQMM::HistoryVQMMData> PopupHistoryVQMM::parse(const std
 
 std::string PopupHistoryVQMM::amountText(double amount)
 {
-    return amount < 99999999999.0 ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, 99999999999.0);
 }
 
 void PopupHistoryVQMM::loadFinish()

@@ -5,6 +5,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/SFSConnection.h"
 #include "engine/network/HttpClient.h"
+#include "support/LoopbackTicks.h"
 #include "support/MainThreadPump.h"
 
 #include <cstdio>
@@ -27,16 +28,20 @@ LocalServerHarness::LocalServerHarness()
     options.hashIterations = kHashIterations;
     mServer = std::make_unique<localserver::LocalServer>(options);
     mStarted = mServer->start();
+    if (mStarted) addTickedServer(mServer.get());
     GMSupport::setKeySuffix(kKeySuffix);
     GMSupport::setOtpKey(kOtpKey);
     GMSupport::setReceiptKey(kReceiptKey);
-    HttpClient::getInstance()->setTimeoutForConnect(5);
-    HttpClient::getInstance()->setTimeoutForRead(10);
+    // Bounds for a server that never answers, not guesses of how long an answer takes: a loaded
+    // machine may take many seconds for one, and an answer ends the wait at once.
+    HttpClient::getInstance()->setTimeoutForConnect(60);
+    HttpClient::getInstance()->setTimeoutForRead(120);
 }
 
 LocalServerHarness::~LocalServerHarness()
 {
     HttpClient::destroyInstance();
+    removeTickedServer(mServer.get());
     mServer->stop();
     GMSupport::setKeySuffix("");
     GMSupport::setOtpKey("");

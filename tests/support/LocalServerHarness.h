@@ -74,11 +74,11 @@ public:
     };
     // POST to the endpoint with the body scrambled under `key`; `extraQuery` follows "&size=N".
     Reply post(const std::string& endpoint, const std::string& key, const std::string& body,
-               const std::string& extraQuery = "", int timeoutMs = 15000);
-    Reply get(const std::string& path, int timeoutMs = 15000);
+               const std::string& extraQuery = "", int timeoutMs = 180000);
+    Reply get(const std::string& path, int timeoutMs = 180000);
     // Any request as given: `data` is sent as it is and the reply unscrambled with `key` (if any).
     Reply send(const std::string& url, bool isPost, const std::string& data, const std::string& key,
-               int timeoutMs = 15000);
+               int timeoutMs = 180000);
 
 private:
 

@@ -6,6 +6,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/TestHarness.h"
+#include "support/LoopbackTicks.h"
 
 namespace testsupport {
 
@@ -29,8 +30,12 @@ bool playUntil(eng::TestHarness& harness, const std::function<bool()>& condition
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     const long frames = long(seconds * 60);
     for (long done = 0; done < frames || std::chrono::steady_clock::now() < deadline; ++done) {
-        if (frame) frame();
-        else harness.advance(eng::TestHarness::kFrameSeconds);
+        if (frame) {
+            frame();
+        } else {
+            harness.advance(eng::TestHarness::kFrameSeconds);
+            tickServers();
+        }
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

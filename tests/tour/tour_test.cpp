@@ -113,6 +113,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
 #include "support/DialogTestSupport.h"
+#include "support/LoopbackTicks.h"
 #include "support/MainThreadPump.h"
 #include "tools/localserver/ExchangeReplies.h"
 #include "tools/localserver/LocalServer.h"
@@ -169,6 +170,7 @@ protected:
         // The default options read the deployment keys from the very file the client ships with.
         server = std::make_unique<localserver::LocalServer>(localserver::LocalServer::Options{});
         ASSERT_TRUE(server->start());
+        testsupport::addTickedServer(server.get());
         renderer = eng::SdlRenderer::createHeadless(1334, 750);
         ASSERT_TRUE(renderer);
         harness.director()->setRenderer(renderer.get());
@@ -220,6 +222,7 @@ protected:
         SFSConnection::getInstance()->disconnectToServer();
         harness.director()->reset();
         harness.director()->setRenderer(nullptr);
+        testsupport::removeTickedServer(server.get());
         server->stop();
     }
 
@@ -230,6 +233,7 @@ protected:
         const bool draw = drawing && (++frameCount % 4 == 0 || captures > 0);
         harness.director()->setRenderer(draw ? renderer.get() : nullptr);
         harness.advance(eng::TestHarness::kFrameSeconds);
+        testsupport::tickServers();
         harness.director()->setRenderer(drawing ? renderer.get() : nullptr);
     }
     // Frames until the condition holds, waiting for the loopback servers' replies between them.
@@ -381,15 +385,6 @@ protected:
     {
         for (int i = 1; i <= count && !HasFatalFailure(); ++i)
             walkPopup(window, harness.findByName(prefix + std::to_string(i), window), prefix + std::to_string(i) + "_popup");
-    }
-    // Frames until this much real time has passed (a server that counts seconds between requests).
-    void waitReal(double seconds)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
     }
     void walkSlotPopups(GMSlot* slot);
     // The first request of that code the mini-game server received after `from` of them.
@@ -1324,11 +1319,11 @@ TEST_F(Tour, MiniGameWindowsBetAndSeeTheirResults)
     testsupport::tapNode(harness, taiXiu->getSideButton(true));
     settle(0.3);
     ASSERT_TRUE(taiXiu->getKeypad()->isVisible());
-    testsupport::tapNode(harness, taiXiu->getQuickKeys().front());
+    testsupport::tapNode(harness, taiXiu->getKeypad()->getQuickKeys().front());
     settle(0.2);
     screenshot("taixiu_keypad");
     expectNothingMissing("Tai Xiu keypad");
-    testsupport::tapNode(harness, taiXiu->getOkButton());
+    testsupport::tapNode(harness, taiXiu->getKeypad()->getOkButton());
     ASSERT_TRUE(play([&] { return common->mMe.mMoney1 < before; }, 15)) << "the bet was not taken";
     EXPECT_NE(taiXiu->getOwnBetLabel(true)->getString(), "0");
     ASSERT_TRUE(fastForward([&] { return taiXiu->getResultTotal() > 0; })) << "no Tai Xiu result";
@@ -1339,7 +1334,7 @@ TEST_F(Tour, MiniGameWindowsBetAndSeeTheirResults)
     if (HasFatalFailure()) return;
     // The newest history dot opens that session's detail.
     eng::Node* dot = nullptr;
-    for (eng::Node* candidate : taiXiu->getHistoryDots())
+    for (eng::Node* candidate : taiXiu->getHistory().dots())
         if (candidate->isVisible()) dot = candidate;
     walkPopup(taiXiu, dot, "taixiu_round_popup");
     if (HasFatalFailure()) return;
@@ -1459,7 +1454,7 @@ void Tour::walkSlotPopups(GMSlot* slot)
         testsupport::tapNode(harness, chat->getSendButton());
         const size_t before = chat->getList()->getItems().size();
         ASSERT_TRUE(play([&] { return chat->getList()->getItems().size() > before; }, 30)) << typed;
-        waitReal(1.1);
+        settle(1.1);  // the chat takes a line a second at most
     }
     ASSERT_TRUE(play([&] { return chat->getList()->getItems().size() >= rows + 4; }, 30)) << "no scripted answer";
     settle(0.5);
@@ -1715,10 +1710,21 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     // Table 5 is listed as playing: its two scripted players deal on among themselves.
     GMItemTable* tile = lobbyTile(selection, GMPhomScene::kZone, 4005);
     ASSERT_TRUE(tile);
+    // A deal that ends before the player is seated leaves the table waiting for the player's
+    // ready, and none runs to be watched: the player enters as a deal of the server's starts, and
+    // sits down with the clock held, so that no move of that deal is made meanwhile.
+    bool sawNoDeal = false;
+    ASSERT_TRUE(fastForward([&] {
+        const auto served = server->tables()->table(4005);
+        if (served && !served->playing) sawNoDeal = true;
+        return sawNoDeal && served && served->playing;
+    }, 180)) << "the table deals no more";
     running<GMLobbyScene>()->callBackEnterTable(tile);
-    ASSERT_TRUE(play([&] { return running<GMPhomScene>() != nullptr; }, 15)) << "no Phom table";
-    GMPhomScene* table = running<GMPhomScene>();
-    ASSERT_TRUE(play([&] { return table->GetmUserMe() != nullptr; }, 15)) << "not seated";
+    GMPhomScene* table = nullptr;
+    ASSERT_TRUE(harness.runUntil([&] {
+        table = running<GMPhomScene>();
+        return table && table->GetmUserMe() != nullptr;
+    })) << "not seated at the Phom table";
     // Seated to wait while a deal runs: the other seats' discards and melds show.
     ASSERT_TRUE(play([&] { return table->mIsPlaying && table->getDeckCount() < 33; }, 240)) << "no deal in play";
     settle(1.5);

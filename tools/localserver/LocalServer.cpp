@@ -178,6 +178,8 @@ bool LocalServer::start()
     mApi.setCodeRefusals(seedAccountsMarked(seeds, "refuses_codes"));
     mMainTables->setTesters(testers);
     mSecondTables->setTesters(testers);
+    for (GameServer* server : {&mMain, &mSecond})
+        if (auto xocDia = XocDiaTables::of(*server)) mXocDiaTables.push_back(std::move(xocDia));
     GameReplies::installMini(mMini, mMiniGames, mStore);
     mMiniGames.wheel().setPictureBase([this] { return "http://localhost:" + std::to_string(mHttp.getPort()); });
     TokenLogin::AfterLogin afterLogin = SelectGameReplies::installAccountReplies(
@@ -215,6 +217,14 @@ bool LocalServer::start()
     return true;
 }
 
+void LocalServer::tick()
+{
+    for (TableReplies* tables : {mMainTables.get(), mSecondTables.get()})
+        if (tables) tables->tick();
+    for (const auto& xocDia : mXocDiaTables) xocDia->tick();
+    mMiniGames.advance();
+}
+
 void LocalServer::stop()
 {
     mHttp.stop();
@@ -225,6 +235,7 @@ void LocalServer::stop()
     // The tables' tickers settle deals into the accounts: they stop before the database closes.
     mMainTables.reset();
     mSecondTables.reset();
+    mXocDiaTables.clear();
     if (!mOwnedDataDir.empty()) {
         mStore.close();
         std::error_code ec;

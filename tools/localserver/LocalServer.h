@@ -13,9 +13,12 @@
 #include "tools/localserver/TableReplies.h"
 #include "tools/localserver/TransferReplies.h"
 #include "tools/localserver/UpdateFiles.h"
+#include "tools/localserver/XocDiaTables.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace localserver {
 
@@ -63,6 +66,11 @@ public:
 
     bool start();
     void stop();
+    // Runs every timer that is due on the engine clock: the tables' deals and turns, the Xoc Dia
+    // rounds, the mini games' sessions and pushes. The servers' own tickers do the same every few
+    // milliseconds of real time; a test that moves the clock calls it at once, so that what falls
+    // due does so at that step of its clock, however late a loaded machine wakes the tickers.
+    void tick();
 
     // "localserver http=P game=P game2=P mini=P": the one line the program prints for scripts.
     std::string statusLine() const;
@@ -101,6 +109,7 @@ private:
     GameServer mMini;
     std::unique_ptr<TableReplies> mMainTables;
     std::unique_ptr<TableReplies> mSecondTables;
+    std::vector<std::shared_ptr<XocDiaTables>> mXocDiaTables;
     MiniGameReplies mMiniGames{mStore};
     TransferReplies mTransfers{mStore, mSessions};
 };

@@ -210,6 +210,7 @@ void MiniGameReplies::onChat(GameSession& session, const ReceivedPacket& request
 
 void MiniGameReplies::advance()
 {
+    std::lock_guard<std::mutex> advancing(mAdvancing);
     mPoker.advance(eng::Clock::wallMillis());
     mWheel.advance(eng::Clock::wallMillis());
     std::lock_guard<std::mutex> lock(mMutex);

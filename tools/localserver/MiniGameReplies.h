@@ -84,7 +84,7 @@ public:
 
     // Moves the sessions to the engine clock's reading, sending what fell due; the driver thread
     // calls it every few milliseconds.
-    void advance();
+    void advance();  // thread-safe; one caller at a time, so that what falls due goes out in order
 
     // The current session id of a Tai Xiu room and the results kept (newest first), for tests.
     double taiXiuSession(int room) const;
@@ -171,6 +171,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::thread mDriver;
+    std::mutex mAdvancing;
     bool mStopping = false;
     Settings mSettings;
     Settings mRoundSettings;  // the lengths of the running session

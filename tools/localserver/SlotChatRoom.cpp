@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
+#include "engine/base/Clock.h"
 #include "tools/localserver/AccountStore.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/GameServer.h"
@@ -22,7 +23,7 @@ struct Room
 {
     std::mutex mutex;
     std::map<std::weak_ptr<GameSession>, int, std::owner_less<>> games;  // connection -> game id
-    std::map<std::weak_ptr<GameSession>, std::chrono::steady_clock::time_point, std::owner_less<>> lastSent;
+    std::map<std::weak_ptr<GameSession>, int64_t, std::owner_less<>> lastSent;  // monotonic ms
     std::map<int, std::deque<SlotChatRoom::Fields>> history;
     size_t accepted = 0;
     size_t scripted = 0;
@@ -111,13 +112,13 @@ void SlotChatRoom::install(GameServer& server, AccountStore& store)
             if (auto account = accounts->findById(session.getUserId()))
                 name = account->displayName.empty() ? account->username : account->displayName;
 
-        const auto now = std::chrono::steady_clock::now();
+        const int64_t now = eng::Clock::monotonicMillis();
         std::vector<std::shared_ptr<GameSession>> players;
         std::vector<std::string> relayed;
         {
             std::lock_guard<std::mutex> lock(room->mutex);
             auto [last, first] = room->lastSent.try_emplace(session.weak_from_this(), now);
-            if (!first && now - last->second < kMinGap) {
+            if (!first && now - last->second < kMinGap.count()) {
                 session.sendMessages({GameFrame::reply(CMD_SLOT_CHAT, 0, {kTooFast})});
                 return;
             }

@@ -30,6 +30,12 @@ void GameLogic::init()
     mLastInitTime = now;
 }
 
+void GameLogic::resetQuickRejoins()
+{
+    mQuickRejoinCount = 0;
+    mLastInitTime = static_cast<uint32_t>(eng::Clock::wallMillis()) - kQuickRejoinMillis;
+}
+
 void GameLogic::startNewRound()
 {
     mDoorTotals = {};

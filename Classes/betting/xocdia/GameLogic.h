@@ -115,6 +115,8 @@ public:
     const DoorAmounts& getLastMyBets() const { return mLastMyBets; }
     const DoorAmounts& getMyRefusedBets() const { return mMyRefusedBets; }
     int getNumOfSpamJoin() const { return mQuickRejoinCount; }
+    // Counts from nothing again, as at the program's start: the next init is no quick rejoin.
+    void resetQuickRejoins();
     int getReturnedDoor() const { return mReturnedDoor; }
 
     // ---- the road ----

@@ -7,6 +7,7 @@
 #include "Classes/betting/xocdia/XocDiaUserItem.h"
 #include "Classes/core/GMAudio.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMShake.h"
@@ -424,7 +425,7 @@ void GameView::setBetRates(const std::array<float, kDoors>& rates)
 std::string GameView::amountText(double amount)
 {
     if (!(amount > 0)) return "";
-    return amount < 100000 ? GMCommon::addDot(amount) : GMCommon::convertMoney(amount);
+    return moneyText(amount, 100000);
 }
 
 void GameView::updateBetMoney(int door, double ownStake, double total)

@@ -78,11 +78,11 @@ TEST_F(AccountLoopback, TheMailboxReadsTheFixtureAndTheServerKeepsWhatWasOpened)
     badge->addChild(count);
     screen->addChild(badge);
     GMEmailUI* panel = mailbox(count);
-    ASSERT_TRUE(harness.runUntil([&] { return panel->getTitleRows().size() == fixture->size(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return panel->getTitleRows().size() == fixture->size(); }));
     EXPECT_EQ(count->getString(), total);
 
     testsupport::tapNode(harness, panel->getTitleRows().at(0));
-    ASSERT_TRUE(harness.runUntil([&] { return panel->getContentRow() != nullptr; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return panel->getContentRow() != nullptr; }));
     EXPECT_EQ(GMEmailUI::mVecData[0].content, fixture->front().content);
     EXPECT_EQ(count->getString(), std::to_string(fixture->size() - 1));
     EXPECT_EQ(server.server().accounts().readMails(static_cast<int64_t>(me)).count(fixture->front().id), 1u);
@@ -94,7 +94,7 @@ TEST_F(AccountLoopback, TheMailboxReadsTheFixtureAndTheServerKeepsWhatWasOpened)
     otherBadge->addChild(second);
     screen->addChild(otherBadge);
     GMEmailUI* again = mailbox(second);
-    ASSERT_TRUE(harness.runUntil([&] { return again->getTitleRows().size() == fixture->size(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return again->getTitleRows().size() == fixture->size(); }));
     EXPECT_TRUE(GMEmailUI::mVecData[0].read);
     EXPECT_EQ(second->getString(), std::to_string(fixture->size() - 1));
 }
@@ -106,7 +106,7 @@ TEST_F(AccountLoopback, TheLeaderboardsRankTheAccounts)
     ASSERT_NE(panel, nullptr);
     screen->addChild(panel, kZoderShadowExtend + 1);
     panel->show();
-    ASSERT_TRUE(harness.runUntil([&] { return panel->getBoard(0)->isSetedRankData(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return panel->getBoard(0)->isSetedRankData(); }));
     const auto richest = server.server().accounts().top(localserver::AccountStore::Ranking::Money1, 1);
     ASSERT_EQ(richest.size(), 1u);
     const GMRankLayer3* board = panel->getBoard(0);

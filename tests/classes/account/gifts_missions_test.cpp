@@ -104,7 +104,7 @@ TEST_F(Missions, FirstShowingAsksOnceAndRowsTakeThePlayerToTheirGame)
     EXPECT_EQ(sent(CMD_EVENT_LIST).size(), 1u);
 
     deliver(CMD_EVENT_LIST, records({fields({"Chơi 4 ván", "0", "2000", "3", "4", "5", "0"}),
-                                     fields({"Chơi 10 ván", "0", "5000", "10", "0", "4", "0"}),
+                                     fields({"Chơi 10 ván", "0", "1234567", "10", "0", "4", "0"}),
                                      fields({"", "0", "1", "1", "1", "5", "0"})}));
     ASSERT_EQ(panel->getRows().size(), 2u);
     EXPECT_EQ(panel->getMissions()[1].goal, 100) << "a goal of 0 reads as 100";
@@ -112,6 +112,20 @@ TEST_F(Missions, FirstShowingAsksOnceAndRowsTakeThePlayerToTheirGame)
     EXPECT_TRUE(panel->getRows()[0]->isTouchEnabled());
     EXPECT_EQ(panel->getRows()[0]->getChildByName(GMNhiemVu::kDoneButtonName), nullptr);
     EXPECT_EQ(panel->getMissions()[1].level, 0);
+
+    // The reward is centred between the coin and the stars, clear of both.
+    for (eng::ui::ImageView* row : panel->getRows()) {
+        eng::Node* firstStar = nullptr;
+        eng::Label* reward = nullptr;
+        for (eng::Node* child : row->getChildren()) {
+            if (!firstStar && (child->getName() == "star_on" || child->getName() == "star_off")) firstStar = child;
+            if (auto* label = dynamic_cast<eng::Label*>(child); label && label->getPositionX() == 165) reward = label;
+        }
+        ASSERT_NE(firstStar, nullptr);
+        ASSERT_NE(reward, nullptr);
+        EXPECT_FLOAT_EQ(reward->getBoundingBox().getMidX(), 165);
+        EXPECT_LT(reward->getBoundingBox().getMaxX(), firstStar->getBoundingBox().getMinX()) << reward->getString();
+    }
 
     deliver(CMD_EVENT_LIST, records({fields({"Xong", "0", "1", "100", "100", "5", "0"})}));
     EXPECT_NE(panel->getRows()[0]->getChildByName(GMNhiemVu::kDoneButtonName), nullptr);

@@ -90,7 +90,7 @@ TEST_F(MoneyPagesLoopback, ATransferConfirmedWithTheOutboxCodeMovesMoneyToTheAge
 
     // The agents come from the server, with web links; the first is the seed account secure01.
     GMRevedozNode4* agents = place(GMRevedozNode4::create());
-    ASSERT_TRUE(harness.runUntil([&] { return !GMRevedozNode4::mDataRevedozValue2.empty(); }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return !GMRevedozNode4::mDataRevedozValue2.empty(); }));
     EXPECT_EQ(agents->getListView()->getItems().size(), localserver::TransferReplies::agentNames().size());
     const GMRevedozNode4::DataValue4 first = GMRevedozNode4::mDataRevedozValue2.front();
     EXPECT_EQ(first.accountId, static_cast<double>(agent.userId));
@@ -103,19 +103,19 @@ TEST_F(MoneyPagesLoopback, ATransferConfirmedWithTheOutboxCodeMovesMoneyToTheAge
     page->getEditAmount()->setText("20000");
     page->getEditMessage()->setText("tra tien");
     testsupport::tapNode(harness, page->getBtnNext());
-    ASSERT_TRUE(harness.runUntil([&] { return page->getStage2()->isVisible(); }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return page->getStage2()->isVisible(); }));
     EXPECT_EQ(page->getLbFee()->getString(), "2%");
     settle();
 
     testsupport::tapNode(harness, page->getBtnCode());
-    ASSERT_TRUE(harness.runUntil([&] { return !server.server().sessions().outbox().empty(); }, 15));
-    ASSERT_TRUE(harness.runUntil([&] { return !page->getBtnCode()->isEnabled(); }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return !server.server().sessions().outbox().empty(); }));
+    ASSERT_TRUE(harness.runUntil([&] { return !page->getBtnCode()->isEnabled(); }));
     EXPECT_NE(page->getBtnCode()->getTitleLabel()->getString().find("(59)"), std::string::npos);
     settle();
 
     page->getEditCode()->setText(server.server().sessions().outbox().back().code);
     testsupport::tapNode(harness, page->getBtnConfirm());
-    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mMoney1 != senderBefore; }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mMoney1 != senderBefore; }));
     EXPECT_EQ(account("demo01").money1, senderBefore - 20000 - 400) << "the fee is the sender's";
     EXPECT_EQ(account("secure01").money1, agent.money1 + 20000);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, account("demo01").money1);
@@ -127,7 +127,7 @@ TEST_F(MoneyPagesLoopback, AConversionAtTheServersRateChangesBothBalances)
     GMRevedozNode7* page = place(GMRevedozNode7::create());
     page->getEditAmount()->setText("5000");
     testsupport::tapNode(harness, page->getBtnConfirm());
-    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mMoney1 != before.money1; }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mMoney1 != before.money1; }));
     const auto after = account("demo01");
     EXPECT_EQ(after.money1, before.money1 - 5000);
     EXPECT_EQ(after.money2, before.money2 + 500000);

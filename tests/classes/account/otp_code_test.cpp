@@ -60,7 +60,7 @@ struct OtpCode : accounttest::AccountFixture
     {
         GMOtpCode::requestForAccount(screen, screen, phone, std::move(reaction));
         EXPECT_TRUE(harness.findByType<GMDialogWait>(screen) != nullptr) << "a wait while asking";
-        ASSERT_TRUE(harness.runUntil([&] { return harness.findByType<GMDialogWait>(screen) == nullptr; }, 15));
+        ASSERT_TRUE(harness.runUntil([&] { return harness.findByType<GMDialogWait>(screen) == nullptr; }));
     }
     bool toastShows(const std::string& text) const
     {

@@ -296,7 +296,7 @@ TEST_F(Profile, ActivationStoresTheNumberTheCodeWentTo)
     common->mMe.mUserID = 0;
     SFSConnection* main = SFSConnection::getInstance();
     main->sendGMMessage(h.mainTokenLogin("fresh01", token).getDataSender(main->getLabel()));
-    ASSERT_TRUE(harness.runUntil([&] { return common->mMe.mUserID == id; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return common->mMe.mUserID == id; }));
     const std::string savedHost = common->mHttpHost;
     const int savedPort = common->mHttpPort;
     common->mHttpHost = "http://127.0.0.1";
@@ -312,7 +312,7 @@ TEST_F(Profile, ActivationStoresTheNumberTheCodeWentTo)
     EXPECT_EQ(panel->getActivationPhoneBox()->getText(), "091");
     panel->getActivationPhoneBox()->setText("0987654321");
     panel->onActivationCodeButton();
-    ASSERT_TRUE(harness.runUntil([&] { return !panel->getActivationCodeButton()->isEnabled(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return !panel->getActivationCodeButton()->isEnabled(); }));
     EXPECT_EQ(panel->getActivationCaption()->getString(), cash("revedoz_040") + "\n(59)");
 
     // The box is changed after the code went out: the number the code went to is stored.
@@ -323,7 +323,7 @@ TEST_F(Profile, ActivationStoresTheNumberTheCodeWentTo)
     ASSERT_FALSE(code.empty());
     panel->getActivationCodeBox()->setText(code);
     panel->onActivationOtpSubmit();
-    ASSERT_TRUE(harness.runUntil([&] { return panel->isClosing() || !panel->isVisible(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return panel->isClosing() || !panel->isVisible(); }));
     EXPECT_EQ(GMCommon::getInstance()->mMe.mPhone, "0987654321");
     EXPECT_EQ(GMCommon::getInstance()->mMe.mActivated, 1);
     EXPECT_EQ(h.server().accounts().findById(int64_t(id))->phone, "0987654321");
@@ -334,7 +334,7 @@ TEST_F(Profile, ActivationStoresTheNumberTheCodeWentTo)
     // With a phone bound, a login-security code is sent to it and its button stays off.
     panel->openLoginSecurity();
     panel->khoatGetOTP(panel->getSecuritySmsButton());
-    ASSERT_TRUE(harness.runUntil([&] { return !panel->getSecuritySmsButton()->isEnabled(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return !panel->getSecuritySmsButton()->isEnabled(); }));
     harness.advance(61);
     EXPECT_FALSE(panel->getSecuritySmsButton()->isEnabled());
     SFSConnection::getInstance()->disconnectToServer();

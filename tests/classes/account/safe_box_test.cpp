@@ -236,12 +236,12 @@ TEST_F(SafeBoxLoopback, DepositThenWithdrawWithTheSentCode)
     GMCommon::getInstance()->mMe.mMoney1 = 0;
     panel->refreshView();
     panel->show();
-    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mMoney1 == money1; }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mMoney1 == money1; }));
     EXPECT_EQ(panel->getSafeLabel(0)->getString(), "0");
 
     panel->getDepositBox()->setText("1000");
     testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kDepositButton, panel));
-    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mSafeMoney == 1000 && noWait(); }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mSafeMoney == 1000 && noWait(); }));
     harness.advance(0.5);  // the wait's dim layer fades out
     EXPECT_EQ(store.safeBox(userId), 1000);
     EXPECT_EQ(store.findById(userId)->money1, money1 - 1000);
@@ -258,7 +258,7 @@ TEST_F(SafeBoxLoopback, DepositThenWithdrawWithTheSentCode)
     // A wrong code is refused by the server and moves nothing.
     panel->getCodeBox()->setText("000000");
     testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kWithdrawButton, panel));
-    ASSERT_TRUE(harness.runUntil([&] { return harness.findByText(localserver::TopUpReplies::kWrongCode, screen); }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return harness.findByText(localserver::TopUpReplies::kWrongCode, screen); }));
     harness.advance(0.5);
     EXPECT_TRUE(panel->getAmountPage()->isVisible());
     EXPECT_EQ(store.safeBox(userId), 1000);
@@ -267,7 +267,7 @@ TEST_F(SafeBoxLoopback, DepositThenWithdrawWithTheSentCode)
     testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kNextButton, panel));
     GMButtonFrameWithLabel* codeButton = panel->getCodeButton();
     testsupport::tapNode(harness, codeButton);
-    ASSERT_TRUE(harness.runUntil([&] { return !local.server().sessions().outbox().empty() && noWait(); }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return !local.server().sessions().outbox().empty() && noWait(); }));
     harness.advance(0.5);
     const auto outbox = local.server().sessions().outbox();
     EXPECT_EQ(outbox.back().purpose, "security");
@@ -283,7 +283,7 @@ TEST_F(SafeBoxLoopback, DepositThenWithdrawWithTheSentCode)
 
     panel->getCodeBox()->setText(outbox.back().code);
     testsupport::tapNode(harness, harness.findByName(GMDialogKetSat::kWithdrawButton, panel));
-    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mSafeMoney == 0 && noWait(); }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return GMCommon::getInstance()->mMe.mSafeMoney == 0 && noWait(); }));
     EXPECT_EQ(store.safeBox(userId), 0);
     EXPECT_EQ(store.findById(userId)->money1, money1);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, money1);

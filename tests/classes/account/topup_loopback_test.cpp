@@ -118,7 +118,7 @@ TEST_F(TopUpLoopback, ATestCardAndAGiftCodeAreCreditedOnce)
     ASSERT_NE(panel, nullptr);
     screen->addChild(panel, kZoderShadowExtend + 1);
     panel->show();
-    ASSERT_TRUE(harness.runUntil([&] { return DebugDidizi::_vecDataCards.size() == fixture.cardTypes.size(); }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return DebugDidizi::_vecDataCards.size() == fixture.cardTypes.size(); }));
     EXPECT_EQ(panel->getRateList()->getItems().size(), DebugDidizi::cardRates(fixture.cardRates).size());
 
     // The card's type and face chosen the way the player chooses them.
@@ -175,14 +175,14 @@ TEST_F(TopUpLoopback, ATestStorePurchaseIsCreditedForItsOrderOnce)
     screen->addChild(shop, kZoderShadowExtend + 1);
     shop->show();
     GMInAppNode* page = shop->getStorePage();
-    ASSERT_TRUE(harness.runUntil([&] { return GMInAppNode::mIAPdata1.key == tier1->key; }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return GMInAppNode::mIAPdata1.key == tier1->key; }));
     harness.advance(0.5);
     const double before = money1();
     std::string receipt;
     GMButtonFrameWithLabel* buy = page->getBuyButton(1);
     ASSERT_TRUE(buy && buy->isEnabled());
     tap(buy);
-    ASSERT_TRUE(harness.runUntil([&] { return money1() == before + tier1->amount; }, 15));
+    ASSERT_TRUE(harness.runUntil([&] { return money1() == before + tier1->amount; }));
     ASSERT_TRUE(settled());
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, before + tier1->amount);
     EXPECT_TRUE(GMInAppNode::pendingReceipts().empty());

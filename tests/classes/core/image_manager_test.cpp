@@ -29,6 +29,16 @@ struct ImageManagerTest : ::testing::Test
     eng::TestHarness harness;
     GMImageManager* images = Singleton<GMImageManager>::getInstance();
 
+    // The manager and the game's frame cache outlive the test: what an earlier test loaded would
+    // be found under this one's keys.
+    void SetUp() override { forgetSheets(); }
+    void TearDown() override { forgetSheets(); }
+    void forgetSheets()
+    {
+        images->unload_plists({"ka", "kb", "kb2", "kn", "kx", "kb_smart"});
+        __SpriteFrameCache2::getInstance()->removeSpriteFrames();
+    }
+
     GMImageManager::LoadCallback record(Completion& c)
     {
         return [&c](const std::string& path, const std::string& key, bool loaded) {

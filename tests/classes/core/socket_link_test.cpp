@@ -88,10 +88,10 @@ protected:
     GameServer server{"main"};
 };
 
-// Nothing in this test makes the reconnection policy: the connection reaches it on its own. (Each
-// test runs in a process of its own under ctest, so nothing before it made the policy either.)
+// Nothing in this test makes the reconnection policy: the connection reaches it on its own.
 TEST_F(SocketLink, AFreshConnectionSendsTheTokenLoginWithoutThePolicyMadeFirst)
 {
+    main()->clearReconnectHandlers();  // what an earlier test in this process installed
     main()->connectToServer("127.0.0.1", server.getPort());
     ASSERT_TRUE(pumpUntil([&] { return !server.received().empty(); }));
     EXPECT_EQ(server.received().front().command, CMD_LOGIN_TOKEN);

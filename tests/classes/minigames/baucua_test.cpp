@@ -1,7 +1,8 @@
 // The Bau Cua window on the window harness with the test clock: opening and the stored room, the
 // round clock with its resync and drift guard, the held result and its reveal, the history strip
 // (at most 50 rows), rooms and currencies (one change of room per switch), stakes, confirm, the
-// bet reply, cancel and re-bet, Close storing the rooms, the news push and the chat settings.
+// bet reply, cancel and re-bet, Close storing the rooms, the news push and the chat settings; the peek
+// and the prize push; what lies clear of what on the board.
 #include "Classes/core/GMClippingText.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
@@ -11,6 +12,7 @@
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/MiniGameEffects.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -19,6 +21,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
 #include "support/MiniWindowHarness.h"
+#include "WindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,17 @@ TEST_F(BauCua, TheLastFiveSecondsAreRedAndTakeNoTaps)
     EXPECT_EQ(w->shownStake(2), 1000);
 }
 
+TEST_F(BauCua, ABettingUpdateBelowZeroEndsTheCountAndHoldsNoResult)
+{
+    info(10);
+    update(-3);
+    bench.deliver(CMD_BAUCUA_RESULT, {"1,2,3", ""});
+    EXPECT_FALSE(w->hasHeldResult()) << "a 0 the count never reaches holds nothing";
+    const int count = w->getCountDown();
+    bench.harness().advance(2.0);
+    EXPECT_EQ(w->getCountDown(), count) << "the clock stands at the end of betting";
+}
+
 TEST_F(BauCua, AnEarlyResultIsRevealedWhenTheClockReachesZero)
 {
     info(2);
@@ -132,7 +146,7 @@ TEST_F(BauCua, AnEarlyResultIsRevealedWhenTheClockReachesZero)
     bench.harness().advance(0.25 + 0.2 + 7 * 0.2);  // settle, bowl aside, the chaser
     EXPECT_EQ(w->getBowl()->getTag(), -1);
     EXPECT_TRUE(w->getX2Badge()->isVisible());
-    EXPECT_EQ(w->getX2Badge()->getPosition(), w->getSymbolButton(5)->getPosition());
+    EXPECT_LT(w->getX2Badge()->getPosition().distance(w->getSymbolButton(5)->getPosition()), 70.0f) << "on the crab";
     EXPECT_GT(w->getSymbolButton(5)->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(w->getSymbolButton(1)->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(w->getHistoryList()->getItems().size(), 1u);
@@ -140,6 +154,101 @@ TEST_F(BauCua, AnEarlyResultIsRevealedWhenTheClockReachesZero)
     update(0, false);
     EXPECT_FALSE(w->getX2Badge()->isVisible());
     EXPECT_EQ(w->getSymbolButton(1)->getOpacity(), 255);
+}
+
+TEST_F(BauCua, APeekedBowlOpensAfterFiveSecondsOrWhenDraggedPastOneHundredNinety)
+{
+    info(0, false);
+    testsupport::tapNode(bench.harness(), bench.harness().findByName("bc_peek", w->getBoard()));
+    const auto toPeek = [&] {
+        bench.deliver(CMD_BAUCUA_RESULT, {"1,2,3", ""});
+        bench.harness().advance(1.65 + 0.25);  // the shake and the settle
+        ASSERT_EQ(w->getBowl()->getTag(), 1);
+    };
+    // Untouched, it opens after 5 s and the chaser runs.
+    toPeek();
+    bench.harness().advance(4.8);
+    EXPECT_EQ(w->getBowl()->getTag(), 1);
+    EXPECT_EQ(w->getBoard()->getNumberOfRunningActions(), 0u);
+    bench.harness().advance(0.4);
+    EXPECT_EQ(w->getBowl()->getTag(), -1);
+    EXPECT_EQ(w->getBoard()->getNumberOfRunningActions(), 1u);
+    bench.harness().advance(2.0);
+
+    // Dragged 100 points it stays; past 190 it opens at once, and only once.
+    update(0, false);
+    toPeek();
+    const eng::Vec2 at = w->getBowl()->getParent()->convertToWorldSpace(w->getBowl()->getPosition());
+    bench.harness().touchDown(at);
+    bench.harness().touchMove(at + eng::Vec2(100, 0));
+    EXPECT_EQ(w->getBowl()->getTag(), 1);
+    bench.harness().touchMove(at + eng::Vec2(200, 0));
+    bench.harness().touchUp(at + eng::Vec2(200, 0));
+    EXPECT_EQ(w->getBowl()->getTag(), -1);
+    EXPECT_EQ(w->getBoard()->getNumberOfRunningActions(), 1u);
+    bench.harness().advance(1.5);
+    EXPECT_EQ(w->getBoard()->getNumberOfRunningActions(), 0u);
+    bench.harness().advance(5.0);  // the cancelled 5 s opening starts no second chaser
+    EXPECT_EQ(w->getBoard()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(BauCua, APrizePushRestartsTheClockOfAHeldResultAndFloatsWhenTheRevealEnds)
+{
+    info(1);
+    bench.deliver(CMD_BAUCUA_RESULT, {"2,2,4", "2,2"});
+    ASSERT_TRUE(w->hasHeldResult());
+    bench.harness().advance(1.0);  // 0: the next tick would replay it in 1 s
+    bench.harness().advance(0.5);
+    bench.deliver(EVENT_MONEY_BAU_CUA_NOTIFICATION, {"5000", "1", "123"});
+    bench.harness().advance(0.9);
+    EXPECT_TRUE(w->hasHeldResult()) << "the push put the replay one second after itself";
+    bench.harness().advance(0.2);
+    EXPECT_FALSE(w->hasHeldResult());
+    bench.sentMain();
+    bench.harness().advance(1.65 + 0.25 + 0.25 + 7 * 0.2);
+    eng::Node* prize = bench.harness().findByName(MiniGameEffects::kNameEffect, w->getBoard());
+    ASSERT_NE(prize, nullptr);
+    EXPECT_NE(eng::TestHarness::findByText(GMCommon::convertSmartMoney(5000), prize), nullptr);
+    EXPECT_EQ(bench.sentMain().size(), 1u) << "the current money is asked for";
+    const float money1Y = prize->getPositionY();
+    // A money 2 prize floats lower; a failed push keeps nothing.
+    update(0, false);
+    bench.deliver(EVENT_MONEY_BAU_CUA_NOTIFICATION, {"7000", "1"}, false);
+    bench.deliver(EVENT_MONEY_BAU_CUA_NOTIFICATION, {"3000", "0"});
+    bench.deliver(CMD_BAUCUA_RESULT, {"1,2,3", ""});
+    bench.harness().advance(1.65 + 0.25 + 0.25 + 7 * 0.2 + 0.1);  // the first prize has gone meanwhile
+    std::vector<eng::Node*> floats = eng::TestHarness::findAll(
+        [](eng::Node* n) { return n->getName() == MiniGameEffects::kNameEffect; }, w->getBoard());
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_LT(floats[0]->getPositionY(), money1Y);
+    EXPECT_NE(eng::TestHarness::findByText(GMCommon::convertSmartMoney(3000), floats[0]), nullptr);
+}
+
+TEST_F(BauCua, TheOpenedBowlTheBadgeAndThePrizeLeaveTheTextsFree)
+{
+    bench.deliver(CMD_BAUCUA_INFO, {"501", "0", "false", "0,0,0,0,0,0", "0"});
+    bench.deliver(EVENT_MONEY_BAU_CUA_NOTIFICATION, {"5000", "1"});
+    bench.deliver(CMD_BAUCUA_RESULT, {"5,5,2", "5,2"});
+    bench.harness().advance(1.65 + 0.25 + 0.25 + 7 * 0.2 + 0.3);
+    ASSERT_EQ(w->getBowl()->getTag(), -1);
+    ASSERT_TRUE(w->getX2Badge()->isVisible());
+    // The banner's picture is its first sprite; the bowl rests aside.
+    eng::Sprite* banner = nullptr;
+    for (eng::Node* child : w->getBanner()->getChildren())
+        if ((banner = dynamic_cast<eng::Sprite*>(child))) break;
+    EXPECT_TRUE(layouttest::apart(w->getBowl(), banner));
+    // The symbol's name is written across the middle of its picture.
+    const eng::Rect picture = layouttest::worldBox(w->getSymbolButton(5)->getChildByTag(99));
+    const eng::Rect name(picture.getMidX() - 30, picture.getMidY() - 12, 60, 24);
+    EXPECT_FALSE(layouttest::worldBox(w->getX2Badge()).intersectsRect(name));
+    eng::Node* prize = bench.harness().findByName(MiniGameEffects::kNameEffect, w->getBoard());
+    ASSERT_NE(prize, nullptr);
+    EXPECT_TRUE(layouttest::apart(prize, w->getTotalBetLabel(2)));
+}
+
+TEST_F(BauCua, TheBalanceLiesOutsideTheBettingPanel)
+{
+    EXPECT_FALSE(layouttest::worldBox(w->getConfirmButton()->getParent()).intersectsRect(layouttest::worldBox(w->getMoneyLabel())));
 }
 
 TEST_F(BauCua, TheHistoryStripKeepsFiftyRowsAsTheDiceHistoryKeepsFiftyResults)

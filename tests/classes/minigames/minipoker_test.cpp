@@ -22,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "support/MiniWindowHarness.h"
+#include "WindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -129,10 +130,35 @@ TEST_F(MiniPoker, TheLeverSpinsOnlyWithTheBetAtHand)
     refused("Hết tiền");
     EXPECT_EQ(toast(), "Hết tiền");
     EXPECT_TRUE(w->getLever()->isTouchEnabled());
-    // An id past the int range sends no spin.
+}
+
+TEST_F(MiniPoker, ASpinThatCannotCarryTheUserIdGivesTheLeverBackAndStopsTheMode)
+{
+    const std::string error = GMCommon::getInstance()->getStringforKey("tlmn_has_error");
+    const double id = GMCommon::getInstance()->mMe.mUserID;
     GMCommon::getInstance()->mMe.mUserID = 3e9;
     tap(w->getLever());
     EXPECT_EQ(bench.sentMini(), Strings{});
+    EXPECT_EQ(toast(), error);
+    EXPECT_TRUE(w->getLever()->isTouchEnabled());
+    tap(w->getAutoButton());
+    EXPECT_FALSE(w->isAuto());
+    EXPECT_EQ(bench.sentMini(), Strings{});
+
+    // The id goes out of range while the automatic mode runs: its next step stops the mode.
+    GMCommon::getInstance()->mMe.mUserID = id;
+    tap(w->getAutoButton());
+    EXPECT_EQ(bench.sentMini(), Strings{spin100});
+    ASSERT_TRUE(w->isAuto());
+    GMCommon::getInstance()->mMe.mUserID = 3e9;
+    spinReply(kLoss, 0, 0, 4999900);
+    advance(3.5);
+    EXPECT_EQ(bench.sentMini(), Strings{});
+    EXPECT_FALSE(w->isAuto());
+    EXPECT_FALSE(w->getFastCheckBox()->isVisible());
+    EXPECT_TRUE(w->getLever()->isTouchEnabled());
+    EXPECT_EQ(toast(), error);
+    GMCommon::getInstance()->mMe.mUserID = id;
 }
 
 TEST_F(MiniPoker, AWinCountsTheStakeFirstAndTheBalanceWhenThePrizeShows)
@@ -305,6 +331,16 @@ Strings cells(eng::Node* row)
     Strings out;
     for (eng::Label* label : labels) out.push_back(label->getString());
     return out;
+}
+
+TEST_F(MiniPoker, TheLeverLeavesTheAutomaticAndFastSwitchesFree)
+{
+    EXPECT_TRUE(layouttest::apart(w->getLever(), w->getAutoButton()));
+    EXPECT_TRUE(layouttest::apart(w->getLever(), w->getFastCheckBox()));
+    for (eng::Node* child : w->getFastCheckBox()->getChildren()) {
+        if (!dynamic_cast<eng::Label*>(child)) continue;
+        EXPECT_TRUE(layouttest::apart(w->getLever(), child)) << "the fast label";
+    }
 }
 
 TEST_F(MiniPoker, TheRulesListThePrizesOfEachCurrencysRooms)

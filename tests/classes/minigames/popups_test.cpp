@@ -16,6 +16,8 @@
 #include "Classes/minigames/TaiXiuPopupRank.h"
 #include "Classes/minigames/TaiXiuPopupRound.h"
 #include "Classes/minigames/TaiXiuPopupSoiCau.h"
+#include "Classes/minigames/PopupHistoryMiniPoker.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMCheckBoxFrame.h"
 #include "engine/scene/DrawNode.h"
@@ -30,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -121,6 +125,67 @@ TEST_F(TaiXiuPopups, HistoryOpensOnceAndTheTwoRepliesFillTheirTabsInEitherOrder)
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true, "1" + D + historyRow(1, "12:00", 1, 11, 2000)));  // dropped
 }
 
+TEST_F(TaiXiuPopups, ListRepliesKeepTheirFirstFiveHundredRecordsAndLogTheRestOnce)
+{
+    // Each reader over 600 records numbered from 1: how many rows it kept, and the first and
+    // last record's number.
+    struct Reader
+    {
+        const char* name;
+        std::function<std::string(int)> record;
+        std::function<std::tuple<size_t, std::string, std::string>(const std::string&)> read;
+    };
+    const auto n = [](int i) { return std::to_string(i); };
+    const Reader readers[] = {
+        {"TaiXiuPopupHistory", [&](int i) { return historyRow(i, "t" + n(i), 1, 11, 100); },
+         [](const std::string& payload) {
+             bool money1 = false;
+             std::vector<TaiXiuPopupHistoryData> rows;
+             TaiXiuPopupHistory::readReply(payload, money1, rows);
+             return std::make_tuple(rows.size(), rows.front().time, rows.back().time);
+         }},
+        {"PopupHistoryBaucua", [&](int i) { return n(i) + E + "t" + n(i) + E + "0" + E + "1,100" + E + "1,2,3" + E + ""; },
+         [](const std::string& payload) {
+             bool money1 = false;
+             std::vector<BauCuaHistoryData> rows;
+             PopupHistoryBaucua::readReply(payload, money1, rows);
+             return std::make_tuple(rows.size(), rows.front().time, rows.back().time);
+         }},
+        {"PopupHistoryMiniPoker", [&](int i) { return "t" + n(i) + E + "100" + E + "1,2,3,4,5" + E + "0"; },
+         [](const std::string& payload) {
+             bool money1 = false;
+             std::vector<MiniPokerHistoryData> rows;
+             PopupHistoryMiniPoker::readReply(payload, money1, rows);
+             return std::make_tuple(rows.size(), rows.front().time, rows.back().time);
+         }},
+        {"TaiXiuPopupRank", [&](int i) { return "t" + n(i) + E + "100"; },
+         [](const std::string& payload) {
+             bool money1 = false;
+             std::vector<std::string> rows;
+             TaiXiuPopupRank::readReply(payload, money1, rows);
+             return std::make_tuple(rows.size(), rows.front().substr(0, rows.front().find(E)), rows.back().substr(0, rows.back().find(E)));
+         }},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        std::string payload = "1" + D;
+        for (int i = 1; i <= 600; ++i) payload += (i > 1 ? A : "") + reader.record(i);
+        bench.harness().clearLog();
+        const auto [kept, first, last] = reader.read(payload);
+        EXPECT_EQ(kept, GMRowCap::kRows);
+        EXPECT_EQ(first, "t1");
+        EXPECT_EQ(last, "t500");
+        EXPECT_EQ(bench.harness().countLogLines("dropped 100"), 1);
+    }
+    // The history popup shows the kept rows.
+    tap(button(2));
+    std::string payload = "1" + D;
+    for (int i = 1; i <= 600; ++i) payload += (i > 1 ? A : "") + historyRow(i, "t" + n(i), 1, 11, 100);
+    bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true, payload));
+    ASSERT_NE(popup<TaiXiuPopupHistory>(), nullptr);
+    EXPECT_EQ(popup<TaiXiuPopupHistory>()->listOf(true)->getItems().size(), GMRowCap::kRows);
+}
+
 TEST_F(TaiXiuPopups, HistoryRowsShowSideResultAndAmounts)
 {
     tap(button(2));
@@ -199,9 +264,9 @@ protected:
         info(1);
         bench.harness().advance(1.1);
         info(0, false);
-        const size_t before = w->getHistoryTotals().size();
+        const size_t before = w->getHistory().totals().size();
         for (size_t i = 0; i < dice.size(); ++i) result(dice[i], std::to_string(before + i + 1));
-        ASSERT_EQ(w->getHistoryTotals().size(), before + dice.size());
+        ASSERT_EQ(w->getHistory().totals().size(), before + dice.size());
     }
     static std::vector<std::string> rounds(size_t n)
     {
@@ -260,6 +325,23 @@ TEST_F(TaiXiuResults, TheLineChartsPlotTheLastSeventeenSessionsRightAligned)
     EXPECT_FALSE(trend->getPageBeads()->isVisible());
     EXPECT_TRUE(trend->getNextButton()->isEnabled());
     EXPECT_FALSE(trend->getBackButton()->isEnabled());
+}
+
+TEST_F(TaiXiuResults, TheTrendButtonBuildsThePopupOnceAndDrawsItOnce)
+{
+    play(rounds(5));
+    tap(button(4));
+    TaiXiuPopupSoiCau* trend = popup<TaiXiuPopupSoiCau>();
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(countNamed(TaiXiuPopupSoiCau::kName), 1);
+    const auto count = [&](const std::function<bool(eng::Node*)>& match) { return eng::TestHarness::findAll(match, trend).size(); };
+    EXPECT_EQ(count([](eng::Node* n) { return n->getName() == BaseMiniGame::kNameShadow; }), 1u);
+    EXPECT_EQ(count([](eng::Node* n) { auto* l = dynamic_cast<eng::Label*>(n); return l && l->getString() == "SOI CẦU"; }), 1u);
+    // A second, undrawn copy would still hold the placeholders of an empty chart.
+    EXPECT_EQ(eng::TestHarness::findByText("Xỉu(5-3-2)", trend), nullptr);
+    for (int die = 1; die <= 3; ++die) EXPECT_EQ(dotsX(trend->getDieDots(die)).size(), 5u) << "die " << die;
+    EXPECT_EQ(dotsX(trend->getTotalLine()).size(), 5u);
+    EXPECT_EQ(trend->getBeadDots()->getChildren().size(), 10u);
 }
 
 TEST_F(TaiXiuResults, TotalsAreDotsOfTheirSideWithTwoDigitNumbersMovedLeft)
@@ -321,7 +403,7 @@ TEST_F(TaiXiuResults, TheRoadsWrapLongStreaksAndCountTheirDots)
 TEST_F(TaiXiuResults, TheRoundDetailPagesFromTheOldestToTheNewestSession)
 {
     play({"1,2,3", "4,5,6", "3,3,4"});
-    const auto& dots = w->getHistoryDots();
+    const auto& dots = w->getHistory().dots();
     tap(dots[0]);  // the oldest session, index 0
     auto* round = popup<TaiXiuPopupRound>();
     ASSERT_NE(round, nullptr);

@@ -9,6 +9,7 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "TaiXiuFixture.h"
+#include "WindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,13 @@ protected:
     }
     GMButtonNumberTaiXiu* digit(int value) const
     {
-        for (GMButtonNumberTaiXiu* key : w->getDigitKeys())
+        for (GMButtonNumberTaiXiu* key : w->getKeypad()->getDigitKeys())
             if (key->getValue() == value) return key;
         return nullptr;
     }
     GMButtonNumberTaiXiu* quick(int value) const
     {
-        for (GMButtonNumberTaiXiu* key : w->getQuickKeys())
+        for (GMButtonNumberTaiXiu* key : w->getKeypad()->getQuickKeys())
             if (key->getValue() == value) return key;
         return nullptr;
     }
@@ -46,7 +47,7 @@ protected:
     void type(bool tai, const std::string& digits)
     {
         tap(w->getSideButton(tai));
-        if (w->getQuickPanel()->isVisible()) tap(w->getOtherButton());
+        if (w->getKeypad()->getQuickPanel()->isVisible()) tap(w->getKeypad()->getOtherButton());
         for (char c : digits) tap(digit(c - '0'));
     }
 
@@ -57,49 +58,49 @@ TEST_F(TaiXiuBetting, KeysBuildTheStakeWithinTenDigits)
 {
     tap(w->getSideButton(true));
     EXPECT_TRUE(w->getKeypad()->isVisible());
-    EXPECT_TRUE(w->getQuickPanel()->isVisible());
-    EXPECT_FALSE(w->getDigitPanel()->isVisible());
-    tap(w->getOtherButton());
-    EXPECT_EQ(w->getOtherButton()->getTitleText(), "Chọn nhanh");
-    EXPECT_TRUE(w->getDigitPanel()->isVisible());
+    EXPECT_TRUE(w->getKeypad()->getQuickPanel()->isVisible());
+    EXPECT_FALSE(w->getKeypad()->getDigitPanel()->isVisible());
+    tap(w->getKeypad()->getOtherButton());
+    EXPECT_EQ(w->getKeypad()->getOtherButton()->getTitleText(), "Chọn nhanh");
+    EXPECT_TRUE(w->getKeypad()->getDigitPanel()->isVisible());
     for (int k : {1, 2, 3, GMButtonNumberTaiXiu::kKeyThousand}) tap(digit(k));
-    EXPECT_EQ(w->getStake(), 123000);
+    EXPECT_EQ(w->getKeypad()->getStake(), 123000);
     EXPECT_EQ(field(true), "123.000");
     tap(digit(GMButtonNumberTaiXiu::kKeyDelete));
-    EXPECT_EQ(w->getStake(), 12300);
+    EXPECT_EQ(w->getKeypad()->getStake(), 12300);
     // Choosing the other side clears the stake and both fields.
     tap(w->getAmountField(false));
-    EXPECT_EQ(w->getStake(), 0);
+    EXPECT_EQ(w->getKeypad()->getStake(), 0);
     EXPECT_EQ(field(true), "0");
-    EXPECT_FALSE(w->isTaiChosen());
+    EXPECT_FALSE(w->getKeypad()->isTaiChosen());
     tap(digit(5));
     tap(digit(GMButtonNumberTaiXiu::kKeyDelete));
-    EXPECT_EQ(w->getStake(), 0);
+    EXPECT_EQ(w->getKeypad()->getStake(), 0);
 
-    tap(w->getOtherButton());  // back to the quick keys; the stake starts again
-    EXPECT_EQ(w->getOtherButton()->getTitleText(), "Số khác");
+    tap(w->getKeypad()->getOtherButton());  // back to the quick keys; the stake starts again
+    EXPECT_EQ(w->getKeypad()->getOtherButton()->getTitleText(), "Số khác");
     tap(quick(5000000));
     tap(quick(5000000));
-    EXPECT_EQ(w->getStake(), 10000000);
+    EXPECT_EQ(w->getKeypad()->getStake(), 10000000);
     EXPECT_EQ(field(false), "10.000.000");
 
-    tap(w->getOtherButton());
+    tap(w->getKeypad()->getOtherButton());
     for (int i = 0; i < 10; ++i) tap(digit(9));
-    EXPECT_EQ(w->getStake(), 9999999999.0);
+    EXPECT_EQ(w->getKeypad()->getStake(), 9999999999.0);
     tap(digit(9));
-    EXPECT_EQ(w->getStake(), 9999999999.0);
+    EXPECT_EQ(w->getKeypad()->getStake(), 9999999999.0);
     EXPECT_EQ(bench.toastText(), revedoz("tx_string1"));
     tap(digit(GMButtonNumberTaiXiu::kKeyThousand));
-    EXPECT_EQ(w->getStake(), 9999999999.0);
-    tap(w->getCancelButton());
+    EXPECT_EQ(w->getKeypad()->getStake(), 9999999999.0);
+    tap(w->getKeypad()->getCancelButton());
     EXPECT_FALSE(w->getKeypad()->isVisible());
-    EXPECT_EQ(w->getStake(), 0);
+    EXPECT_EQ(w->getKeypad()->getStake(), 0);
 }
 
 TEST_F(TaiXiuBetting, StakesAreCheckedBeforeAnythingIsSent)
 {
     type(true, "99");
-    tap(w->getOkButton());
+    tap(w->getKeypad()->getOkButton());
     EXPECT_EQ(bench.toastText(), revedoz("tx_string3") + text("mney_boom"));
     EXPECT_TRUE(w->getKeypad()->isVisible());
 
@@ -108,19 +109,19 @@ TEST_F(TaiXiuBetting, StakesAreCheckedBeforeAnythingIsSent)
     tap(digit(GMButtonNumberTaiXiu::kKeyDelete));
     tap(digit(GMButtonNumberTaiXiu::kKeyDelete));
     for (char c : std::string("60000")) tap(digit(c - '0'));
-    tap(w->getOkButton());
+    tap(w->getKeypad()->getOkButton());
     EXPECT_EQ(bench.toastText(), revedoz("tx_string5") + " 50.000 " + text("mney_boom"));
     EXPECT_FALSE(w->getKeypad()->isVisible());
 
     me.mMoney1 = 30000;
     me.mLockedMoney = 40000;
     type(true, "1000");
-    tap(w->getOkButton());
+    tap(w->getKeypad()->getOkButton());
     EXPECT_EQ(bench.toastText(), revedoz("tx_string4") + "40.000 " + text("mney_boom"));
     me.mLockedMoney = 0;
     me.mMoney1 = 0;
     type(true, "1000");
-    tap(w->getOkButton());
+    tap(w->getKeypad()->getOkButton());
     EXPECT_EQ(bench.toastText(), revedoz("minipoker_hettien"));
     EXPECT_TRUE(bench.sentMini().empty());
 }
@@ -129,7 +130,7 @@ TEST_F(TaiXiuBetting, ABetIsSentAndItsReplyLocksTheOtherSide)
 {
     bench.deliver(CMD_TAIXIU_UPDATE, {"17", "true", "0", "0", "0", "0", "1"});
     type(true, "123000");
-    tap(w->getOkButton());
+    tap(w->getKeypad()->getOkButton());
     EXPECT_EQ(bench.sentMini(), Strings{"2130 123000|1|1|17|100001|1001"});
     EXPECT_FALSE(w->getKeypad()->isVisible());
 
@@ -154,7 +155,7 @@ TEST_F(TaiXiuBetting, ABetIsSentAndItsReplyLocksTheOtherSide)
     update(6);
     bench.harness().advance(1.0);
     EXPECT_FALSE(w->getKeypad()->isVisible());
-    EXPECT_EQ(w->getStake(), 0);
+    EXPECT_EQ(w->getKeypad()->getStake(), 0);
 }
 
 TEST_F(TaiXiuBetting, TheRoomSwitchAsksForTheOtherRoomOnlyWithMoreThanFiveSecondsLeft)
@@ -177,13 +178,22 @@ TEST_F(TaiXiuBetting, TheRoomSwitchAsksForTheOtherRoomOnlyWithMoreThanFiveSecond
     EXPECT_TRUE(bench.sentMini().empty());
 }
 
-TEST_F(TaiXiuBetting, ABetWhoseSessionDoesNotFitAnIntIsNotSent)
+TEST_F(TaiXiuBetting, ABetWhoseSessionDoesNotFitAnIntIsNotSentAndThePlayerIsTold)
 {
     info(20, true, "3000000001");
     type(false, "1000");
-    tap(w->getOkButton());
+    tap(w->getKeypad()->getOkButton());
     EXPECT_TRUE(bench.sentMini().empty());
     EXPECT_TRUE(bench.harness().logContains("does not fit the bet request"));
+    EXPECT_EQ(bench.toastText(), text("tlmn_has_error"));
+    EXPECT_TRUE(w->getKeypad()->isVisible());
+    EXPECT_EQ(field(false), "1.000");
+}
+
+TEST_F(TaiXiuBetting, ThePeekToggleLiesClearOfTheHistoryDots)
+{
+    ASSERT_EQ(w->getHistory().dots().size(), size_t(TaiXiu::kHistoryDots));
+    for (GMButtonFrame* dot : w->getHistory().dots()) EXPECT_TRUE(layouttest::apart(w->getPeekToggle(), dot));
 }
 
 // The clock stands at 0: results are handled as they come.
@@ -212,7 +222,7 @@ TEST_F(TaiXiuResult, AnEarlyResultWaitsForTheClockThenTossesAndUncovers)
     EXPECT_FALSE(w->isResultWaiting());
     EXPECT_TRUE(w->getTossSprite()->isVisible());
     EXPECT_FALSE(w->getDie(0)->isVisible());
-    EXPECT_EQ(w->getHistoryTotals(), std::vector<int>{15});
+    EXPECT_EQ(w->getHistory().totals(), std::vector<int>{15});
     update(12, 2);
     bench.harness().advance(1.05);  // the toss lasts 1 s; the bowl goes aside in 0.2 s
     EXPECT_FALSE(w->getTossSprite()->isVisible());
@@ -291,8 +301,8 @@ TEST_F(TaiXiuResult, HistoryListsKeepTheirLimitAndTheDotsShowTheNewestNineteen)
     for (int i = 0; i < 25; ++i) {
         result(i % 2 ? "6,6,6" : "1,1,1", std::to_string(500 + i));
     }
-    ASSERT_EQ(w->getHistoryTotals().size(), 25u);
-    const auto& dots = w->getHistoryDots();
+    ASSERT_EQ(w->getHistory().totals().size(), 25u);
+    const auto& dots = w->getHistory().dots();
     ASSERT_EQ(dots.size(), 19u);
     for (size_t i = 0; i < dots.size(); ++i) {
         EXPECT_TRUE(dots[i]->isVisible());
@@ -302,20 +312,25 @@ TEST_F(TaiXiuResult, HistoryListsKeepTheirLimitAndTheDotsShowTheNewestNineteen)
     std::string history;
     for (int i = 0; i < 120; ++i) history += std::string(history.empty() ? "" : ",") + "0,2,2,2," + std::to_string(i);
     info(0, false, "1001", 0, "0,0,0,0", history);
-    ASSERT_EQ(w->getHistoryTotals().size(), 120u);
+    ASSERT_EQ(w->getHistory().totals().size(), 120u);
     result("3,3,3");
-    EXPECT_EQ(w->getHistoryTotals().size(), 101u);
-    EXPECT_EQ(w->getHistorySessions().back(), 1001);
+    EXPECT_EQ(w->getHistory().totals().size(), 101u);
+    EXPECT_EQ(w->getHistory().sessions().back(), 1001);
 
     // Groups (0,1,2,3,77) then (0,4,5,6,78): the last group comes first.
     info(0, false, "1001", 0, "0,0,0,0", "0,1,2,3,77,0,4,5,6,78");
-    EXPECT_EQ(w->getHistorySessions(), (std::vector<double>{78, 77}));
-    EXPECT_EQ(w->getHistoryTotals(), (std::vector<int>{15, 6}));
+    EXPECT_EQ(w->getHistory().sessions(), (std::vector<double>{78, 77}));
+    EXPECT_EQ(w->getHistory().totals(), (std::vector<int>{15, 6}));
     EXPECT_TRUE(w->getDie(0)->isVisible()) << "betting closed: the newest dice show";
     EXPECT_FALSE(dots[2]->isVisible());
+    // A group with a die outside 1..6 is dropped; the others stay in order.
+    info(0, false, "1001", 0, "0,0,0,0", "0,1,2,3,77,0,7,1,1,78,0,0,2,2,79,0,6,6,6,80");
+    EXPECT_EQ(w->getHistory().sessions(), (std::vector<double>{80, 77}));
+    EXPECT_EQ(w->getHistory().dice(0), (std::vector<int>{6, 1}));
+    EXPECT_EQ(w->getHistory().totals(), (std::vector<int>{18, 6}));
     // A field count that is no multiple of five empties the lists and hides every dot.
     info(0, false, "1001", 0, "0,0,0,0", "0,1,2,3");
-    EXPECT_TRUE(w->getHistoryTotals().empty());
+    EXPECT_TRUE(w->getHistory().totals().empty());
     EXPECT_FALSE(dots[0]->isVisible());
 }
 
@@ -324,11 +339,11 @@ TEST_F(TaiXiuResult, DiceTextsThatAreNotThreeDiceShowNothing)
     info(0, false);
     for (const char* dice : {"3,4", "1,2,7", "0,1,2", "a,b,c", "1,2,3,4", "", "12,1,1"}) {
         result(dice);
-        EXPECT_TRUE(w->getHistoryTotals().empty()) << dice;
+        EXPECT_TRUE(w->getHistory().totals().empty()) << dice;
         EXPECT_FALSE(w->getTossSprite()->isVisible()) << dice;
     }
     result("1,2,3");
-    EXPECT_EQ(w->getHistoryTotals(), std::vector<int>{6});
+    EXPECT_EQ(w->getHistory().totals(), std::vector<int>{6});
 }
 
 }  // namespace

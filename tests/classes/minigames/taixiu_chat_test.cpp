@@ -10,6 +10,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/minigames/GMMiniChat.h"
+#include "Classes/minigames/TaiXiuPopupGuide.h"
 #include "engine/text/Label.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
@@ -163,6 +164,31 @@ TEST_F(TaiXiuChat, TheBannerRunsTheDefaultTextsAndTheManagerFeedsIt)
     common->setEnableChangeRevedoz(true);
     MiniGameManager::getInstance()->runServerMess_Slide();
     EXPECT_NE(eng::TestHarness::findByText("Tin mới", banner), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaiXiuChat, TheOpenChatLeavesItsToggleAndThePopupButtonsFree)
+{
+    info(20);
+    tap(w->getChatToggle());
+    ASSERT_TRUE(chat->isVisible());
+    const eng::Rect box = chat->getBoundingBox();
+    for (const char* name : {"tx_btn1", "tx_btn2", "tx_btn3", "tx_btn4", "tx_btn5"}) {
+        eng::Node* button = bench.harness().findByName(name, w->getPanel());
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_EQ(button->getParent(), w->getPanel()) << name;
+        EXPECT_FALSE(box.containsPoint(button->getPosition())) << name;
+    }
+    // With the chat open, a tap reaches the guide button, and one on the toggle closes the chat.
+    tap(bench.harness().findByName("tx_btn1", w->getPanel()));
+    auto* guide = dynamic_cast<BaseMiniGame*>(bench.screen()->getChildByName(TaiXiuPopupGuide::kName));
+    ASSERT_NE(guide, nullptr);
+    guide->Close();
+    tap(w->getChatToggle());
+    EXPECT_FALSE(chat->isVisible());
 }
 
 }  // namespace

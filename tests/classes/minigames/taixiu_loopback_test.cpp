@@ -26,13 +26,19 @@
 #include "engine/text/Label.h"
 #include "support/LauncherTestScreen.h"
 #include "support/LocalServerHarness.h"
+#include "support/LoopbackTicks.h"
 #include "tools/localserver/MiniGameReplies.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using testsupport::LocalServerHarness;
+
+// A command nothing else sends: what the client sent before it has arrived once it has.
+constexpr char kMarker[] = "999001";
 
 class TaiXiuLoopback : public ::testing::Test
 {
@@ -86,14 +92,16 @@ protected:
         for (int frame = 0; frame < int(gameSeconds * 60); ++frame) {
             if (condition()) return true;
             harness.advance(eng::TestHarness::kFrameSeconds);
+            testsupport::tickServers();
             harness.runUntil([] { return false; }, 0.002);
         }
-        return harness.runUntil(condition, 5.0);
+        return harness.runUntil(condition);
     }
     void playFor(double gameSeconds)
     {
         for (int frame = 0; frame < int(gameSeconds * 60); ++frame) {
             harness.advance(eng::TestHarness::kFrameSeconds);
+            testsupport::tickServers();
             harness.runUntil([] { return false; }, 0.002);
         }
     }
@@ -114,10 +122,10 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     }, 10.0));
     EXPECT_FALSE(screen->IsShowDialogWaitingMiniGame());
     // The history brings the scripted players' lines; a typed line comes back from the server.
-    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineCount() >= 1; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineCount() >= 1; }));
     w->getChat()->getEditBox()->setText("Xin chào DKM");
     w->getChat()->onSend();
-    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineLabel(0)->getString() == "Demo :  xin chào ***"; }, 5.0))
+    ASSERT_TRUE(harness.runUntil([&] { return w->getChat()->lineLabel(0)->getString() == "Demo :  xin chào ***"; }))
         << w->getChat()->lineLabel(0)->getString();
     const double first = w->getCurrentSession();
     EXPECT_EQ(first, h.server().miniGames().taiXiuSession(0));
@@ -129,9 +137,9 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     // a win pays twice the stake with "2120", which the launcher hands to the window.
     const double balance = h.server().accounts().findByName("demo01")->money1;
     w->showBgKey(w->getSideButton(true));
-    w->applyKey(10000, true);
+    w->getKeypad()->applyKey(10000, true);
     w->cbBtnOK();
-    ASSERT_TRUE(harness.runUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }, 10.0));
+    ASSERT_TRUE(harness.runUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; }));
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000);
     EXPECT_FALSE(w->getSideButton(false)->isEnabled());
@@ -140,7 +148,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     ASSERT_TRUE(playUntil([&] { return w->getCurrentSession() == first + 1; }, 10));
     EXPECT_EQ(w->getSessionLabel()->getString(), TaiXiu::sessionText(first + 1));
     EXPECT_EQ(h.server().miniGames().taiXiuHistorySize(0), 1u);
-    const bool won = w->getHistoryTotals().back() >= 11;
+    const bool won = w->getHistory().totals().back() >= 11;
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 10000 + (won ? 20000 : 0));
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 10000 + (won ? 20000 : 0));
     EXPECT_FALSE(harness.logContains("GMMenuMiniLayer::onGMEventConnectionLost"));
@@ -150,12 +158,12 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->openPopupOfButton(2);
     auto* history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }));
     EXPECT_EQ(history->listOf(false)->getItems().size(), 0u);
     w->openPopupOfButton(3);
     auto* rank = dynamic_cast<TaiXiuPopupRank*>(screen->getChildByName(TaiXiuPopupRank::kName));
     ASSERT_NE(rank, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return rank->listOf(false)->getItems().size() == 10; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return rank->listOf(false)->getItems().size() == 10; }));
     rank->Close();
     history->Close();
     auto popups = h.server().miniGames().settings();
@@ -164,7 +172,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->openPopupOfButton(2);
     history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(false)->getItems().size() == 200; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(false)->getItems().size() == 200; }));
     history->Close();
     popups.popupReply = localserver::MiniGameReplies::PopupReply::Refused;
     h.server().miniGames().setSettings(popups);
@@ -211,7 +219,7 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     w->tapSymbol(2);
     w->xacNhan();
     // The clock held: the reply is waited for in real time, so the round stays where it is.
-    ASSERT_TRUE(harness.runUntil([&] { return w->getConfirmButton()->getOpacity() == 255; }, 10.0));
+    ASSERT_TRUE(harness.runUntil([&] { return w->getConfirmButton()->getOpacity() == 255; }));
     EXPECT_EQ(h.server().accounts().findByName("demo01")->money1, balance - 2000);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, balance - 2000);
     const size_t before = w->getDiceHistory().size();
@@ -221,7 +229,7 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     w->openPopupOfButton(2);
     auto* history = dynamic_cast<PopupHistoryBaucua*>(screen->getChildByName(PopupHistoryBaucua::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }, 5.0));
+    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }));
 }
 
 TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance)
@@ -245,8 +253,14 @@ TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance
     ASSERT_TRUE(playUntil([&] { return spins() >= 200; }, 600)) << spins() << " spins";
     w->FunAutoRotate();
     EXPECT_FALSE(w->isAuto());
-    // A spin already on its way is answered; after that nothing more is sent.
-    harness.runUntil([] { return false; }, 1.0);
+    // Every spin sent so far has reached the server once a marker sent now has (one connection
+    // keeps its order); after that nothing more is sent.
+    SFSConnectionMiniGame* mini = SFSConnectionMiniGame::getInstance();
+    mini->sendGMMessage(GMJsonMessage(kMarker).getDataSender(mini->getLabel()));
+    ASSERT_TRUE(harness.runUntil([&] {
+        const auto packets = h.server().miniServer().received();
+        return std::any_of(packets.begin(), packets.end(), [](const auto& p) { return p.command == kMarker; });
+    }));
     const size_t sent = spins();
     ASSERT_TRUE(playUntil([&] { return !w->isSpinning() && w->pendingResults() == 0; }, 20));
     playFor(5.0);  // the last announcement (1.2 s) and its effect (2.75 s) run out

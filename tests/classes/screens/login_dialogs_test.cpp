@@ -33,7 +33,7 @@ TEST_F(Dialogs, APasswordResetByCodeWithTheFiftyNineSecondLock)
     dialog->getEditAccount()->setText("demo01");
     dialog->getEditPhone()->setText("0912000001");
     dialog->onGetCode();
-    ASSERT_TRUE(harness.runUntil([&] { return !dialog->getBtnGetCode()->isEnabled(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return !dialog->getBtnGetCode()->isEnabled(); }));
     EXPECT_EQ(dialog->getLbCaption()->getString(), cash("revedoz_040") + "\n(59)");
     EXPECT_TRUE(engineToastShows(harness, cash("khoat_getotp_ok")));
     ASSERT_EQ(server.server().sessions().outbox().size(), 1u);
@@ -49,14 +49,14 @@ TEST_F(Dialogs, APasswordResetByCodeWithTheFiftyNineSecondLock)
     dialog->getEditNewPassword()->setText("fresh456");
     dialog->callbackButtonconFirm();
     EXPECT_TRUE(dialog->isClosing()) << "closed as soon as it is sent";
-    ASSERT_TRUE(harness.runUntil([&] { return dialog->getEditAccount()->getText().empty(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return dialog->getEditAccount()->getText().empty(); }));
     EXPECT_EQ(dialog->getEditCode()->getText(), "");
     EXPECT_FALSE(harness.logContains("fresh456"));
     GMCommon::getInstance()->setEnableChangeRevedoz(false);
 
     // The new password logs in.
     logIn(scene, "demo01", "fresh456");
-    ASSERT_TRUE(harness.runUntil([&] { return !GMCommon::getInstance()->mMe.mAccessToken.empty(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return !GMCommon::getInstance()->mMe.mAccessToken.empty(); }));
 }
 
 TEST_F(Dialogs, TheResetChecksItsInputBeforeSendingAnything)
@@ -96,12 +96,12 @@ TEST_F(Dialogs, TheResetChecksItsInputBeforeSendingAnything)
     dialog->getEditAccount()->setText("demo01");
     dialog->getEditPhone()->setText("0912000001");
     dialog->callbackButtonconFirm();
-    ASSERT_TRUE(harness.runUntil([&] { return recorded("smsresetpassword").size() == 1; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return recorded("smsresetpassword").size() == 1; }));
     auto call = recorded("smsresetpassword").calls()[0];
     EXPECT_EQ(call.key, testsupport::LocalServerHarness::kOtpKey);
     EXPECT_EQ(call.field("otp"), "123456");
     EXPECT_EQ(call.field("newpass"), "abc123");
-    ASSERT_TRUE(harness.runUntil([&] { return engineToastShows(harness, cash("forgot_pass_cuccess")); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return engineToastShows(harness, cash("forgot_pass_cuccess")); }));
 }
 
 TEST_F(Dialogs, ResetRepliesAndTransportFailures)
@@ -124,14 +124,14 @@ TEST_F(Dialogs, ResetRepliesAndTransportFailures)
         script("smsresetpassword", AccountApi::KeyKind::Otp, {"username", "phone", "otp", "newpass"},
                [json](const AccountApi::Call&) { return json; });
         sendReset();
-        EXPECT_TRUE(harness.runUntil([&, text = std::string(shown)] { return engineToastShows(harness, text); }, 10));
+        EXPECT_TRUE(harness.runUntil([&, text = std::string(shown)] { return engineToastShows(harness, text); }));
     }
 
     // Not JSON: the wait goes and nothing is shown.
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::NotJson, "/smsresetpassword");
     scene->showDialogFogetPass();
     sendReset();
-    ASSERT_TRUE(harness.runUntil([&] { return scene->getOpenDialogs().empty(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return scene->getOpenDialogs().empty(); }));
     harness.runFrames(5);
     EXPECT_EQ(scene->getChildByName(GMBaseScene::kToastName), nullptr);
 
@@ -139,7 +139,7 @@ TEST_F(Dialogs, ResetRepliesAndTransportFailures)
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::Refuse);
     scene->showDialogFogetPass();
     dialog->onGetCode();
-    ASSERT_TRUE(harness.runUntil([&] { return scene->getChildByName(GMBaseScene::kToastName) != nullptr; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return scene->getChildByName(GMBaseScene::kToastName) != nullptr; }));
     EXPECT_EQ(toastText(scene), text("connect_fail_content"));
     EXPECT_TRUE(dialog->getBtnGetCode()->isEnabled()) << "a failed request leaves the button usable";
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::None);
@@ -150,12 +150,12 @@ TEST_F(Dialogs, TheSecurityCodeRequestFailsVisiblyAndTheAppLinkFallsBackToTheDow
     scriptLogin([](const AccountApi::Call&) { return R"({"result":-101,"user_id":"5","token":"c-5"})"; });
     GMLoginScene* scene = enterLogin();
     logIn(scene, "secure01", "secure123");
-    ASSERT_TRUE(harness.runUntil([&] { return scene->getDialogBaoMat() != nullptr; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return scene->getDialogBaoMat() != nullptr; }));
     GMDialogBaoMatDangNhap* dialog = scene->getDialogBaoMat();
 
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::Refuse);
     dialog->khoatGetOTP(dialog->getBtnRequest());
-    ASSERT_TRUE(harness.runUntil([&] { return scene->getChildByName(GMBaseScene::kToastName) != nullptr; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return scene->getChildByName(GMBaseScene::kToastName) != nullptr; }));
     EXPECT_EQ(toastText(scene), text("connect_fail_content"));
     EXPECT_TRUE(dialog->getBtnRequest()->isEnabled());
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::None);

@@ -36,7 +36,7 @@ TEST_F(Login, AnAccountLoginFillsTheRecordAndServersThenTheMainServerGetsTheToke
     testsupport::tapNode(harness, harness.findByName("res_text_dangnhap.png", scene));
     EXPECT_TRUE(scene->getDialogWaitLogin()->isVisible());
 
-    ASSERT_TRUE(harness.runUntil([&] { return tokenLogins().size() == 1; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return tokenLogins().size() == 1; }));
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;
     EXPECT_EQ(me.mUserName, "demo01");
     EXPECT_EQ(me.mPassword, "demo123");
@@ -84,7 +84,7 @@ TEST_F(Login, RememberOffForgetsBothAndWithoutAProtectedStoreThePasswordIsNotKep
     EXPECT_EQ(scene->getEditAccount()->getText(), "") << "remember off: the boxes start empty";
     EXPECT_EQ(scene->getEditPassword()->getText(), "");
     logIn(scene, "demo01", "demo123");
-    ASSERT_TRUE(harness.runUntil([&] { return !GMCommon::getInstance()->mMe.mAccessToken.empty(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return !GMCommon::getInstance()->mMe.mAccessToken.empty(); }));
     EXPECT_EQ(eng::UserDefault::getInstance()->getStringForKey(GMLoginScene::kKeyUsername, "x"), "");
     EXPECT_FALSE(secrets->get(GMLoginScene::kSecretPassword).has_value());
 
@@ -93,7 +93,7 @@ TEST_F(Login, RememberOffForgetsBothAndWithoutAProtectedStoreThePasswordIsNotKep
     eng::UserDefault::getInstance()->setBoolForKey(GMLoginScene::kKeyRememberPass, true);
     GMCommon::getInstance()->mMe.mAccessToken.clear();
     scene->doLogin();
-    ASSERT_TRUE(harness.runUntil([&] { return !GMCommon::getInstance()->mMe.mAccessToken.empty(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return !GMCommon::getInstance()->mMe.mAccessToken.empty(); }));
     EXPECT_EQ(eng::UserDefault::getInstance()->getStringForKey(GMLoginScene::kKeyUsername), "demo01");
     EXPECT_EQ(readFile(harness.writablePath() + "UserDefault.xml").find("demo123"), std::string::npos);
 }
@@ -108,7 +108,7 @@ TEST_F(Login, TheAutomaticLoginRunsOncePerRunWithRememberedCredentials)
     GMLoginScene* first = enterLogin();
     EXPECT_EQ(first->getEditAccount()->getText(), "demo01");
     EXPECT_EQ(first->getEditPassword()->getText(), "demo123");
-    ASSERT_TRUE(harness.runUntil([&] { return recorded("login").size() == 1; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return recorded("login").size() == 1; }));
     EXPECT_EQ(recorded("login").calls()[0].field("password"), "demo123");
     harness.runUntil([&] { return lastBox(first) != nullptr; }, 10);
 
@@ -130,7 +130,7 @@ TEST_F(Login, ASecondFactorChallengeIsKeptApartAndTheCodeGoesWithTheNextLoginOnc
            [](const AccountApi::Call&) { return R"({"result":1})"; });
     GMLoginScene* scene = enterLogin();
     logIn(scene, "secure01", "secure123");
-    ASSERT_TRUE(harness.runUntil([&] { return scene->getDialogBaoMat() != nullptr; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return scene->getDialogBaoMat() != nullptr; }));
     GMDialogBaoMatDangNhap* dialog = scene->getDialogBaoMat();
     EXPECT_EQ(scene->getChallengeToken(), "challenge-1");
     EXPECT_EQ(GMCommon::getInstance()->mMe.mAccessToken, "") << "never the record's token";
@@ -143,7 +143,7 @@ TEST_F(Login, ASecondFactorChallengeIsKeptApartAndTheCodeGoesWithTheNextLoginOnc
     EXPECT_EQ(recorded("login").size(), 1u);
 
     dialog->khoatGetOTP(dialog->getBtnRequest());
-    ASSERT_TRUE(harness.runUntil([&] { return !dialog->getBtnRequest()->isEnabled(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return !dialog->getBtnRequest()->isEnabled(); }));
     auto ask = recorded("smsgetotp").calls().at(0);
     EXPECT_EQ(ask.key, testsupport::LocalServerHarness::kOtpKey);
     EXPECT_EQ(ask.field("access_token"), "challenge-1");
@@ -153,12 +153,12 @@ TEST_F(Login, ASecondFactorChallengeIsKeptApartAndTheCodeGoesWithTheNextLoginOnc
     dialog->onConfirm();
     EXPECT_EQ(dialog->getEditCode()->getText(), "");
     EXPECT_TRUE(scene->getDialogWaitLogin()->isVisible());
-    ASSERT_TRUE(harness.runUntil([&] { return recorded("login").size() == 2; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return recorded("login").size() == 2; }));
     harness.runUntil([&] { return lastBox(scene) != nullptr; }, 10);
     EXPECT_EQ(lastBoxContent(scene), "wrong");
     scene->doLogin();  // a new login: no code, and the challenge is gone
     EXPECT_EQ(scene->getChallengeToken(), "");
-    ASSERT_TRUE(harness.runUntil([&] { return recorded("login").size() == 3; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return recorded("login").size() == 3; }));
 
     auto calls = recorded("login").calls();
     EXPECT_EQ(calls[0].field("otp"), "");
@@ -174,13 +174,13 @@ TEST_F(Login, TheSecureDemoAccountLogsInWithTheCodeFromTheSmsOutbox)
 {
     GMLoginScene* scene = enterLogin();
     logIn(scene, "secure01", "secure123");
-    ASSERT_TRUE(harness.runUntil([&] { return scene->getDialogBaoMat() && scene->getDialogBaoMat()->isVisible(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return scene->getDialogBaoMat() && scene->getDialogBaoMat()->isVisible(); }));
     GMDialogBaoMatDangNhap* dialog = scene->getDialogBaoMat();
     dialog->khoatGetOTP(dialog->getBtnRequest());
-    ASSERT_TRUE(harness.runUntil([&] { return !server.server().sessions().outbox().empty(); }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return !server.server().sessions().outbox().empty(); }));
     dialog->getEditCode()->setText(server.server().sessions().outbox().back().code);
     dialog->onConfirm();
-    ASSERT_TRUE(harness.runUntil([&] { return tokenLogins().size() == 1; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return tokenLogins().size() == 1; }));
     EXPECT_FALSE(GMCommon::getInstance()->mMe.mAccessToken.empty());
     EXPECT_NE(GMCommon::getInstance()->mMe.mAccessToken, "");
     EXPECT_EQ(scene->getChallengeToken(), "");
@@ -212,7 +212,7 @@ TEST_F(Login, FailedRepliesShowABoxOrAToast)
             c.reply ? localserver::HttpServer::Failure::None : localserver::HttpServer::Failure::NotJson, "/login");
         GMLoginScene* scene = enterLogin();
         logIn(scene, "demo01", "demo123");
-        ASSERT_TRUE(harness.runUntil([&] { return recorded("login").size() == 1 || !c.reply; }, 10));
+        ASSERT_TRUE(harness.runUntil([&] { return recorded("login").size() == 1 || !c.reply; }));
         harness.runUntil([&] { return c.toast ? scene->getChildByName(GMBaseScene::kToastName) != nullptr
                                               : lastBox(scene) != nullptr; },
                          10);
@@ -226,7 +226,7 @@ TEST_F(Login, FailedRepliesShowABoxOrAToast)
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::Refuse);
     GMLoginScene* scene = enterLogin();
     logIn(scene, "demo01", "demo123");
-    ASSERT_TRUE(harness.runUntil([&] { return lastBox(scene) != nullptr; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return lastBox(scene) != nullptr; }));
     EXPECT_EQ(lastBoxContent(scene), text("server_off_content"));
     server.server().httpServer().setFailure(localserver::HttpServer::Failure::None);
 }
@@ -285,7 +285,7 @@ TEST_F(Login, AFacebookResultFromAnotherThreadLogsInWithTheSocialIdAndAvatar)
     ASSERT_TRUE(deliver);
     std::thread plugin([deliver] { deliver("me@mail.vn", "1234567", "Me"); });
     plugin.join();
-    ASSERT_TRUE(harness.runUntil([&] { return recorded("loginsocial").size() == 1; }, 10));
+    ASSERT_TRUE(harness.runUntil([&] { return recorded("loginsocial").size() == 1; }));
     auto call = recorded("loginsocial").calls()[0];
     EXPECT_EQ(call.field("social_id"), "rc_me@mail.vn");
     EXPECT_EQ(call.query["avatarid"], "fb1234567");

@@ -84,7 +84,7 @@ TEST_F(LauncherLoopback, LogsInOpensCarriesAndGivesUpAfterTwoRetries)
     ASSERT_NE(launcher, nullptr);
 
     launcher->cbTaiXiu();
-    ASSERT_TRUE(harness.runUntil([&] { return first->getChildByName(kNameMiniTaiXiu) != nullptr; }, 10.0));
+    ASSERT_TRUE(harness.runUntil([&] { return first->getChildByName(kNameMiniTaiXiu) != nullptr; }));
     auto sent = h.server().miniServer().received();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0].command, CMD_MINI_LOGIN_TOKEN);
@@ -123,7 +123,7 @@ TEST_F(LauncherLoopback, LogsInOpensCarriesAndGivesUpAfterTwoRetries)
     GMCommon::getInstance()->mServerMiniPort = localserver::GameServer::refusedPort();
     second->getGMMenuMiniLayer()->cbBauCua();
     const std::string expected = GMCommon::getInstance()->getStringforKey("gamemini_donotload");
-    ASSERT_TRUE(harness.runUntil([&] { return second->toastText() == expected; }, 10.0));
+    ASSERT_TRUE(harness.runUntil([&] { return second->toastText() == expected; }));
     for (const char* line : {"reconnectToServerIpv4Ipv6::0", "reconnectToServerIpv4Ipv6::1",
                              "reconnectToServerIpv4Ipv6::2"})
         EXPECT_TRUE(harness.logContains(line)) << line;
@@ -142,7 +142,7 @@ TEST_F(LauncherLoopback, AServerThatDropsEveryTokenLoginIsGivenUpOn)
     LauncherTestScreen* screen = LauncherTestScreen::create();
     harness.enterScene(screen);
     screen->getGMMenuMiniLayer()->cbTaiXiu();
-    ASSERT_TRUE(harness.runUntil([&] { return screen->getChildByName(kNameMiniTaiXiu) != nullptr; }, 10.0));
+    ASSERT_TRUE(harness.runUntil([&] { return screen->getChildByName(kNameMiniTaiXiu) != nullptr; }));
     localserver::GameServer& mini = h.server().miniServer();
     auto logins = [&] {
         size_t n = 0;
@@ -157,7 +157,7 @@ TEST_F(LauncherLoopback, AServerThatDropsEveryTokenLoginIsGivenUpOn)
     });
     mini.closeSessions();
     const std::string expected = GMCommon::getInstance()->getStringforKey("gamemini_donotload");
-    ASSERT_TRUE(harness.runUntil([&] { return screen->toastText() == expected; }, 20.0)) << logins() - before;
+    ASSERT_TRUE(harness.runUntil([&] { return screen->toastText() == expected; })) << logins() - before;
     EXPECT_EQ(logins() - before, size_t(GMMenuMiniLayer::kMaxRetry)) << "one token login per retry";
     EXPECT_EQ(MiniGameManager::getInstance()->getNumberMiniGameActi(), 0);
     harness.runUntil([] { return false; }, 0.3);

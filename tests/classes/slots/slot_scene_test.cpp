@@ -401,6 +401,7 @@ TEST_F(SlotScene, TheMenuOpensTheSettingsAndBackLeavesToGameSelection)
     EXPECT_EQ(settings->getLocalZOrder(), kZoderShadowExtend + 1);
 
     slot->onRoomUp();
+    ASSERT_TRUE(harness.runUntil([&] { return !slot->isRoomChangeInFlight(); }));
     const auto sent = sentBy([&] { harness.pressBack(); });
     auto leave = std::find_if(sent.begin(), sent.end(), [](const auto& p) { return p.command == CMD_SLOT_UNSUBSCRIBE; });
     ASSERT_NE(leave, sent.end());

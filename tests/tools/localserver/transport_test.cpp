@@ -164,6 +164,7 @@ TEST(LocalServerCodes, ACodeEndsAfterFiveWrongTriesOrTenMinutes)
 TEST(LocalServerCodes, NewPasswordHashesTakeSixHundredThousandIterationsAndOldOnesStillVerify)
 {
     using localserver::PasswordHash;
+    PasswordHash::setIterations(0);  // a test server earlier in this process lowered the cost
     const std::string hash = PasswordHash::make("geheim");
     EXPECT_NE(hash.find("$600000$"), std::string::npos) << hash;
     EXPECT_TRUE(PasswordHash::verify("geheim", hash));

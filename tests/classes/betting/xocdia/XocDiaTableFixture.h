@@ -36,6 +36,9 @@ protected:
         me.mMoney1 = 1000000;
         me.mMoney2 = 5000;
         me.mAvatar = "";
+        // The model outlives the test: every test enters at the same clock time, which would
+        // count as a quick rejoin of the previous test's entry.
+        model()->resetQuickRejoins();
         scene = xocdia::GameScene::create();
         table.enter(scene);
         view = scene->getView();

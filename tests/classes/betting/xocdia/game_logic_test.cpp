@@ -33,8 +33,8 @@ protected:
     void SetUp() override
     {
         eng::Clock::setSource(clock);
-        clock->advanceMillis(60000);  // well past any earlier test's entry
         model = GameLogic::getInstance();
+        model->resetQuickRejoins();  // every test's clock starts where the previous test's did
         model->init();
         xocdia::Params::myUserId = kMe;
         model->addUser(player(kMe, 10000));

@@ -92,11 +92,13 @@ protected:
     std::shared_ptr<eng::audio::NullAudioBackend> backend = std::make_shared<eng::audio::NullAudioBackend>();
 };
 
-// Runs first in this program, so the singleton is built here from the stored switch.
+// The player is built from the stored switch (a fresh one here: the shared instance may have been
+// built by an earlier test).
 TEST_F(Sound, TheStoredSwitchDecidesAtFirstUseAndOffSilencesEverything)
 {
     eng::UserDefault::getInstance()->setBoolForKey(kSoundOn, false);
-    GMAudio* audio = GMAudio::getInstance();
+    GMAudio fresh;
+    GMAudio* audio = &fresh;
     EXPECT_FALSE(audio->getEnableAudio());
     for (const SoundCase& c : kTable) (audio->*c.event)();
     audio->playSound("audio/sound_ogg/click.mp3");

@@ -1,5 +1,6 @@
 // Money formatting, string splitting and replacing, and the conversions every screen uses.
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMMoneyText.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,14 @@ TEST(Money, AddDotTable)
     digits = "12";
     GMCommon::addDot(digits);
     EXPECT_EQ(digits, "12");
+}
+
+TEST(Money, MoneyTextHasDotsBelowItsLimitAndTheShortFormFromIt)
+{
+    EXPECT_EQ(moneyText(999999998, 999999999), "999.999.998");
+    EXPECT_EQ(moneyText(999999999, 999999999), GMCommon::convertMoney(999999999));
+    EXPECT_EQ(moneyText(150000, 100000), "150K");
+    EXPECT_EQ(moneyText(99999, 100000), "99.999");
 }
 
 TEST(Strings, SplitKeepsEmptyPartsAndTheRemainder)
