@@ -99,7 +99,7 @@ void GMLiengScene::createCheckbox()
 {
     GMCommon* common = GMCommon::getInstance();
     const float width = getVisibleSize().width;
-    auto make = [&](const char* name, const eng::Vec2& at, const char* key) {
+    auto make = [&](const char* name, const eng::Vec2& at, const char* key, bool textOnTheRight) {
         GMCheckBoxFrame* box = GMCheckBoxFrame::create(kKeyRes, "remember1.png", kKeyRes, "remember2.png");
         box->setName(name);
         box->setPosition(at);
@@ -107,15 +107,17 @@ void GMLiengScene::createCheckbox()
         GMCommon::autoScaleNode(box);
         addChild(box, 3);
         eng::Label* label = GMDialogParts::label(common->getStringforKey(key), kFontSystem3Bold, 36);
-        label->setAnchorPoint(eng::Vec2(0, 0.5f));
-        label->setPosition(eng::Vec2(75, 28));
+        // The left box's text to its right; the right box's to its left, mirrored, as a text to
+        // its right would run past the screen's edge.
+        label->setAnchorPoint(eng::Vec2(textOnTheRight ? 0.0f : 1.0f, 0.5f));
+        label->setPosition(eng::Vec2(textOnTheRight ? 75.0f : box->getContentSize().width - 75.0f, 28));
         label->setTextColor(eng::Color4B(kColorEffectText.r, kColorEffectText.g, kColorEffectText.b, kColorEffectText.a));
         label->enableOutline(eng::Color4B::BLACK, 2);
         box->addChild(label);
         return box;
     };
-    cbAlwaysFold = make(kNameAlwaysFold, eng::Vec2(150, 50), "btnUp");
-    cbAlwaysCall = make(kNameAlwaysCall, eng::Vec2(width - 220, 50), "cb_theo_moi_cuoc");
+    cbAlwaysFold = make(kNameAlwaysFold, eng::Vec2(150, 50), "btnUp", true);
+    cbAlwaysCall = make(kNameAlwaysCall, eng::Vec2(width - 220, 50), "cb_theo_moi_cuoc", false);
     // Each choice excludes the other.
     cbAlwaysFold->addEventListener([this](eng::Ref*, eng::ui::CheckBox::EventType t) {
         AlwaysFold = t == eng::ui::CheckBox::EventType::SELECTED;

@@ -9,28 +9,33 @@
 #include "engine/text/Label.h"
 #include "engine/text/LabelBMFont.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GMThreeCardEffects {
 
 void flyMoney(eng::Node* layer, double change, const eng::Vec2& position, const std::string& name, int zOrder,
-              const char* labelName)
+              const char* labelName, float keepInsideWidth)
 {
     if (!layer) return;
     eng::Node* holder = eng::Node::create();
     holder->setName(name);
-    holder->setPosition(position);
     layer->addChild(holder, zOrder);
     eng::Sprite* plate = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
     plate->setScale(0.8f, 0.9f);
     holder->addChild(plate);
+    float halfWidth = 0.4f * plate->getContentSize().width;
     const bool win = change >= 0;
     if (eng::LabelBMFont* label =
             eng::LabelBMFont::create(GMCommon::convertSmartMoney(change), win ? "fonts/font_vang.fnt" : "fonts/font_do.fnt")) {
         label->setName(labelName ? std::string(labelName) : name);
         label->setPosition(eng::Vec2(0, win ? 17.0f : 5.0f));
         holder->addChild(label);
+        halfWidth = std::max(halfWidth, label->getContentSize().width / 2);
     }
+    eng::Vec2 at = position;
+    if (keepInsideWidth > 2 * halfWidth) at.x = std::clamp(at.x, halfWidth, keepInsideWidth - halfWidth);
+    holder->setPosition(at);
     holder->setScale(0);
     holder->runAction(eng::Sequence::create(eng::EaseBounceOut::create(eng::ScaleTo::create(1.0f, 1.0f)),
                                             eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));

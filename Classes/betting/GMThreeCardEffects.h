@@ -16,9 +16,10 @@ namespace GMThreeCardEffects {
 
 // The change on a plate at `position` of `layer` (at `zOrder`): gold figures for a win or
 // nothing, red for a loss, bouncing in over 1 s, gone 3 s later. The holder carries `name`, its
-// label `labelName` (or `name`).
+// label `labelName` (or `name`). With `keepInsideWidth`, the plate is moved sideways as far as
+// needed to stand whole between x 0 and that width of `layer`.
 void flyMoney(eng::Node* layer, double change, const eng::Vec2& position, const std::string& name, int zOrder = 7,
-              const char* labelName = nullptr);
+              const char* labelName = nullptr, float keepInsideWidth = 0);
 // The winner's light, turning for ever, at `position` of `parent` (at `zOrder`), named `name`;
 // it removes itself after `seconds` (0: it goes with its parent).
 eng::Sprite* lightAt(eng::Node* parent, const eng::Vec2& position, int zOrder, const std::string& name, float seconds);

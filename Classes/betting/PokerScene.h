@@ -216,7 +216,8 @@ private:
     void initCardCenterDesk();
     void initStateOfPlayers();
     GMButtonFrameWithLabel* createButtonFire(const std::string& text, const std::function<void()>& callback);
-    GMButtonFrame* createCheckbox(const std::string& text, const std::function<void()>& callback);
+    // A pre-action box with its text beside it, to its right or to its left.
+    GMButtonFrame* createCheckbox(const std::string& text, bool textOnTheRight, const std::function<void()>& callback);
     void setBoxState(GMButtonFrame* box, bool set);
     bool isSet(GMButtonFrame* box) const;
     void showDealer(AvaPokerComp* seat);

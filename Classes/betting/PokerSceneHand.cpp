@@ -92,13 +92,18 @@ void PokerScene::initButtonUI()
     }
 }
 
-GMButtonFrame* PokerScene::createCheckbox(const std::string& text, const std::function<void()>& callback)
+GMButtonFrame* PokerScene::createCheckbox(const std::string& text, bool textOnTheRight,
+                                          const std::function<void()>& callback)
 {
     GMButtonFrame* box = GMButtonFrame::create(kKeyPoker, "poker_check1.png", kKeyPoker, "poker_check1.png");
     box->setTag(0);
     eng::Label* label = GMDialogParts::label(text, kFontSystem3Bold, 30);
     const eng::Size size = box->getContentSize();
-    label->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    // Beside the box, on the side facing the middle of the screen: over it the box hides the
+    // text, and on the outer side the screen's edge cuts it.
+    constexpr float kGap = 10;
+    label->setAnchorPoint(eng::Vec2(textOnTheRight ? 0.0f : 1.0f, 0.5f));
+    label->setPosition(eng::Vec2(textOnTheRight ? size.width + kGap : -kGap, size.height / 2));
     box->addChild(label);
     box->addTouchEventListener([this, box, callback](eng::Ref*, eng::ui::Widget::TouchEventType t) {
         if (box->getOpacity() <= 199) return;
@@ -117,10 +122,10 @@ GMButtonFrame* PokerScene::createCheckbox(const std::string& text, const std::fu
 
 void PokerScene::initListCheckBox()
 {
-    cbCheckFold = createCheckbox(keyText("cb_check_fold"), [this] { callbackCBCheckFold(); });
+    cbCheckFold = createCheckbox(keyText("cb_check_fold"), true, [this] { callbackCBCheckFold(); });
     cbCheckFold->setName(kNameCheckFold);
     cbCheckFold->setPosition(eng::Vec2(230, 35));
-    cbCallAny = createCheckbox(keyText("cb_theo_moi_cuoc"), [this] { callbackCBCall(); });
+    cbCallAny = createCheckbox(keyText("cb_theo_moi_cuoc"), false, [this] { callbackCBCall(); });
     cbCallAny->setName(kNameCallAny);
     cbCallAny->setPosition(eng::Vec2(1165, 35));
     cbCallAny->setLocalZOrder(500);

@@ -20,8 +20,10 @@ PopupHistoryMiniPoker* PopupHistoryMiniPoker::make()
 
 void PopupHistoryMiniPoker::loadFinish()
 {
+    // The dialog of the other histories (the picture's own 1313 x 703): their inner panel, list
+    // and close button are what this one shows, and on a 1134-wide dialog they stand past its
+    // right edge, the close button past the screen's.
     Layout l = historyLayout();
-    l.dialog = eng::Size(1134, 703);
     l.columnPercents = {22, 22, 34, 22};
     buildFrame(l, {"Thời gian", "Mức cược", "Kết quả", "Nhận"});
 }

@@ -172,6 +172,8 @@ void TaiXiuPopupRound::loadFinish()
 void TaiXiuPopupRound::createTableTitle(eng::Node* node, const eng::Vec2& at)
 {
     GMImageViewFrame* bar = greyFrame(50, 150);
+    // Widgets pass their colour on to what they hold: the grey would darken the titles to it.
+    bar->setCascadeColorEnabled(false);
     bar->setPosition(at);
     node->addChild(bar, 2);
     const eng::Color4B colour(kColorTextPopupTitle.r, kColorTextPopupTitle.g, kColorTextPopupTitle.b, kColorTextPopupTitle.a);

@@ -46,12 +46,16 @@ GMButtonFrameWithLabel* GMPanelFrame::createCloseButton(const eng::Vec2& positio
 
 namespace {
 
+// Stretched to `size`; an empty size keeps the picture's own (a frame sized to zero would
+// gather every part placed on it at its centre's one point).
 eng::ui::ImageView* stretchedPicture(const char* file, const eng::Size& size)
 {
     eng::ui::ImageView* view = eng::ui::ImageView::create(file);
     if (!view) view = eng::ui::ImageView::create();
-    view->setScale9Enabled(true);
-    view->setContentSize(size);
+    if (size.width > 0 && size.height > 0) {
+        view->setScale9Enabled(true);
+        view->setContentSize(size);
+    }
     return view;
 }
 

@@ -195,10 +195,9 @@ std::vector<std::string> TestHarness::missingArtLines(size_t fromLine) const
     return out;
 }
 
-namespace {
-
-std::string className(const Node& node)
+std::string TestHarness::pathName(const Node& node)
 {
+    if (!node.getName().empty()) return node.getName();
     const char* mangled = typeid(node).name();
     int status = 0;
     char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -208,13 +207,19 @@ std::string className(const Node& node)
     return name;
 }
 
+namespace {
+
 // Whether the node is one that shows a picture and has none: a sprite without a frame, a button
-// without a normal picture, a picture widget without its picture.
+// without a normal picture, a picture widget without its picture. A frameless sprite or picture
+// widget that holds children is a holder for what it groups (a seat, a popup's parts), not a lost
+// picture: a frame lost on the way to such a holder still leaves its "not found" line in the log.
 bool lacksItsPicture(Node* node)
 {
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) return sprite->getSpriteFrame() == nullptr;
+    if (auto* sprite = dynamic_cast<Sprite*>(node))
+        return sprite->getSpriteFrame() == nullptr && sprite->getChildrenCount() == 0;
     if (auto* button = dynamic_cast<ui::Button*>(node)) return button->getVirtualRendererSize() == Size::ZERO;
-    if (auto* image = dynamic_cast<ui::ImageView*>(node)) return image->getSpriteFrame() == nullptr;
+    if (auto* image = dynamic_cast<ui::ImageView*>(node))
+        return image->getSpriteFrame() == nullptr && image->getChildrenCount() == 0;
     return false;
 }
 
@@ -222,9 +227,11 @@ void collectEmptyPictures(Node* node, const std::string& parentPath, std::vector
 {
     if (!node->isVisible()) return;
     const std::string path =
-        (parentPath.empty() ? "" : parentPath + "/") + (node->getName().empty() ? className(*node) : node->getName());
+        (parentPath.empty() ? "" : parentPath + "/") + TestHarness::pathName(*node);
     const Size& size = node->getContentSize();
-    if (size.width == 0.0f && size.height == 0.0f && lacksItsPicture(node)) out.push_back(path);
+    // A node faded out to nothing shows nothing, lost picture or not.
+    if (size.width == 0.0f && size.height == 0.0f && node->getDisplayedOpacity() > 0 && lacksItsPicture(node))
+        out.push_back(path);
     for (Node* child : node->getChildren().data()) collectEmptyPictures(child, path, out);
 }
 

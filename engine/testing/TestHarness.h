@@ -84,6 +84,8 @@ public:
     // frame leaves behind. Each is described by its path from the root, names where set and
     // class names otherwise, e.g. "GMSelectGame/mini/ui::Button".
     static std::vector<std::string> emptyPictures(Node* root);
+    // A node's step in such a path: its name, or its class when it has none.
+    static std::string pathName(const Node& node);
 
     // Searches below `root` (the running scene when null), depth first, the root included.
     static Node* findByName(const std::string& name, Node* root);

@@ -205,6 +205,7 @@ void Label::relayout()
     mTextureDirty = true;
     mLines.clear();
     mTextHeight = 0;
+    mTextWidth = 0;
     if (!mFont) {
         setContentSize(mDimensions);
         return;
@@ -221,6 +222,7 @@ void Label::relayout()
         textWidth += 2 * outline;
         mTextHeight = int(mLines.size() - 1) * lineHeight + std::max(lineHeight, mFont->height()) + 2 * outline;
     }
+    mTextWidth = textWidth;
     Size size{float(textWidth), float(mTextHeight)};
     if (mDimensions.width > 0) size.width = std::ceil(mDimensions.width);
     if (mDimensions.height > 0) size.height = std::ceil(mDimensions.height);
@@ -275,6 +277,8 @@ void Label::redraw()
     if (mTexture) mTexture->updateWithImage(std::move(canvas));
     else mTexture = Texture2D::createWithImage(std::move(canvas));
 }
+
+std::string Label::getLettersWithoutGlyph() const { return mFont ? mFont->lettersWithoutGlyph(mText) : std::string(); }
 
 Texture2D* Label::getTexture()
 {

@@ -104,6 +104,12 @@ public:
 
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
+    // The letters of the text the font has no glyph for (empty when the font draws them all).
+    std::string getLettersWithoutGlyph() const;
+    // The laid-out text's own extent, outline included: larger than the content size when a fixed
+    // box cuts it.
+    Size getTextSize() const { return Size(float(mTextWidth), float(mTextHeight)); }
+
     // The texture the text is drawn into (null for empty text); drawn on demand.
     Texture2D* getTexture();
     // How often the text has been drawn into the texture (tests check that nothing redraws it
@@ -133,6 +139,7 @@ private:
     Color3B mLettersColor = Color3B::WHITE;
 
     std::vector<TextLine> mLines;
+    int mTextWidth = 0;   // width of the widest laid-out line, outline included
     int mTextHeight = 0;  // height of the laid-out lines, outline included
     RefPtr<Texture2D> mTexture;
     bool mTextureDirty = true;

@@ -2,33 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/text/Utf8.h"
+
 namespace eng {
-namespace {
-
-// Next code point of UTF-8 text; a broken sequence yields U+FFFD and moves one byte on.
-uint32_t nextCodePoint(const std::string& s, size_t& i)
-{
-    const auto byte = [&](size_t k) { return uint8_t(s[k]); };
-    const uint8_t b0 = byte(i);
-    int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + size_t(length) > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = length == 1 ? b0 : uint32_t(b0 & (0x7F >> length));
-    for (int k = 1; k < length; ++k) {
-        const uint8_t b = byte(i + size_t(k));
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += size_t(length);
-    return cp;
-}
-
-}  // namespace
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, TextHAlignment alignment)
 {
@@ -79,7 +55,7 @@ void LabelBMFont::relayout()
     float penX = 0.0f;
     uint32_t previous = 0;
     for (size_t i = 0; i < mText.size();) {
-        const uint32_t cp = nextCodePoint(mText, i);
+        const uint32_t cp = uint32_t(utf8::next(mText, i));
         if (cp == '\n') {
             lines.back().width = penX;
             lines.push_back(Line{mLetters.size(), 0.0f});

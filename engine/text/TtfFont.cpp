@@ -1,6 +1,7 @@
 #include "engine/text/TtfFont.h"
 
 #include "engine/base/Log.h"
+#include "engine/text/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -89,6 +90,20 @@ int TtfFont::measure(std::string_view text) const
         mWidths.emplace(mScratch, w);
     }
     return w;
+}
+
+std::string TtfFont::lettersWithoutGlyph(std::string_view text) const
+{
+    std::string missing;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        const char32_t code = utf8::next(text, i);
+        if (code < 0x20 || code == 0x7F) continue;
+        const std::string_view letter = text.substr(start, i - start);
+        if (TTF_GlyphIsProvided32(mFace, uint32_t(code)) == 0 && missing.find(letter) == std::string::npos)
+            missing.append(letter);
+    }
+    return missing;
 }
 
 _TTF_Font* TtfFont::outlineFace(int outline) const

@@ -34,6 +34,10 @@ public:
     // Advance width of one line of text in pixels. Widths of short texts are remembered: screens
     // lay out the same words, names and amounts over and over.
     int measure(std::string_view text) const;
+    // The letters of the UTF-8 text that the face has no glyph for (each once, in order of first
+    // appearance; control characters such as line breaks are not letters): SDL_ttf would draw
+    // each as the missing-glyph box.
+    std::string lettersWithoutGlyph(std::string_view text) const;
     static constexpr size_t kMaxRememberedWidths = 8192;
     static constexpr size_t kMaxRememberedLength = 64;
 

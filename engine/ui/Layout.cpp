@@ -44,16 +44,21 @@ Rect Layout::clippingRect(const AffineTransform& worldTransform) const
     return worldTransform.applyToRect(Rect(Vec2::ZERO, getContentSize()));
 }
 
-void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags)
+void Layout::drawBackground(Renderer* renderer, const AffineTransform& transform)
 {
-    if (!isVisible()) return;
-    if (mDoLayoutDirty) doLayout();
-    const AffineTransform transform = parentTransform * getNodeToParentTransform();
     const Rect area(Vec2::ZERO, getContentSize());
     if (mColorType == BackGroundColorType::SOLID)
         WidgetPicture::drawSolidRect(renderer, transform, area, Color4B(mBackGroundColor, getDisplayedBackGroundOpacity()));
     if (renderer && !mBackGroundImage.empty())
         mBackGroundImage.draw(renderer, transform, area, getDisplayedColor(), getDisplayedOpacity());
+}
+
+void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags)
+{
+    if (!isVisible()) return;
+    if (mDoLayoutDirty) doLayout();
+    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    drawBackground(renderer, transform);
     if (renderer && mClippingEnabled) {
         renderer->pushScissor(clippingRect(transform));
         Widget::visit(renderer, parentTransform, parentFlags);

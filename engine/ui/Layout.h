@@ -50,6 +50,9 @@ public:
     virtual void doLayout() { mDoLayoutDirty = false; }
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
+    // The solid colour and the picture behind everything the layout holds (drawn by visit first;
+    // the layout audit draws them on its own).
+    void drawBackground(Renderer* renderer, const AffineTransform& transform);
 
 protected:
     Layout() = default;

@@ -95,6 +95,7 @@ void ScrollView::moveInnerTo(const Vec2& position)
     const Vec2 old = mInner->getPosition();
     if (position == old) return;
     mInner->setPosition(position);
+    onInnerMoved();
     refreshScrollBars();
     dispatchEvent(EventType::SCROLLING);
     // Each end is announced once, when the view arrives at it.

@@ -103,6 +103,8 @@ protected:
     virtual void handleReleaseLogic(Touch* touch);
     // After an animated scroll reached its end.
     virtual void onAutoScrollEnded() {}
+    // After the inner container moved, before the scrolling event goes out.
+    virtual void onInnerMoved() {}
     void onSizeChanged() override;
 
     // The inner container's lowest and highest positions that keep the view covered.

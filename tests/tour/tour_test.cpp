@@ -101,6 +101,7 @@
 #include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/scene/Image.h"
+#include "engine/testing/LayoutAudit.h"
 #include "engine/testing/TestHarness.h"
 #include "Classes/ui/GMBaseListView.h"
 #include "Classes/ui/GMPageButtonGroup.h"
@@ -139,14 +140,9 @@ const std::vector<int> kTableZones = {9, 14, 4, 15, 37, 5, 11, 10};
 // The full-screen slot themes, opened from their game-selection tiles.
 const std::vector<int> kSlotZones = {61, 62, 63, 64, 65};
 
-// Log lines that mean a picture, a frame, a font or another file the screens ask for does not exist.
-const std::vector<std::string> kMissingArt = {
-    "spriteFrame not found",       "Sprite with resource [",  "TextureCache: cannot find [",
-    "Sprite: no sprite frame named", "Widget: no picture [",  "BMFont: no font file [",
-    "TtfFont: cannot open font [",  "FileUtils: cannot find [",
-};
-
 const std::string kShotDir = GC_BINARY_DIR "/tour";
+// The layout audit's findings that are meant, each with the reason.
+const std::string kLayoutAllowList = GC_SOURCE_DIR "/tests/tour/layout_allow.txt";
 
 // Distinct colours on a coarse grid: a blank or one-colour frame has one or two.
 size_t colourVariety(const eng::Image& image)
@@ -176,6 +172,8 @@ protected:
         harness.director()->setRenderer(renderer.get());
         std::error_code ignored;
         std::filesystem::create_directories(kShotDir, ignored);
+        std::string allowError;
+        ASSERT_TRUE(layoutAllowed.load(kLayoutAllowList, allowError)) << allowError;
 
         // What the desktop program does before it launches the game.
         GMLoadingScene::registerInRegistry();
@@ -290,6 +288,16 @@ protected:
         EXPECT_EQ(image.getHeight(), 750);
         EXPECT_GT(colourVariety(image), 40u) << path << " looks blank";
         shots.push_back(path);
+        expectLayoutSound(name);
+    }
+
+    // What the player sees at a screenshot: every layout audit finding not on the allow-list.
+    void expectLayoutSound(const std::string& shot)
+    {
+        std::string unexpected;
+        for (const eng::LayoutFinding& finding : eng::LayoutAudit::run(harness.runningScene()))
+            if (!layoutAllowed.allows(finding)) unexpected += "  " + finding.describe() + "\n";
+        EXPECT_TRUE(unexpected.empty()) << shot << ".png: layout findings\n" << unexpected;
     }
 
     // Every gap found since the last check, charged to `step`.
@@ -301,9 +309,13 @@ protected:
         const std::vector<std::string> lines = harness.lines();
         std::string gaps;
         for (size_t i = linesSeen; i < lines.size(); ++i)
-            for (const std::string& mark : kMissingArt)
-                if (lines[i].find(mark) != std::string::npos) gaps += "  " + lines[i] + "\n";
+            if (eng::TestHarness::isMissingArtLine(lines[i])) gaps += "  " + lines[i] + "\n";
         linesSeen = lines.size();
+        // A picture left 0 x 0 goes through the same allow-list as the screenshots' audit.
+        for (std::string& path : eng::TestHarness::emptyPictures(harness.runningScene())) {
+            const eng::LayoutFinding empty{eng::LayoutFinding::Kind::ZeroSize, std::move(path), "0 x 0"};
+            if (!layoutAllowed.allows(empty)) gaps += "  shown 0 x 0 without a picture: " + empty.path + "\n";
+        }
         EXPECT_TRUE(gaps.empty()) << step << ": missing art\n" << gaps;
     }
 
@@ -493,6 +505,7 @@ protected:
     int frameCount = 0;
     int captures = 0;  // screenshots waiting for their frame
     std::vector<std::string> shots;
+    eng::LayoutAllowList layoutAllowed;
 };
 
 TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
@@ -591,6 +604,14 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
             settle(1.0);
             screenshot("table_" + std::to_string(zone));
             expectNothingMissing(game + " table");
+            if (zone == GMTienLenScene::kZone) {
+                // The table chat, opened the way its button does and closed by a touch beside it.
+                running<GMShedTableScene>()->onShowChatPopup();
+                settle(0.5);
+                screenshot("table_chat");
+                harness.tap(eng::Vec2(1200, 400));
+                settle(0.5);
+            }
             harness.pressBack();
             ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 15)) << "back did not reach the lobby";
             settle(0.5);
@@ -837,7 +858,11 @@ TEST_F(Tour, PromotionRulesHelpJackpotTermsAndSettings)
     }
 
     // The settings column, in the header bar's popups (over the screen's tiles, so it can be seen).
+    // No screen builds these popups, so where their parent stands is the tour's to choose: low
+    // enough that the settings rows (up to 565 above the popup's point) stay under the header
+    // bar and inside the screen.
     eng::Node* popups = eng::Node::create();
+    popups->setPosition(0, -250);
     selection->addChild(popups, kZoderShadowExtend + 1);
     bar->initAllDialogs(popups);
     ASSERT_EQ(bar->getPopups().size(), 5u);

@@ -13,7 +13,7 @@ namespace resbuilder {
 namespace {
 constexpr std::array kStyles = {"button", "panel", "bg",   "icon",  "avatar", "chip",   "banner",
                                 "bar",    "fill",  "card", "back", "overlay", "glow", "clear",
-                                "signal", "tick"};
+                                "signal", "tick", "ring", "plate", "titled"};
 constexpr Colour kWhite{255, 255, 255, 255};
 constexpr Colour kInk{30, 30, 36, 255};
 constexpr float kPi = 3.14159265f;
@@ -46,6 +46,7 @@ Canvas Painter::paint(const ArtSpec& s) {
     const std::string& st = s.mStyle;
     if (st == "button") button(c, s, base);
     else if (st == "panel") panel(c, s, base, false);
+    else if (st == "titled") titled(c, s, base);
     else if (st == "bg") panel(c, s, base, true);
     else if (st == "icon") icon(c, s, base);
     else if (st == "avatar") avatar(c, s, base);
@@ -59,6 +60,8 @@ Canvas Painter::paint(const ArtSpec& s) {
     else if (st == "glow") glow(c, s, base);
     else if (st == "signal") signal(c, s);
     else if (st == "tick") tick(c, s);
+    else if (st == "ring") ring(c, s, base);
+    else if (st == "plate") plate(c, s, base);
     else if (st == "clear") {}  // left fully transparent: an invisible panel or touch area
     else throw BuildError(s.mName + ": unknown style '" + st + "'");
     return c;
@@ -100,6 +103,15 @@ void Painter::panel(Canvas& c, const ArtSpec& s, Colour base, bool background) {
     c.fill(shapes::roundRectRing(0, 0, w, h, r, border), 0, 0, w, h, base.scaled(1.2f));
     label(c, s.mLabel, w * 0.1f, h * 0.3f, w * 0.8f, h * 0.4f, std::max(10, int(std::min(h * 0.12f, 64.f))),
           kWhite.withAlpha(background ? 110 : 170));
+}
+
+void Painter::titled(Canvas& c, const ArtSpec& s, Colour base) {
+    // A plate whose caption runs along its top edge, leaving the middle to the value shown on it.
+    ArtSpec bare = s;
+    bare.mLabel.clear();
+    panel(c, bare, base, false);
+    float w = float(s.mWidth), h = float(s.mHeight);
+    label(c, s.mLabel, w * 0.08f, h * 0.04f, w * 0.84f, h * 0.26f, std::max(8, int(h * 0.22f)), kWhite.withAlpha(200));
 }
 
 void Painter::icon(Canvas& c, const ArtSpec& s, Colour base) {
@@ -234,6 +246,21 @@ void Painter::signal(Canvas& c, const ArtSpec& s) {
         c.fill(shapes::roundRect(x, y, bar, barH, bar * 0.25f), x, y, x + bar, y + barH,
                i < lit ? on : kWhite.withAlpha(70));
     }
+}
+
+void Painter::ring(Canvas& c, const ArtSpec& s, Colour base) {
+    // A band round a transparent middle: a countdown drawn round a button leaves its caption seen.
+    float w = float(s.mWidth), h = float(s.mHeight), r = std::min(w, h) / 2 - 1;
+    c.fillGradient(shapes::ring(w / 2, h / 2, r - r * 0.06f, r * 0.12f), 0, 0, w, h, base.scaled(1.4f), base.scaled(0.8f));
+}
+
+void Painter::plate(Canvas& c, const ArtSpec& s, Colour base) {
+    // A pale rounded plate for dark text (amounts drawn in deep colours).
+    float w = float(s.mWidth), h = float(s.mHeight), r = std::min(w, h) * 0.3f;
+    Colour pale = Colour::lerp(base, kWhite, 0.75f);
+    c.fillGradient(shapes::roundRect(0, 0, w, h, r), 0, 0, w, h, pale, Colour::lerp(base, kWhite, 0.55f));
+    c.fill(shapes::roundRectRing(0, 0, w, h, r, std::max(1.5f, h / 20)), 0, 0, w, h, base.scaled(0.6f));
+    label(c, s.mLabel, r * 0.5f, 0, w - r, h, labelSize(h), kInk);
 }
 
 void Painter::tick(Canvas& c, const ArtSpec& s) {

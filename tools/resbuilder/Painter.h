@@ -45,6 +45,9 @@ private:
     void glow(Canvas& c, const ArtSpec& s, Colour base);
     void signal(Canvas& c, const ArtSpec& s);
     void tick(Canvas& c, const ArtSpec& s);
+    void ring(Canvas& c, const ArtSpec& s, Colour base);
+    void plate(Canvas& c, const ArtSpec& s, Colour base);
+    void titled(Canvas& c, const ArtSpec& s, Colour base);
 
     TextRenderer& mText;
 };

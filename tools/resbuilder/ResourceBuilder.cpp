@@ -99,7 +99,7 @@ void ResourceBuilder::build() {
 }
 
 void ResourceBuilder::writeAll(OutputFolder& out) {
-    TextRenderer labels(mOptions.mLabelFont);
+    TextRenderer labels(mOptions.mLabelFont, mOptions.mSymbolFont);
     Painter painter(labels);
 
     // Pass 1: every independent piece, frames drawn into memory.

@@ -16,6 +16,7 @@ struct BuildOptions {
     std::string mOutputDir;
     std::string mFilesDir;    // copied verbatim over the output folder
     std::string mLabelFont;   // TTF for placeholder labels
+    std::string mSymbolFont;  // TTF for the labels' letters the label font lacks (empty: none)
     std::string mLamePath;    // empty: sounds are skipped with a warning
     std::string mWorkDir;     // scratch space (sound WAVs)
     int mThreads = 4;

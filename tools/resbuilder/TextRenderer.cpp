@@ -1,20 +1,24 @@
 #include "tools/resbuilder/TextRenderer.h"
 
 #include "tools/resbuilder/ListFile.h"
+#include "engine/text/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace resbuilder {
 
 std::mutex TextRenderer::sMutex;
 
-TextRenderer::TextRenderer(std::string fontPath) : mFontPath(std::move(fontPath)) {
+TextRenderer::TextRenderer(std::string fontPath, std::string symbolFontPath)
+    : mFontPath(std::move(fontPath)), mSymbolFontPath(std::move(symbolFontPath)) {
     // Fail at start rather than on the first label.
     std::lock_guard lock(sMutex);
     font(16, 0);
+    if (!mSymbolFontPath.empty()) font(16, 0, 1);
 }
 
 TextRenderer::~TextRenderer() {
@@ -22,12 +26,13 @@ TextRenderer::~TextRenderer() {
     for (auto& [key, f] : mFonts) TTF_CloseFont(f);
 }
 
-TTF_Font* TextRenderer::font(int size, int outline) {
-    auto key = std::make_pair(size, outline);
+TTF_Font* TextRenderer::font(int size, int outline, int face) {
+    auto key = std::make_tuple(face, size, outline);
     auto it = mFonts.find(key);
     if (it != mFonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(mFontPath.c_str(), size);
-    if (!f) throw BuildError(mFontPath + ": cannot open font: " + TTF_GetError());
+    const std::string& path = face == 0 ? mFontPath : mSymbolFontPath;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f) throw BuildError(path + ": cannot open font: " + TTF_GetError());
     TTF_SetFontOutline(f, outline);
     mFonts[key] = f;
     return f;
@@ -59,14 +64,70 @@ static SDL_Surface* renderWhite(TTF_Font* f, const std::string& text) {
     return s;
 }
 
+std::vector<TextRenderer::Run> TextRenderer::runs(const std::string& text) {
+    std::vector<Run> parts;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        const char32_t code = eng::utf8::next(text, i);
+        int face = 0;
+        if (code >= 0x20 && !TTF_GlyphIsProvided32(font(16, 0), uint32_t(code))) {
+            if (mSymbolFontPath.empty() || !TTF_GlyphIsProvided32(font(16, 0, 1), uint32_t(code))) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "U+%04X", unsigned(code));
+                throw BuildError("label '" + text + "': no glyph for " + hex + " in " + mFontPath +
+                                 (mSymbolFontPath.empty() ? "" : " or " + mSymbolFontPath));
+            }
+            face = 1;
+        }
+        if (parts.empty() || parts.back().mFace != face) parts.push_back(Run{"", face});
+        parts.back().mText.append(text, start, i - start);
+    }
+    return parts;
+}
+
+void TextRenderer::checkGlyphs(const std::string& text) {
+    std::lock_guard lock(sMutex);
+    runs(text);
+}
+
+int TextRenderer::width(const std::vector<Run>& parts, int size) {
+    int total = 0;
+    for (const Run& run : parts) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font(size, 0, run.mFace), run.mText.c_str(), &w, &h);
+        total += w;
+    }
+    return total;
+}
+
 Canvas TextRenderer::renderLocked(const std::string& text, int size, Colour colour, int outline,
                                   Colour outlineColour) {
     if (text.empty()) return Canvas();
-    SDL_Surface* fillSurface = renderWhite(font(size, 0), text);
+    const std::vector<Run> parts = runs(text);
+    if (parts.size() == 1 && parts.front().mFace == 0) return renderRun(parts.front(), size, colour, outline, outlineColour);
+    // Runs of both faces side by side on one baseline, each advanced by its own width.
+    int ascent = 0, below = 0;
+    for (int face : {0, 1}) {
+        ascent = std::max(ascent, TTF_FontAscent(font(size, 0, face)));
+        below = std::max(below, TTF_FontHeight(font(size, 0, face)) - TTF_FontAscent(font(size, 0, face)));
+    }
+    Canvas line(width(parts, size) + 2 * std::max(outline, 0), ascent + below + 2 * std::max(outline, 0));
+    int pen = 0;
+    for (const Run& run : parts) {
+        Canvas piece = renderRun(run, size, colour, outline, outlineColour);
+        line.draw(piece, pen, ascent - TTF_FontAscent(font(size, 0, run.mFace)));
+        pen += width({run}, size);
+    }
+    return line;
+}
+
+Canvas TextRenderer::renderRun(const Run& run, int size, Colour colour, int outline, Colour outlineColour) {
+    const std::string& text = run.mText;
+    SDL_Surface* fillSurface = renderWhite(font(size, 0, run.mFace), text);
     Canvas fill = canvasFromSurface(fillSurface, colour, colour, 0);
     SDL_FreeSurface(fillSurface);
     if (outline <= 0) return fill;
-    SDL_Surface* outlineSurface = renderWhite(font(size, outline), text);
+    SDL_Surface* outlineSurface = renderWhite(font(size, outline, run.mFace), text);
     Canvas out = canvasFromSurface(outlineSurface, outlineColour, outlineColour, 0);
     SDL_FreeSurface(outlineSurface);
     out.draw(fill, outline, outline);
@@ -83,10 +144,11 @@ Canvas TextRenderer::renderFitted(const std::string& text, int maxSize, int maxW
                                   Colour colour, int outline, Colour outlineColour) {
     std::lock_guard lock(sMutex);
     if (text.empty()) return Canvas();
+    const std::vector<Run> parts = runs(text);
     int size = std::max(6, maxSize);
     for (; size > 6; --size) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(font(size, 0), text.c_str(), &w, &h);
+        int w = width(parts, size), h = 0;
+        for (const Run& run : parts) h = std::max(h, TTF_FontHeight(font(size, 0, run.mFace)));
         // TTF line boxes carry generous leading; the ink is about 75 % of it.
         if (w + 2 * outline <= maxWidth && h * 3 / 4 + 2 * outline <= maxHeight) break;
     }

@@ -1,6 +1,8 @@
-// Draws text with a TTF font into canvases. SDL_ttf shares one FreeType library between all fonts
-// and is not safe to use from several threads at once, so every call of every renderer takes one
-// process-wide lock; drawing the shapes around the text stays parallel.
+// Draws text with a TTF font into canvases, taking the letters the font lacks (symbols such as
+// ✓ ★ ▼) from a second, symbol font; a letter neither font has is refused rather than drawn as
+// the missing-glyph box. SDL_ttf shares one FreeType library between all fonts and is not safe to
+// use from several threads at once, so every call of every renderer takes one process-wide lock;
+// drawing the shapes around the text stays parallel.
 #pragma once
 
 #include "tools/resbuilder/Canvas.h"
@@ -8,7 +10,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -23,12 +27,17 @@ struct GlyphPicture {
 
 class TextRenderer {
 public:
-    explicit TextRenderer(std::string fontPath);
+    // An empty `symbolFontPath`: every letter must come from the main font.
+    explicit TextRenderer(std::string fontPath, std::string symbolFontPath = "");
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     const std::string& fontPath() const { return mFontPath; }
+
+    // Throws BuildError, naming the text and the letter, for a letter neither font has a glyph
+    // for (every drawing call below checks this first).
+    void checkGlyphs(const std::string& text);
 
     // The text at the largest size up to maxSize that fits maxWidth x maxHeight (down to 6 px),
     // with an outline of `outline` pixels in `outlineColour` when outline > 0.
@@ -45,13 +54,23 @@ public:
     std::pair<int, int> lineMetrics(int size, int outline);
 
 private:
-    TTF_Font* font(int size, int outline);
+    // A stretch of the text drawn with one face: 0 the main font, 1 the symbol font.
+    struct Run {
+        std::string mText;
+        int mFace = 0;
+    };
+
+    TTF_Font* font(int size, int outline, int face = 0);
+    std::vector<Run> runs(const std::string& text);
+    int width(const std::vector<Run>& parts, int size);
     Canvas renderLocked(const std::string& text, int size, Colour colour, int outline,
                         Colour outlineColour);
+    Canvas renderRun(const Run& run, int size, Colour colour, int outline, Colour outlineColour);
 
     std::string mFontPath;
+    std::string mSymbolFontPath;
     static std::mutex sMutex;
-    std::map<std::pair<int, int>, TTF_Font*> mFonts;
+    std::map<std::tuple<int, int, int>, TTF_Font*> mFonts;  // by face, size, outline
 };
 
 }  // namespace resbuilder

@@ -1,7 +1,7 @@
 // The resource builder: draws the placeholder art, packs the sprite sheets and writes every other
 // runtime resource the game names, from the lists under resources/lists/.
 //
-//   resbuilder --resources DIR --out DIR --font-root DIR --label-font REL [--lame PATH]
+//   resbuilder --resources DIR --out DIR --font-root DIR --label-font REL [--symbol-font REL] [--lame PATH]
 //              [--work DIR] [--stamp FILE] [-j N]
 #include "tools/resbuilder/FileOutput.h"
 #include "tools/resbuilder/ListFile.h"
@@ -20,7 +20,7 @@
 using namespace resbuilder;
 
 int main(int argc, char** argv) {
-    std::string resources, fontRoot, labelFont, stamp;
+    std::string resources, fontRoot, labelFont, symbolFont, stamp;
     BuildOptions options;
     options.mThreads = int(std::min(6u, std::max(1u, std::thread::hardware_concurrency())));
     for (int i = 1; i < argc; ++i) {
@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         else if (arg == "--out") options.mOutputDir = value();
         else if (arg == "--font-root") fontRoot = value();
         else if (arg == "--label-font") labelFont = value();
+        else if (arg == "--symbol-font") symbolFont = value();
         else if (arg == "--lame") options.mLamePath = value();
         else if (arg == "--work") options.mWorkDir = value();
         else if (arg == "--stamp") stamp = value();
@@ -47,12 +48,13 @@ int main(int argc, char** argv) {
     }
     if (resources.empty() || options.mOutputDir.empty() || fontRoot.empty() || labelFont.empty()) {
         std::fprintf(stderr, "usage: resbuilder --resources DIR --out DIR --font-root DIR --label-font REL "
-                             "[--lame PATH] [--work DIR] [--stamp FILE] [-j N]\n");
+                             "[--symbol-font REL] [--lame PATH] [--work DIR] [--stamp FILE] [-j N]\n");
         return 2;
     }
     if (options.mWorkDir.empty()) options.mWorkDir = options.mOutputDir + "/../resbuilder-work";
     options.mFilesDir = resources + "/files";
     options.mLabelFont = fontRoot + "/" + labelFont;
+    if (!symbolFont.empty()) options.mSymbolFont = fontRoot + "/" + symbolFont;
     if (!options.mLamePath.empty() && !std::filesystem::exists(options.mLamePath)) options.mLamePath.clear();
 
     auto started = std::chrono::steady_clock::now();

@@ -46,7 +46,11 @@ const char* const kPatterns[kDoors][2] = {{nullptr, nullptr},     {nullptr, null
                                           {"xd_k41.png", "xd_k42.png"}, {"xd_k31.png", "xd_k32.png"}, {"xd_k21.png", "xd_k22.png"}};
 // The four coin places on the dish, from its centre.
 const eng::Vec2 kCoinPlaces[kCoins] = {{-55, 22}, {45, 30}, {-30, -35}, {50, -30}};
-const eng::Vec2 kMySeat(400, 110);
+// 18 above the table's (400, 110), where the seat's money line ran past the screen's bottom edge.
+const eng::Vec2 kMySeat(400, 128);
+constexpr float kDesignWidth = 1334;
+// Over the chips on the table (100), under the chip marker (110).
+constexpr int kDoorTextsZ = 105;
 const eng::Vec2 kHostSeat(652, 640);
 const eng::Vec2 kListPanel(1229, 375);
 const eng::Vec2 kRoadPanel(215, 545);  // below the table's header lines
@@ -175,12 +179,22 @@ void GameView::buildBoxes()
                 box->addChild(coin, 1);
             }
         }
+        // The door's texts stand over the chips thrown on it (which land anywhere on the door),
+        // in a layer of their own laid over the box's picture.
+        eng::Node* texts = eng::Node::create();
+        texts->setName("xd_box_texts" + std::to_string(d));
+        texts->setContentSize(size);
+        texts->setPosition(kBoxPositions[d] - centre);
+        mTable->addChild(texts, kDoorTextsZ);
+        // Rate, total, own stake and bought amount, from the centre: on a small door (120 high,
+        // its coins from 10 to 40 above the centre) a line of text each, a size smaller.
         eng::Label** labels[] = {&mRateLabels[d], &mTotalLabels[d], &mOwnLabels[d], &mBuyLabels[d]};
-        const float heights[] = {-5, -30, -52, 52};
+        const float largeHeights[] = {-5, -30, -52, 52}, smallHeights[] = {-1, -24, -45, 48};
+        const float largeSizes[] = {22, 20, 20, 20}, smallSizes[] = {20, 18, 18, 18};
         for (int i = 0; i < 4; ++i) {
-            eng::Label* label = boldLabel(i == 0 ? kStartRates[d] : "", i == 0 ? 22 : 20);
-            label->setPosition(centre + eng::Vec2(0, large ? heights[i] : heights[i] * 0.7f));
-            box->addChild(label, 3);
+            eng::Label* label = boldLabel(i == 0 ? kStartRates[d] : "", large ? largeSizes[i] : smallSizes[i]);
+            label->setPosition(centre + eng::Vec2(0, large ? largeHeights[i] : smallHeights[i]));
+            texts->addChild(label, 3);
             *labels[i] = label;
         }
         mOwnLabels[d]->setTextColor(eng::Color4B(kColorMoneyWin.r, kColorMoneyWin.g, kColorMoneyWin.b, 255));
@@ -197,10 +211,11 @@ void GameView::buildBoxes()
         box->addChild(mark, 30);
         mRefusedMarks[d] = mark;
 
+        // Above the door's title (only the large doors are sold), clear of its rate.
         eng::Label* sale = boldLabel(text("xocdia_dangban_bet"), 22);
-        sale->setPosition(centre);
+        sale->setPosition(centre + eng::Vec2(0, large ? 75.0f : 0.0f));
         sale->setVisible(false);
-        box->addChild(sale, 31);
+        texts->addChild(sale, 31);
         mSaleMarks[d] = sale;
 
         eng::Sprite* light = GMDialogParts::sprite(kKeyXocDia, "xd_box_border_light.png");
@@ -631,7 +646,9 @@ void GameView::showWinner(const Results& results)
 
 void GameView::runMoneyBadge(double userId, double amount)
 {
-    GMThreeCardEffects::flyMoney(mTable, amount, positionOf(userId) + eng::Vec2(0, 40), kNameMoneyBadge, 300);
+    // Over the player, but whole on the screen: the list's players stand at its right edge.
+    GMThreeCardEffects::flyMoney(mTable, amount, positionOf(userId) + eng::Vec2(0, 40), kNameMoneyBadge, 300, nullptr,
+                                 kDesignWidth);
 }
 
 void GameView::runEffectLightWin(double userId)

@@ -36,7 +36,8 @@ bool XocDiaUserItem::init()
     mAvatar = GMAvartarCircles::create();
     const eng::Size frameSize = frame->getContentSize();
     mAvatar->setPosition(frameSize.width / 2, frameSize.height / 2);
-    frame->addChild(mAvatar, -1);
+    // Over the frame: the frame is the empty seat's opaque "+" picture and would hide it.
+    frame->addChild(mAvatar, 1);
 
     eng::Label** labels[] = {&mLbName, &mLbMoney};
     const float heights[] = {65, 38};

@@ -12,11 +12,13 @@
 #include "Classes/ui/GMDialogInternet.h"
 #include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMInviteMe.h"
+#include "Classes/ui/GMPanelFrame.h"
 #include "Classes/ui/GMPopupUpdateClient.h"
 #include "support/DialogTestSupport.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
+#include "engine/ui/ImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,23 @@ TEST_F(Dialogs, PanelButtonsFollowTheContentSize)
         EXPECT_NEAR(panel->getBtnYes()->getPositionX(), c.confirm.x, 0.01);
         EXPECT_NEAR(panel->getBtnYes()->getPositionY(), c.confirm.y, 0.01);
     }
+}
+
+// The mini-game history popups ask for the frames without a size: a frame shrunk to 0 x 0 would
+// put every part placed on it half a frame off towards the top right, past the screen's edge.
+TEST_F(Dialogs, FramePicturesWithoutASizeKeepTheirPicturesOwn)
+{
+    eng::Node* popup = eng::Node::create();
+    screen->addChild(popup);
+    eng::ui::ImageView* natural = GMPanelFrame::addDialogPicture(popup, eng::Size::ZERO);
+    eng::ui::ImageView* inner = GMPanelFrame::addInnerPicture(natural, eng::Size::ZERO, eng::Vec2(37, 31), true);
+    eng::ui::ImageView* sized = GMPanelFrame::addDialogPicture(popup, eng::Size(800, 400));
+    for (eng::ui::ImageView* own : {natural, inner}) {
+        EXPECT_GT(own->getContentSize().width, 100.0f);
+        EXPECT_GT(own->getContentSize().height, 100.0f);
+    }
+    EXPECT_FLOAT_EQ(sized->getContentSize().width, 800.0f);
+    EXPECT_FLOAT_EQ(sized->getContentSize().height, 400.0f);
 }
 
 TEST_F(Dialogs, SystemBoxLayoutsAndCallBackOrder)

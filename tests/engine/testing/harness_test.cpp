@@ -150,20 +150,24 @@ TEST(TestHarness, EmptyPicturesAreTheShownSpritesButtonsAndImagesWithNothingToDr
     sized->setContentSize(Size(200, 100));
     add(panel, sized, "sized");
     // An empty holder under a picture is as lost as one at the top; one under a hidden parent
-    // shows nothing, nor does a hidden one.
+    // shows nothing, nor does a hidden or a faded-out one.
     add(add(panel, Sprite::createWithTexture(texture.get()), "frame"), Sprite::create(), "inner");
     Node* hidden = add(panel, Node::create(), "hidden");
     hidden->setVisible(false);
     add(hidden, Sprite::create(), "under_hidden");
     add(panel, Sprite::create(), "off")->setVisible(false);
+    add(panel, Sprite::create(), "faded")->setOpacity(0);
+    // A frameless sprite or picture widget holding parts groups them; the empty one inside is lost.
+    add(add(panel, Sprite::create(), "holder"), Sprite::create(), "part");
+    add(add(panel, ui::ImageView::create(), "frame_holder"), Sprite::createWithTexture(texture.get()), "shown");
     // Unnamed nodes are named by their class.
     panel->addChild(Sprite::create());
     h.enterScene(scene);
 
     EXPECT_EQ(TestHarness::emptyPictures(panel),
               (std::vector<std::string>{"panel/lost", "panel/untitled", "panel/blank", "panel/frame/inner",
-                                        "panel/Sprite"}));
-    EXPECT_EQ(TestHarness::emptyPictures(h.runningScene()).size(), 5u);
+                                        "panel/holder/part", "panel/Sprite"}));
+    EXPECT_EQ(TestHarness::emptyPictures(h.runningScene()).size(), 6u);
     EXPECT_TRUE(TestHarness::emptyPictures(nullptr).empty());
 }
 

@@ -236,7 +236,16 @@ TEST_F(XocDiaView, WinnersTakeTheLosersChips)
         if (!chip->getSpriteFrame()) continue;
         EXPECT_FALSE(chip->isVisible());
     }
-    EXPECT_EQ(eng::TestHarness::findAll([](eng::Node* n) { return n->getName() == GameView::kNameMoneyBadge && !n->getChildren().empty(); }, screen).size(), 2u);
+    const auto badges = eng::TestHarness::findAll(
+        [](eng::Node* n) { return n->getName() == GameView::kNameMoneyBadge && !n->getChildren().empty(); }, screen);
+    EXPECT_EQ(badges.size(), 2u);
+    // Each amount stands whole on the screen, the one over the list's player at its right edge too.
+    for (eng::Node* badge : badges) {
+        const float half = 0.4f * badge->getChildren().at(0)->getContentSize().width;
+        const float x = badge->getParent()->convertToWorldSpace(badge->getPosition()).x;
+        EXPECT_GE(x - half, -0.5f);
+        EXPECT_LE(x + half, 1334.5f);
+    }
     EXPECT_EQ(view->getTotalLabel(1)->getString(), "");
 }
 

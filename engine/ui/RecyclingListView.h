@@ -1,0 +1,110 @@
+// A list of many rows of one size that holds only a count: it asks for a widget for each row in
+// view (plus a few on either side), fills it through a binder with that row's data, and hands the
+// widgets of rows that leave the view to rows that come into it, so a list of thousands of
+// records builds a screenful of widgets. Taps select a row by its index; jumps and scrolls go to
+// a row by index whether or not it has a widget yet.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
+
+namespace eng::ui {
+
+class RecyclingListView : public ScrollView
+{
+public:
+    using Gravity = ListView::Gravity;
+    // Makes an empty row; the binder fills it.
+    using RowMaker = std::function<Widget*()>;
+    // Shows row `index`'s data on `row` (a new row or one that showed another index before).
+    using RowBinder = std::function<void(Widget* row, size_t index)>;
+    // A tap (not a drag) on row `index`.
+    using SelectCallback = std::function<void(RecyclingListView*, size_t index)>;
+    static constexpr float kDefaultScrollSeconds = 1.0f;
+
+    static RecyclingListView* create();
+    bool init() override;
+
+    void setDirection(Direction direction) override;
+    void setRowMaker(RowMaker maker) { mMaker = std::move(maker); }
+    void setRowBinder(RowBinder binder) { mBinder = std::move(binder); }
+    // Every row's size along the list; across it a row keeps its own size, placed by gravity.
+    void setRowExtent(float extent);
+    float getRowExtent() const { return mExtent; }
+    void setItemsMargin(float margin);
+    float getItemsMargin() const { return mMargin; }
+    void setGravity(Gravity gravity);
+    // Rows kept bound beyond each edge of the view, so a short drag shows rows already filled.
+    void setSpareRows(size_t rows);
+    size_t getSpareRows() const { return mSpare; }
+
+    // The number of rows. Every row that has a widget is bound again: the data behind an index may
+    // have changed. The scroll position is kept as far as the new length allows.
+    void setRowCount(size_t count);
+    size_t getRowCount() const { return mCount; }
+    // Binds the rows that have widgets again, for data changed in place.
+    void refreshRows();
+
+    // The widget showing row `index`, null while it has none.
+    Widget* getRowWidget(size_t index) const;
+    // The row a widget shows, -1 for a widget that is not a bound row of this list.
+    long getRowIndex(const Widget* row) const;
+    // Rows bound to a widget now, in index order.
+    std::vector<size_t> getBoundRows() const;
+    // Widgets made since the list was created: the cost of a list is this, not its row count.
+    size_t getCreatedRowCount() const { return mCreated; }
+    long getCurSelectedIndex() const { return mSelected; }
+    void addEventListener(const SelectCallback& callback) { mSelectCallback = callback; }
+    using ScrollView::addEventListener;
+
+    // As ListView's: the point `rowAnchorPoint` (0..1 of the row) at `positionRatioInView` (0..1
+    // of the view), as far as the ends allow.
+    void jumpToRow(size_t index, const Vec2& positionRatioInView, const Vec2& rowAnchorPoint);
+    void scrollToRow(size_t index, const Vec2& positionRatioInView, const Vec2& rowAnchorPoint);
+    void scrollToRow(size_t index, const Vec2& positionRatioInView, const Vec2& rowAnchorPoint, float seconds);
+    void setScrollDuration(float seconds) { mScrollSeconds = seconds; }
+
+    void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
+
+protected:
+    RecyclingListView() = default;
+    void onInnerMoved() override;
+    void onSizeChanged() override;
+
+private:
+    struct Bound
+    {
+        size_t index;
+        RefPtr<Widget> widget;
+    };
+    float step() const { return mExtent + mMargin; }
+    // The row's box in the inner container (lower-left origin).
+    Rect slot(size_t index) const;
+    void resizeInner();
+    // Binds the rows in view (plus the spare ones) and parks the rest.
+    void placeRows(bool rebindAll);
+    void place(Widget* row, size_t index);
+    Widget* rowHolding(Widget* sender) const;
+
+    RowMaker mMaker;
+    RowBinder mBinder;
+    SelectCallback mSelectCallback;
+    Gravity mGravity = Gravity::CENTER_VERTICAL;
+    float mExtent = 1.0f;
+    float mMargin = 0.0f;
+    float mScrollSeconds = kDefaultScrollSeconds;
+    size_t mSpare = 1;
+    size_t mCount = 0;
+    size_t mCreated = 0;
+    long mSelected = -1;
+    bool mPlacing = false;
+    std::vector<Bound> mBound;            // sorted by index
+    std::vector<RefPtr<Widget>> mParked;  // hidden, waiting for a row
+};
+
+}  // namespace eng::ui
