@@ -1,7 +1,7 @@
 #include "Classes/account/DebugDidizi.h"
 
 #include "Classes/account/DidiziItemSKS.h"
-#include "Classes/account/GMCashPanelParts.h"
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/account/GMInAppNode.h"
 #include "Classes/account/GMTabUser3Vostral.h"
 #include "Classes/core/GMAudio.h"
@@ -119,7 +119,7 @@ bool DebugDidizi::init(GMBaseScene* scene)
     const float centre = frame.size.width / 2;
     for (int i = 0; i < kTabs; ++i) {
         const std::string prefix = "popup_didizi_tab" + std::to_string(i + 1) + "_";
-        GMTabUser3Vostral* tab = GMCashPanelParts::addTab(
+        GMTabUser3Vostral* tab = GMAccountPanelParts::addTab(
             this, i, common->getStringforVecKey({prefix + "1", prefix + "2", prefix + "3"}),
             eng::Vec2(centre + (i - 1.5f) * 250, kTabY), [this](GMTabUser3Vostral* t) { onClickTab(t); });
         if (!tab) return false;
@@ -301,8 +301,8 @@ void DebugDidizi::initTAb1(eng::Node* page)
         page->addChild(label);
     }
     for (auto [box, y] : {std::pair{&mCodeBox, ys[2]}, std::pair{&mSerialBox, ys[3]}}) {
-        *box = GMCashPanelParts::addInputBox(page, eng::Vec2(kFieldX, y), eng::Size(kFieldWidth, kFieldHeight), 40, "",
-                                             40, this);
+        *box = GMAccountPanelParts::addSecretBox(page, eng::Vec2(kFieldX, y), eng::Size(kFieldWidth, kFieldHeight), 40,
+                                                 "", 40, this);
         if (!*box) continue;
         (*box)->setPlaceholderFontColor(kPlaceholderGrey);
         (*box)->setInputMode(eng::ui::EditBox::InputMode::NUMERIC);
@@ -319,7 +319,7 @@ void DebugDidizi::initTAb1(eng::Node* page)
     eng::Label* note = GMDialogParts::label(cash("didizi_tab1_note"), kFontSystem3Italic, 18);
     note->setPosition(977.47f, 117.73f);
     page->addChild(note);
-    if (GMButtonFrameWithLabel* confirm = GMCashPanelParts::addTitledButton(
+    if (GMButtonFrameWithLabel* confirm = GMAccountPanelParts::addTitledButton(
             page, 2, cash("DIDIZI_btn_ok"), eng::Vec2(kFieldX, 117.73f), kCardButton, nullptr))
         GMDialogParts::onPress(confirm, confirm, 1.0f, 1.03f, [this] { onCardTopUpSubmit(); });
 }
@@ -408,14 +408,14 @@ void DebugDidizi::loadDataTab2()
 void DebugDidizi::initTAb3(eng::Node* page)
 {
     const float x = getContentSize().width / 2;
-    mGiftBox = GMCashPanelParts::addInputBox(page, eng::Vec2(x, 276.56f), eng::Size(kFieldWidth, kFieldHeight), 40, "",
-                                             50, this);
+    mGiftBox = GMAccountPanelParts::addSecretBox(page, eng::Vec2(x, 276.56f), eng::Size(kFieldWidth, kFieldHeight), 40,
+                                                 "", 50, this);
     if (mGiftBox) mGiftBox->setPlaceholderFontColor(kPlaceholderGrey);
     eng::Label* caption = GMDialogParts::label(cash("didizi_tab3"), kFontSystem3Medium, 24);
     caption->setTextColor(kTitleColour);
     caption->setPosition(x, 376.56f);
     page->addChild(caption);
-    if (GMButtonFrameWithLabel* confirm = GMCashPanelParts::addTitledButton(
+    if (GMButtonFrameWithLabel* confirm = GMAccountPanelParts::addTitledButton(
             page, 2, cash("DIDIZI_btn_ok"), eng::Vec2(x, 87.73f), kGiftButton, nullptr))
         GMDialogParts::onPress(confirm, confirm, 1.0f, 1.03f, [this] { onGiftCodeSubmit(); });
 }
@@ -500,7 +500,7 @@ void DebugDidizi::onCreditReply(const GMJsonMessage& message, const std::vector<
     GMCommon::replaceString(done, "#", GMCommon::addDot(credited));
     toast(done);
     GMOwnMoney::publishNextPair(data);
-    GMEngine::getInstance()->logError(GMCashPanelParts::toInt(credited));
+    GMEngine::getInstance()->logError(GMAccountPanelParts::toInt(credited));
 }
 
 void DebugDidizi::onGMEventSendCardResult(const GMJsonMessage& message)

@@ -1,7 +1,7 @@
 #include "Classes/account/DidiziItemSKS.h"
 
 #include "Classes/account/GMActivationSms.h"
-#include "Classes/account/GMCashPanelParts.h"
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -56,8 +56,8 @@ bool DidiziItemSKS::init(GMBaseScene* scene)
     mValue->setTextColor(eng::Color4B::YELLOW);
     mText = rowLabel(this, middle, 165.52f, 0.5f);
     mNumber = rowLabel(this, middle, 127.04f, 0.5f);
-    mSend = GMCashPanelParts::addTitledButton(this, 2, GMCommon::getInstance()->getRevedozForKey("DIDIZI_btn_ok"),
-                                              eng::Vec2(middle, 50.74f), kSendButton, [this] { onProcess(); });
+    mSend = GMAccountPanelParts::addTitledButton(this, 2, GMCommon::getInstance()->getRevedozForKey("DIDIZI_btn_ok"),
+                                                 eng::Vec2(middle, 50.74f), kSendButton, [this] { onProcess(); });
     return true;
 }
 

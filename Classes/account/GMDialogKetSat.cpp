@@ -1,6 +1,6 @@
 #include "Classes/account/GMDialogKetSat.h"
 
-#include "Classes/account/GMCashPanelParts.h"
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/account/GMOtpCode.h"
 #include "Classes/account/GMTabUser3Vostral.h"
 #include "Classes/core/GMBaseScene.h"
@@ -67,7 +67,7 @@ bool GMDialogKetSat::init(GMBaseScene* scene)
 
     const char* titles[] = {"vostral_ketsat_t1", "vostral_ketsat_t2"};
     for (int i = 0; i < 2; ++i) {
-        GMTabUser3Vostral* tab = GMCashPanelParts::addTab(this, i, cash(titles[i]),
+        GMTabUser3Vostral* tab = GMAccountPanelParts::addTab(this, i, cash(titles[i]),
                                                           eng::Vec2(frame.size.width / 2 + (i - 0.5f) * 250, 579.85f),
                                                           [this](GMTabUser3Vostral* t) { onClickTab(t); });
         if (!tab) return false;
@@ -97,29 +97,26 @@ void GMDialogKetSat::onEnter()
 
 eng::ui::EditBox* GMDialogKetSat::addAmountBox(eng::Node* page, const std::string& placeholder)
 {
-    GMCashPanelParts::addWarningPlate(page, cash("vostral_ketsat_lb_warning"), eng::Vec2(215.92f, 218.22f),
-                                      265.96f);
-    eng::ui::EditBox* box = GMCashPanelParts::addInputBox(page, eng::Vec2(573.03f, 297.23f), eng::Size(345, 68), 30,
-                                                          placeholder, 12, this);
-    if (box) box->setInputMode(eng::ui::EditBox::InputMode::NUMERIC);
-    return box;
+    GMAccountPanelParts::addWarningPlate(page, cash("vostral_ketsat_lb_warning"), eng::Vec2(215.92f, 218.22f), 265.96f);
+    return GMAccountPanelParts::addSecretBox(page, eng::Vec2(573.03f, 297.23f), eng::Size(345, 68), 30, placeholder, 12,
+                                             this, true);
 }
 
 void GMDialogKetSat::addBalanceRows(eng::Node* page, int index)
 {
     const bool coin = GMCommon::getInstance()->getEnableChangeRevedoz();
     mMoneyLabels[index] =
-        GMCashPanelParts::addBalanceRow(page, cash("vostral_ketsat_lbm1"), eng::Vec2(355.3f, 475.8f), 663.67f, coin);
+        GMAccountPanelParts::addBalanceRow(page, cash("vostral_ketsat_lbm1"), eng::Vec2(355.3f, 475.8f), 663.67f, coin);
     mSafeLabels[index] =
-        GMCashPanelParts::addBalanceRow(page, cash("vostral_ketsat_lbm2"), eng::Vec2(355.3f, 416.8f), 663.67f, coin);
+        GMAccountPanelParts::addBalanceRow(page, cash("vostral_ketsat_lbm2"), eng::Vec2(355.3f, 416.8f), 663.67f, coin);
 }
 
 void GMDialogKetSat::initTabGui(eng::Node* page)
 {
     mDepositBox = addAmountBox(page, cash("vostral_ketsat_tfgui"));
     addBalanceRows(page, 0);
-    GMCashPanelParts::addTitledButton(page, 2, cash("vostral_ketsat_t1"), eng::Vec2(573.03f, 80.66f), kDepositButton,
-                                      [this] { onSafeBoxDepositSubmit(); });
+    GMAccountPanelParts::addTitledButton(page, 2, cash("vostral_ketsat_t1"), eng::Vec2(573.03f, 80.66f), kDepositButton,
+                                         [this] { onSafeBoxDepositSubmit(); });
 }
 
 void GMDialogKetSat::initTabRut(eng::Node* page)
@@ -127,8 +124,8 @@ void GMDialogKetSat::initTabRut(eng::Node* page)
     mAmountPage = eng::Node::create();
     page->addChild(mAmountPage);
     mWithdrawBox = addAmountBox(mAmountPage, cash("vostral_ketsat_tfrut"));
-    GMCashPanelParts::addTitledButton(mAmountPage, 2, cash("revedoz_027"), eng::Vec2(573.03f, 80.66f), kNextButton,
-                                      [this] { onSafeBoxWithdrawNext(); });
+    GMAccountPanelParts::addTitledButton(mAmountPage, 2, cash("revedoz_027"), eng::Vec2(573.03f, 80.66f), kNextButton,
+                                         [this] { onSafeBoxWithdrawNext(); });
     // The balances stand on the tab itself, so both sub-pages show them.
     addBalanceRows(page, 1);
     mCodePage = eng::Node::create();
@@ -141,30 +138,30 @@ void GMDialogKetSat::initTabRut2(eng::Node* page)
 {
     std::string placeholder = text("vostral_baomat_tf");
     GMCommon::replaceString(placeholder, "#", otpWord());
-    mCodeBox = GMCashPanelParts::addInputBox(page, eng::Vec2(573.03f, 321.23f), eng::Size(245, 68), 30, placeholder,
-                                             12, this);
-    if (mCodeBox) mCodeBox->setInputMode(eng::ui::EditBox::InputMode::NUMERIC);
+    mCodeBox = GMAccountPanelParts::addSecretBox(page, eng::Vec2(573.03f, 321.23f), eng::Size(245, 68), 30, placeholder,
+                                                 12, this, true);
 
-    GMCashPanelParts::addLeftLabel(page, std::string("S") + "MS " + otpWord() + " :", 24, eng::Vec2(285.3f, 230.71f));
-    GMCashPanelParts::addLeftLabel(page, text("vostral_baomat_lb2"), 24, eng::Vec2(423.95f, 230.71f));
+    GMAccountPanelParts::addLeftLabel(page, std::string("S") + "MS " + otpWord() + " :", 24,
+                                      eng::Vec2(285.3f, 230.71f));
+    GMAccountPanelParts::addLeftLabel(page, text("vostral_baomat_lb2"), 24, eng::Vec2(423.95f, 230.71f));
     mCodeButton = GMOtpCode::rowButton(page, text("k9x_gop_y_ok"), 822.26f, 230.71f);
     if (mCodeButton) {
         mCodeButton->setName(kCodeButton);
         GMDialogParts::onPress(mCodeButton, [this] { khoatGetOTP(); });
     }
 
-    GMCashPanelParts::addLeftLabel(page, std::string("APP ") + otpWord() + " :", 24, eng::Vec2(285.3f, 177.38f));
-    GMCashPanelParts::addLeftLabel(page, text("vostral_baomat_lb2"), 24, eng::Vec2(423.95f, 177.38f));
+    GMAccountPanelParts::addLeftLabel(page, std::string("APP ") + otpWord() + " :", 24, eng::Vec2(285.3f, 177.38f));
+    GMAccountPanelParts::addLeftLabel(page, text("vostral_baomat_lb2"), 24, eng::Vec2(423.95f, 177.38f));
     if (GMButtonFrameWithLabel* app = GMOtpCode::rowButton(page, text("vostral_baomat_openapp"), 822.26f, 177.38f)) {
         app->setName(kOpenAppButton);
         app->setZoomScale(0.05f);
         GMDialogParts::onPress(app, [this] { onOpenOtpAppButton(); });
     }
 
-    GMCashPanelParts::addTitledButton(page, 2, cash("vostral_ketsat_t2"), eng::Vec2(702.21f, 80.66f), kWithdrawButton,
-                                      [this] { onSafeBoxWithdrawSubmit(); });
-    GMCashPanelParts::addTitledButton(page, 1, cash("revedoz_029"), eng::Vec2(455.43f, 80.66f), kBackButton,
-                                      [this] { onSafeBoxWithdrawBack(); });
+    GMAccountPanelParts::addTitledButton(page, 2, cash("vostral_ketsat_t2"), eng::Vec2(702.21f, 80.66f),
+                                         kWithdrawButton, [this] { onSafeBoxWithdrawSubmit(); });
+    GMAccountPanelParts::addTitledButton(page, 1, cash("revedoz_029"), eng::Vec2(455.43f, 80.66f), kBackButton,
+                                         [this] { onSafeBoxWithdrawBack(); });
 }
 
 void GMDialogKetSat::refreshView()

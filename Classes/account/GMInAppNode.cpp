@@ -1,7 +1,7 @@
 #include "Classes/account/GMInAppNode.h"
 #include "Classes/core/GMScreenPanels.h"
 
-#include "Classes/account/GMCashPanelParts.h"
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
@@ -269,11 +269,11 @@ void GMInAppNode::createItemIAP(const std::string& price, int index, double amou
     amountLabel->setPosition(250, 150);
     amountLabel->setTextColor(eng::Color4B(255, 216, 0, 255));
     tile->addChild(amountLabel);
-    GMCashPanelParts::addTitledButton(tile, 2, switchedText("DIDIZI_btn_ok"), eng::Vec2(242, 54),
-                                      kBuyName + std::to_string(index), [this, index] {
-                                          mProductIndex = index;
-                                          requestServerIAPInit(index);
-                                      });
+    GMAccountPanelParts::addTitledButton(tile, 2, switchedText("DIDIZI_btn_ok"), eng::Vec2(242, 54),
+                                         kBuyName + std::to_string(index), [this, index] {
+                                             mProductIndex = index;
+                                             requestServerIAPInit(index);
+                                         });
 }
 
 void GMInAppNode::refreshTiles()
@@ -382,7 +382,7 @@ void GMInAppNode::onGMEventResponseIAPInit(const GMJsonMessage& message)
     toast(switchedText("DIDIZI_IAP_success") + " " + GMCommon::addDot(amount) + " " +
           unitOf(record(mProductIndex).currency));
     GMSendData::getInstance()->requestCurrentMoney();
-    GMEngine::getInstance()->logError(GMCashPanelParts::toInt(amount));
+    GMEngine::getInstance()->logError(GMAccountPanelParts::toInt(amount));
 }
 
 // ---- the store's result and the receipt check ----

@@ -1,6 +1,6 @@
 #include "Classes/account/GMRevedozNode3.h"
 
-#include "Classes/account/GMRevedozPageParts.h"
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -17,7 +17,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/EditBox.h"
 
-using Parts = GMRevedozPageParts;
+using Parts = GMAccountPanelParts;
 using Entry = GMMenuSelect::GMMenuSelectData;
 
 namespace {
@@ -47,7 +47,7 @@ GMButtonFrame* selectorFrame(eng::Node* parent, float y)
 
 eng::Label* selectorCaption(eng::Node* frame, const std::string& text)
 {
-    eng::Label* label = Parts::caption(frame, text, 24, 20, 37.5f);
+    eng::Label* label = Parts::addLeftLabel(frame, text, 24, eng::Vec2(20, 37.5f));
     label->setOpacity(kDimmed);
     return label;
 }
@@ -73,7 +73,7 @@ GMCheckBoxFrame* checkBox(eng::Node* parent, const char* off, const char* on, co
     box->setScale(0.7f);
     box->setPosition(eng::Vec2(x, y));
     parent->addChild(box);
-    Parts::caption(parent, text, size, x + 30, y);
+    Parts::addLeftLabel(parent, text, size, eng::Vec2(x + 30, y));
     return box;
 }
 
@@ -88,12 +88,15 @@ GMRevedozNode3* GMRevedozNode3::create()
 bool GMRevedozNode3::init()
 {
     if (!GMKkaklotBaseNode::init()) return false;
-    Parts::caption(this, Parts::cash("revedoz_014"), 26, 343.51f, 438.74f)->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    Parts::moneyIcon(this, 654.3f, 438.74f);
-    mLbBalance = Parts::balance(this, 30, 631.56f, 437.24f);
+    Parts::addLeftLabel(this, Parts::cash("revedoz_014"), 26, eng::Vec2(343.51f, 438.74f))
+        ->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    Parts::addMoneyIcon(this, eng::Vec2(654.3f, 438.74f));
+    mLbBalance = Parts::addBalance(this, 30, eng::Vec2(631.56f, 437.24f));
 
-    mEditAccount = Parts::input(this, 400, 666, kGroupY, Parts::cash("revedoz_015"), 50, false, this);
-    mEditNumber = Parts::input(this, 400, 666, kItemY, Parts::cash("revedoz_016"), 50, false, this);
+    mEditAccount = Parts::addInputBox(this, eng::Vec2(666, kGroupY), eng::Size(400, 75), 30, Parts::cash("revedoz_015"),
+                                      50, this);
+    mEditNumber = Parts::addInputBox(this, eng::Vec2(666, kItemY), eng::Size(400, 75), 30, Parts::cash("revedoz_016"),
+                                     50, this);
 
     mGroupSelector = selectorFrame(this, kGroupY);
     mItemSelector = selectorFrame(this, kItemY);
@@ -138,7 +141,8 @@ bool GMRevedozNode3::init()
         if (mEditNumber) mEditNumber->setText(settings->getStringForKey(kKeyBakNumber));
     }
 
-    mBtnCancel = Parts::button(this, 1, Parts::general("btnHuySam"), 521.78f, 72.68f, [this] { reset(); });
+    mBtnCancel = Parts::addTitledButton(this, 1, Parts::general("btnHuySam"), eng::Vec2(521.78f, 72.68f), "",
+                                        [this] { reset(); });
     mBtnConfirm = GMButtonUtils::getInstance()->createConfirm2();
     if (mBtnConfirm) {
         mBtnConfirm->setPosition(eng::Vec2(768.3f, 72.68f));

@@ -1,6 +1,6 @@
 #include "Classes/account/GMRevedozNode4.h"
 
-#include "Classes/account/GMRevedozPageParts.h"
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
@@ -29,7 +29,7 @@ constexpr float kRowHeight = 70;
 
 void cell(eng::Node* row, const std::string& text, float x, float width)
 {
-    eng::Label* label = GMRevedozPageParts::caption(row, text, 20, x, kRowHeight / 2);
+    eng::Label* label = GMAccountPanelParts::addLeftLabel(row, text, 20, eng::Vec2(x, kRowHeight / 2));
     if (width > 0) label->setWidth(width);
 }
 
@@ -62,7 +62,8 @@ bool GMRevedozNode4::init()
     const float xs[] = {9.16f, 69.56f, 238.86f, 355.76f, 529.87f, 927.14f};
     const char* keys[] = {"revedoz_title_dl_1", "revedoz_title_dl_3", "revedoz_title_dl_2",
                           "revedoz_title_dl_4", "revedoz_title_dl_5", "revedoz_title_dl_6"};
-    for (int i = 0; i < 6; ++i) GMRevedozPageParts::caption(header, GMRevedozPageParts::cash(keys[i]), 20, xs[i], 29);
+    for (int i = 0; i < 6; ++i)
+        GMAccountPanelParts::addLeftLabel(header, GMAccountPanelParts::cash(keys[i]), 20, eng::Vec2(xs[i], 29));
     return true;
 }
 
@@ -140,7 +141,7 @@ eng::ui::Widget* GMRevedozNode4::createItem(const DataValue4& record)
         transfer->setContentSize(eng::Size(170, 50));
         transfer->setTitleFontName(kFontSystem3Bold);
         transfer->setTitleFontSize(24);
-        transfer->setTitleText(GMRevedozPageParts::cash("revedoz_title_dl_chuyen"));
+        transfer->setTitleText(GMAccountPanelParts::cash("revedoz_title_dl_chuyen"));
         transfer->setTitleOutline(eng::Color4B(54, 90, 48, 255), 2);
         transfer->setPosition(eng::Vec2(1133.71f, kRowHeight / 2));
         row->addChild(transfer);

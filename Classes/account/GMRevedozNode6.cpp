@@ -3,7 +3,7 @@
 #include "Classes/account/DebugRevedoz.h"
 #include "Classes/account/GMOtpCode.h"
 #include "Classes/account/GMRevedozNode4.h"
-#include "Classes/account/GMRevedozPageParts.h"
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
@@ -25,7 +25,7 @@
 
 #include <cstdio>
 
-using Parts = GMRevedozPageParts;
+using Parts = GMAccountPanelParts;
 
 namespace {
 
@@ -54,13 +54,18 @@ bool GMRevedozNode6::init()
     mStage2->setVisible(false);
 
     // Stage 1: the form.
-    Parts::caption(mStage1, Parts::cash("revedoz_014"), 26, 464.73f, 504.55f)->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    Parts::moneyIcon(mStage1, 845.48f, 504.55f);
-    mLbBalance1 = Parts::balance(mStage1, 30, 813.50f, 502.83f);
-    mEditUser = Parts::input(mStage1, 325, 337.47f, 408.25f, Parts::cash("revedoz_022"), 50, false, this);
-    mEditUserAgain = Parts::input(mStage1, 325, 337.47f, 293.25f, Parts::cash("revedoz_023"), 50, false, this);
-    mEditAmount = Parts::input(mStage1, 325, 337.47f, 178.25f, Parts::cash("revedoz_024"), 12, true, this);
-    mEditMessage = Parts::input(mStage1, 400, 923.81f, 408.25f, Parts::cash("revedoz_025"), 250, false, this);
+    Parts::addLeftLabel(mStage1, Parts::cash("revedoz_014"), 26, eng::Vec2(464.73f, 504.55f))
+        ->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    Parts::addMoneyIcon(mStage1, eng::Vec2(845.48f, 504.55f));
+    mLbBalance1 = Parts::addBalance(mStage1, 30, eng::Vec2(813.50f, 502.83f));
+    mEditUser = Parts::addInputBox(mStage1, eng::Vec2(337.47f, 408.25f), eng::Size(325, 75), 30,
+                                   Parts::cash("revedoz_022"), 50, this);
+    mEditUserAgain = Parts::addInputBox(mStage1, eng::Vec2(337.47f, 293.25f), eng::Size(325, 75), 30,
+                                        Parts::cash("revedoz_023"), 50, this);
+    mEditAmount = Parts::addInputBox(mStage1, eng::Vec2(337.47f, 178.25f), eng::Size(325, 75), 30,
+                                     Parts::cash("revedoz_024"), 12, this, true);
+    mEditMessage = Parts::addInputBox(mStage1, eng::Vec2(923.81f, 408.25f), eng::Size(400, 75), 30,
+                                      Parts::cash("revedoz_025"), 250, this);
     mMark1 = GMDialogParts::sprite(kKeyRes, "res_checked.png");
     mMark1->setPosition(94.91f, 408.25f);
     mMark1->setVisible(false);
@@ -73,36 +78,41 @@ bool GMRevedozNode6::init()
         warning->setPosition(eng::Vec2(690.10f, 237.57f));
         mStage1->addChild(warning);
     }
-    eng::Label* note = Parts::caption(mStage1, Parts::cash("revedoz_028"), 20, 756.78f, 243.64f);
+    eng::Label* note = Parts::addLeftLabel(mStage1, Parts::cash("revedoz_028"), 20, eng::Vec2(756.78f, 243.64f));
     note->setTextColor(eng::Color4B(255, 243, 176, 255));
     note->setWidth(315);
-    mBtnListBoss = Parts::button(mStage1, 1, Parts::cash("revedoz_026"), 788.84f, 77.06f, [this] { onListBoss(); });
-    mBtnNext = Parts::button(mStage1, 2, Parts::cash("revedoz_027"), 1047.66f, 77.06f, [this] { onNext(); });
+    mBtnListBoss = Parts::addTitledButton(mStage1, 1, Parts::cash("revedoz_026"), eng::Vec2(788.84f, 77.06f), "",
+                                          [this] { onListBoss(); });
+    mBtnNext = Parts::addTitledButton(mStage1, 2, Parts::cash("revedoz_027"), eng::Vec2(1047.66f, 77.06f), "",
+                                      [this] { onNext(); });
 
     // Stage 2: the confirmation.
-    Parts::caption(mStage2, Parts::cash("revedoz_031"), 26, 390.65f, 506.49f);
-    mLbBalance2 = Parts::balance(mStage2, 30, 920.21f, 506.49f);
-    Parts::caption(mStage2, Parts::cash("revedoz_032"), 26, 390.65f, 458.08f);
-    mLbAmount = Parts::balance(mStage2, 30, 920.21f, 458.08f);
-    Parts::caption(mStage2, Parts::cash("revedoz_033"), 26, 390.65f, 410.70f);
-    mLbFee = Parts::balance(mStage2, 30, 920.21f, 410.70f);
+    Parts::addLeftLabel(mStage2, Parts::cash("revedoz_031"), 26, eng::Vec2(390.65f, 506.49f));
+    mLbBalance2 = Parts::addBalance(mStage2, 30, eng::Vec2(920.21f, 506.49f));
+    Parts::addLeftLabel(mStage2, Parts::cash("revedoz_032"), 26, eng::Vec2(390.65f, 458.08f));
+    mLbAmount = Parts::addBalance(mStage2, 30, eng::Vec2(920.21f, 458.08f));
+    Parts::addLeftLabel(mStage2, Parts::cash("revedoz_033"), 26, eng::Vec2(390.65f, 410.70f));
+    mLbFee = Parts::addBalance(mStage2, 30, eng::Vec2(920.21f, 410.70f));
     mLbFee->setString(feeText());
-    mEditCode = Parts::input(mStage2, 325, 655.03f, 316.23f, Parts::cash("revedoz_039"), 10, true, this);
+    mEditCode = Parts::addInputBox(mStage2, eng::Vec2(655.03f, 316.23f), eng::Size(325, 75), 30,
+                                   Parts::cash("revedoz_039"), 10, this, true);
     if (mEditCode) mEditCode->setInputFlag(eng::ui::EditBox::InputFlag::SENSITIVE);
     // The product words of the captions are written in pieces so no search finds them whole.
-    Parts::caption(mStage2, std::string("S") + "M" + "S" + " OT" + "P :", 24, 367.3f, 230.71f);
-    Parts::caption(mStage2, Parts::general("vostral_baomat_lb2"), 24, 505.95f, 230.71f);
+    Parts::addLeftLabel(mStage2, std::string("S") + "M" + "S" + " OT" + "P :", 24, eng::Vec2(367.3f, 230.71f));
+    Parts::addLeftLabel(mStage2, Parts::general("vostral_baomat_lb2"), 24, eng::Vec2(505.95f, 230.71f));
     mBtnCode = GMOtpCode::rowButton(mStage2, Parts::general("k9x_gop_y_ok"), 904.26f, 230.71f);
     if (mBtnCode) GMDialogParts::onPress(mBtnCode, [this] { khoatGetOTP(); });
-    Parts::caption(mStage2, std::string("APP") + " OT" + "P :", 24, 367.3f, 177.38f);
-    Parts::caption(mStage2, Parts::general("vostral_baomat_lb2"), 24, 505.95f, 177.38f);
+    Parts::addLeftLabel(mStage2, std::string("APP") + " OT" + "P :", 24, eng::Vec2(367.3f, 177.38f));
+    Parts::addLeftLabel(mStage2, Parts::general("vostral_baomat_lb2"), 24, eng::Vec2(505.95f, 177.38f));
     mBtnOpenApp = GMOtpCode::rowButton(mStage2, Parts::general("vostral_baomat_openapp"), 904.26f, 177.38f);
     if (mBtnOpenApp) {
         mBtnOpenApp->setZoomScale(0.05f);
         GMDialogParts::onPress(mBtnOpenApp, [this] { onOpenOtpApp(); });
     }
-    mBtnBack = Parts::button(mStage2, 1, Parts::cash("revedoz_029"), 507.97f, 79.37f, [this] { onBack(); });
-    mBtnConfirm = Parts::button(mStage2, 2, Parts::cash("revedoz_030"), 805.03f, 79.37f, [this] { onClickItem(); });
+    mBtnBack = Parts::addTitledButton(mStage2, 1, Parts::cash("revedoz_029"), eng::Vec2(507.97f, 79.37f), "",
+                                      [this] { onBack(); });
+    mBtnConfirm = Parts::addTitledButton(mStage2, 2, Parts::cash("revedoz_030"), eng::Vec2(805.03f, 79.37f), "",
+                                         [this] { onClickItem(); });
 
     setDailyEnable(false);
     changeDisplayMoney(GMCommon::getInstance()->mMe.mMoney1, GMCommon::getInstance()->mMe.mMoney2);

@@ -2,7 +2,7 @@
 
 #include "Classes/core/GMMoneyText.h"
 #include "Classes/account/DebugRevedoz.h"
-#include "Classes/account/GMRevedozPageParts.h"
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
@@ -11,14 +11,14 @@
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSendData.h"
-#include "Classes/screens/GMLoginInput.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMButtonUtils.h"
 #include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMInputRow.h"
 #include "engine/text/Label.h"
 #include "engine/ui/EditBox.h"
 
-using Parts = GMRevedozPageParts;
+using Parts = GMAccountPanelParts;
 
 namespace {
 
@@ -37,8 +37,8 @@ bool GMRevedozNode7::init()
 {
     if (!GMKkaklotBaseNode::init()) return false;
     mScale2Money = DebugRevedoz::kScaleStranferBOM_TO_MIN;
-    mEditAmount = GMLoginInput::addRow(this, kKeyRes, "res_bg_input_new2.png", kCentreX, kBoxY, 20, 28, 12,
-                                       Parts::cash("change_money_holder"), this);
+    mEditAmount = GMInputRow::add(this, kKeyRes, "res_bg_input_new2.png", kCentreX, kBoxY, 20, 28, 12,
+                                  Parts::cash("change_money_holder"), this);
     float half = 225;
     if (mEditAmount) {
         mEditAmount->setInputMode(eng::ui::EditBox::InputMode::NUMERIC);
@@ -46,9 +46,9 @@ bool GMRevedozNode7::init()
         mEditAmount->setPlaceholderFontColor(eng::Color4B(167, 160, 104, 255));
         if (mEditAmount->getParent()) half = mEditAmount->getParent()->getContentSize().width / 2;
     }
-    Parts::caption(this, Parts::cash("revedoz_012"), 28, kCentreX - half, kBoxY + 100);
-    mLbMoney1 = Parts::balance(this, 28, kCentreX + half, kBoxY + 100);
-    Parts::caption(this, Parts::cash("revedoz_013"), 28, kCentreX - half, kBoxY - 100);
+    Parts::addLeftLabel(this, Parts::cash("revedoz_012"), 28, eng::Vec2(kCentreX - half, kBoxY + 100));
+    mLbMoney1 = Parts::addBalance(this, 28, eng::Vec2(kCentreX + half, kBoxY + 100));
+    Parts::addLeftLabel(this, Parts::cash("revedoz_013"), 28, eng::Vec2(kCentreX - half, kBoxY - 100));
     mLbResult = GMDialogParts::label("", kFontSystem3Medium, 28);
     mLbResult->setAnchorPoint(eng::Vec2(1, 0.5f));
     mLbResult->setPosition(kCentreX + half, kBoxY - 100);

@@ -5,10 +5,10 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMTextCleaner.h"
-#include "Classes/screens/GMLoginInput.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMButtonUtils.h"
 #include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMInputRow.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
@@ -75,8 +75,8 @@ eng::ui::EditBox* GMUserEditDialog::addBox(float x, float y, const eng::Size& si
                                            int maxLength, const std::string& frame)
 {
     const bool own = !frame.empty();
-    eng::ui::EditBox* box = GMLoginInput::addRow(mPanel, own ? kKeyRes : kKeyChat, own ? frame : "chat_inbox_content.png",
-                                                 x, y, 20, 24, maxLength, text(placeholderKey), this, size);
+    eng::ui::EditBox* box = GMInputRow::add(mPanel, own ? kKeyRes : kKeyChat, own ? frame : "chat_inbox_content.png", x,
+                                            y, 20, 24, maxLength, text(placeholderKey), this, size);
     return box;
 }
 

@@ -2,6 +2,7 @@
 // off with a code) and the account's activation with a phone number.
 #include "Classes/account/GMUserMeInfoUI.h"
 
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/account/GMOtpCode.h"
 #include "Classes/account/GMProfileText.h"
 
@@ -13,7 +14,6 @@
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/GMTextCleaner.h"
-#include "Classes/screens/GMLoginInput.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMButtonUtils.h"
@@ -64,13 +64,7 @@ GMButtonFrameWithLabel* addSmallButton(eng::Node* parent, const std::string& tit
 eng::ui::EditBox* codeBox(eng::Node* parent, float x, float y, const eng::Size& size, int maxLength,
                           const std::string& placeholder, eng::ui::EditBoxDelegate* delegate)
 {
-    eng::ui::EditBox* box =
-        GMLoginInput::addRow(parent, kKeyRes, "res_bg_input_new2.png", x, y, 30, 24, maxLength, placeholder, delegate, size);
-    if (!box) return nullptr;
-    box->setPlaceholderFontColor(eng::Color4B(255, 255, 255, 150));
-    box->setInputMode(eng::ui::EditBox::InputMode::NUMERIC);
-    box->setInputFlag(eng::ui::EditBox::InputFlag::SENSITIVE);
-    return box;
+    return GMAccountPanelParts::addSecretBox(parent, eng::Vec2(x, y), size, 30, placeholder, maxLength, delegate, true);
 }
 
 GMButtonFrame* addBack(eng::Node* layer, std::function<void()> back)

@@ -2,6 +2,7 @@
 
 #include "Classes/ui/GMPanelFrame.h"
 
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/account/GMOtpCode.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
@@ -9,7 +10,6 @@
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMSupport.h"
 #include "Classes/screens/GMAccountHttp.h"
-#include "Classes/screens/GMLoginInput.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMButtonUtils.h"
 #include "Classes/ui/GMDialogParts.h"
@@ -75,13 +75,8 @@ bool GMDialogBaoMatDangNhap::init(GMBaseScene* scene)
     if (eng::Label* warning = addLabel(container, withOtpWord(text("vostral_baomat_lb_warning2")), 20, 155.96f, 471.22f))
         warning->setTextColor(eng::Color4B::YELLOW);
 
-    mEditCode = GMLoginInput::addRow(container, kKeyRes, "res_bg_input_new2.png", 573.03f, 359.19f, 30, 24, 12,
-                                     withOtpWord(text("vostral_baomat_tf")), this, eng::Size(245, 68));
-    if (mEditCode) {
-        mEditCode->setPlaceholderFontColor(eng::Color4B(255, 255, 255, 150));
-        mEditCode->setInputMode(eng::ui::EditBox::InputMode::NUMERIC);
-        mEditCode->setInputFlag(eng::ui::EditBox::InputFlag::SENSITIVE);
-    }
+    mEditCode = GMAccountPanelParts::addSecretBox(container, eng::Vec2(573.03f, 359.19f), eng::Size(245, 68), 30,
+                                                  withOtpWord(text("vostral_baomat_tf")), 12, this, true);
 
     addLabel(container, std::string("S") + "M" + "S" + " OT" + "P :", 24, 285.3f, 252.65f);
     mLbExplain = addLabel(container, text("vostral_baomat_lb2"), 24, 423.95f, 252.65f);

@@ -7,11 +7,11 @@
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMTextCleaner.h"
 #include "Classes/screens/GMAccountHttp.h"
-#include "Classes/screens/GMLoginInput.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMButtonUtils.h"
 #include "Classes/ui/GMDialogParts.h"
+#include "Classes/ui/GMInputRow.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "engine/ui/EditBox.h"
@@ -56,8 +56,8 @@ bool GMDialogForgotPass::init(GMBaseScene* scene)
     const float centre = getContentSize().width / 2;
     const float rowLeft = centre - kRowWidth / 2;
     auto row = [this](float x, float y, float width, int maxLength, const std::string& placeholder) {
-        return GMLoginInput::addRow(this, kKeyRes, "res_bg_input_new2.png", x, y, 50, 24, maxLength, placeholder, this,
-                                    eng::Size(width, kRowHeight));
+        return GMInputRow::add(this, kKeyRes, "res_bg_input_new2.png", x, y, 50, 24, maxLength, placeholder, this,
+                               eng::Size(width, kRowHeight));
     };
     mEditAccount = row(centre, 373.27f, kRowWidth, 20, text("username_field"));
     if (mEditAccount) mEditAccount->setInputFlag(eng::ui::EditBox::InputFlag::SENSITIVE);

@@ -19,7 +19,6 @@
 #include "Classes/core/SFSConnection.h"
 #include "Classes/screens/GMDialogBaoMatDangNhap.h"
 #include "Classes/screens/GMDialogForgotPass.h"
-#include "Classes/screens/GMLoginInput.h"
 #include "Classes/screens/GMSelectGame.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMCheckBoxFrame.h"
@@ -27,6 +26,7 @@
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMDialogWaitLogin.h"
 #include "Classes/ui/GMDialogWaitReconnect.h"
+#include "Classes/ui/GMInputRow.h"
 #include "Classes/ui/GMPopupUpdateClient.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -132,7 +132,7 @@ void GMLoginScene::initDeveloperBoxes()
         background = bg;
         const eng::Size size = bg->getContentSize();
         eng::ui::EditBox* box =
-            GMLoginInput::createBox(eng::Size(size.width - 30, size.height), 28, 25, placeholder, this);
+            GMInputRow::createBox(eng::Size(size.width - 30, size.height), 28, 25, placeholder, this);
         if (!box) return static_cast<eng::ui::EditBox*>(nullptr);
         box->setPlaceholderFontColor(eng::Color3B(127, 127, 127));
         box->setInputFlag(eng::ui::EditBox::InputFlag::SENSITIVE);
@@ -262,16 +262,16 @@ void GMLoginScene::initNodeLogin(eng::Node* panel)
 
     const bool remember = rememberOn();
     addFieldLabel(mNodeLogin, text("username_field"), kLabelX, 370.81f);
-    mEditAccount = GMLoginInput::addRow(mNodeLogin, kKeyRes, "res_bg_input_new.png", kInputX, 370.81f, 30,
-                                        kFieldFontSize, 25, "", this);
+    mEditAccount = GMInputRow::add(mNodeLogin, kKeyRes, "res_bg_input_new.png", kInputX, 370.81f, 30, kFieldFontSize,
+                                   25, "", this);
     if (mEditAccount) {
         mEditAccount->setInputFlag(eng::ui::EditBox::InputFlag::SENSITIVE);
         const std::string stored = settings()->getStringForKey(kKeyUsername);
         if (remember && !stored.empty()) mEditAccount->setText(stored);
     }
     addFieldLabel(mNodeLogin, text("password_field"), kLabelX, 291.81f);
-    mEditPassword = GMLoginInput::addRow(mNodeLogin, kKeyRes, "res_bg_input_new.png", kInputX, 291.81f, 30,
-                                         kFieldFontSize, 20, "", this);
+    mEditPassword = GMInputRow::add(mNodeLogin, kKeyRes, "res_bg_input_new.png", kInputX, 291.81f, 30, kFieldFontSize,
+                                    20, "", this);
     if (mEditPassword) {
         mEditPassword->setInputFlag(eng::ui::EditBox::InputFlag::PASSWORD);
         const std::string stored = remember ? rememberedPassword() : std::string();
@@ -326,8 +326,8 @@ void GMLoginScene::initNodeRegister(eng::Node* panel)
 
     auto row = [this](float y, int maxLength, bool password) {
         addFieldLabel(mNodeRegister, text(password ? "password_field" : "username_field"), kLabelX, y);
-        eng::ui::EditBox* box = GMLoginInput::addRow(mNodeRegister, kKeyRes, "res_bg_input_new.png", kInputX, y, 30,
-                                                     kFieldFontSize, maxLength, "", this);
+        eng::ui::EditBox* box = GMInputRow::add(mNodeRegister, kKeyRes, "res_bg_input_new.png", kInputX, y, 30,
+                                                kFieldFontSize, maxLength, "", this);
         if (box)
             box->setInputFlag(password ? eng::ui::EditBox::InputFlag::PASSWORD : eng::ui::EditBox::InputFlag::SENSITIVE);
         return box;

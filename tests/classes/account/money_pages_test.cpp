@@ -9,7 +9,7 @@
 #include "Classes/account/GMRevedozNode4.h"
 #include "Classes/account/GMRevedozNode6.h"
 #include "Classes/account/GMRevedozNode7.h"
-#include "Classes/account/GMRevedozPageParts.h"
+#include "Classes/account/GMAccountPanelParts.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMSupport.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -39,13 +39,13 @@ TEST(TypedAmount, OnlyDigitStringsThatFitASigned32BitInteger)
         {"0x10", {}},          {"-5", {}},         {"+5", {}},          {" 5", {}},
         {"5 ", {}},            {"", {}},
     };
-    for (const auto& [typed, expected] : cases) EXPECT_EQ(GMRevedozPageParts::typedAmount(typed), expected) << typed;
+    for (const auto& [typed, expected] : cases) EXPECT_EQ(GMAccountPanelParts::typedAmount(typed), expected) << typed;
 }
 
 TEST(BalanceText, ShortFormOnlyAboveNinetyNineBillion)
 {
-    EXPECT_EQ(GMRevedozPageParts::balanceText(99999999999.0), "99.999.999.999");
-    EXPECT_EQ(GMRevedozPageParts::balanceText(123456789012.0), GMCommon::convertMoney(123456789012.0));
+    EXPECT_EQ(GMAccountPanelParts::balanceText(99999999999.0), "99.999.999.999");
+    EXPECT_EQ(GMAccountPanelParts::balanceText(123456789012.0), GMCommon::convertMoney(123456789012.0));
 }
 
 struct MoneyPages : accounttest::AccountFixture

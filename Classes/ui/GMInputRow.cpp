@@ -1,12 +1,12 @@
-#include "Classes/screens/GMLoginInput.h"
+#include "Classes/ui/GMInputRow.h"
 
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/ui/EditBox.h"
 
-eng::ui::EditBox* GMLoginInput::createBox(const eng::Size& size, float fontSize, int maxLength,
-                                          const std::string& placeholder, eng::ui::EditBoxDelegate* delegate)
+eng::ui::EditBox* GMInputRow::createBox(const eng::Size& size, float fontSize, int maxLength,
+                                        const std::string& placeholder, eng::ui::EditBoxDelegate* delegate)
 {
     eng::ui::EditBox* box =
         eng::ui::EditBox::create(size, GMImageManager::getInstance()->spriteFrame(kKeyChat, "chat_inbox_content.png"));
@@ -22,10 +22,9 @@ eng::ui::EditBox* GMLoginInput::createBox(const eng::Size& size, float fontSize,
     return box;
 }
 
-eng::ui::EditBox* GMLoginInput::addRow(eng::Node* parent, const std::string& sheetKey, const std::string& frame,
-                                       float x, float y, float inset, float fontSize, int maxLength,
-                                       const std::string& placeholder, eng::ui::EditBoxDelegate* delegate,
-                                       const eng::Size& size)
+eng::ui::EditBox* GMInputRow::add(eng::Node* parent, const std::string& sheetKey, const std::string& frame, float x,
+                                  float y, float inset, float fontSize, int maxLength, const std::string& placeholder,
+                                  eng::ui::EditBoxDelegate* delegate, const eng::Size& size)
 {
     eng::SpriteFrame* picture = GMImageManager::getInstance()->spriteFrame(sheetKey, frame);
     // Without its sheet the row still exists, so the box on it does too.
