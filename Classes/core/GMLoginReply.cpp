@@ -10,6 +10,8 @@ void GMLoginReply::read(const std::string& fields, GM_ME_Data& me)
 {
     GMJsonMessageData data(fields);
     me.mUserID = data.readDouble();
+    // A reconnection's login lands on the record of the player already playing: a balance the
+    // reply leaves out keeps what he holds.
     me.mMoney1 = GMOwnMoney::next(data, me.mMoney1);
     me.mMoney2 = GMOwnMoney::next(data, me.mMoney2);
     me.mMoneyType = data.readBool() ? 1 : 0;

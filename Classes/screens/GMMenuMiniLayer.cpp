@@ -433,11 +433,10 @@ void GMMenuMiniLayer::onGMEventLoginSuccess(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData fields(message.readDataReceiver());
-    const GMOwnMoney::Balances balances = GMOwnMoney::nextPair(fields);
     SFSConnectionMiniGame::getInstance()->setIsLogin(true);
     // A login that went through ends the run of failures: the next one gets its retries again.
     mRetryCount = 0;
-    GMCommon::getInstance()->notificationUpdateMoney(balances.money1, balances.money2);
+    GMOwnMoney::publishNextPair(fields);
     closeDialogReconnect();
     MiniGameManager::getInstance()->subscribeReconnect();
     // One login, one opening: a later re-login after a reconnect must not open the window again.
