@@ -5,6 +5,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSendDataMiniGame.h"
 #include "Classes/minigames/MiniWindowParts.h"
@@ -157,7 +158,7 @@ void Baucua::ResponseBetBauCua(const GMJsonMessage& message)
         const int count = fields.readInt();
         fields.readUTF();
         fields.readUTF();
-        const double newBalance = fields.readDouble();
+        const double newBalance = GMOwnMoney::nextOf(fields, mIsMoney1);
         if (count <= 0) {
             xoa();
             if (GMBaseScene* scene = getGMSceneTarget()) scene->showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string2"));

@@ -9,6 +9,7 @@
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
@@ -685,7 +686,7 @@ void TaiXiu::ResponseBetTaiXuu(const GMJsonMessage& message)
     const int result = fields.readInt();
     const double amount = fields.readDouble();
     const int side = fields.readInt();
-    const double balance = fields.readDouble();
+    const double balance = GMOwnMoney::nextOf(fields, mMoney1Room);
     GMCommon* common = GMCommon::getInstance();
     if (result != 1) {
         showGMToast(common->getRevedozForKey("tx_string2"));

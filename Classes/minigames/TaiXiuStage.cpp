@@ -6,6 +6,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/MiniGameManager.h"
 #include "Classes/minigames/MiniGameEffects.h"
@@ -206,7 +207,7 @@ void TaiXiu::ResponseprixeTaiXiu(const GMJsonMessage& message)
     const double session = fields.readDouble();
     const bool money1 = fields.readBool();
     const double prize = fields.readDouble();
-    const double balance = fields.readDouble();
+    const double balance = GMOwnMoney::nextOf(fields, money1);
     mCurrentSession = session;
     if (mBowl && mBowl->getTag() == 1) {
         (money1 ? mPendingPrize1 : mPendingPrize2) = prize;
