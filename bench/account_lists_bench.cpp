@@ -3,6 +3,7 @@
 // updated only and drawn (goal: at most 1 ms updated, 8 ms drawn).
 #include <benchmark/benchmark.h>
 
+#include "Classes/account/GMEmailUI.h"
 #include "Classes/account/GMRank3UI.h"
 #include "Classes/account/GMRankLayer3.h"
 #include "Classes/account/GMUserInfo_HisTab.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "tools/localserver/GameFrame.h"
 
 #include <iterator>
@@ -63,6 +65,19 @@ GMJsonMessage historyReply(int rows)
     return message;
 }
 
+GMJsonMessage mailReply(int mails)
+{
+    std::vector<std::string> list;
+    for (int i = 0; i < mails; ++i)
+        list.push_back(GameFrame::joined({"m" + std::to_string(i), "Quà tặng tuần " + std::to_string(i), i % 3 ? "1" : "0",
+                                          "27/12/2026 10:00"},
+                                         SEPERATOR_ELEMENT));
+    GMJsonMessage message(CMD_MAIL_LIST);
+    message.setSuccess(true);
+    message.setDataReceiver(GameFrame::joined(list, SEPERATOR_ARRAY));
+    return message;
+}
+
 struct AccountBench
 {
     eng::TestHarness harness;
@@ -100,7 +115,8 @@ void BM_LeaderboardBuiltFromOneReply(benchmark::State& state)
         bench.harness.runFrames(1);  // the list lays its items out on the next frame
     }
 }
-BENCHMARK(BM_LeaderboardBuiltFromOneReply)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Linear from 20 to 2 000 rows (the row cap keeps 500).
+BENCHMARK(BM_LeaderboardBuiltFromOneReply)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_MoneyHistoryBuiltFromOneReply(benchmark::State& state)
 {
@@ -114,10 +130,32 @@ void BM_MoneyHistoryBuiltFromOneReply(benchmark::State& state)
         bench.harness.runFrames(1);
     }
 }
-BENCHMARK(BM_MoneyHistoryBuiltFromOneReply)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Goal: 5 000 rows within one 16 ms frame, linear from 50 to 5 000 (the row cap keeps 500 of them).
+BENCHMARK(BM_MoneyHistoryBuiltFromOneReply)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The mailbox's list reply handled and laid out. Goal: 2 000 mails within one 16 ms frame, linear
+// from 50 to 5 000 (the row cap keeps 500 of them).
+void BM_MailboxBuiltFromOneReply(benchmark::State& state)
+{
+    AccountBench bench;
+    bench.ranks->setVisible(false);
+    GMEmailUI::mVecData.clear();
+    GMEmailUI::mVecData.push_back({});  // the panel asks for nothing while the list is not empty
+    eng::RefPtr<GMEmailUI> box(GMEmailUI::create(bench.screen.get(), {}));
+    bench.screen->addChild(box.get(), kZoderShadowExtend + 1);
+    bench.harness.runFrames(2);
+    const GMJsonMessage reply = mailReply(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bench.screen->callGMEvent(CMD_MAIL_LIST, reply);
+        bench.harness.runFrames(1);
+    }
+    box->removeFromParent();
+    GMEmailUI::mVecData.clear();
+}
+BENCHMARK(BM_MailboxBuiltFromOneReply)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // One frame per iteration while the list moves a step; from the bottom it starts again at the top.
-void scrollFrames(benchmark::State& state, eng::ui::ListView* list)
+void scrollFrames(benchmark::State& state, eng::ui::ScrollView* list)
 {
     eng::Director* director = eng::Director::getInstance();
     float percent = 0;
@@ -131,7 +169,7 @@ void scrollFrames(benchmark::State& state, eng::ui::ListView* list)
 void scrollBench(benchmark::State& state, bool drawn, bool history)
 {
     AccountBench bench;
-    eng::ui::ListView* list = nullptr;
+    eng::ui::ScrollView* list = nullptr;
     if (history) {
         bench.ranks->setVisible(false);
         bench.history->setVisible(true);

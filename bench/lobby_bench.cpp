@@ -1,6 +1,7 @@
 // The lobby's enter-zone reply: reading it, and reading it plus building and laying out its tiles (into
-// an empty lobby, or in place of the tiles of a reply before), from a few hundred to a few thousand
-// tables (the message log off). All should grow linearly.
+// an empty lobby, or in place of the tiles of a reply before), from 287 to 28 700 tables (1x to 100x,
+// the message log off). All should grow linearly. Goals for the first reply: 2 000 tables within
+// 10 ms, 28 700 within 100 ms; the parse alone is each case's baseline in the same run.
 #include <benchmark/benchmark.h>
 
 #include "Classes/core/GMCommandCodes.h"
@@ -48,7 +49,7 @@ void BM_LobbyParseEnterZone(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(GMLobbyScene::parseEnterZone(payload));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LobbyParseEnterZone)->Arg(287)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)
+BENCHMARK(BM_LobbyParseEnterZone)->Arg(287)->Arg(2000)->Arg(2870)->Arg(28700)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 // A lobby on the test clock with the sheets its tiles draw from, loaded as the loading screen
@@ -99,7 +100,7 @@ void BM_LobbyEnterZoneReply(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LobbyEnterZoneReply)->Arg(287)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)
+BENCHMARK(BM_LobbyEnterZoneReply)->Arg(287)->Arg(2000)->Arg(2870)->Arg(28700)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 // The reply a player waits for on entering a lobby: the tiles built into an empty list.
@@ -121,7 +122,7 @@ void BM_LobbyFirstEnterZoneReply(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LobbyFirstEnterZoneReply)->Arg(287)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)
+BENCHMARK(BM_LobbyFirstEnterZoneReply)->Arg(287)->Arg(2000)->Arg(2870)->Arg(28700)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

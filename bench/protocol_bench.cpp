@@ -1,6 +1,11 @@
 // The receive path (receive buffer → frame cutter → control-byte escaping → envelope → message →
 // queue) over 10 000 realistic frames, against plain RapidJSON parsing the same envelope texts.
-// Run with the message log switched off (null sink) and on (console off, one sink).
+// Run with the message log switched off (null sink) and on (console off, one sink), and on the
+// envelopes as the servers write them and in two other valid forms (one blank after "r":, blanks
+// everywhere), which take the general reader.
+// BM_ReceiveVsDom times both on the same bytes in the same run, alternating, and reports the median
+// pass of each and "x_dom", the DOM's median over the path's (how many times faster the path is).
+// Goals: x_dom >= 1.0 on every form with the log off, >= 0.9 with the log sink on.
 #include <benchmark/benchmark.h>
 
 #include "Classes/core/GMExtensionResponse.h"
@@ -12,7 +17,11 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -51,10 +60,42 @@ std::string escaped(const std::string& body)
     return GMJsonEnvelope::escapeControlBytes(body, out) ? out : body;
 }
 
-const Traffic& traffic()
+// The forms an envelope comes in: as the servers write it, with one blank after "r":, and spaced out
+// as a formatter would.
+enum class Form
 {
-    static const Traffic t = [] {
-        Traffic out;
+    Canonical,
+    OneBlank,
+    Spaced,
+};
+
+std::string replaced(std::string text, std::string_view from, std::string_view to)
+{
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string inForm(const std::string& canonical, Form form)
+{
+    // The texts hold no quote unescaped, so these patterns only meet the envelope's own syntax.
+    switch (form) {
+    case Form::Canonical: return canonical;
+    case Form::OneBlank: return replaced(canonical, "{\"r\":[", "{\"r\": [");
+    case Form::Spaced: {
+        std::string out = replaced(canonical, "{\"r\":[", "{ \"r\": [ ");
+        out = replaced(out, "{\"v\":\"", "{ \"v\": \"");
+        out = replaced(out, "\"},{", "\" }, {");
+        out = replaced(out, "\"}]}", "\" } ] }");
+        return out;
+    }
+    }
+    return canonical;
+}
+
+Traffic makeTraffic(Form form)
+{
+    Traffic out;
+    {
         std::mt19937 rng(7);
         for (int i = 0; i < kFrames; ++i) {
             std::vector<std::string> texts;
@@ -68,31 +109,51 @@ const Traffic& traffic()
                 texts.push_back(GameFrame::reply("1", 1, {"1", "1000"}));
                 if (kind == 9) texts.push_back(GameFrame::reply("121002", 1, {"1500000", "20000"}));
             }
-            std::string body = GameFrame::envelope(texts);
+            std::string body = inForm(GameFrame::envelope(texts), form);
             auto frame = GameFrame::frame(body);
             out.stream.insert(out.stream.end(), frame.begin(), frame.end());
             out.envelopes.push_back(escaped(body));
             out.messages += texts.size();
         }
-        return out;
-    }();
-    return t;
+    }
+    return out;
+}
+
+const Traffic& traffic(Form form = Form::Canonical)
+{
+    static const Traffic forms[] = {makeTraffic(Form::Canonical), makeTraffic(Form::OneBlank), makeTraffic(Form::Spaced)};
+    return forms[static_cast<int>(form)];
+}
+
+// One pass of the receive path over the whole stream.
+void receivePass(const Traffic& t, GMReceiveBuffer& buffer, GMJsonMessage& message)
+{
+    GMExtensionResponse* queue = GMExtensionResponse::getInstance();
+    for (size_t at = 0; at < t.stream.size(); at += kReadSize) {
+        size_t n = std::min(kReadSize, t.stream.size() - at);
+        buffer.receive(t.stream.data() + at, n, [queue](std::string_view body) { queue->onExtensionResponse(body, "base"); });
+        // The running screen takes the messages out again.
+        while (queue->takeNext(message)) benchmark::DoNotOptimize(message.getCMD().size());
+    }
+}
+
+// One pass of plain RapidJSON over the same envelopes (separators escaped, since it refuses them
+// raw), reaching every "v" string without copying it.
+void domPass(const Traffic& t)
+{
+    for (const std::string& text : t.envelopes) {
+        rapidjson::Document doc;
+        doc.Parse(text.c_str(), text.size());
+        for (const rapidjson::Value& entry : doc["r"].GetArray()) benchmark::DoNotOptimize(entry["v"].GetStringLength());
+    }
 }
 
 void receivePath(benchmark::State& state)
 {
     const Traffic& t = traffic();
-    GMExtensionResponse* queue = GMExtensionResponse::getInstance();
     GMReceiveBuffer buffer("base");
     GMJsonMessage message;
-    for (auto _ : state) {
-        for (size_t at = 0; at < t.stream.size(); at += kReadSize) {
-            size_t n = std::min(kReadSize, t.stream.size() - at);
-            buffer.receive(t.stream.data() + at, n, [queue](std::string_view body) { queue->onExtensionResponse(body, "base"); });
-            // The running screen takes the messages out again.
-            while (queue->takeNext(message)) benchmark::DoNotOptimize(message.getCMD().size());
-        }
-    }
+    for (auto _ : state) receivePass(t, buffer, message);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * t.messages));
 }
 
@@ -117,21 +178,60 @@ void BM_ReceivePath_LogToSink(benchmark::State& state)
 }
 BENCHMARK(BM_ReceivePath_LogToSink)->Unit(benchmark::kMillisecond);
 
-// The yardstick: RapidJSON parsing the same envelopes (separators escaped, since it refuses them
-// raw) and reaching every "v" string without copying it.
+// The yardstick alone.
 void BM_PlainRapidJson(benchmark::State& state)
 {
     const Traffic& t = traffic();
-    for (auto _ : state) {
-        for (const std::string& text : t.envelopes) {
-            rapidjson::Document doc;
-            doc.Parse(text.c_str(), text.size());
-            for (const rapidjson::Value& entry : doc["r"].GetArray()) benchmark::DoNotOptimize(entry["v"].GetStringLength());
-        }
-    }
+    for (auto _ : state) domPass(t);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * t.messages));
 }
 BENCHMARK(BM_PlainRapidJson)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Argument 0: the form (0 canonical, 1 one blank, 2 spaced); argument 1: the log sink on (1) or off.
+void BM_ReceiveVsDom(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const Traffic& t = traffic(static_cast<Form>(state.range(0)));
+    const bool logged = state.range(1) != 0;
+    size_t bytes = 0;
+    int sink = -1;
+    eng::Log::setEnabled(logged);
+    if (logged) {
+        eng::Log::setConsoleEnabled(false);
+        sink = eng::Log::addSink([&bytes](std::string_view line) { bytes += line.size(); });
+    }
+    GMReceiveBuffer buffer("base");
+    GMJsonMessage message;
+    std::vector<double> path, dom;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        receivePass(t, buffer, message);
+        const auto middle = Clock::now();
+        domPass(t);
+        const auto end = Clock::now();
+        path.push_back(std::chrono::duration<double>(middle - start).count());
+        dom.push_back(std::chrono::duration<double>(end - middle).count());
+        state.SetIterationTime(path.back());
+    }
+    if (logged) {
+        eng::Log::removeSink(sink);
+        eng::Log::setConsoleEnabled(true);
+    }
+    eng::Log::setEnabled(true);
+    benchmark::DoNotOptimize(bytes);
+    const double pathMedian = median(path), domMedian = median(dom);
+    state.counters["path_ms"] = pathMedian * 1e3;
+    state.counters["dom_ms"] = domMedian * 1e3;
+    state.counters["x_dom"] = domMedian / pathMedian;
+}
+BENCHMARK(BM_ReceiveVsDom)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"form", "log"})->UseManualTime()
+    ->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

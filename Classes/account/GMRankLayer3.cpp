@@ -26,6 +26,15 @@ eng::Label* leftLabel(const std::string& text, const char* font, float x, const 
     return label;
 }
 
+eng::ui::Widget* emptyItem()
+{
+    GMImageViewFrame* item = GMImageViewFrame::create(kKeyChat, "chat_inbox_content.png");
+    item->setScale9Enabled(true);
+    item->ignoreContentAdaptWithSize(false);
+    item->setContentSize(eng::Size(kItemWidth, kItemHeight));
+    return item;
+}
+
 }  // namespace
 
 GMRankLayer3* GMRankLayer3::create()
@@ -36,31 +45,44 @@ GMRankLayer3* GMRankLayer3::create()
 
 bool GMRankLayer3::init()
 {
-    if (!GMCulledListView::init()) return false;
+    if (!eng::ui::RecyclingListView::init()) return false;
     setDirection(Direction::VERTICAL);
     setBounceEnabled(true);
     setContentSize(eng::Size(1050, 507));
     setPosition(eng::Vec2(41.32f, 38.27f));
+    setGravity(Gravity::LEFT);
+    setRowExtent(kItemHeight);
+    setRowMaker([] { return emptyItem(); });
+    setRowBinder([this](eng::ui::Widget* item, size_t index) {
+        if (index < mSorted.size())
+            fillItem(item, static_cast<int>(index) + 1, mSorted[index], mType, index < mAvatars.size() ? mAvatars[index] : 1);
+    });
     return true;
 }
 
 void GMRankLayer3::setRankData(const std::vector<GM_RANK_DATA>& rows, int type)
 {
     mRows = rows;
-    std::vector<GM_RANK_DATA> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(),
+    mSorted = rows;
+    std::stable_sort(mSorted.begin(), mSorted.end(),
                      [](const GM_RANK_DATA& a, const GM_RANK_DATA& b) { return a.value > b.value; });
-    removeAllItems();
-    for (size_t i = 0; i < sorted.size(); ++i) pushBackCustomItem(createItem(static_cast<int>(i) + 1, sorted[i], type));
+    mType = type;
+    mAvatars.clear();
+    for (size_t i = 0; i < mSorted.size() && i < size_t(kShownRanks); ++i) mAvatars.push_back(GMCommon::random(1, 11));
+    setRowCount(mSorted.size());
 }
 
 eng::ui::Widget* GMRankLayer3::createItem(int rank, const GM_RANK_DATA& row, int type)
 {
-    GMImageViewFrame* item = GMImageViewFrame::create(kKeyChat, "chat_inbox_content.png");
-    item->setScale9Enabled(true);
-    item->ignoreContentAdaptWithSize(false);
-    item->setContentSize(eng::Size(kItemWidth, kItemHeight));
-    if (rank > kShownRanks) return item;
+    eng::ui::Widget* item = emptyItem();
+    fillItem(item, rank, row, type, GMCommon::random(1, 11));
+    return item;
+}
+
+void GMRankLayer3::fillItem(eng::ui::Widget* item, int rank, const GM_RANK_DATA& row, int type, int avatarPicture)
+{
+    item->removeAllChildren();
+    if (rank > kShownRanks) return;
 
     char medal[32];
     std::snprintf(medal, sizeof medal, "popup_xephang_%d.png", rank);
@@ -72,7 +94,7 @@ eng::ui::Widget* GMRankLayer3::createItem(int rank, const GM_RANK_DATA& row, int
     holder->setPosition(210, kMiddle);
     holder->setScale(0.75f);
     if (GMAvartarCircles* avatar = GMAvartarCircles::create()) {
-        avatar->setAvartarByServerIndex(std::to_string(GMCommon::random(1, 11)));
+        avatar->setAvartarByServerIndex(std::to_string(avatarPicture));
         holder->addChild(avatar);
     }
     holder->addChild(GMDialogParts::sprite(kKeyChat, "bg_avatar_header.png"));
@@ -99,5 +121,4 @@ eng::ui::Widget* GMRankLayer3::createItem(int rank, const GM_RANK_DATA& row, int
     line->setPosition(eng::Vec2(kItemWidth / 2, 0));
     line->setOpacity(100);
     item->addChild(line);
-    return item;
 }

@@ -1,9 +1,9 @@
 // One leaderboard: the rows last given to it, sorted by value, drawn as items (the first ten
-// ranks with medal, avatar, name and value; the rest as empty items).
+// ranks with medal, avatar, name and value; the rest as empty items), built only while in view.
 #pragma once
 
 #include "Classes/account/GM_RANK_DATA.h"
-#include "Classes/account/GMCulledListView.h"
+#include "engine/ui/RecyclingListView.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace eng::ui {
 class Widget;
 }
 
-class GMRankLayer3 : public GMCulledListView
+class GMRankLayer3 : public eng::ui::RecyclingListView
 {
 public:
     static constexpr int kShownRanks = 10;
@@ -37,6 +37,12 @@ public:
 
 private:
     GMRankLayer3() = default;
+    // Shows rank `rank` on an item made by this board; `avatarPicture` is the built-in picture number.
+    static void fillItem(eng::ui::Widget* item, int rank, const GM_RANK_DATA& row, int type, int avatarPicture);
 
     std::vector<GM_RANK_DATA> mRows;
+    std::vector<GM_RANK_DATA> mSorted;
+    // The pictures of the shown ranks, picked once a reply so that scrolling back shows the same.
+    std::vector<int> mAvatars;
+    int mType = 0;
 };

@@ -13,7 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "Classes/account/GMCulledListView.h"
+#include "engine/ui/RecyclingListView.h"
 
 namespace {
 
@@ -54,11 +54,26 @@ GMUserInfo_HisTab* GMUserInfo_HisTab::create()
 bool GMUserInfo_HisTab::init()
 {
     if (!eng::Node::init()) return false;
-    mList = GMCulledListView::create();
+    mList = eng::ui::RecyclingListView::create();
     if (!mList) return false;
     mList->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+    mList->setGravity(eng::ui::RecyclingListView::Gravity::LEFT);
     mList->setBounceEnabled(true);
     mList->setContentSize(eng::Size(kWidth, kListHeight));
+    mList->setRowExtent(kRowHeight);
+    mList->setRowMaker([this] {
+        eng::ui::Widget* item = createItem();
+        // A row shows one record after another: the press asks which it shows now.
+        if (auto* touch = dynamic_cast<eng::ui::Widget*>(item->getChildByName(kDetail)))
+            GMDialogParts::onPress(touch, touch, 1.0f, 1.02f, [this, item] {
+                const long index = mList->getRowIndex(item);
+                if (index >= 0 && static_cast<size_t>(index) < mRows.size()) showDetail(mRows[size_t(index)].detail);
+            });
+        return item;
+    });
+    mList->setRowBinder([this](eng::ui::Widget* item, size_t index) {
+        if (index < mRows.size()) fillItem(item, mRows[index]);
+    });
     mList->setPosition(kListPosition);
     addChild(mList.get());
 
@@ -87,11 +102,11 @@ bool GMUserInfo_HisTab::init()
 
 void GMUserInfo_HisTab::setGMData(const std::vector<UserInfo_HisData>& rows)
 {
-    mList->removeAllItems();
-    for (const UserInfo_HisData& row : rows) mList->pushBackCustomItem(createItem(row));
+    mRows = rows;
+    mList->setRowCount(mRows.size());
 }
 
-eng::ui::Widget* GMUserInfo_HisTab::createItem(const UserInfo_HisData& row)
+eng::ui::Widget* GMUserInfo_HisTab::createItem()
 {
     GMImageViewFrame* item = GMImageViewFrame::create(kKeyChat, "chat_inbox_content.png");
     item->setScale9Enabled(true);
@@ -105,12 +120,12 @@ eng::ui::Widget* GMUserInfo_HisTab::createItem(const UserInfo_HisData& row)
     item->addChild(line);
 
     const float y = kRowHeight / 2;
-    item->addChild(cell(row.code, 14.69f, y, eng::TextHAlignment::LEFT, 178.47f));
-    item->addChild(cell(row.time, 146.15f, y, eng::TextHAlignment::LEFT, 221.36f));
-    item->addChild(cell(row.description, 383.31f, y, eng::TextHAlignment::LEFT, 243.49f));
-    item->addChild(cell(GMCommon::convertSmartMoney(row.change), 744.85f, y, eng::TextHAlignment::RIGHT), 0, "his_change");
+    item->addChild(cell("", 14.69f, y, eng::TextHAlignment::LEFT, 178.47f), 0, "his_code");
+    item->addChild(cell("", 146.15f, y, eng::TextHAlignment::LEFT, 221.36f), 0, "his_time");
+    item->addChild(cell("", 383.31f, y, eng::TextHAlignment::LEFT, 243.49f), 0, "his_description");
+    item->addChild(cell("", 744.85f, y, eng::TextHAlignment::RIGHT), 0, "his_change");
     item->addChild(coin(775, 30.43f));
-    item->addChild(cell(GMCommon::convertMoney(row.balance), 945.92f, y, eng::TextHAlignment::RIGHT), 0, "his_balance");
+    item->addChild(cell("", 945.92f, y, eng::TextHAlignment::RIGHT), 0, "his_balance");
     item->addChild(coin(977.96f, y));
 
     // The text takes touches through a transparent button of its size.
@@ -124,10 +139,20 @@ eng::ui::Widget* GMUserInfo_HisTab::createItem(const UserInfo_HisData& row)
     touch->setTouchEnabled(true);
     touch->addChild(detail);
     detail->setPosition(touch->getContentSize().width, touch->getContentSize().height / 2);
-    const std::string text = row.detail;
-    GMDialogParts::onPress(touch, touch, 1.0f, 1.02f, [text] { showDetail(text); });
     item->addChild(touch, 0, kDetail);
     return item;
+}
+
+void GMUserInfo_HisTab::fillItem(eng::ui::Widget* item, const UserInfo_HisData& row)
+{
+    auto text = [item](const char* name, const std::string& value) {
+        if (auto* label = dynamic_cast<eng::Label*>(item->getChildByName(name))) label->setString(value);
+    };
+    text("his_code", row.code);
+    text("his_time", row.time);
+    text("his_description", row.description);
+    text("his_change", GMCommon::convertSmartMoney(row.change));
+    text("his_balance", GMCommon::convertMoney(row.balance));
 }
 
 void GMUserInfo_HisTab::showDetail(const std::string& text)

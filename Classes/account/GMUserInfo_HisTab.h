@@ -11,7 +11,7 @@
 
 class GMJsonMessage;
 namespace eng::ui {
-class ListView;
+class RecyclingListView;
 class Widget;
 }  // namespace eng::ui
 
@@ -46,12 +46,16 @@ public:
     // The profile's handler: the reply fills the list of its kind.
     static void fillFromReply(const GMJsonMessage& message, const std::array<GMUserInfo_HisTab*, kKinds>& lists);
 
-    eng::ui::ListView* getList() const { return mList.get(); }
-    // One row; public for the benchmark.
-    static eng::ui::Widget* createItem(const UserInfo_HisData& row);
+    // Rows get widgets only while in view (plus a few): getRowWidget(i) of a row out of view is null.
+    eng::ui::RecyclingListView* getList() const { return mList.get(); }
+    const std::vector<UserInfo_HisData>& getRows() const { return mRows; }
+    // An empty row, and one filled with a record: public for the benchmark.
+    static eng::ui::Widget* createItem();
+    static void fillItem(eng::ui::Widget* item, const UserInfo_HisData& row);
 
 private:
     GMUserInfo_HisTab() = default;
 
-    eng::RefPtr<eng::ui::ListView> mList;
+    eng::RefPtr<eng::ui::RecyclingListView> mList;
+    std::vector<UserInfo_HisData> mRows;
 };

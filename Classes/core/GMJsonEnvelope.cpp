@@ -1,5 +1,6 @@
 #include "Classes/core/GMJsonEnvelope.h"
 
+#include "Classes/core/GMByteScan.h"
 #include "engine/base/Log.h"
 
 #include <rapidjson/document.h>
@@ -21,27 +22,10 @@ std::string GMJsonEnvelope::wrap(std::string_view messageText)
     return out;
 }
 
-namespace {
-
-// Bytes that matter inside a string literal: its end, an escape, or a raw control byte.
-struct StringSpecials
-{
-    bool table[256] = {};
-    constexpr StringSpecials()
-    {
-        for (int c = 0; c < 0x20; ++c) table[c] = true;
-        table[static_cast<unsigned char>('"')] = true;
-        table[static_cast<unsigned char>('\\')] = true;
-    }
-};
-constexpr StringSpecials kSpecials;
-
-}  // namespace
-
 bool GMJsonEnvelope::escapeControlBytes(std::string_view json, std::string& out)
 {
     static const char kHex[] = "0123456789abcdef";
-    const auto* p = reinterpret_cast<const unsigned char*>(json.data());
+    const char* const p = json.data();
     const size_t n = json.size();
     size_t copied = 0;  // bytes of json already moved to out
     bool rewriting = false;
@@ -50,12 +34,10 @@ bool GMJsonEnvelope::escapeControlBytes(std::string_view json, std::string& out)
         // Outside a string: up to the next opening quote.
         const void* quote = std::memchr(p + i, '"', n - i);
         if (!quote) break;
-        i = static_cast<size_t>(static_cast<const unsigned char*>(quote) - p) + 1;
-        // Inside: up to the closing quote.
-        while (i < n) {
-            while (i < n && !kSpecials.table[p[i]]) ++i;
-            if (i >= n) break;
-            const unsigned char c = p[i];
+        i = static_cast<size_t>(static_cast<const char*>(quote) - p) + 1;
+        // Inside: from one byte that matters to the next, up to the closing quote.
+        while ((i = GMByteScan::nextStringSpecial(p, i, n)) < n) {
+            const auto c = static_cast<unsigned char>(p[i]);
             if (c == '"') break;
             if (c == '\\') {
                 i += 2;  // the escaped byte never ends the string; a control byte there stays invalid
@@ -66,52 +48,66 @@ bool GMJsonEnvelope::escapeControlBytes(std::string_view json, std::string& out)
                 out.clear();
                 out.reserve(n + n / 2);
             }
-            out.append(json.data() + copied, i - copied);
+            out.append(p + copied, i - copied);
             const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
             out.append(escape, sizeof escape);
             copied = ++i;
         }
         ++i;
     }
-    if (rewriting) out.append(json.data() + copied, n - copied);
+    if (rewriting) out.append(p + copied, n - copied);
     return rewriting;
 }
 
 namespace {
 
-// The envelope exactly as the servers write it, {"r":[{"v":"..."},...]} with no blank anywhere and
-// only \" \\ \/ escapes in the texts, read without a JSON document and without copying texts
-// that hold no escape. False (nothing read) for anything else, which the general reader decides.
-bool parseCanonical(std::string_view body, std::vector<std::string_view>& texts, std::string& unescaped)
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The envelope in the servers' shape, {"r":[{"v":"..."},...]}, with or without blanks between its
+// parts and with only \" \\ \/ escapes in the texts, read without a JSON document and without
+// copying texts that hold no escape. False (nothing read) for anything else, which the general
+// reader decides.
+bool parseQuick(std::string_view body, std::vector<std::string_view>& texts, std::string& unescaped)
 {
-    auto take = [&body](std::string_view literal) {
-        if (body.substr(0, literal.size()) != literal) return false;
-        body.remove_prefix(literal.size());
+    const char* const p = body.data();
+    const size_t n = body.size();
+    size_t at = 0;
+    auto blanks = [&] {
+        while (at < n && isBlank(p[at])) ++at;
+    };
+    auto take = [&](char c) {
+        blanks();
+        if (at >= n || p[at] != c) return false;
+        ++at;
         return true;
     };
-    if (!take("{\"r\":[")) return false;
+    auto takeKey = [&](char key) {
+        blanks();
+        if (n - at < 3 || p[at] != '"' || p[at + 1] != key || p[at + 2] != '"') return false;
+        at += 3;
+        return true;
+    };
+    if (!take('{') || !takeKey('r') || !take(':') || !take('[')) return false;
     // Unescaped texts go one after another into `unescaped`; views into it are made at the end,
     // once it has stopped growing.
     std::vector<std::pair<size_t, size_t>> ownRanges;
     std::vector<size_t> ownSlots;
-    if (!take("]")) {
+    if (!take(']')) {
         for (;;) {
-            if (!take("{\"v\":\"")) return false;
-            size_t end = 0;
+            if (!take('{') || !takeKey('v') || !take(':') || !take('"')) return false;
+            size_t end = at;
             bool escaped = false;
-            while (end < body.size() && body[end] != '"') {
-                if (body[end] == '\\') {
-                    if (end + 1 >= body.size()) return false;
-                    const char e = body[end + 1];
-                    if (e != '"' && e != '\\' && e != '/') return false;
-                    escaped = true;
-                    end += 2;
-                    continue;
-                }
-                ++end;
+            for (;;) {
+                end = GMByteScan::nextQuoteOrBackslash(p, end, n);
+                if (end >= n) return false;
+                if (p[end] == '"') break;
+                if (end + 1 >= n) return false;
+                const char e = p[end + 1];
+                if (e != '"' && e != '\\' && e != '/') return false;
+                escaped = true;
+                end += 2;
             }
-            if (end >= body.size()) return false;
-            std::string_view raw = body.substr(0, end);
+            const std::string_view raw = body.substr(at, end - at);
             if (escaped) {
                 const size_t start = unescaped.size();
                 for (size_t i = 0; i < raw.size(); ++i) unescaped += raw[i] == '\\' ? raw[++i] : raw[i];
@@ -121,14 +117,16 @@ bool parseCanonical(std::string_view body, std::vector<std::string_view>& texts,
             } else {
                 texts.push_back(raw);
             }
-            body.remove_prefix(end + 1);
-            if (!take("}")) return false;
-            if (take(",")) continue;
-            if (take("]")) break;
+            at = end + 1;
+            if (!take('}')) return false;
+            if (take(',')) continue;
+            if (take(']')) break;
             return false;
         }
     }
-    if (!take("}") || !body.empty()) return false;
+    if (!take('}')) return false;
+    blanks();
+    if (at != n) return false;
     for (size_t i = 0; i < ownSlots.size(); ++i)
         texts[ownSlots[i]] = std::string_view(unescaped).substr(ownRanges[i].first, ownRanges[i].second);
     return true;
@@ -142,7 +140,7 @@ bool GMJsonEnvelope::parse(std::string_view body, const std::function<void(std::
         // Nearly every envelope takes the quick way.
         std::vector<std::string_view> texts;
         std::string unescaped;
-        if (parseCanonical(body, texts, unescaped)) {
+        if (parseQuick(body, texts, unescaped)) {
             for (std::string_view text : texts) onText(text);
             return true;
         }

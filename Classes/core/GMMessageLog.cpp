@@ -1,5 +1,6 @@
 #include "Classes/core/GMMessageLog.h"
 
+#include "Classes/core/GMByteScan.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "engine/base/Log.h"
 
@@ -35,16 +36,14 @@ void GMMessageLog::appendReadable(std::string& out, std::string_view text)
     // Lists are dense with separators, each a word of 7 to 14 bytes: room for the usual growth.
     out.reserve(out.size() + text.size() * 2 + 16);
     // Runs between separators (the bytes 0x01..0x05) are copied whole.
-    const char* run = text.data();
-    const char* const end = run + text.size();
-    for (const char* p = run; p < end; ++p) {
-        const unsigned index = static_cast<unsigned char>(*p) - 1u;
-        if (index >= std::size(kWords)) continue;
-        out.append(run, static_cast<size_t>(p - run));
-        out.append(kWords[index]);
-        run = p + 1;
+    const char* const p = text.data();
+    const size_t n = text.size();
+    size_t run = 0;
+    for (size_t i; (i = GMByteScan::nextSeparator(p, run, n)) < n; run = i + 1) {
+        out.append(p + run, i - run);
+        out.append(kWords[static_cast<unsigned char>(p[i]) - 1u]);
     }
-    out.append(run, static_cast<size_t>(end - run));
+    out.append(p + run, n - run);
 }
 
 std::string_view GMMessageLog::commandOf(std::string_view text)

@@ -25,9 +25,6 @@ GMItemTable* GMItemTable::create()
 bool GMItemTable::init()
 {
     if (!GMButtonFrame::init()) return false;
-    const char* picture = realSide() ? "lb_table1.png" : "lb_table2.png";
-    loadFrameTextureNormal(kKeyLobby, picture);
-    loadFrameTexturePressed(kKeyLobby, picture);
     setCascadeOpacityEnabled(true);
     // The lobby plays the click itself when it takes the tap.
     setEnableSound(false);
@@ -39,7 +36,6 @@ bool GMItemTable::init()
     if (!mNameLabel || !mMoneyLabel || !mPlayerCountLabel || !mStatusLabel) return false;
     mNameLabel->setPosition(124.42f, 66.84f);
     mMoneyLabel->setPosition(124.42f, 43.94f);
-    mMoneyLabel->setTextColor(realSide() ? kGold : eng::Color4B::WHITE);
     mPlayerCountLabel->setPosition(262.76f, 127.18f);
     mPlayerCountLabel->setTextColor(eng::Color4B(255, 248, 169, 255));
     mPlayerCountLabel->enableOutline(eng::Color4B(29, 50, 42, 255), 1);
@@ -47,6 +43,7 @@ bool GMItemTable::init()
     mStatusLabel->setPosition(1113.84f, 10.0f);
     mStatusLabel->setVisible(false);
     for (eng::Label* label : {mNameLabel, mMoneyLabel, mPlayerCountLabel, mStatusLabel}) addChild(label);
+    applySide(realSide());
 
     addTouchEventListener([this](eng::Ref*, TouchEventType type) {
         if (type == TouchEventType::BEGAN) {
@@ -64,8 +61,19 @@ void GMItemTable::enActiItem(bool active)
     for (GMAvartarLobby* avatar : mAvatars) avatar->setVisible(active);
 }
 
+void GMItemTable::applySide(bool real)
+{
+    mRealSide = real;
+    const char* picture = real ? "lb_table1.png" : "lb_table2.png";
+    loadFrameTextureNormal(kKeyLobby, picture);
+    loadFrameTexturePressed(kKeyLobby, picture);
+    mMoneyLabel->setTextColor(real ? kGold : eng::Color4B::WHITE);
+}
+
 void GMItemTable::refreshWithData(const GMItemTableData& data)
 {
+    // The lobby reuses its tiles across replies, and a reply may follow a currency switch.
+    if (realSide() != mRealSide) applySide(realSide());
     mData = data;
     refreshName();
     setMoney();
@@ -106,16 +114,22 @@ std::vector<eng::Vec2> GMItemTable::seatPositions(int maxPlayers)
 
 void GMItemTable::rebuildAvatars()
 {
-    for (GMAvartarLobby* avatar : mAvatars) avatar->removeFromParent();
-    mAvatars.clear();
-    for (const eng::Vec2& position : seatPositions(mData.maxPlayers)) {
-        GMAvartarLobby* avatar = GMAvartarLobby::create();
-        if (!avatar) continue;
-        avatar->setCascadeOpacityEnabled(true);
-        avatar->setPosition(position);
-        avatar->loadAvartar(0);
-        addChild(avatar);
-        mAvatars.pushBack(avatar);
+    const std::vector<eng::Vec2> seats = seatPositions(mData.maxPlayers);
+    // A tile shown again for a table of the same size keeps its seats, emptied.
+    if (mAvatars.size() != seats.size()) {
+        for (GMAvartarLobby* avatar : mAvatars) avatar->removeFromParent();
+        mAvatars.clear();
+        for (size_t i = 0; i < seats.size(); ++i) {
+            GMAvartarLobby* avatar = GMAvartarLobby::create();
+            if (!avatar) continue;
+            avatar->setCascadeOpacityEnabled(true);
+            addChild(avatar);
+            mAvatars.pushBack(avatar);
+        }
+    }
+    for (size_t i = 0; i < mAvatars.size() && i < seats.size(); ++i) {
+        mAvatars.at(i)->setPosition(seats[i]);
+        mAvatars.at(i)->loadAvartar(0);
     }
     if (mData.players.empty()) return;
     const std::vector<std::string> entries = GMCommon::splitString(mData.players, "|");

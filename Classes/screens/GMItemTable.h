@@ -52,8 +52,11 @@ protected:
 
 private:
     void rebuildAvatars();
+    // The table picture and the bet's colour of the currency the lobby shows.
+    void applySide(bool real);
 
     GMItemTableData mData;
+    bool mRealSide = false;
     EnterCallback mCallBackEnterTable;
     eng::Label* mNameLabel = nullptr;  // children
     eng::Label* mMoneyLabel = nullptr;

@@ -36,6 +36,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 
 #include <algorithm>
 
@@ -177,51 +178,81 @@ void GMLobbyScene::onReceiverListRoomInfo(const std::vector<GMItemRoomData>& roo
 
 void GMLobbyScene::onReceiverListTableInfo(const std::vector<GMItemTableData>& tables)
 {
-    mTiles.clear();
-    for (const GMItemTableData& entry : tables) {
-        GMItemTable* tile = GMItemTable::create();
-        if (!tile) continue;
-        tile->setCallBackEnterTable([this](GMItemTable* tapped) { callBackEnterTable(tapped); });
-        tile->refreshWithData(entry);
-        mTiles.pushBack(tile);
-    }
+    mTables = tables;
     refreshDisplay();
 }
 
 void GMLobbyScene::refreshDisplay()
 {
-    if (!mTableList) return;
-    mTableList->removeAllItems();
-    GMItemTable* upper = nullptr;
-    for (GMItemTable* tile : mTiles) {
-        if (!mIsDisPlayFull && tile->isFullPlayer()) continue;
-        tile->removeFromParent();
-        if (!upper) {
-            upper = tile;
-            continue;
-        }
-        addItemRoom(upper, tile);
-        upper = nullptr;
+    mShown.clear();
+    for (size_t i = 0; i < mTables.size(); ++i) {
+        const GMItemTableData& t = mTables[i];
+        if (!mIsDisPlayFull && t.playerCount >= t.maxPlayers) continue;
+        mShown.push_back(i);
     }
-    if (upper) addItemRoom(upper, nullptr);
+    // Only the columns in view get tiles; the others are made as the list scrolls to them.
+    if (mTableList) mTableList->setRowCount((mShown.size() + 1) / 2);
 }
 
-void GMLobbyScene::addItemRoom(GMItemTable* upper, GMItemTable* lower)
+std::vector<GMItemTableData> GMLobbyScene::getShownTables() const
 {
+    std::vector<GMItemTableData> shown;
+    shown.reserve(mShown.size());
+    for (size_t i : mShown) shown.push_back(mTables[i]);
+    return shown;
+}
+
+namespace {
+
+constexpr float kColumnWidth = 350;
+constexpr float kColumnHeight = 450;
+constexpr int kUpperTag = 1;
+constexpr int kLowerTag = 2;
+
+}  // namespace
+
+eng::ui::Widget* GMLobbyScene::makeColumn()
+{
+    // A column of two tiles, the upper one over the lower.
     GMImageViewFrame* column = GMImageViewFrame::createTransparent();
-    if (!column || !mTableList) return;
+    if (!column) return nullptr;
     column->setScale9Enabled(true);
-    column->setContentSize(eng::Size(350, 450));
+    column->setContentSize(eng::Size(kColumnWidth, kColumnHeight));
     GMCommon::autoScaleNode(column);
-    if (upper) {
-        upper->setPosition(175, 450 * 0.75f);
-        column->addChild(upper);
+    for (int tag : {kUpperTag, kLowerTag}) {
+        GMItemTable* tile = GMItemTable::create();
+        if (!tile) continue;
+        tile->setCallBackEnterTable([this](GMItemTable* tapped) { callBackEnterTable(tapped); });
+        tile->setPosition(kColumnWidth / 2, kColumnHeight * (tag == kUpperTag ? 0.75f : 0.25f));
+        column->addChild(tile, 0, tag);
     }
-    if (lower) {
-        lower->setPosition(175, 450 * 0.25f);
-        column->addChild(lower);
+    return column;
+}
+
+void GMLobbyScene::bindColumn(eng::ui::Widget* column, size_t index)
+{
+    for (int tag : {kUpperTag, kLowerTag}) {
+        auto* tile = dynamic_cast<GMItemTable*>(column->getChildByTag(tag));
+        if (!tile) continue;
+        const size_t shown = index * 2 + (tag == kUpperTag ? 0 : 1);
+        // A last column of one tile has it at the upper place.
+        tile->setVisible(shown < mShown.size());
+        if (shown < mShown.size()) tile->refreshWithData(mTables[mShown[shown]]);
     }
-    mTableList->pushBackCustomItem(column);
+}
+
+GMItemTable* GMLobbyScene::showTile(size_t shownIndex)
+{
+    if (!mTableList || shownIndex >= mShown.size()) return nullptr;
+    mTableList->jumpToRow(shownIndex / 2, eng::Vec2::ANCHOR_MIDDLE, eng::Vec2::ANCHOR_MIDDLE);
+    return getTileOf(shownIndex);
+}
+
+GMItemTable* GMLobbyScene::getTileOf(size_t shownIndex) const
+{
+    eng::ui::Widget* column = mTableList ? mTableList->getRowWidget(shownIndex / 2) : nullptr;
+    if (!column) return nullptr;
+    return dynamic_cast<GMItemTable*>(column->getChildByTag(shownIndex % 2 ? kLowerTag : kUpperTag));
 }
 
 // ---- tabs ----
@@ -373,9 +404,12 @@ void GMLobbyScene::doQuickPlay()
 
 void GMLobbyScene::callBackEnterTable(GMItemTable* tile)
 {
-    if (!tile) return;
+    if (tile) enterTable(tile->getTableData());
+}
+
+void GMLobbyScene::enterTable(const GMItemTableData& data)
+{
     GMAudio::getInstance()->buttonClick();
-    GMItemTableData data = tile->getTableData();
     PopupPokerGetChip::lMinMoney = data.bet;
     GMLiengGetChip::lminMoney = data.bet;
     GMBaCayScene::lmoneyTable = data.bet;
@@ -405,10 +439,9 @@ void GMLobbyScene::callBackEnterTable(GMItemTable* tile)
 
 void GMLobbyScene::doCreateTable()
 {
-    for (GMItemTable* tile : mTiles) {
-        if (!mIsDisPlayFull && tile->isFullPlayer()) continue;
-        if (tile->getTableData().playerCount == 0) {
-            callBackEnterTable(tile);
+    for (size_t i : mShown) {
+        if (mTables[i].playerCount == 0) {
+            enterTable(mTables[i]);
             return;
         }
     }
@@ -624,9 +657,17 @@ void GMLobbyScene::buildLayout()
         }
     }
 
-    mTableList = eng::ui::ListView::create();
+    mTableList = eng::ui::RecyclingListView::create();
     mTableList->setDirection(eng::ui::ScrollView::Direction::HORIZONTAL);
     mTableList->setContentSize(eng::Size(1334, 450));
+    mTableList->setRowMaker([this] { return makeColumn(); });
+    mTableList->setRowBinder([this](eng::ui::Widget* column, size_t index) { bindColumn(column, index); });
+    {
+        // The columns' width as drawn: the design width scaled to the window's shape.
+        eng::RefPtr<eng::Node> probe(eng::Node::create());
+        GMCommon::autoScaleNode(probe.get());
+        mTableList->setRowExtent(kColumnWidth * probe->getScaleX());
+    }
     mTableList->setBounceEnabled(true);
     mTableList->setScrollBarEnabled(false);
     mTableList->setPosition(eng::Vec2(0, 170));

@@ -22,6 +22,7 @@ class Label;
 class Node;
 namespace ui {
 class ListView;
+class RecyclingListView;
 class Widget;
 }  // namespace ui
 }  // namespace eng
@@ -54,12 +55,13 @@ public:
     void doCreateTable();
     void doRefreshRoom();
     void callBackEnterTable(GMItemTable* tile);
+    // What a tap on a table's tile does: into the table, or a new table at the entry's bet.
+    void enterTable(const GMItemTableData& table);
     void cbBtnKeyReal(int index);
     void cbBtnKeyFree(int index);
     void cbArrowLeft();
     void cbArrowRight();
     void refreshDisplay();
-    void addItemRoom(GMItemTable* upper, GMItemTable* lower);
     void onReceiverListRoomInfo(const std::vector<GMItemRoomData>& rooms);
     void onReceiverListTableInfo(const std::vector<GMItemTableData>& tables);
     void initSelectTypeRoomReal();
@@ -80,8 +82,15 @@ public:
     static bool isRealSide();
     static double currentBalance();
 
-    const eng::Vector<GMItemTable*>& getTiles() const { return mTiles; }
-    eng::ui::ListView* getTableList() const { return mTableList; }
+    // Every entry of the last reply, in the list's order (full tables too).
+    const std::vector<GMItemTableData>& getTables() const { return mTables; }
+    // The entries shown, two to a column: the full tables drop out while the switch hides them.
+    std::vector<GMItemTableData> getShownTables() const;
+    eng::ui::RecyclingListView* getTableList() const { return mTableList; }
+    // The tile showing a shown entry, null while its column is out of view.
+    GMItemTable* getTileOf(size_t shownIndex) const;
+    // Scrolls the entry's column to the middle of the view at once; its tile (null for no entry).
+    GMItemTable* showTile(size_t shownIndex);
     const std::vector<double>& getBets(bool real) const { return real ? mBetsReal : mBetsFree; }
     double getSelectedBet(bool real) const { return real ? mSelectedBetReal : mSelectedBetFree; }
     eng::ui::ListView* getTabStrip(bool real) const { return real ? mStripReal : mStripFree; }
@@ -99,6 +108,8 @@ private:
     void onGMEventHukVang_DETAIL(const GMJsonMessage& message);
 
     void buildLayout();
+    eng::ui::Widget* makeColumn();
+    void bindColumn(eng::ui::Widget* column, size_t index);
     void addZoneTitle(int zone);
     eng::Node* addButtonNode(eng::ui::Widget* button, float x, float y, int z);
     void selectBet(bool real, int index);
@@ -108,7 +119,8 @@ private:
     // Builds the zone's table scene; null (with the coming-soon toast) when the zone has none.
     GMBaseScene* tableSceneOrToast();
 
-    eng::Vector<GMItemTable*> mTiles;
+    std::vector<GMItemTableData> mTables;
+    std::vector<size_t> mShown;  // indexes into mTables
     bool mIsDisPlayFull = true;
     std::vector<double> mBetsReal;
     std::vector<double> mBetsFree;
@@ -120,7 +132,7 @@ private:
     eng::Node* mBoxFree = nullptr;
     eng::Vector<eng::Label*> mLabelsReal;
     eng::Vector<eng::Label*> mLabelsFree;
-    eng::ui::ListView* mTableList = nullptr;  // child
+    eng::ui::RecyclingListView* mTableList = nullptr;  // child
     GMButtonFrame* mButtonReal = nullptr;     // children of their nodes
     GMButtonFrame* mButtonFree = nullptr;
     GMHukVang* mHukVang = nullptr;

@@ -433,12 +433,10 @@ void GMMenuMiniLayer::onGMEventLoginSuccess(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData fields(message.readDataReceiver());
-    const double money1 = fields.readDouble();
-    const double money2 = fields.readDouble();
     SFSConnectionMiniGame::getInstance()->setIsLogin(true);
     // A login that went through ends the run of failures: the next one gets its retries again.
     mRetryCount = 0;
-    GMCommon::getInstance()->notificationUpdateMoney(money1, money2);
+    GMOwnMoney::publishNextPair(fields);
     closeDialogReconnect();
     MiniGameManager::getInstance()->subscribeReconnect();
     // One login, one opening: a later re-login after a reconnect must not open the window again.

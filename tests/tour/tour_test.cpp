@@ -110,6 +110,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
@@ -418,13 +419,14 @@ protected:
             return nullptr;
         }
         GMLobbyScene* lobby = running<GMLobbyScene>();
-        if (!play([&] { return !lobby->getTiles().empty(); }, 15)) {
+        if (!play([&] { return !lobby->getTables().empty(); }, 15)) {
             ADD_FAILURE() << "the lobby of zone " << zone << " listed no tables";
             return nullptr;
         }
         settle(1.0);
-        for (GMItemTable* tile : lobby->getTiles())
-            if (tile->getTableData().tableId == tableId) return tile;
+        const std::vector<GMItemTableData> shown = lobby->getShownTables();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].tableId == tableId) return lobby->showTile(i);
         ADD_FAILURE() << "no table " << tableId << " in the lobby of zone " << zone;
         return nullptr;
     }
@@ -563,7 +565,7 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
                     return true;
             return false;
         }, 10)) << "no \"110701\" for the zone on port " << port;
-        EXPECT_TRUE(play([&] { return !lobby->getTiles().empty(); }, 15)) << "the lobby listed no tables";
+        EXPECT_TRUE(play([&] { return !lobby->getTables().empty(); }, 15)) << "the lobby listed no tables";
         settle(1.0);
         if (zone == kTableZones.front()) {
             // Carried to the lobby, Tai Xiu keeps following its sessions.
@@ -620,11 +622,9 @@ TEST_F(Tour, LoadingLoginGameSelectionEveryLobbyAndBack)
         if (zone == GMMauBinhScene::kZone) {
             // A Mau Binh table with players: entered from its tile, shown, and left by the back key.
             GMItemTable* tile = nullptr;
-            for (GMItemTable* t : lobby->getTiles())
-                if (t->getTableData().playerCount > 0) {
-                    tile = t;
-                    break;
-                }
+            const std::vector<GMItemTableData> shown = lobby->getShownTables();
+            for (size_t i = 0; i < shown.size() && !tile; ++i)
+                if (shown[i].playerCount > 0) tile = lobby->showTile(i);
             ASSERT_TRUE(tile) << "no Mau Binh table with players";
             lobby->callBackEnterTable(tile);
             ASSERT_TRUE(play([&] {
@@ -1148,7 +1148,7 @@ TEST_F(Tour, OwnProfileAndAPasswordChange)
     expectNothingMissing("profile missions");
     if (profile->getTabs().size() > 2) {
         testsupport::tapNode(harness, profile->getTabs().at(2));
-        ASSERT_TRUE(play([&] { return !profile->getHistory(0)->getList()->getItems().empty(); }, 15)) << "no history";
+        ASSERT_TRUE(play([&] { return profile->getHistory(0)->getList()->getRowCount() > 0; }, 15)) << "no history";
         settle(0.3);
         screenshot("profile_history");
         expectNothingMissing("profile history");

@@ -14,6 +14,7 @@
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "support/DialogTestSupport.h"
 #include "support/LocalServerHarness.h"
 #include "tools/localserver/AccountPanelReplies.h"
@@ -110,10 +111,10 @@ TEST_F(AccountLoopback, TheLeaderboardsRankTheAccounts)
     const auto richest = server.server().accounts().top(localserver::AccountStore::Ranking::Money1, 1);
     ASSERT_EQ(richest.size(), 1u);
     const GMRankLayer3* board = panel->getBoard(0);
-    auto* name = dynamic_cast<eng::Label*>(board->getItem(0)->getChildByName(GMRankLayer3::kName));
+    auto* name = dynamic_cast<eng::Label*>(board->getRowWidget(0)->getChildByName(GMRankLayer3::kName));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getString(), GMCommon::cutString(localserver::LobbyReplies::shownName(richest[0]), 20));
-    EXPECT_LE(board->getItems().size(), size_t(localserver::AccountPanelReplies::kBoardRows));
+    EXPECT_LE(board->getRowCount(), size_t(localserver::AccountPanelReplies::kBoardRows));
 }
 
 TEST_F(AccountLoopback, TheMoneyHistoryListsTheAccountsCreditsAndDebits)
@@ -131,16 +132,16 @@ TEST_F(AccountLoopback, TheMoneyHistoryListsTheAccountsCreditsAndDebits)
     GMSendData::getInstance()->lichsuTien(0);
     GMSendData::getInstance()->lichsuTien(1);
     ASSERT_TRUE(harness.runUntil([&] {
-        return lists[0]->getList()->getItems().size() == 2 && lists[1]->getList()->getItems().size() == 1;
+        return lists[0]->getList()->getRowCount() == 2 && lists[1]->getList()->getRowCount() == 1;
     }, 10));
     auto change = [&](int kind, int row) {
-        auto* label = dynamic_cast<eng::Label*>(lists[kind]->getList()->getItem(row)->getChildByName("his_change"));
+        auto* label = dynamic_cast<eng::Label*>(lists[kind]->getList()->getRowWidget(size_t(row))->getChildByName("his_change"));
         return label ? label->getString() : "";
     };
     EXPECT_EQ(change(0, 0), "-200") << "newest first";
     EXPECT_EQ(change(0, 1), "+1.5K");
     EXPECT_EQ(change(1, 0), "+70");
-    EXPECT_TRUE(lists[2]->getList()->getItems().empty());
+    EXPECT_EQ(lists[2]->getList()->getRowCount(), 0u);
 }
 
 }  // namespace

@@ -57,12 +57,12 @@ struct Leaderboards : accounttest::AccountFixture
     }
     static std::string nameAt(GMRankLayer3* b, int i)
     {
-        auto* label = dynamic_cast<eng::Label*>(b->getItem(i)->getChildByName(GMRankLayer3::kName));
+        auto* label = dynamic_cast<eng::Label*>(b->getRowWidget(size_t(i))->getChildByName(GMRankLayer3::kName));
         return label ? label->getString() : "<none>";
     }
     static eng::SpriteFrame* medalAt(GMRankLayer3* b, int i)
     {
-        auto* medal = dynamic_cast<eng::Sprite*>(b->getItem(i)->getChildByName(GMRankLayer3::kMedal));
+        auto* medal = dynamic_cast<eng::Sprite*>(b->getRowWidget(size_t(i))->getChildByName(GMRankLayer3::kMedal));
         return medal ? medal->getSpriteFrame() : nullptr;
     }
     static eng::SpriteFrame* frame(const char* key, const std::string& name)
@@ -84,15 +84,15 @@ TEST_F(Leaderboards, OpensOnTheFirstBoardAndRanksItsRowsByValue)
 
     deliver(CMD_LEADERBOARD, board(0, {{"A", 5}, {"B", 9}, {"C", 7}}));
     GMRankLayer3* first = panel->getBoard(0);
-    ASSERT_EQ(first->getItems().size(), 3u);
+    ASSERT_EQ(first->getRowCount(), 3u);
     const char* order[] = {"B", "C", "A"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(nameAt(first, i), order[i]);
         EXPECT_EQ(medalAt(first, i), frame(kKeyLobby, "popup_xephang_" + std::to_string(i + 1) + ".png"));
     }
-    auto* value = dynamic_cast<eng::Label*>(first->getItem(0)->getChildByName(GMRankLayer3::kValue));
+    auto* value = dynamic_cast<eng::Label*>(first->getRowWidget(0)->getChildByName(GMRankLayer3::kValue));
     EXPECT_EQ(value->getString(), "9");
-    auto* coin = dynamic_cast<eng::Sprite*>(first->getItem(0)->getChildByName(GMRankLayer3::kCoin));
+    auto* coin = dynamic_cast<eng::Sprite*>(first->getRowWidget(0)->getChildByName(GMRankLayer3::kCoin));
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->getSpriteFrame(), frame(kKeyGameData, "data_icon_gold.png"));
     EXPECT_EQ(first->getRankData()[0].name, "A") << "kept as received";
@@ -105,14 +105,16 @@ TEST_F(Leaderboards, OnlyTheFirstTenRanksAreDrawnAndLongNamesAreCut)
           board(1, {{"p1", 12}, {"p2", 11}, {"p3", 10}, {"p4", 9}, {"p5", 8}, {"p6", 7}, {"p7", 6}, {"p8", 5},
                     {"p9", 4}, {"p10", 3}, {"p11", 2}, {"Abcdefghijklmnopqrstuvwxy", 1}}));
     GMRankLayer3* second = panel->getBoard(1);
-    ASSERT_EQ(second->getItems().size(), 12u);
+    ASSERT_EQ(second->getRowCount(), 12u);
     EXPECT_FALSE(second->isVisible()) << "filled unseen while tab 0 shows";
-    EXPECT_EQ(second->getItem(9)->getChildByName(GMRankLayer3::kCoin), nullptr) << "only the first board has coins";
-    EXPECT_NE(second->getItem(9)->getChildByName(GMRankLayer3::kMedal), nullptr);
-    for (int rank : {11, 12}) EXPECT_TRUE(second->getItem(rank - 1)->getChildren().empty()) << rank;
+    second->jumpToBottom();  // the rows have items while in view
+    EXPECT_EQ(second->getRowWidget(9)->getChildByName(GMRankLayer3::kCoin), nullptr) << "only the first board has coins";
+    EXPECT_NE(second->getRowWidget(9)->getChildByName(GMRankLayer3::kMedal), nullptr);
+    for (int rank : {11, 12}) EXPECT_TRUE(second->getRowWidget(size_t(rank - 1))->getChildren().empty()) << rank;
 
     deliver(CMD_LEADERBOARD, board(2, {{"Abcdefghijklmnopqrstuvwxy", 1}}));
     EXPECT_EQ(nameAt(panel->getBoard(2), 0), "Abcdefghijklmnopqrst");
+    second->jumpToTop();
 
     // Opening a board that holds rows asks nothing.
     ASSERT_TRUE(waitSent(CMD_LEADERBOARD, 1));
@@ -134,12 +136,12 @@ TEST_F(Leaderboards, EachReplyReplacesItsBoardAndBadRepliesChangeNothing)
     // Both requests for board 0 are answered: the rows show once.
     deliver(CMD_LEADERBOARD, board(0, {{"A", 5}, {"B", 9}}));
     deliver(CMD_LEADERBOARD, board(0, {{"A", 5}, {"B", 9}}));
-    EXPECT_EQ(panel->getBoard(0)->getItems().size(), 2u);
+    EXPECT_EQ(panel->getBoard(0)->getRowCount(), 2u);
 
     const std::string bad[] = {"0", board(0, {{"X", 1}}) + SEPERATOR_DIFF_ARRAY + "more", board(5, {{"X", 1}}),
                                board(-1, {{"X", 1}})};
     for (const std::string& payload : bad) deliver(CMD_LEADERBOARD, payload);
-    EXPECT_EQ(panel->getBoard(0)->getItems().size(), 2u);
+    EXPECT_EQ(panel->getBoard(0)->getRowCount(), 2u);
     EXPECT_EQ(nameAt(panel->getBoard(0), 0), "B");
 
     // A refusal toasts its reason; an empty board is asked again at its next opening.
@@ -160,7 +162,7 @@ TEST_F(Leaderboards, WithTheExchangeFeaturesOffTwoTabsAndTheFirstBoardShowsTheSe
     EXPECT_FLOAT_EQ(panel->getTabs().at(0)->getPositionX(), 454.5f);
     EXPECT_FLOAT_EQ(panel->getTabs().at(1)->getPositionX(), 679.5f);
     deliver(CMD_LEADERBOARD, board(0, {{"A", 5}}));
-    auto* coin = dynamic_cast<eng::Sprite*>(panel->getBoard(0)->getItem(0)->getChildByName(GMRankLayer3::kCoin));
+    auto* coin = dynamic_cast<eng::Sprite*>(panel->getBoard(0)->getRowWidget(0)->getChildByName(GMRankLayer3::kCoin));
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->getSpriteFrame(), frame(kKeySelectGame, "sg_icon_xu.png"));
 }

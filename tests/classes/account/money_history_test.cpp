@@ -5,7 +5,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialogSystem.h"
-#include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ struct MoneyHistory : accounttest::AccountFixture
         m.setDataReceiver(payload);
         GMUserInfo_HisTab::fillFromReply(m, lists);
     }
-    size_t rows(int kind) const { return lists[kind]->getList()->getItems().size(); }
+    size_t rows(int kind) const { return lists[kind]->getList()->getRowCount(); }
     std::string labelOf(int kind, int item, const char* name) const
     {
-        auto* label = dynamic_cast<eng::Label*>(lists[kind]->getList()->getItem(item)->getChildByName(name));
+        auto* label = dynamic_cast<eng::Label*>(lists[kind]->getList()->getRowWidget(size_t(item))->getChildByName(name));
         return label ? label->getString() : "<none>";
     }
 
@@ -76,7 +76,7 @@ TEST_F(MoneyHistory, ARowWithAnEmptyDetailStillOpensItsBox)
 {
     receive("0" + std::string(SEPERATOR_DIFF_ARRAY) + row("GD1", "5000", ""));
     ASSERT_EQ(rows(0), 1u);
-    eng::Node* detail = lists[0]->getList()->getItem(0)->getChildByName(GMUserInfo_HisTab::kDetail);
+    eng::Node* detail = lists[0]->getList()->getRowWidget(0)->getChildByName(GMUserInfo_HisTab::kDetail);
     ASSERT_NE(detail, nullptr);
     EXPECT_NE(harness.findByText("Chi Tiết", detail), nullptr);
     harness.runFrames(1);
@@ -90,6 +90,28 @@ TEST_F(MoneyHistory, ARowWithAnEmptyDetailStillOpensItsBox)
     EXPECT_EQ(box->getLbContent()->getString(), "");
     EXPECT_FALSE(box->getBtnClose()->isVisible());
     EXPECT_EQ(box->getLocalZOrder(), kZoderShadowExtend + 2);
+}
+
+TEST_F(MoneyHistory, AReusedRowShowsAndOpensTheRecordScrolledTo)
+{
+    std::vector<std::string> list;
+    for (int i = 0; i < 500; ++i) list.push_back(row("GD" + std::to_string(i), std::to_string(i), "detail " + std::to_string(i)));
+    receive("0" + std::string(SEPERATOR_DIFF_ARRAY) + records(list));
+    ASSERT_EQ(rows(0), 500u);
+    lists[1]->setVisible(false);
+    lists[2]->setVisible(false);
+    eng::ui::RecyclingListView* view = lists[0]->getList();
+    // 457 high over rows of 65: eight rows show at most, and a few spare.
+    EXPECT_LE(view->getCreatedRowCount(), 11u);
+    view->jumpToBottom();
+    harness.runFrames(1);
+    EXPECT_LE(view->getCreatedRowCount(), 11u) << "rows were reused, not made";
+    EXPECT_EQ(labelOf(0, 499, "his_change"), "+499");
+    EXPECT_EQ(labelOf(0, 499, "his_code"), "GD499");
+    tap(view->getRowWidget(499)->getChildByName(GMUserInfo_HisTab::kDetail));
+    GMDialogSystem* box = harness.findByType<GMDialogSystem>(screen);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getLbContent()->getString(), "detail 499");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/plugins/FakeFacebookPlugin.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "support/LocalServerHarness.h"
 #include "tools/localserver/AccountStore.h"
 
@@ -145,7 +146,7 @@ TEST_F(Profile, EachTabAsksOnceAndTheMissionTabShowsFourColumns)
 
     const std::string rows = fields({"GD1", "28/12", "Nạp thẻ", "Chi tiết dài", "50000", "1050000"});
     deliver(CMD_MONEY_HISTORY, std::string("0") + SEPERATOR_DIFF_ARRAY + rows);
-    EXPECT_EQ(panel->getHistory(0)->getList()->getItems().size(), 1u) << "the reply fills the first history";
+    EXPECT_EQ(panel->getHistory(0)->getList()->getRowCount(), 1u) << "the reply fills the first history";
 
     panel->setEventMissionTabData({{5, "Thắng 3 ván", 2, -1}, {4, "Ù", 3, 1}});
     ASSERT_EQ(panel->getMissionList()->getItems().size(), 2u);

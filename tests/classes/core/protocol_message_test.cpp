@@ -218,15 +218,22 @@ TEST(Envelope, TheServersOwnFormReadsLikeAnyOtherJsonAndNothingIsHandedOnBeforeT
          {"1" + E + "1" + M + "a\"b\\c/d", "x"}},
         {"{\"r\":[]}", true, {}},
         {"{\"r\":[{\"v\":\"\"}]}", true, {""}},
-        // Other escapes, blanks or members take the general reader, with the same results.
-        {"{\"r\":[{\"v\":\"a\\nb\"}]}", true, {"a\nb"}},
+        // Blanks of every kind between the parts, and after the end.
         {"{ \"r\" : [ {\"v\":\"a\"} ] }", true, {"a"}},
+        {"\t{\n\"r\"\r:\n[\t{ \"v\"\t:\n\"a" + E + "\\\"\" }\r,\n{\"v\": \"b\"}\t]\n}\r\n", true, {"a" + E + "\"", "b"}},
+        {"{\"r\": [ ]}", true, {}},
+        // Other escapes or members take the general reader, with the same results.
+        {"{\"r\":[{\"v\":\"a\\nb\"}]}", true, {"a\nb"}},
         {"{\"r\":[{\"v\":\"a\",\"w\":1}]}", true, {"a"}},
         // Broken after a good start: nothing at all is handed on.
         {"{\"r\":[{\"v\":\"a\"}]}x", false, {}},
         {"{\"r\":[{\"v\":\"a\"},", false, {}},
         {"{\"r\":[{\"v\":\"a\\", false, {}},
         {"{\"r\":[{\"v\":\"a\\q\"}]}", false, {}},
+        {"{\"r\": [{\"v\": \"a\"} ,", false, {}},
+        {"{\"r\": [{\"v\": \"a\"}] } }", false, {}},
+        // A separator is no blank outside a string.
+        {"{\"r\":" + M + "[]}", false, {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> texts;

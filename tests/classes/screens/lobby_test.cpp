@@ -12,6 +12,7 @@
 #include "Classes/screens/GMHeaderBarLayer.h"
 #include "Classes/screens/GMHukVang.h"
 #include "Classes/screens/GMItemTable.h"
+#include "engine/ui/RecyclingListView.h"
 #include "Classes/screens/GMLobbyScene.h"
 #include "Classes/tables/GMBaseGameScene.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -122,6 +123,11 @@ class LobbyScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The sheets the lobby draws from, so that its buttons have their own size and a tap
+        // lands on them whatever sheets an earlier test of the process left loaded.
+        for (const auto& [path, key] : {std::pair{kPathRes, kKeyRes}, std::pair{kPathSelectGame, kKeySelectGame},
+                                        std::pair{kPathLobby, kKeyLobby}, std::pair{kPathGameData, kKeyGameData}})
+            ASSERT_TRUE(testsupport::loadSheet(harness, path, key)) << path;
         ASSERT_TRUE(servers.start());
         ASSERT_TRUE(servers.connectBoth(harness));
         sent();  // whatever connecting sent
@@ -191,20 +197,73 @@ TEST_F(LobbyScreen, FullTablesHideWhenTheSwitchIsOffAndTilesPairIntoColumns)
 {
     enterLobby(5);
     reply(room({E({"1", "100"}), table(1, 4, 100, 11, 4), table(2, 1, 100, 12, 4), table(3, 2, 100, 13, 4)}));
-    ASSERT_EQ(lobby->getTiles().size(), 4u);
+    ASSERT_EQ(lobby->getTables().size(), 4u);
     lobby->setIsDisPlayFull(true);
     lobby->refreshDisplay();
-    EXPECT_EQ(lobby->getTableList()->getItems().size(), 2u);
+    EXPECT_EQ(lobby->getTableList()->getRowCount(), 2u);
     GMJsonMessage off(kKeyDisPlayTAbleFull);
     off.setSuccess(true);
     off.setDataReceiver("0");
     lobby->callGMEvent(kKeyDisPlayTAbleFull, off);
     // Three tiles left: two columns, the last with one tile at the upper place.
-    ASSERT_EQ(lobby->getTableList()->getItems().size(), 2u);
-    eng::Node* last = lobby->getTableList()->getItems().at(1);
-    ASSERT_EQ(last->getChildrenCount(), 1u);
-    EXPECT_FLOAT_EQ(last->getChildren().at(0)->getPosition().y, 450 * 0.75f);
+    ASSERT_EQ(lobby->getTableList()->getRowCount(), 2u);
+    std::vector<double> shown;
+    for (const GMItemTableData& t : lobby->getShownTables()) shown.push_back(t.tableId);
+    // By bet, then the smaller free share: 13 (2 of 4), 12 (1 of 4), the new-table entry; 11 is full.
+    ASSERT_EQ(shown, (std::vector<double>{13, 12, 0}));
+    GMItemTable* last = lobby->getTileOf(2);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_FLOAT_EQ(last->getPosition().y, 450 * 0.75f);
+    EXPECT_EQ(last->getTableData().tableId, shown[2]);
+    GMItemTable* below = lobby->getTileOf(3);
+    EXPECT_TRUE(!below || !below->isVisible()) << "no tile under the last one";
     EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(LobbyScreen, TwoThousandTablesBuildTheColumnsInViewAndScrollToTheLastInOrder)
+{
+    enterLobby(5);
+    GMCommon::getInstance()->mMe.mMoney1 = 1e9;
+    std::vector<std::string> items = {E({"1", "100"})};
+    // Bets rise with the table number, so the list's order is the numbers' order.
+    for (int t = 1; t <= 2000; ++t) items.push_back(table(t, 1 + t % 3, 100 + t, 5000 + t, 4));
+    std::string payload;
+    for (const std::string& i : items) payload += (payload.empty() ? "" : SEPERATOR_ARRAY) + i;
+    reply(payload);
+    harness.runFrames(1);
+    eng::ui::RecyclingListView* list = lobby->getTableList();
+    ASSERT_EQ(lobby->getShownTables().size(), 2001u);  // with the room's new-table entry
+    EXPECT_EQ(list->getRowCount(), 1001u);
+    // 1334 wide over columns of 350 at most: five columns in view, six when cut at both edges.
+    EXPECT_LE(list->getCreatedRowCount(), 8u);
+    // The room's new-table entry has the room's bet of 100, below every table's: it comes first.
+    ASSERT_TRUE(lobby->getTileOf(0) && lobby->getTileOf(1));
+    EXPECT_EQ(lobby->getTileOf(0)->getTableData().tableId, 0);
+    EXPECT_EQ(lobby->getTileOf(1)->getTableData().tableNumber, 1);
+
+    list->jumpToRight();
+    harness.runFrames(1);
+    EXPECT_LE(list->getCreatedRowCount(), 8u) << "the columns were reused";
+    const std::vector<GMItemTableData> shown = lobby->getShownTables();
+    const std::vector<size_t> columns = list->getBoundRows();
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(columns.back(), 1000u);
+    EXPECT_GE(columns.size(), 4u);
+    for (size_t i = 2 * columns.front(); i < shown.size(); ++i) {
+        GMItemTable* tile = lobby->getTileOf(i);
+        ASSERT_TRUE(tile) << i;
+        EXPECT_TRUE(tile->isVisible());
+        EXPECT_EQ(tile->getTableData().tableId, shown[i].tableId) << i;
+    }
+    // The last column holds table 2000 alone.
+    EXPECT_EQ(lobby->getTileOf(2000)->getTableData().tableNumber, 2000);
+    // A tap on a reused tile enters the table it shows now.
+    sent();
+    lobby->callBackEnterTable(lobby->getTileOf(1999));
+    harness.runFrames(2);
+    const std::vector<std::string> got = sent();
+    EXPECT_NE(std::find(got.begin(), got.end(), "121007 " + std::to_string(5000 + shown[1999].tableNumber)), got.end());
 }
 
 TEST_F(LobbyScreen, ThresholdsLetAnEqualBalancePass)
@@ -241,8 +300,8 @@ TEST_F(LobbyScreen, EnteringSendsTheRequestOfTheZone)
         GMCommon::getInstance()->mMe.mMoney1 = 1e9;
         reply(room({E({"3", "50"}), table(1, 2, 50, 77, 4)}));
         GMItemTable* chosen = nullptr;
-        for (GMItemTable* tile : lobby->getTiles())
-            if (tile->getTableData().playerCount == c.players) chosen = tile;
+        for (size_t i = 0; i < lobby->getShownTables().size(); ++i)
+            if (lobby->getShownTables()[i].playerCount == c.players) chosen = lobby->getTileOf(i);
         ASSERT_TRUE(chosen);
         lobby->callBackEnterTable(chosen);
         harness.runFrames(2);
@@ -266,7 +325,7 @@ TEST_F(LobbyScreen, WithoutATableSceneNothingIsSent)
     enterLobby(5);
     GMCommon::getInstance()->mMe.mMoney1 = 1e9;
     reply(room({E({"3", "50"}), table(1, 2, 50, 77, 4)}));
-    for (GMItemTable* tile : lobby->getTiles()) lobby->callBackEnterTable(tile);
+    for (size_t i = 0; i < lobby->getShownTables().size(); ++i) lobby->callBackEnterTable(lobby->getTileOf(i));
     lobby->doQuickPlay();
     lobby->doCreateTable();
     harness.runFrames(2);
@@ -511,18 +570,18 @@ TEST_F(LobbyScreen, TheLocalServersRoomsFillTheTilesAndTabs)
 
     enterLobby(5);
     GMSendData::getInstance()->enterZone(5, 0);
-    ASSERT_TRUE(harness.runUntil([&] { return !lobby->getTiles().empty(); }, 3.0));
-    EXPECT_EQ(lobby->getTiles().size(), tiles);
+    ASSERT_TRUE(harness.runUntil([&] { return !lobby->getTables().empty(); }, 3.0));
+    EXPECT_EQ(lobby->getTables().size(), tiles);
     EXPECT_EQ(lobby->getBets(true), bets);
-    for (GMItemTable* tile : lobby->getTiles())
-        if (tile->getTableData().tableId == zone.rooms[0].tables[0].id) {
-            EXPECT_EQ(tile->getTableData().bet, zone.rooms[0].bet) << "listed with bet 0";
+    for (const GMItemTableData& t : lobby->getTables())
+        if (t.tableId == zone.rooms[0].tables[0].id) {
+            EXPECT_EQ(t.bet, zone.rooms[0].bet) << "listed with bet 0";
         }
 
     lobby->cbBtnKeyReal(2);
     const size_t second = zone.rooms[1].tables.size() + 1;
-    ASSERT_TRUE(harness.runUntil([&] { return lobby->getTiles().size() == second; }, 3.0));
-    for (GMItemTable* tile : lobby->getTiles()) EXPECT_EQ(tile->getTableData().bet, bets[2]);
+    ASSERT_TRUE(harness.runUntil([&] { return lobby->getTables().size() == second; }, 3.0));
+    for (const GMItemTableData& t : lobby->getTables()) EXPECT_EQ(t.bet, bets[2]);
     EXPECT_EQ(lobby->getBets(true), bets) << "the tabs stay";
 }
 
