@@ -518,9 +518,9 @@ void GMMenuMiniLayer::ResponseprixeTaiXiu(const GMJsonMessage& message)
     fields.readInt();
     const bool money1 = fields.readBool();
     fields.readDouble();
+    const double balance = GMOwnMoney::nextOf(fields, money1);
     GMCommon* common = GMCommon::getInstance();
-    double& held = money1 ? common->mMe.mMoney1 : common->mMe.mMoney2;
-    held = GMOwnMoney::next(fields, held);
+    (money1 ? common->mMe.mMoney1 : common->mMe.mMoney2) = balance;
     common->notificationUpdateMoney(common->mMe.mMoney1, common->mMe.mMoney2);
 }
 

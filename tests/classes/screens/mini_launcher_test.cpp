@@ -410,6 +410,9 @@ TEST_F(Launcher, TaiXiuPrizeUpdatesTheBalanceWhileItsWindowIsClosed)
     screen->callGMEvent(CMD_TAIXIU_PRIZE, message(CMD_TAIXIU_PRIZE, true, fields({"1", "0", "5", "950"})));
     EXPECT_EQ(common->mMe.mMoney1, 100);
     EXPECT_EQ(common->mMe.mMoney2, 950);
+    // A prize without a usable balance keeps the one held.
+    screen->callGMEvent(CMD_TAIXIU_PRIZE, message(CMD_TAIXIU_PRIZE, true, fields({"1", "0", "5"})));
+    EXPECT_EQ(common->mMe.mMoney2, 950);
 
     loggedIn();
     launcher->cbTaiXiu();
