@@ -21,6 +21,8 @@ class Sprite;
 namespace ui {
 class ImageView;
 class ListView;
+class RecyclingListView;
+class ScrollView;
 class Widget;
 }  // namespace ui
 }  // namespace eng
@@ -42,6 +44,9 @@ public:
         bool leftAligned = false;  // titles and cells at the column's left edge + 10, else centred
         eng::Vec2 closeAt;
         float titleY = 680.45f;
+        // Non-zero: every row has this height, so the lists are recycling ones that build widgets
+        // only for the rows in view (listOf is null, recyclingListOf holds them).
+        float rowExtent = 0;
         std::string title;
     };
     // The frames of the shared popups.
@@ -58,6 +63,9 @@ public:
 
     // The list of a currency (true: money 1).
     eng::ui::ListView* listOf(bool money1) const { return money1 ? mListMoney1 : mListMoney2; }
+    eng::ui::RecyclingListView* recyclingListOf(bool money1) const { return money1 ? mRecyclingMoney1 : mRecyclingMoney2; }
+    // Whichever of the two a currency's list is.
+    eng::ui::ScrollView* viewOf(bool money1) const;
     GMButtonFrame* tabOf(bool money1) const { return money1 ? mTabMoney1 : mTabMoney2; }
     eng::Sprite* tabIconOf(bool money1) const { return money1 ? mIconMoney1 : mIconMoney2; }
     // Brings a currency's tab to the front, as its tap does.
@@ -96,6 +104,8 @@ protected:
 
     eng::ui::ListView* mListMoney2 = nullptr;
     eng::ui::ListView* mListMoney1 = nullptr;
+    eng::ui::RecyclingListView* mRecyclingMoney2 = nullptr;
+    eng::ui::RecyclingListView* mRecyclingMoney1 = nullptr;
 
 private:
     Layout mLayout;

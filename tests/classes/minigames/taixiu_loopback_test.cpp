@@ -19,6 +19,7 @@
 #include "Classes/minigames/TaiXiuPopupRank.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -163,7 +164,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->openPopupOfButton(3);
     auto* rank = dynamic_cast<TaiXiuPopupRank*>(screen->getChildByName(TaiXiuPopupRank::kName));
     ASSERT_NE(rank, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return rank->listOf(false)->getItems().size() == 10; }));
+    ASSERT_TRUE(harness.runUntil([&] { return rank->recyclingListOf(false)->getRowCount() == 10; }));
     rank->Close();
     history->Close();
     auto popups = h.server().miniGames().settings();
