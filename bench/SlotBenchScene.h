@@ -12,6 +12,7 @@
 #include "Classes/slots/GMSlot.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/testing/TestHarness.h"
 
 #include <initializer_list>
@@ -50,13 +51,18 @@ inline GMSlot* enterSlot63(eng::TestHarness& harness,
 }
 
 // One headless software draw at 1334 x 750 per iteration, timed, of `root` after a frame that
-// `step` prepares (not timed); `whole`: nothing is kept from the frame before.
+// `step` prepares (not timed); `whole`: nothing is kept from the frame before. `baseline`: drawn
+// as before the frames were made cheaper, four pixels at a time and every picture drawn even when
+// a later opaque one hides it (each picture's clear and opaque runs are still used).
 template <class Step>
-void timeDraws(benchmark::State& state, eng::TestHarness& harness, eng::Node* root, bool whole, Step step)
+void timeDraws(benchmark::State& state, eng::TestHarness& harness, eng::Node* root, bool whole, Step step,
+               bool baseline = false)
 {
     auto renderer = eng::SdlRenderer::createHeadless(1334, 750);
     renderer->setDesignSize(eng::Size(1334, 750));
     renderer->device().setReuseFrames(!whole);
+    renderer->device().setLeaveOutHidden(!baseline);
+    eng::SoftwareRasterizer::setEightPixelGroups(!baseline);
     for (auto _ : state) {
         state.PauseTiming();
         step();
@@ -66,6 +72,8 @@ void timeDraws(benchmark::State& state, eng::TestHarness& harness, eng::Node* ro
     }
     state.counters["draw_calls"] = renderer->drawCallsLastFrame();
     state.counters["reused"] = renderer->device().reusedBatchesLastFrame();
+    state.counters["hidden"] = renderer->device().hiddenTrianglesLastFrame();
+    eng::SoftwareRasterizer::setEightPixelGroups(true);
 }
 
 }  // namespace slotbench

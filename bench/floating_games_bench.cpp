@@ -99,20 +99,23 @@ void BM_FloatingGamesUpdate(benchmark::State& state)
     eng::AutoreleasePool::getInstance().clear();
 }
 
-void runDraw(benchmark::State& state, bool whole)
+void runDraw(benchmark::State& state, bool whole, bool baseline = false)
 {
     auto bench = std::make_unique<Bench>();
     Bench* b = bench.get();
-    slotbench::timeDraws(state, b->harness, b->slot, whole, [b] { b->spinAll(); });
+    slotbench::timeDraws(state, b->harness, b->slot, whole, [b] { b->spinAll(); }, baseline);
     bench.reset();
     eng::AutoreleasePool::getInstance().clear();
 }
 
 void BM_FloatingGamesDraw(benchmark::State& state) { runDraw(state, false); }
 void BM_FloatingGamesDrawWhole(benchmark::State& state) { runDraw(state, true); }
+// Drawn whole (goal: under 8 ms), beside the same drawn as before (see slotbench::timeDraws).
+void BM_FloatingGamesDrawWholeBaseline(benchmark::State& state) { runDraw(state, true, true); }
 BENCHMARK(BM_FloatingGamesUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloatingGamesDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloatingGamesDrawWhole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloatingGamesDrawWholeBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -71,11 +71,12 @@ void runUpdate(benchmark::State& state, bool pickGame)
     eng::AutoreleasePool::getInstance().clear();
 }
 
-void runDraw(benchmark::State& state, bool pickGame, bool whole)
+void runDraw(benchmark::State& state, bool pickGame, bool whole, bool baseline = false)
 {
     auto bench = std::make_unique<Bench>(pickGame);
     Bench* b = bench.get();
-    slotbench::timeDraws(state, b->harness, b->slot, whole, [b, pickGame] { pickGame ? b->pickGame() : b->superWin(); });
+    slotbench::timeDraws(
+        state, b->harness, b->slot, whole, [b, pickGame] { pickGame ? b->pickGame() : b->superWin(); }, baseline);
     bench.reset();
     eng::AutoreleasePool::getInstance().clear();
 }
@@ -86,12 +87,15 @@ void BM_SuperWinDrawWhole(benchmark::State& state) { runDraw(state, false, true)
 void BM_PickGameUpdate(benchmark::State& state) { runUpdate(state, true); }
 void BM_PickGameDraw(benchmark::State& state) { runDraw(state, true, false); }
 void BM_PickGameDrawWhole(benchmark::State& state) { runDraw(state, true, true); }
+// The pick game's first frame drawn whole (goal: under 8 ms), beside the same drawn as before.
+void BM_PickGameDrawWholeBaseline(benchmark::State& state) { runDraw(state, true, true, true); }
 BENCHMARK(BM_SuperWinUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SuperWinDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SuperWinDrawWhole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PickGameUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PickGameDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PickGameDrawWhole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PickGameDrawWholeBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "Classes/core/GMImageManager.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestHarness.h"
@@ -109,13 +110,21 @@ void BM_XocDiaFrameWhileChipsMoveDrawn(benchmark::State& state)
         state.SkipWithError("no headless renderer");
         return;
     }
-    renderer->device().setReuseFrames(state.range(0) == 0);  // 1: every frame drawn whole
+    // 1: every frame drawn whole (goal: under 8 ms); 2: the same drawn as before the frames were
+    // made cheaper, four pixels at a time and every picture drawn even where a later opaque one
+    // hides it.
+    const bool baseline = state.range(0) == 2;
+    renderer->device().setReuseFrames(state.range(0) == 0);
+    renderer->device().setLeaveOutHidden(!baseline);
+    eng::SoftwareRasterizer::setEightPixelGroups(!baseline);
     eng::Director::getInstance()->setRenderer(renderer.get());
     framesWhileChipsMove(state, table);
     eng::Director::getInstance()->setRenderer(nullptr);
+    eng::SoftwareRasterizer::setEightPixelGroups(true);
     state.counters["reused"] = renderer->device().reusedBatchesLastFrame();
+    state.counters["hidden"] = renderer->device().hiddenTrianglesLastFrame();
 }
-BENCHMARK(BM_XocDiaFrameWhileChipsMoveDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_XocDiaFrameWhileChipsMoveDrawn)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_XocDiaRoadRedrawn(benchmark::State& state)
 {

@@ -150,6 +150,7 @@ void RenderDevice::beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     mBatchTexture = nullptr;
     mDrawCalls = 0;
     mReused = 0;
+    mHidden = 0;
     mClipped = false;
     int w = 0, h = 0;
     frameSize(w, h);
@@ -164,16 +165,13 @@ void RenderDevice::beginFrame(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     const bool comparable = mLastFrame.width == mFrame.width && mLastFrame.height == mFrame.height &&
                             mLastFrame.clearColour == mFrame.clearColour;
     if (!comparable || mKeptBatches > mLastFrame.batches.size()) mKeptBatches = 0;
+    mInFrame = true;
     mRecording = mReuseFrames;
     if (!mRecording) {
         mKeptBatches = 0;
         mLastFrame.clear();
-        soft.rasterizer.clear(mFrame.clearColour);
-        return;
     }
-    mReuse = !comparable ? Reuse::None : mKeptBatches > 0 ? Reuse::Matching : Reuse::Tracking;
-    // Matching: the kept picture (or, at a difference, the clear colour) comes first when known.
-    if (mReuse != Reuse::Matching) soft.rasterizer.clear(mFrame.clearColour);
+    mReuse = !mRecording || !comparable ? Reuse::None : mKeptBatches > 0 ? Reuse::Matching : Reuse::Tracking;
 }
 
 void RenderDevice::drawTriangles(const TextureRef& texture, BlendMode blend, const DeviceVertex* vertices,
@@ -208,7 +206,7 @@ void RenderDevice::flush()
     if (mIndices.empty()) return;
     ++mDrawCalls;
     Software& soft = *mSoftware;
-    if (!mRecording || soft.drawingOffscreen) {
+    if (!mInFrame || soft.drawingOffscreen) {
         soft.rasterizer.setClip(mClipped ? &mClip : nullptr);
         soft.rasterizer.drawTriangles(mBatchTexture.get(), mBatchBlend, mVertices.data(), int(mVertices.size()),
                                       mIndices.data(), int(mIndices.size()));
@@ -217,6 +215,7 @@ void RenderDevice::flush()
         mBatchTexture.reset();
         return;
     }
+    // A frame's batches are drawn when it ends, once it is known what later pictures cover.
     Batch batch;
     batch.texture = std::move(mBatchTexture);
     batch.blend = mBatchBlend;
@@ -232,62 +231,105 @@ void RenderDevice::flush()
     mVertices.clear();
     mIndices.clear();
     mBatchTexture.reset();
-
-    const size_t i = mFrame.batches.size() - 1;
-    const bool same = mReuse != Reuse::None && sameAsLastFrame(i);
-    switch (mReuse) {
-    case Reuse::Matching:
-        if (same) {
-            if (i + 1 == mKeptBatches) {
-                std::copy(mKept.begin(), mKept.end(), soft.frame.begin());
-                mReused = int(mKeptBatches);
-                mReuse = Reuse::Tracking;
-            }
-            return;
-        }
-        // Different before the kept picture: draw what was held back, and keep that instead.
-        drawHeldBack(i);
-        mReuse = Reuse::None;
-        break;
-    case Reuse::Tracking:
-        if (same) break;
-        if (worthKeeping(i)) keepPicture(i);
-        mReuse = Reuse::None;
-        break;
-    case Reuse::None: break;
-    }
-    drawRecorded(i, i + 1);
 }
 
 void RenderDevice::finishFrame()
 {
     flush();
-    if (!mRecording) return;
-    mRecording = false;
+    if (!mInFrame) return;
+    mInFrame = false;
+    Software& soft = *mSoftware;
     const size_t count = mFrame.batches.size();
-    if (mReuse == Reuse::Matching) {
-        // The frame ended as the last one did, before the batches the kept picture stands for.
-        drawHeldBack(count);
-    } else if (mReuse == Reuse::Tracking && worthKeeping(count)) {
-        // The same as the last frame all through: the next one like it costs a copy.
-        keepPicture(count);
+    // How far this frame runs as the last one did.
+    size_t same = 0;
+    if (mReuse != Reuse::None)
+        while (same < count && sameAsLastFrame(same)) ++same;
+    // Drawn onto the frame even when the frame ends while an off-screen picture is being drawn.
+    if (soft.drawingOffscreen) soft.rasterizer.setTarget(soft.frame.data(), soft.width, soft.height);
+    // The last stretch, onto the clear colour when nothing was drawn before it.
+    auto drawTheRest = [&](size_t from, bool onClear) {
+        if (drawRecorded(from, count, onClear)) soft.rasterizer.clear(mFrame.clearColour);
+    };
+    switch (mReuse) {
+    case Reuse::Matching:
+        if (same >= mKeptBatches) {
+            // The kept picture stands for the first batches; whatever follows is drawn on it, and
+            // the picture after the common part is kept when that is worth it.
+            std::copy(mKept.begin(), mKept.end(), soft.frame.begin());
+            mReused = int(mKeptBatches);
+            drawRecorded(mKeptBatches, same, false);
+            if (worthKeeping(same)) keepPicture(same);
+            drawTheRest(same, false);
+        } else {
+            // Different before the kept picture: drawn whole, and the common part kept instead.
+            mKeptBatches = 0;
+            const bool clearOwed = drawRecorded(0, same, true);
+            if (worthKeeping(same)) keepPicture(same);
+            drawTheRest(same, clearOwed);
+        }
+        break;
+    case Reuse::Tracking: {
+        const bool clearOwed = drawRecorded(0, same, true);
+        if (worthKeeping(same)) keepPicture(same);
+        drawTheRest(same, clearOwed);
+        break;
     }
+    case Reuse::None: drawTheRest(0, true); break;
+    }
+    if (soft.drawingOffscreen) soft.rasterizer.setTarget(soft.offscreen.data(), mOffscreenW, mOffscreenH);
     mReuse = Reuse::None;
+    mRecording = false;
     mReusedLastFrame = mReused;
     mDrawCallsLastFrame = mDrawCalls;
+    mHiddenLastFrame = mHidden;
 }
 
-void RenderDevice::drawRecorded(size_t from, size_t to)
+bool RenderDevice::drawRecorded(size_t from, size_t to, bool onClear)
 {
+    if (from >= to) return onClear;
     SoftwareRasterizer& raster = mSoftware->rasterizer;
+    // What a later opaque rectangle of the same stretch hides is not drawn. Only within the
+    // stretch: the picture kept between two stretches must show what was drawn up to there.
+    mCoverBatches.clear();
+    for (size_t i = from; i < to && mLeaveOutHidden; ++i) {
+        const Batch& b = mFrame.batches[i];
+        mCoverBatches.push_back(OpaqueCovers::Batch{b.texture, b.blend, b.clipped ? &b.clip : nullptr,
+                                                    mFrame.vertices.data() + b.firstVertex, b.vertexCount,
+                                                    mFrame.indices.data() + b.firstIndex, b.indexCount});
+    }
+    mCovers.find(mCoverBatches, mSoftware->width, mSoftware->height);
+    if (onClear && !mCovers.fillsTarget()) raster.clear(mFrame.clearColour);
     for (size_t i = from; i < to; ++i) {
         Batch& b = mFrame.batches[i];
-        raster.setClip(b.clipped ? &b.clip : nullptr);
+        int indexCount = 0;
+        const int* indices = mFrame.indices.data() + b.firstIndex;
+        if (mLeaveOutHidden) indices = mCovers.visibleIndices(mCoverBatches, i - from, mVisibleIndices, indexCount);
+        else indexCount = b.indexCount;
+        mHidden += (b.indexCount - indexCount) / 3;
+        const DeviceRect* clip = b.clipped ? &b.clip : nullptr;
+        raster.setClip(clip);
         const int64_t before = raster.pixelsCovered();
-        raster.drawTriangles(b.texture.get(), b.blend, mFrame.vertices.data() + b.firstVertex, b.vertexCount,
-                             mFrame.indices.data() + b.firstIndex, b.indexCount);
+        const DeviceVertex* vertices = mFrame.vertices.data() + b.firstVertex;
+        // A large triangle much of which a later cover hides is drawn around that cover only, in
+        // its turn among the batch's triangles.
+        int drawnTo = 0;
+        DeviceRect parts[4];
+        for (int k = 0; mLeaveOutHidden && k + 3 <= indexCount; k += 3) {
+            const int count = mCovers.visibleParts(mCoverBatches, i - from, indices + k, parts);
+            if (count == 0) continue;
+            if (k > drawnTo) raster.drawTriangles(b.texture.get(), b.blend, vertices, b.vertexCount, indices + drawnTo, k - drawnTo);
+            for (int p = 0; p < count; ++p) {
+                raster.setClip(&parts[p]);
+                raster.drawTriangles(b.texture.get(), b.blend, vertices, b.vertexCount, indices + k, 3);
+            }
+            raster.setClip(clip);
+            drawnTo = k + 3;
+        }
+        if (indexCount > drawnTo)
+            raster.drawTriangles(b.texture.get(), b.blend, vertices, b.vertexCount, indices + drawnTo, indexCount - drawnTo);
         b.pixels = raster.pixelsCovered() - before;
     }
+    return false;
 }
 
 bool RenderDevice::sameAsLastFrame(size_t i) const
@@ -306,14 +348,6 @@ bool RenderDevice::sameAsLastFrame(size_t i) const
                        size_t(a.vertexCount) * sizeof(DeviceVertex)) == 0 &&
            std::memcmp(mFrame.indices.data() + a.firstIndex, mLastFrame.indices.data() + b.firstIndex,
                        size_t(a.indexCount) * sizeof(int)) == 0;
-}
-
-void RenderDevice::drawHeldBack(size_t count)
-{
-    mSoftware->rasterizer.clear(mFrame.clearColour);
-    drawRecorded(0, count);
-    mKeptBatches = 0;
-    if (worthKeeping(count)) keepPicture(count);
 }
 
 bool RenderDevice::worthKeeping(size_t batches) const

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/BlendMode.h"
+#include "engine/render/OpaqueCovers.h"
 #include "engine/render/TexturePixels.h"
 
 struct SDL_Window;
@@ -88,6 +89,10 @@ public:
     int drawCallsLastFrame() const { return mDrawCallsLastFrame; }
     // How many of them were not drawn again because the frame began as the one before did.
     int reusedBatchesLastFrame() const { return mReusedLastFrame; }
+    // How many triangles the last frame left out because a later opaque rectangle hid them whole.
+    int hiddenTrianglesLastFrame() const { return mHiddenLastFrame; }
+    // On by default; off, hidden triangles are drawn too (benchmarks of what that spares).
+    void setLeaveOutHidden(bool on) { mLeaveOutHidden = on; }
     // On by default; off, every frame is drawn whole (benchmarks of the drawing itself).
     void setReuseFrames(bool on) { mReuseFrames = on; }
 
@@ -121,10 +126,10 @@ private:
     };
 
     RenderDevice();
-    void drawRecorded(size_t from, size_t to);
+    // Draws recorded batches, `onClear`: onto the clear colour. True when there were none and the
+    // clear is still owed.
+    bool drawRecorded(size_t from, size_t to, bool onClear);
     bool sameAsLastFrame(size_t batch) const;
-    // Draws the first `count` batches, held back until now, onto the clear colour.
-    void drawHeldBack(size_t count);
     bool worthKeeping(size_t batches) const;
     void keepPicture(size_t batches);
     int64_t pixelsDrawn(size_t from, size_t to) const;
@@ -151,11 +156,18 @@ private:
     // another at the same address): the same batches onto the same picture draw the same pixels.
     FrameRecord mFrame, mLastFrame;
     bool mReuseFrames = true;
-    bool mRecording = false;  // between beginFrame and the frame's end
+    bool mInFrame = false;    // between beginFrame and the frame's end: batches wait to be drawn
+    bool mRecording = false;  // the same, compared with the last frame
     Reuse mReuse = Reuse::None;
     std::vector<uint32_t> mKept;
     size_t mKeptBatches = 0;  // what mKept shows: the picture after this many batches; 0 = none
     int mReused = 0, mReusedLastFrame = 0;
+    int mHidden = 0, mHiddenLastFrame = 0;
+    bool mLeaveOutHidden = true;
+
+    OpaqueCovers mCovers;
+    std::vector<OpaqueCovers::Batch> mCoverBatches;
+    std::vector<int> mVisibleIndices;
 
     int mOffscreenW = 0, mOffscreenH = 0;
     int mFrameLimitW = 0, mFrameLimitH = 0;  // window only

@@ -94,25 +94,17 @@ inline uint32_t modulate(uint32_t texel, uint32_t r, uint32_t g, uint32_t b, uin
            (mul8((texel >> 8) & 0xFFu, g) << 8) | mul8(texel & 0xFFu, b);
 }
 
-// Four pixels as bytes, and as 16-bit lanes for arithmetic (GCC and Clang vector extensions: SSE2
-// on x86-64, NEON on ARM).
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
-using Bytes8 = uint8_t __attribute__((vector_size(8)));
-using Lanes8 = uint16_t __attribute__((vector_size(16)));
 
-inline Lanes8 lowHalf(Bytes16 v)
+enum class Mix : uint8_t
 {
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Lanes8);
-}
-inline Lanes8 highHalf(Bytes16 v)
-{
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Lanes8);
-}
-inline Bytes16 join(Lanes8 low, Lanes8 high)
-{
-    const Bytes8 a = __builtin_convertvector(low, Bytes8), b = __builtin_convertvector(high, Bytes8);
-    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-}
+    Copy,      // opaque picture, no tint: texels as they are
+    Tint,      // opaque picture, opaque tint: texels scaled
+    Fade,      // opaque picture at a constant opacity below 255 (normal blend)
+    Blend,     // anything else: per-pixel alpha, additive blending
+};
+
+// Two pixels' bytes as 16-bit lanes (GCC and Clang vector extensions).
+using Lanes8 = uint16_t __attribute__((vector_size(16)));
 
 // Everything a span needs, already at the span's first pixel.
 struct Span
@@ -129,187 +121,7 @@ struct Span
     Lanes8 factors;
 };
 
-// Tinted texels from `src` onto `dst`, four pixels at a time in 16-bit vector lanes. kFade: an
-// opaque picture at a constant opacity, blended the way SDL blends it: every byte, alpha bytes
-// included (their source is 255), becomes tinted * alpha + dst * (1 - alpha).
-template <bool kFade>
-void tintOnto(uint32_t* dst, const uint32_t* src, int count, const Span& s)
-{
-    const Lanes8 a = Lanes8{} + uint16_t(s.ma), ia = Lanes8{} + uint16_t(255 - s.ma);
-    auto group = [&](Bytes16 texels, Bytes16 under) {
-        Lanes8 low = (lowHalf(texels) * s.factors) >> 8, high = (highHalf(texels) * s.factors) >> 8;
-        if constexpr (kFade) {
-            low = low * a + lowHalf(under) * ia + 128;
-            high = high * a + highHalf(under) * ia + 128;
-            low = (low + (low >> 8)) >> 8;
-            high = (high + (high >> 8)) >> 8;
-        }
-        return join(low, high);
-    };
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Bytes16 texels, under{};
-        std::memcpy(&texels, src + i, 16);
-        if constexpr (kFade) std::memcpy(&under, dst + i, 16);
-        const Bytes16 out = group(texels, under);
-        std::memcpy(dst + i, &out, 16);
-    }
-    if (i < count) {
-        const size_t rest = size_t(count - i) * 4;
-        Bytes16 texels{}, under{};
-        std::memcpy(&texels, src + i, rest);
-        if constexpr (kFade) std::memcpy(&under, dst + i, rest);
-        const Bytes16 out = group(texels, under);
-        std::memcpy(dst + i, &out, rest);
-    }
-}
-
-// Lanes 0-7 hold the bytes of two pixels in memory order (0xAARRGGBB little-endian: b, g, r, a).
-constexpr Lanes8 kAlphaLanes = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
-
-// c / 255 with rounding in every lane, exact for c up to 255 * 255 (the same as div255Lanes).
-inline Lanes8 div255(Lanes8 c)
-{
-    c += 128;
-    return (c + (c >> 8)) >> 8;
-}
-
-// Two tinted source pixels `src` (straight alpha) onto two target pixels, by the formulas of
-// blendNormal and blendAdd above, lane for lane, so that every pixel comes out as the one-pixel
-// path would draw it.
-template <BlendMode kBlend>
-inline Lanes8 blendLanes(Lanes8 src, Lanes8 dst)
-{
-    const Lanes8 a = __builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7);
-    if constexpr (kBlend == BlendMode::Normal) {
-        return div255((src | kAlphaLanes) * a + dst * (255 - a));
-    } else {
-        const Lanes8 sum = dst + div255(src * a);
-        const Lanes8 rgb = sum > 255 ? 255 : sum;  // saturated
-        return (rgb & ~kAlphaLanes) | (dst & kAlphaLanes);
-    }
-}
-
-// Four texels with any alpha from `in`, tinted by the span's colour (its factors), blended onto
-// the four pixels at `out`. A group with nothing visible is skipped and an opaque one stored.
-template <BlendMode kBlend, bool kUntinted>
-inline void blendGroup(uint32_t* out, const uint32_t* in, const Span& s)
-{
-    // The alpha bytes tested as two 64-bit words, straight from memory.
-    constexpr uint64_t kAlphas = 0xFF000000FF000000u;
-    uint64_t first, second;
-    std::memcpy(&first, in, 8);
-    std::memcpy(&second, in + 2, 8);
-    if (((first | second) & kAlphas) == 0) return;  // the tinted alpha is 0 too: nothing changes
-    Bytes16 texels;
-    std::memcpy(&texels, in, 16);
-    if (kBlend == BlendMode::Normal && kUntinted && (first & second & kAlphas) == kAlphas) {
-        std::memcpy(out, in, 16);  // opaque and untinted: the texels as they are
-        return;
-    }
-    Lanes8 low = lowHalf(texels), high = highHalf(texels);
-    if constexpr (!kUntinted) low = (low * s.factors) >> 8, high = (high * s.factors) >> 8;
-    Bytes16 result;
-    if (kBlend == BlendMode::Normal && s.ma == 255 && (first & second & kAlphas) == kAlphas) {
-        result = join(low, high);
-    } else {
-        Bytes16 under;
-        std::memcpy(&under, out, 16);
-        result = join(blendLanes<kBlend>(low, lowHalf(under)), blendLanes<kBlend>(high, highHalf(under)));
-    }
-    std::memcpy(out, &result, 16);
-}
-
-// `count` texels from `src` (kOneColour: the same four texels again and again) onto `dst`.
-// kUntinted: the span's colour is opaque white (its factors are all 256), texels go in as they are.
-template <BlendMode kBlend, bool kOneColour = false, bool kUntinted = false>
-void blendOnto(uint32_t* dst, const uint32_t* src, int count, const Span& s)
-{
-    int i = 0;
-    for (; i + 4 <= count; i += 4) blendGroup<kBlend, kUntinted>(dst + i, kOneColour ? src : src + i, s);
-    if (i < count) {
-        // The last few through a group of four whose missing texels are clear.
-        const size_t rest = size_t(count - i) * 4;
-        uint32_t in[4] = {0, 0, 0, 0}, out[4] = {0, 0, 0, 0};
-        std::memcpy(in, kOneColour ? src : src + i, rest);
-        std::memcpy(out, dst + i, rest);
-        blendGroup<kBlend, kUntinted>(out, in, s);
-        std::memcpy(dst + i, out, rest);
-    }
-}
-
-enum class Mix : uint8_t
-{
-    Copy,      // opaque picture, no tint: texels as they are
-    Tint,      // opaque picture, opaque tint: texels scaled
-    Fade,      // opaque picture at a constant opacity below 255 (normal blend)
-    Blend,     // anything else: per-pixel alpha, additive blending
-};
-
-// Texels along a span into `out`, stepping u and v.
-template <bool kAxis, bool kClamp>
-void gather(uint32_t* out, int count, const SoftwareRasterizer::Texture& t, int64_t& u, int64_t& v, int64_t du,
-            int64_t dv)
-{
-    const int64_t maxX = t.width - 1, maxY = t.height - 1;
-    const uint32_t* texels = t.pixels.data();
-    if constexpr (kAxis) {
-        int64_t ty = v >> 16;
-        if constexpr (kClamp) ty = std::clamp<int64_t>(ty, 0, maxY);
-        texels += ty * t.width;
-    }
-    for (int i = 0; i < count; ++i, u += du, v += dv) {
-        int64_t tx = u >> 16;
-        if constexpr (kClamp) tx = std::clamp<int64_t>(tx, 0, maxX);
-        if constexpr (kAxis) {
-            out[i] = texels[tx];
-        } else {
-            int64_t ty = v >> 16;
-            if constexpr (kClamp) ty = std::clamp<int64_t>(ty, 0, maxY);
-            out[i] = texels[ty * t.width + tx];
-        }
-    }
-}
-
-// A textured span with one colour for the whole primitive: the sprite case, kept tight.
-// kAxis: the texture row does not change along the span. kClamp: the span reaches past the
-// texture's border (by rounding at the primitive's edge).
-template <bool kAxis, bool kClamp, Mix kMix, BlendMode kBlend>
-void texturedSpan(const Span& s)
-{
-    auto mix = [&s](uint32_t* out, const uint32_t* texels, int n) {
-        if constexpr (kMix == Mix::Tint || kMix == Mix::Fade) {
-            tintOnto<kMix == Mix::Fade>(out, texels, n, s);
-        } else {
-            if (s.mr == 255 && s.mg == 255 && s.mb == 255 && s.ma == 255) {
-                blendOnto<kBlend, false, true>(out, texels, n, s);
-            } else {
-                blendOnto<kBlend>(out, texels, n, s);
-            }
-        }
-    };
-    if constexpr (kAxis && !kClamp && kMix != Mix::Copy) {
-        // One texel a pixel along one row (a picture drawn at its own size): straight from the row.
-        if (s.du == 65536) {
-            const SoftwareRasterizer::Texture& t = *s.texture;
-            mix(s.dst, t.pixels.data() + (s.v >> 16) * t.width + (s.u >> 16), s.count);
-            return;
-        }
-    }
-    constexpr int kChunk = 128;
-    uint32_t buffer[kChunk];
-    int64_t u = s.u, v = s.v;
-    for (int done = 0; done < s.count; done += kChunk) {
-        const int n = std::min(kChunk, s.count - done);
-        uint32_t* out = s.dst + done;
-        if constexpr (kMix == Mix::Copy) {
-            gather<kAxis, kClamp>(out, n, *s.texture, u, v, s.du, s.dv);
-        } else {
-            gather<kAxis, kClamp>(buffer, n, *s.texture, u, v, s.du, s.dv);
-            mix(out, buffer, n);
-        }
-    }
-}
+using SpanFn = void (*)(const Span&);
 
 // Colours that change across the primitive (gradients, per-corner fades), textured or not.
 template <BlendMode kBlend>
@@ -330,32 +142,134 @@ void varyingSpan(const Span& s)
     }
 }
 
-template <BlendMode kBlend>
-void solidSpan(const Span& s)
+
+// The span fillers for one group width (see SpanKernels.inl).
+struct Kernels
 {
-    const uint32_t colour = (s.ma << 24) | (s.mr << 16) | (s.mg << 8) | s.mb;
-    if (kBlend == BlendMode::Normal && s.ma == 255) {
-        std::fill_n(s.dst, s.count, colour);
-        return;
-    }
-    // Four pixels at a time, as a picture of the colour tinted by nothing would be.
-    const uint32_t four[4] = {colour, colour, colour, colour};
-    blendOnto<kBlend, true, true>(s.dst, four, s.count, s);
+    SpanFn (*textured)(bool axis, bool clamp, Mix mix, BlendMode blend);
+    SpanFn (*solid)(BlendMode blend);
+};
+
+namespace four {
+
+// Four pixels as bytes, and two of them as 16-bit lanes: SSE2 on x86-64, NEON on ARM.
+using Bytes = uint8_t __attribute__((vector_size(16)));
+using Half = uint8_t __attribute__((vector_size(8)));
+using Lanes = Lanes8;
+constexpr int kGroup = 4;
+
+inline Lanes lowHalf(Bytes v)
+{
+    return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Lanes);
+}
+inline Lanes highHalf(Bytes v)
+{
+    return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Lanes);
+}
+inline Bytes join(Lanes low, Lanes high)
+{
+    const Half a = __builtin_convertvector(low, Half), b = __builtin_convertvector(high, Half);
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+// Lanes 0-7 hold the bytes of two pixels in memory order (0xAARRGGBB little-endian: b, g, r, a).
+constexpr Lanes kAlphaLanes = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+inline Lanes alphaOf(Lanes v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+inline Lanes factorsOf(const Span& s) { return s.factors; }
+// The alpha bytes of four pixels tested as two 64-bit words, straight from memory.
+inline void alphas(const uint32_t* in, bool& visible, bool& opaque)
+{
+    constexpr uint64_t kAlphas = 0xFF000000FF000000u;
+    uint64_t first, second;
+    std::memcpy(&first, in, 8);
+    std::memcpy(&second, in + 2, 8);
+    visible = ((first | second) & kAlphas) != 0;
+    opaque = (first & second & kAlphas) == kAlphas;
 }
 
-using SpanFn = void (*)(const Span&);
+#include "engine/render/SpanKernels.inl"
 
-template <bool kAxis, bool kClamp>
-SpanFn pickTextured(Mix mix, BlendMode blend)
+constexpr Kernels kKernels{texturedKernel, solidKernel};
+
+}  // namespace four
+
+#if defined(__x86_64__)
+// Eight pixels at a time in 256-bit vectors, compiled for AVX2 and only called where the
+// processor reports it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace eight {
+
+using Bytes = uint8_t __attribute__((vector_size(32)));
+using Quarter = uint8_t __attribute__((vector_size(16)));
+using Lanes = uint16_t __attribute__((vector_size(32)));  // four pixels
+constexpr int kGroup = 8;
+
+inline Lanes lowHalf(Bytes v)
 {
-    switch (mix) {
-    case Mix::Copy: return texturedSpan<kAxis, kClamp, Mix::Copy, BlendMode::Normal>;
-    case Mix::Tint: return texturedSpan<kAxis, kClamp, Mix::Tint, BlendMode::Normal>;
-    case Mix::Fade: return texturedSpan<kAxis, kClamp, Mix::Fade, BlendMode::Normal>;
-    case Mix::Blend: break;
-    }
-    return blend == BlendMode::Additive ? texturedSpan<kAxis, kClamp, Mix::Blend, BlendMode::Additive>
-                                        : texturedSpan<kAxis, kClamp, Mix::Blend, BlendMode::Normal>;
+    return __builtin_convertvector(
+        __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), Lanes);
+}
+inline Lanes highHalf(Bytes v)
+{
+    return __builtin_convertvector(
+        __builtin_shufflevector(v, v, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31), Lanes);
+}
+inline Bytes join(Lanes low, Lanes high)
+{
+    const Quarter a = __builtin_convertvector(low, Quarter), b = __builtin_convertvector(high, Quarter);
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                   21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+}
+constexpr Lanes kAlphaLanes = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+inline Lanes alphaOf(Lanes v)
+{
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+}
+inline Lanes factorsOf(const Span& s)
+{
+    return __builtin_shufflevector(s.factors, s.factors, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+inline void alphas(const uint32_t* in, bool& visible, bool& opaque)
+{
+    constexpr uint64_t kAlphas = 0xFF000000FF000000u;
+    uint64_t w[4];
+    std::memcpy(w, in, 32);
+    visible = ((w[0] | w[1] | w[2] | w[3]) & kAlphas) != 0;
+    opaque = (w[0] & w[1] & w[2] & w[3] & kAlphas) == kAlphas;
+}
+
+#include "engine/render/SpanKernels.inl"
+
+constexpr Kernels kKernels{texturedKernel, solidKernel};
+
+}  // namespace eight
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+bool processorBlendsEight() { return __builtin_cpu_supports("avx2"); }
+#else
+bool processorBlendsEight() { return false; }
+#endif
+
+bool& eightWide()
+{
+    static bool on = processorBlendsEight();
+    return on;
+}
+
+const Kernels& kernels()
+{
+#if defined(__x86_64__)
+    if (eightWide()) return eight::kKernels;
+#endif
+    return four::kKernels;
 }
 
 // An attribute as a plane over the target: value = at + dx * (x - x0) + dy * (y - y0).
@@ -402,6 +316,12 @@ bool sameColour(const DeviceVertex& a, const DeviceVertex& b)
 }
 
 }  // namespace
+
+bool SoftwareRasterizer::setEightPixelGroups(bool on)
+{
+    eightWide() = on && processorBlendsEight();
+    return eightWide();
+}
 
 void SoftwareRasterizer::toImage(const uint32_t* argb, int width, int height, Image& out)
 {
@@ -598,7 +518,7 @@ void SoftwareRasterizer::fillConvex(const Region& region, const Corner* input, i
     if (varying) {
         unclamped = clamped = blend == BlendMode::Additive ? varyingSpan<BlendMode::Additive> : varyingSpan<BlendMode::Normal>;
     } else if (!texture) {
-        unclamped = clamped = blend == BlendMode::Additive ? solidSpan<BlendMode::Additive> : solidSpan<BlendMode::Normal>;
+        unclamped = clamped = kernels().solid(blend);
     } else {
         const bool white = a.r == 255 && a.g == 255 && a.b == 255 && a.a == 255;
         const bool normal = blend == BlendMode::Normal;
@@ -610,8 +530,8 @@ void SoftwareRasterizer::fillConvex(const Region& region, const Corner* input, i
         std::memcpy(bytes, &colour, 4);  // the channels in the order pixels have in memory
         for (int k = 0; k < 8; ++k) span.factors[k] = uint16_t(bytes[k & 3] + 1);
         const bool axis = span.dv == 0;
-        unclamped = axis ? pickTextured<true, false>(mix, blend) : pickTextured<false, false>(mix, blend);
-        clamped = axis ? pickTextured<true, true>(mix, blend) : pickTextured<false, true>(mix, blend);
+        unclamped = kernels().textured(axis, false, mix, blend);
+        clamped = kernels().textured(axis, true, mix, blend);
         copyRows = axis && mix == Mix::Copy && span.du == 65536;
     }
 

@@ -35,6 +35,11 @@ public:
     // How many pixels the triangles drawn so far covered (inside the clip), overlaps counted again.
     int64_t pixelsCovered() const { return mCovered; }
 
+    // Spans are blended eight pixels at a time where the processor can (AVX2 on x86-64, the
+    // default there), else four; both draw the same pixels. Off, four everywhere. Returns whether
+    // eight are in use. For every rasterizer of the process.
+    static bool setEightPixelGroups(bool on);
+
     // Target pixels to the RGBA bytes of an Image.
     static void toImage(const uint32_t* argb, int width, int height, Image& out);
 

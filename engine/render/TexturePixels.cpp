@@ -16,6 +16,32 @@ void TexturePixels::assign(const Image& image)
         alphaAll &= src[3];
     }
     opaque = alphaAll == 0xFF;
+    markRuns();
+}
+
+void TexturePixels::markRuns()
+{
+    runs.clear();
+    rowRuns.assign(size_t(height) + 1, 0);
+    auto kindOf = [](uint32_t p) {
+        const uint32_t a = p >> 24;
+        return a == 0 ? kClearRun : a == 255 ? kOpaqueRun : kMixedRun;
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels.data() + size_t(y) * size_t(width);
+        const size_t first = runs.size();
+        int x = 0;
+        while (x < width) {
+            const uint32_t kind = kindOf(row[x]);
+            int end = x + 1;
+            while (end < width && kindOf(row[end]) == kind) ++end;
+            const uint32_t marked = kind != kMixedRun && end - x < kShortestRun ? uint32_t(kMixedRun) : kind;
+            if (runs.size() > first && (runs.back() & 3u) == marked) runs.back() = (uint32_t(end) << 2) | marked;
+            else runs.push_back((uint32_t(end) << 2) | marked);
+            x = end;
+        }
+        rowRuns[size_t(y) + 1] = uint32_t(runs.size());
+    }
 }
 
 Image TexturePixels::toImage() const { return toImage(pixels.data(), width, height); }

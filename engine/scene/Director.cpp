@@ -7,6 +7,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/Texture2D.h"
+#include "engine/scene/TextureCache.h"
 
 namespace eng {
 
@@ -102,6 +104,7 @@ void Director::mainLoop(float dt)
         if (mNextScene) setNextScene();
         MainThreadQueue::instance().drain();
         uint64_t tick = ++mTotalFrames;
+        Texture2D::setUseTick(tick);
         mScheduler->setTick(tick);
         mActionManager->setTick(tick);
         mScheduler->update(dt);
@@ -109,6 +112,7 @@ void Director::mainLoop(float dt)
         mScheduler->setTick(0);
         mActionManager->setTick(0);
         if (mRenderer && mRunningScene) mRenderer->render(mRunningScene.get());
+        TextureCache::getInstance()->trimPixels(tick);
     }
     AutoreleasePool::getInstance().clear();
 }

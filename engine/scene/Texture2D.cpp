@@ -1,5 +1,8 @@
 #include "engine/scene/Texture2D.h"
 
+#include "engine/base/Log.h"
+#include "engine/scene/TextureCache.h"
+
 #include <atomic>
 #include <utility>
 
@@ -8,7 +11,10 @@ namespace eng {
 namespace {
 Texture2D::PixelFormat gDefaultFormat = Texture2D::PixelFormat::RGBA8888;
 std::atomic<uint64_t> gNextRevision{1};
+uint64_t gUseTick = 0;
 }
+
+void Texture2D::setUseTick(uint64_t tick) { gUseTick = tick; }
 
 void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { gDefaultFormat = format; }
 Texture2D::PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return gDefaultFormat; }
@@ -34,15 +40,49 @@ bool Texture2D::initWithImage(Image image)
 {
     if (image.empty()) return false;
     mPixels = convert(image);
+    mWide = mPixels->width, mHigh = mPixels->height;
     mPixelFormat = gDefaultFormat;
     mRevision = gNextRevision++;
+    mLastUse = gUseTick;
     return true;
 }
 
 void Texture2D::updateWithImage(Image image)
 {
     mPixels = image.empty() ? nullptr : convert(image);
+    mWide = mPixels ? mPixels->width : 0, mHigh = mPixels ? mPixels->height : 0;
+    mSourceFile.clear();  // no longer the file's picture
     mRevision = gNextRevision++;
+}
+
+const std::shared_ptr<const TexturePixels>& Texture2D::pixels() const
+{
+    mLastUse = gUseTick;
+    if (!mPixels && !mSourceFile.empty()) {
+        // The same picture again: the revision stays, so what was made from it still holds.
+        Image image;
+        if (TextureCache::fileStamp(mSourceFile) == mSourceStamp && image.initWithImageFile(mSourceFile) &&
+            image.getWidth() == mWide && image.getHeight() == mHigh) {
+            mPixels = convert(image);
+        } else {
+            log("Texture2D: cannot read [%s] again", mSourceFile.c_str());
+            const_cast<Texture2D*>(this)->mSourceFile.clear();  // tried once: it stays empty
+        }
+    }
+    return mPixels;
+}
+
+bool Texture2D::dropPixels()
+{
+    if (mSourceFile.empty() || !mPixels) return false;
+    mPixels.reset();
+    return true;
+}
+
+size_t Texture2D::pixelBytes() const
+{
+    if (!mPixels) return 0;
+    return mPixels->pixels.size() * sizeof(uint32_t) + mPixels->runs.size() * sizeof(uint32_t);
 }
 
 }  // namespace eng

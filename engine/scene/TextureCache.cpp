@@ -6,6 +6,11 @@
 
 #include <sys/stat.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <utility>
 
 namespace eng {
@@ -47,6 +52,7 @@ Texture2D* TextureCache::insertDecoded(const std::string& fullPath, int64_t stam
 {
     Texture2D* texture = Texture2D::createWithImage(std::move(image));
     if (!texture) return nullptr;
+    texture->setSourceFile(fullPath, stamp);
     mTextures[fullPath] = Entry{texture, stamp};
     return texture;
 }
@@ -140,5 +146,38 @@ void TextureCache::removeUnusedTextures()
 }
 
 void TextureCache::removeAllTextures() { mTextures.clear(); }
+
+size_t TextureCache::heldPixelBytes() const
+{
+    size_t held = 0;
+    for (const auto& [key, entry] : mTextures)
+        if (entry.stamp != 0) held += entry.texture->pixelBytes();
+    return held;
+}
+
+size_t TextureCache::trimPixels(uint64_t tick)
+{
+    size_t held = heldPixelBytes();
+    if (held <= mPixelBudget) return 0;
+    std::vector<Texture2D*> idle;
+    for (const auto& [key, entry] : mTextures) {
+        Texture2D* texture = entry.texture.get();
+        if (entry.stamp != 0 && texture->hasPixels() && texture->getLastUse() + mIdleTicks < tick)
+            idle.push_back(texture);
+    }
+    std::sort(idle.begin(), idle.end(), [](Texture2D* a, Texture2D* b) { return a->getLastUse() < b->getLastUse(); });
+    size_t dropped = 0;
+    for (Texture2D* texture : idle) {
+        if (held <= mPixelBudget) break;
+        const size_t bytes = texture->pixelBytes();
+        if (texture->dropPixels()) held -= bytes, dropped += bytes;
+    }
+#if defined(__GLIBC__)
+    // Pictures' pixels are large blocks; the allocator keeps what they leave unless asked to hand
+    // the free pages back.
+    if (dropped > 0) malloc_trim(0);
+#endif
+    return dropped;
+}
 
 }  // namespace eng

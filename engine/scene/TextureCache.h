@@ -1,12 +1,15 @@
 // Textures by file: synchronous loads, asynchronous loads decoded on a worker thread and handed
 // back on the main thread at a later frame, and pictures made in memory under a key of their own.
-// A file rewritten at the same path is loaded again instead of served from the cache.
+// A file rewritten at the same path is loaded again instead of served from the cache. The pixels
+// of pictures read from files are let go when more than a budget of them is held and nothing has
+// drawn them for a while (see trimPixels); they are read again when next drawn.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/WorkerPool.h"
@@ -41,6 +44,21 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return mTextures.size(); }
 
+    // While the pictures read from files hold more than the budget in pixels, the pixels of the
+    // one used longest ago are let go, of those not used in the last `idleTicks` ticks (the frame
+    // loop's frames): a picture any node drew lately always keeps its pixels. Run after each
+    // frame; returns the bytes let go.
+    size_t trimPixels(uint64_t tick);
+    static constexpr size_t kDefaultPixelBudget = size_t(32) << 20;
+    static constexpr uint64_t kDefaultIdleTicks = 120;  // two seconds of frames
+    void setPixelBudget(size_t bytes) { mPixelBudget = bytes; }
+    size_t getPixelBudget() const { return mPixelBudget; }
+    void setIdleTicks(uint64_t ticks) { mIdleTicks = ticks; }
+    // The bytes of pixels the pictures read from files hold now.
+    size_t heldPixelBytes() const;
+    // A file's time and size folded together, never 0; -1 when it cannot be read.
+    static int64_t fileStamp(const std::string& fullPath);
+
 private:
     struct Entry
     {
@@ -49,11 +67,12 @@ private:
     };
 
     TextureCache() = default;
-    static int64_t fileStamp(const std::string& fullPath);
     std::string keyFor(const std::string& pathOrKey) const;
     Texture2D* insertDecoded(const std::string& fullPath, int64_t stamp, Image image);
 
     std::map<std::string, Entry> mTextures;
+    size_t mPixelBudget = kDefaultPixelBudget;
+    uint64_t mIdleTicks = kDefaultIdleTicks;
     WorkerPool mPool{1};
     WorkerPool::Owner mOwner;  // destroyed first: decodes finishing later are dropped
 };

@@ -14,31 +14,52 @@ namespace eng {
 
 namespace {
 
+// n / d for n below 2^24 and d in 1..255, by a multiply: with m = 2^32 / d + 1 the error stays
+// under 2^-8, less than the 1/d that n / d lies below the next whole number at most.
+struct Reciprocals
+{
+    uint64_t m[256] = {};
+    constexpr Reciprocals()
+    {
+        for (uint64_t d = 1; d < 256; ++d) m[d] = (uint64_t(1) << 32) / d + 1;
+    }
+};
+constexpr Reciprocals kReciprocals;
+
+inline uint32_t divideSmall(uint32_t n, uint32_t d) { return uint32_t((uint64_t(n) * kReciprocals.m[d]) >> 32); }
+
 // Draws an ARGB8888 surface onto the RGBA canvas at (x, y), "over", its alpha scaled by `alpha`.
+// Glyph pictures are mostly clear or solid, and the canvas under them mostly clear: those pixels
+// take the source as it is (what the full formula gives there), and only partly covered pixels
+// over partly covered ones go through it.
 void blendOnto(Image& canvas, SDL_Surface* surface, int x, int y, uint8_t alpha)
 {
     if (!surface || alpha == 0) return;
     SDL_LockSurface(surface);
     const int w = canvas.getWidth(), h = canvas.getHeight();
     uint8_t* dst = canvas.getData().data();
-    for (int sy = 0; sy < surface->h; ++sy) {
-        const int dy = y + sy;
-        if (dy < 0 || dy >= h) continue;
+    const int firstX = std::max(0, -x), lastX = std::min(surface->w, w - x);
+    const int firstY = std::max(0, -y), lastY = std::min(surface->h, h - y);
+    for (int sy = firstY; sy < lastY; ++sy) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
                                                             size_t(sy) * size_t(surface->pitch));
-        for (int sx = 0; sx < surface->w; ++sx) {
-            const int dx = x + sx;
-            if (dx < 0 || dx >= w) continue;
+        uint8_t* line = dst + (size_t(y + sy) * size_t(w) + size_t(x)) * 4;
+        for (int sx = firstX; sx < lastX; ++sx) {
             const uint32_t p = row[sx];
-            const uint32_t sa = ((p >> 24) * alpha + 127) / 255;
+            if ((p >> 24) == 0) continue;
+            const uint32_t sa = alpha == 255 ? p >> 24 : ((p >> 24) * alpha + 127) / 255;
             if (sa == 0) continue;
-            uint8_t* d = dst + (size_t(dy) * size_t(w) + size_t(dx)) * 4;
+            uint8_t* d = line + size_t(sx) * 4;
             const uint32_t da = d[3];
-            const uint32_t outA = sa + (da * (255 - sa) + 127) / 255;
             const uint32_t src[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+            if (sa == 255 || da == 0) {
+                d[0] = uint8_t(src[0]), d[1] = uint8_t(src[1]), d[2] = uint8_t(src[2]), d[3] = uint8_t(sa);
+                continue;
+            }
+            const uint32_t outA = sa + (da * (255 - sa) + 127) / 255;
             for (int c = 0; c < 3; ++c) {
                 const uint32_t v = (src[c] * sa * 255 + uint32_t(d[c]) * da * (255 - sa)) / 255;
-                d[c] = uint8_t(outA ? std::min<uint32_t>(255, (v + outA / 2) / outA) : 0);
+                d[c] = uint8_t(std::min<uint32_t>(255, divideSmall(v + outA / 2, outA)));
             }
             d[3] = uint8_t(outA);
         }

@@ -122,6 +122,11 @@ TEST(FrameReuse, EveryFrameIsDrawnAsADeviceWithNoHistoryDrawsIt)
         {"a mask made off screen between the layers", [](Frame& f) { f.layers[2].offscreenBefore = true; }, 3},
         {"still", [](Frame&) {}, 3},
         {"a layer comes back at the end", [](Frame& f) { f.layers.push_back(layer(nullptr, 0x40FFFF00, 0, 0, 9, 9)); }, 3},
+        // What the board hides is left out, from the kept pictures too, and shows again once it goes.
+        {"an opaque board comes over everything", [](Frame& f) { f.layers.push_back(layer(picture(8, 8, 13, false))); }, 3},
+        {"still", [](Frame&) {}, -1},
+        {"still: all kept", [](Frame&) {}, 5},
+        {"the board goes", [](Frame& f) { f.layers.pop_back(); }, 0},
         {"the clear colour changes", [](Frame& f) { f.clear[1] = 99; }, 0},
         {"still", [](Frame&) {}, -1},
         {"the second layer's corner moves by a hair", [](Frame& f) { f.layers[1].x1 -= 1.0f / 1024; }, 0},

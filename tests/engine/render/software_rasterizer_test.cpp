@@ -230,17 +230,30 @@ TEST(SoftwareRasterizer, BlendsAndTintsTheWaySdlDoesOnEveryPath)
     }
 }
 
-// Spans are blended four pixels at a time; each pixel must come out as if drawn on its own, by
-// SDL's formulas, whatever its neighbours' alpha (skipped groups, opaque groups, mixed groups and
-// the remainder), at the picture's own size and scaled.
+// Spans are blended a group of pixels at a time (four, or eight where the processor can), and a
+// picture's clear and opaque runs are skipped or copied whole; each pixel must come out as if
+// drawn on its own, by SDL's formulas, whatever its neighbours' alpha (skipped groups, opaque
+// groups, mixed groups, runs and the remainder), at the picture's own size, enlarged and
+// shrunk, and the same with either group width. Pictures have an odd number of texels, so that
+// no pixel centre falls on a texel's edge.
 TEST(SoftwareRasterizer, WideSpansBlendEveryPixelAsItsOwnFormulaSays)
 {
-    const std::vector<uint32_t> texels = {0x00FF0000, 0xFF20C040, 0x80FFFFFF, 0x01FF00FF, 0xFE102030, 0x40FF8000,
-                                          0x00000000, 0xFFFFFFFF, 0xC8336699, 0x11FFFF00, 0xFF0000FF};
-    const int n = int(texels.size());  // two groups of four and a remainder of three
-    const auto tex = texture(n, 1, texels);
+    const std::vector<uint32_t> mixed = {0x00FF0000, 0xFF20C040, 0x80FFFFFF, 0x01FF00FF, 0xFE102030, 0x40FF8000,
+                                         0x00000000, 0xFFFFFFFF, 0xC8336699, 0x11FFFF00, 0xFF0000FF};
+    // Long clear and opaque runs, a short clear stretch among mixed pixels, 61 texels in all.
+    std::vector<uint32_t> runs;
+    auto append = [&runs](int count, uint32_t first, uint32_t step) {
+        for (int i = 0; i < count; ++i) runs.push_back(first + uint32_t(i) * step);
+    };
+    append(12, 0x00102030, 0x00010101);
+    append(17, 0xFF204060, 0x00030507);
+    append(5, 0x80C08040, 0x09010203);
+    append(3, 0x00FFFFFF, 0);
+    append(16, 0xFF806040, 0x00020406);
+    append(8, 0x00000000, 0x00050505);
+    ASSERT_EQ(runs.size(), 61u);
     auto under = [](int x) {  // a different colour and alpha under every pixel
-        return (uint32_t(x * 23 % 256) << 24) | (uint32_t(255 - x * 11) << 16) | (uint32_t(x * 37 % 256) << 8) |
+        return (uint32_t(x * 23 % 256) << 24) | (uint32_t(255 - x * 11 % 256) << 16) | (uint32_t(x * 37 % 256) << 8) |
                uint32_t(x * 61 % 256);
     };
     // SDL: normal rgb = s * a + d * (1 - a), alpha = a + da * (1 - a); additive rgb = d + s * a
@@ -258,41 +271,58 @@ TEST(SoftwareRasterizer, WideSpansBlendEveryPixelAsItsOwnFormulaSays)
             out |= uint32_t(std::lround(((texel >> (k * 8)) & 0xFF) * ((tint >> (k * 8)) & 0xFF) / 255.0)) << (k * 8);
         return out;
     };
-    for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive}) {
-        for (uint32_t tint : {kWhite, 0xFF80C0FFu, 0x64FFFFFFu, 0x9B40FF80u}) {
-            for (int scale : {1, 2}) {
-                SCOPED_TRACE(testing::Message() << (blend == BlendMode::Normal ? "normal" : "additive") << ", tint "
-                                                << std::hex << tint << std::dec << ", scale " << scale);
-                const int w = n * scale;
-                Target wide(w, 1), single(w, 1);
-                for (int x = 0; x < w; ++x) wide.pixels[size_t(x)] = single.pixels[size_t(x)] = under(x);
-                const float fw = float(w);
-                const DeviceVertex span[4] = {vertex(0, 0, 0, 0, tint), vertex(fw, 0, 1, 0, tint),
-                                              vertex(0, 1, 0, 1, tint), vertex(fw, 1, 1, 1, tint)};
-                wide.raster.drawTriangles(&tex, blend, span, 4, kQuad, 6);
-                for (int x = 0; x < w; ++x) {
-                    const float u0 = (float(x / scale) + 0.25f) / float(n), u1 = (float(x / scale) + 0.75f) / float(n);
-                    const float fx = float(x);
-                    const DeviceVertex one[4] = {vertex(fx, 0, u0, 0, tint), vertex(fx + 1, 0, u1, 0, tint),
-                                                 vertex(fx, 1, u0, 1, tint), vertex(fx + 1, 1, u1, 1, tint)};
-                    single.raster.drawTriangles(&tex, blend, one, 4, kQuad, 6);
-                }
-                for (int x = 0; x < w; ++x) {
-                    const uint32_t got = wide.at(x, 0), texel = texels[size_t(x / scale)];
-                    EXPECT_EQ(got, single.at(x, 0)) << "x " << x;
-                    if ((texel >> 24) == 0) {
-                        EXPECT_EQ(got, under(x)) << "x " << x << ": a clear texel changes nothing";
+    const bool eightAvailable = SoftwareRasterizer::setEightPixelGroups(true);
+    const std::vector<uint32_t>* pictures[] = {&mixed, &runs};
+    for (const std::vector<uint32_t>* texels : pictures) {
+        const int n = int(texels->size());
+        const auto tex = texture(n, 1, *texels);
+        for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive}) {
+            for (uint32_t tint : {kWhite, 0xFF80C0FFu, 0x64FFFFFFu, 0x9B40FF80u}) {
+                for (int w : {n, 2 * n, n * 4 / 3, n * 3 / 4}) {
+                    SCOPED_TRACE(testing::Message() << n << " texels, " << (blend == BlendMode::Normal ? "normal" : "additive")
+                                                    << ", tint " << std::hex << tint << std::dec << ", " << w << " pixels");
+                    std::vector<uint32_t> byGroupWidth[2];
+                    for (bool eight : {false, true}) {
+                        if (eight && !eightAvailable) continue;
+                        SoftwareRasterizer::setEightPixelGroups(eight);
+                        SCOPED_TRACE(eight ? "eight at a time" : "four at a time");
+                        Target wide(w, 1), single(w, 1);
+                        for (int x = 0; x < w; ++x) wide.pixels[size_t(x)] = single.pixels[size_t(x)] = under(x);
+                        const float fw = float(w);
+                        const DeviceVertex span[4] = {vertex(0, 0, 0, 0, tint), vertex(fw, 0, 1, 0, tint),
+                                                      vertex(0, 1, 0, 1, tint), vertex(fw, 1, 1, 1, tint)};
+                        wide.raster.drawTriangles(&tex, blend, span, 4, kQuad, 6);
+                        auto texelAt = [n, w](int x) { return (2 * x + 1) * n / (2 * w); };
+                        for (int x = 0; x < w; ++x) {
+                            const float u0 = (float(texelAt(x)) + 0.25f) / float(n), u1 = (float(texelAt(x)) + 0.75f) / float(n);
+                            const float fx = float(x);
+                            const DeviceVertex one[4] = {vertex(fx, 0, u0, 0, tint), vertex(fx + 1, 0, u1, 0, tint),
+                                                         vertex(fx, 1, u0, 1, tint), vertex(fx + 1, 1, u1, 1, tint)};
+                            single.raster.drawTriangles(&tex, blend, one, 4, kQuad, 6);
+                        }
+                        for (int x = 0; x < w; ++x) {
+                            const uint32_t got = wide.at(x, 0), texel = (*texels)[size_t(texelAt(x))];
+                            EXPECT_EQ(got, single.at(x, 0)) << "x " << x;
+                            if ((texel >> 24) == 0) {
+                                EXPECT_EQ(got, under(x)) << "x " << x << ": a clear texel changes nothing";
+                            }
+                            if (tint == kWhite && (texel >> 24) == 0xFF && blend == BlendMode::Normal) {
+                                EXPECT_EQ(got, texel) << "x " << x << ": an opaque texel is copied";
+                            }
+                            for (int k = 0; k < 4; ++k)
+                                EXPECT_NEAR(double((got >> (k * 8)) & 0xFF), expected(tinted(texel, tint), under(x), blend, k), 1.5)
+                                    << "x " << x << ", byte " << k;
+                        }
+                        byGroupWidth[eight] = wide.pixels;
                     }
-                    if (tint == kWhite && (texel >> 24) == 0xFF && blend == BlendMode::Normal) {
-                        EXPECT_EQ(got, texel) << "x " << x << ": an opaque texel is copied";
+                    if (eightAvailable) {
+                        EXPECT_EQ(byGroupWidth[0], byGroupWidth[1]) << "four and eight at a time draw the same pixels";
                     }
-                    for (int k = 0; k < 4; ++k)
-                        EXPECT_NEAR(double((got >> (k * 8)) & 0xFF), expected(tinted(texel, tint), under(x), blend, k), 1.5)
-                            << "x " << x << ", byte " << k;
                 }
             }
         }
     }
+    SoftwareRasterizer::setEightPixelGroups(true);
 }
 
 // Plain colour (no picture) at part opacity, in both modes, over a row of different pixels.

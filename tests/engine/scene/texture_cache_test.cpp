@@ -13,7 +13,10 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/TestHarness.h"
+#include "support/HeadlessCanvas.h"
 
 namespace {
 
@@ -160,6 +163,61 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesStillHeld)
     cache->removeUnusedTextures();
     EXPECT_EQ(cache->getTextureCount(), 1u);
     EXPECT_EQ(cache->getTextureForKey(harness.writablePath() + "held.png"), held.get());
+}
+
+// Pixels of pictures read from files go, the one used longest ago first, while more than the
+// budget is held and nothing has drawn them for a while; a picture on screen keeps its pixels, one
+// drawn again reads them back from its file (unless the file changed since), and pictures made in
+// memory keep theirs and are not counted.
+TEST_F(TextureCacheTest, PixelsNothingDrewLatelyGoUnderTheBudgetAndComeBackWhenDrawn)
+{
+    eng::RefPtr<eng::Texture2D> red = cache->addImage(writePng("red.png", 16, 16, 0xFF0000FF));
+    harness.runFrames(1);
+    eng::RefPtr<eng::Texture2D> green = cache->addImage(writePng("green.png", 16, 16, 0x00FF00FF));
+    harness.runFrames(1);
+    eng::RefPtr<eng::Texture2D> blue = cache->addImage(writePng("blue.png", 16, 16, 0x0000FFFF));
+    eng::Image large(64, 64);
+    eng::RefPtr<eng::Texture2D> made = cache->addImage(std::move(large), "made in memory");
+    ASSERT_TRUE(red && green && blue && made);
+    const size_t each = red->pixelBytes();
+    EXPECT_EQ(cache->heldPixelBytes(), 3 * each);
+    cache->setPixelBudget(2 * each);
+    cache->setIdleTicks(10);
+
+    testsupport::HeadlessCanvas canvas(64, 64);
+    harness.director()->setRenderer(&canvas.renderer());
+    eng::Scene* scene = eng::Scene::create();
+    harness.enterScene(scene);
+    auto* redSprite = eng::Sprite::createWithTexture(red.get());
+    redSprite->setPosition(8, 8);
+    scene->addChild(redSprite);
+    harness.runFrames(5);
+    EXPECT_TRUE(green->hasPixels() && blue->hasPixels()) << "not idle for long enough yet";
+    harness.runFrames(20);
+    EXPECT_TRUE(red->hasPixels()) << "drawn every frame";
+    EXPECT_FALSE(green->hasPixels()) << "idle, and used longest ago";
+    EXPECT_TRUE(blue->hasPixels()) << "within the budget once green went";
+    EXPECT_TRUE(made->hasPixels());
+    EXPECT_EQ(cache->heldPixelBytes(), 2 * each);
+    EXPECT_EQ(green->getPixelsWide(), 16) << "the size stays known";
+
+    auto* greenSprite = eng::Sprite::createWithTexture(green.get());
+    greenSprite->setPosition(40, 40);
+    scene->addChild(greenSprite);
+    harness.runFrames(1);
+    EXPECT_TRUE(green->hasPixels()) << "read again to be drawn";
+    canvas.draw(scene);
+    const testsupport::Rgba seen = canvas.at(40, 40);
+    EXPECT_TRUE(seen.r == 0 && seen.g == 255 && seen.b == 0) << seen.r << " " << seen.g << " " << seen.b;
+    harness.runFrames(20);
+    EXPECT_FALSE(blue->hasPixels()) << "now the idle one over the budget";
+    EXPECT_TRUE(red->hasPixels() && green->hasPixels());
+
+    // Blue's file changes: the picture it stood for is gone, and nothing else is read instead.
+    writePng("blue.png", 8, 8, 0xFFFFFFFF, 1000000000);
+    EXPECT_EQ(blue->pixels(), nullptr);
+    EXPECT_TRUE(harness.logContains("cannot read"));
+    harness.director()->setRenderer(nullptr);
 }
 
 }  // namespace
