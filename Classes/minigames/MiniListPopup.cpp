@@ -240,3 +240,23 @@ void MiniListPopup::centreRow(eng::ui::Widget* row)
     for (eng::Node* child : row->getChildren())
         if (child->getTag() == kTagCell) child->setPositionY(half);
 }
+
+void MiniListPopup::recycleRows(const std::function<eng::ui::Widget*()>& make,
+                                const std::function<void(bool money1, eng::ui::Widget* row, size_t index)>& bind)
+{
+    for (bool money1 : {false, true}) {
+        eng::ui::RecyclingListView* list = recyclingListOf(money1);
+        if (!list) continue;
+        list->setGravity(eng::ui::RecyclingListView::Gravity::LEFT);
+        list->setRowMaker(make);
+        list->setRowBinder([bind, money1](eng::ui::Widget* row, size_t index) { bind(money1, row, index); });
+    }
+}
+
+void MiniListPopup::showCell(eng::ui::Widget* row, const char* name, const std::string& text, bool shown)
+{
+    if (auto* label = dynamic_cast<eng::Label*>(row->getChildByName(name))) {
+        label->setString(text);
+        label->setVisible(shown);
+    }
+}

@@ -91,6 +91,12 @@ public:
     void fitRow(eng::ui::Widget* row, std::initializer_list<eng::Label*> cells, float minHeight) const;
     // Puts a row's cells at half its height, after its height is known.
     static void centreRow(eng::ui::Widget* row);
+    // With a layout's rowExtent: how both recycling lists make an empty row and show row `index`
+    // of a currency's held records on it (rows of the left edge, as the plain lists place them).
+    void recycleRows(const std::function<eng::ui::Widget*()>& make,
+                     const std::function<void(bool money1, eng::ui::Widget* row, size_t index)>& bind);
+    // Shows `text` on a row's cell of that name, or hides the cell.
+    static void showCell(eng::ui::Widget* row, const char* name, const std::string& text, bool shown = true);
 
 protected:
     MiniListPopup() = default;

@@ -34,15 +34,10 @@ void TaiXiuPopupRank::loadFinish()
     Layout layout = rankingLayout();
     layout.rowExtent = kRowHeight;
     buildFrame(layout, {"Hạng", "Tài Khoản", "Tiền Thắng"});
-    for (bool money1 : {false, true}) {
-        eng::ui::RecyclingListView* list = recyclingListOf(money1);
-        list->setGravity(eng::ui::RecyclingListView::Gravity::LEFT);
-        list->setRowMaker([this] { return createItem(); });
-        list->setRowBinder([this, money1](eng::ui::Widget* item, size_t index) {
-            const std::vector<Entry>& entries = entriesOf(money1);
-            if (index < entries.size()) fillItem(item, int(index) + 1, entries[index]);
-        });
-    }
+    recycleRows([this] { return createItem(); }, [this](bool money1, eng::ui::Widget* item, size_t index) {
+        const std::vector<Entry>& entries = entriesOf(money1);
+        if (index < entries.size()) fillItem(item, int(index) + 1, entries[index]);
+    });
 }
 
 void TaiXiuPopupRank::setDatas(bool money1, const std::vector<std::string>& rows)
@@ -74,12 +69,6 @@ eng::ui::Widget* TaiXiuPopupRank::createItem()
 
 void TaiXiuPopupRank::fillItem(eng::ui::Widget* item, int rank, const Entry& entry) const
 {
-    auto text = [item](const char* name, const std::string& value, bool shown) {
-        if (auto* label = dynamic_cast<eng::Label*>(item->getChildByName(name))) {
-            label->setString(value);
-            label->setVisible(shown);
-        }
-    };
     // The first three show a medal in place of their number; a row keeps no medal from the rank
     // it showed before.
     const bool medal = rank >= 1 && rank <= 3;
@@ -91,9 +80,9 @@ void TaiXiuPopupRank::fillItem(eng::ui::Widget* item, int rank, const Entry& ent
         picture->setTag(kTagMedal);
         item->addChild(picture, 1);
     }
-    text(kRankCell, std::to_string(rank), !medal);
-    text(kNameCell, entry.name, true);
-    text(kAmountCell, GMCommon::addDot(entry.amount), true);
+    showCell(item, kRankCell, std::to_string(rank), !medal);
+    showCell(item, kNameCell, entry.name);
+    showCell(item, kAmountCell, GMCommon::addDot(entry.amount));
 }
 
 bool TaiXiuPopupRank::readReply(const std::string& payload, bool& money1, std::vector<std::string>& rows)

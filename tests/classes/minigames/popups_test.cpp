@@ -107,16 +107,16 @@ TEST_F(TaiXiuPopups, HistoryOpensOnceAndTheTwoRepliesFillTheirTabsInEitherOrder)
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true,
                                     "1" + D + historyRow(1, "12:00", 1, 11, 2000) + A + historyRow(2, "", 1, 11, 3000)));
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, false, "1" + D + historyRow(3, "13:00", 1, 11, 1)));  // refused
-    EXPECT_EQ(history->listOf(true)->getItems().size(), 1u);  // the row without a time left out
-    EXPECT_EQ(history->listOf(false)->getItems().size(), 1u);
-    EXPECT_TRUE(history->listOf(true)->isVisible());
-    EXPECT_FALSE(history->listOf(false)->isVisible());
+    EXPECT_EQ(history->recyclingListOf(true)->getRowCount(), 1u);  // the row without a time left out
+    EXPECT_EQ(history->recyclingListOf(false)->getRowCount(), 1u);
+    EXPECT_TRUE(history->viewOf(true)->isVisible());
+    EXPECT_FALSE(history->viewOf(false)->isVisible());
     EXPECT_FALSE(history->tabOf(true)->isTouchEnabled());
     EXPECT_EQ(history->tabIconOf(false)->getOpacity(), MiniListPopup::kDimmedIcon);
 
     tap(history->tabOf(false));
-    EXPECT_TRUE(history->listOf(false)->isVisible());
-    EXPECT_FALSE(history->listOf(true)->isVisible());
+    EXPECT_TRUE(history->viewOf(false)->isVisible());
+    EXPECT_FALSE(history->viewOf(true)->isVisible());
     EXPECT_FALSE(history->tabOf(false)->isTouchEnabled());
     EXPECT_TRUE(history->tabOf(true)->isTouchEnabled());
     EXPECT_EQ(history->tabIconOf(false)->getOpacity(), 255);
@@ -185,7 +185,7 @@ TEST_F(TaiXiuPopups, ListRepliesKeepTheirFirstFiveHundredRecordsAndLogTheRestOnc
     for (int i = 1; i <= 600; ++i) payload += (i > 1 ? A : "") + historyRow(i, "t" + n(i), 1, 11, 100);
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true, payload));
     ASSERT_NE(popup<TaiXiuPopupHistory>(), nullptr);
-    EXPECT_EQ(popup<TaiXiuPopupHistory>()->listOf(true)->getItems().size(), GMRowCap::kRows);
+    EXPECT_EQ(popup<TaiXiuPopupHistory>()->recyclingListOf(true)->getRowCount(), GMRowCap::kRows);
 }
 
 TEST_F(TaiXiuPopups, HistoryRowsShowSideResultAndAmounts)
@@ -208,9 +208,9 @@ TEST_F(TaiXiuPopups, HistoryRowsShowSideResultAndAmounts)
     std::string payload = "1" + D;
     for (const Case& c : cases) payload += (&c == cases ? "" : A) + c.row;
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true, payload));
-    ASSERT_EQ(history->listOf(true)->getItems().size(), std::size(cases));
+    ASSERT_EQ(history->recyclingListOf(true)->getRowCount(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(cells(rowOf(history->listOf(true), i)), cases[i].shown) << "row " << i;
+        EXPECT_EQ(cells(rowOf(history->recyclingListOf(true), i)), cases[i].shown) << "row " << i;
 }
 
 TEST_F(TaiXiuPopups, RankingShowsMedalsCutsNamesAndStopsAtAMalformedRow)
