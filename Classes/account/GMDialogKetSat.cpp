@@ -55,12 +55,14 @@ double GMDialogKetSat::readAmount(const std::string& text)
 
 bool GMDialogKetSat::init(GMBaseScene* scene)
 {
+    // As wide as the other large panels, so the header bar's buttons do not show beside it; the
+    // pages keep their layout for a 1134-wide panel, moved to its middle.
     Frame frame;
-    frame.size = eng::Size(1134, 703);
+    frame.size = eng::Size(1313, 703);
     frame.title = cash("vostral_ketsat_title");
-    frame.innerPosition = eng::Vec2(31.32f, 28.27f);
-    frame.innerSize = eng::Size(1070, 527);
-    frame.closePosition = eng::Vec2(1117.32f, 683.38f);
+    frame.innerPosition = eng::Vec2(33.81f, 28.27f);
+    frame.innerSize = eng::Size(1243, 527);
+    frame.closePosition = eng::Vec2(1284.4f, 682.09f);
     if (!initFrame(scene, frame)) return false;
 
     const char* titles[] = {"vostral_ketsat_t1", "vostral_ketsat_t2"};
@@ -73,6 +75,7 @@ bool GMDialogKetSat::init(GMBaseScene* scene)
     }
     for (int i = 0; i < 2; ++i) {
         eng::Node* page = eng::Node::create();
+        page->setPosition((frame.size.width - 1134.0f) / 2, 0);
         addChild(page);
         mPages.pushBack(page);
     }

@@ -43,11 +43,13 @@ bool GMGifUI3::init(GMBaseScene* scene, const eng::Vector<eng::Label*>& badges)
 {
     mBadges = badges;
     Frame frame;
-    frame.size = eng::Size(1134, 703);
+    // As wide as the other large panels, so the header bar's buttons do not show beside it; the
+    // list keeps its width, in the middle.
+    frame.size = eng::Size(1313, 703);
     frame.title = "QUÀ TẶNG";
-    frame.innerPosition = eng::Vec2(31.32f, 28.27f);
-    frame.innerSize = eng::Size(1070, 577);
-    frame.closePosition = eng::Vec2(1117.32f, 683.38f);
+    frame.innerPosition = eng::Vec2(33.81f, 28.27f);
+    frame.innerSize = eng::Size(1243, 577);
+    frame.closePosition = eng::Vec2(1284.4f, 682.09f);
     if (!initFrame(scene, frame)) return false;
     GiftPanels::join(this, mScene);
     setPosition(eng::Vec2(667, 360));
@@ -91,7 +93,7 @@ void GMGifUI3::initGifUI3List()
     mListView->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
     mListView->setBounceEnabled(true);
     mListView->setContentSize(eng::Size(1050, 557));
-    mListView->setPosition(eng::Vec2(41.32f, 38.27f));
+    mListView->setPosition(eng::Vec2(41.32f + (1313.0f - 1134.0f) / 2, 38.27f));
     addChild(mListView);
     for (const GM_GIF3_DATA& gift : mGifts) {
         if (eng::ui::ImageView* row = createItem(gift)) {

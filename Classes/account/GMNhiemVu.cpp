@@ -1,5 +1,7 @@
 #include "Classes/account/GMNhiemVu.h"
 
+#include <algorithm>
+
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
@@ -178,10 +180,13 @@ eng::ui::ImageView* GMNhiemVu::createItem(const GM_Event3_DATA& mission)
                              : GMDialogParts::sprite(kKeySelectGame, "sg_icon_xu.png");
     coin->setPosition(79.5f, 0.28f * h);
     row->addChild(coin);
+    // The stars follow the reward, from 245 or just past a longer reward's end, so they never cover it.
+    const float rewardEnd = 165.0f + reward->getContentSize().width;
     for (int i = 0; i < 3; ++i) {
         eng::Sprite* star = GMDialogParts::sprite(kKeySelectGame, i < mission.level ? "sg_star.png" : "sg_star2.png");
         star->setName(i < mission.level ? "star_on" : "star_off");
-        star->setPosition(245 + 40.0f * i, 0.28f * h);
+        const float firstStar = std::max(245.0f, rewardEnd + star->getContentSize().width / 2 + 5.0f);
+        star->setPosition(firstStar + 40.0f * i, 0.28f * h);
         row->addChild(star);
     }
     if (mission.level < 4) {

@@ -138,7 +138,10 @@ void PokerScene::showTypeHandOfPlayer(int place, int type)
     if (eng::SpriteFrame* f = GMImageManager::getInstance()->spriteFrame(kKeyBinh, frame)) picture->setSpriteFrame(f);
     picture->setName(frame);
     picture->setScale(0.8f);
-    picture->setPosition(mUserMe && place == 0 ? kMyHandType : cardPlaces[place] + eng::Vec2(0, 40));
+    // Above the cards of a place in the table's lower half; below those of a place in its upper
+    // half, whose name plate stands just above its cards.
+    const float side = cardPlaces[place].y > 0 ? -40.0f : 40.0f;
+    picture->setPosition(mUserMe && place == 0 ? kMyHandType : cardPlaces[place] + eng::Vec2(0, side));
     picture->stopAllActions();
     picture->setVisible(true);
     picture->setCascadeOpacityEnabled(true);

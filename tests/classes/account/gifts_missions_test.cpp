@@ -103,7 +103,7 @@ TEST_F(Missions, FirstShowingAsksOnceAndRowsTakeThePlayerToTheirGame)
     harness.advance(0.3);
     EXPECT_EQ(sent(CMD_EVENT_LIST).size(), 1u);
 
-    deliver(CMD_EVENT_LIST, records({fields({"Chơi 4 ván", "0", "2000", "3", "4", "5", "0"}),
+    deliver(CMD_EVENT_LIST, records({fields({"Chơi 4 ván", "0", "1", "3", "4", "5", "0"}),
                                      fields({"Chơi 10 ván", "0", "1234567", "10", "0", "4", "0"}),
                                      fields({"", "0", "1", "1", "1", "5", "0"})}));
     ASSERT_EQ(panel->getRows().size(), 2u);
@@ -130,6 +130,36 @@ TEST_F(Missions, FirstShowingAsksOnceAndRowsTakeThePlayerToTheirGame)
     deliver(CMD_EVENT_LIST, records({fields({"Xong", "0", "1", "100", "100", "5", "0"})}));
     EXPECT_NE(panel->getRows()[0]->getChildByName(GMNhiemVu::kDoneButtonName), nullptr);
     EXPECT_FALSE(panel->getRows()[0]->isTouchEnabled());
+}
+
+TEST_F(Missions, TheStarsStandAfterTheirRewardLongOrShort)
+{
+    connect();
+    GMNhiemVu* panel = GMNhiemVu::create(screen);
+    ASSERT_NE(panel, nullptr);
+    screen->addChild(panel, kZoderShadowExtend + 1);
+    panel->show();
+    ASSERT_TRUE(waitSent(CMD_EVENT_LIST));
+    deliver(CMD_EVENT_LIST, records({fields({"Chơi 4 ván", "0", "1", "3", "4", "5", "0"}),
+                                     fields({"Chơi 20 ván", "150000000", "0", "3", "4", "5", "0"})}));
+    ASSERT_EQ(panel->getRows().size(), 2u);
+    std::vector<float> firstStars;
+    for (eng::Node* row : panel->getRows()) {
+        eng::Label* reward = nullptr;
+        std::vector<eng::Node*> stars;
+        for (eng::Node* child : row->getChildren()) {
+            if (auto* label = dynamic_cast<eng::Label*>(child); label && child->getPositionX() == 165.0f) reward = label;
+            if (child->getName() == "star_on" || child->getName() == "star_off") stars.push_back(child);
+        }
+        ASSERT_NE(reward, nullptr);
+        ASSERT_EQ(stars.size(), 3u);
+        const float rewardEnd = 165.0f + reward->getContentSize().width;
+        for (eng::Node* star : stars)
+            EXPECT_GE(star->getPositionX() - star->getContentSize().width / 2, rewardEnd) << reward->getString();
+        firstStars.push_back(stars.front()->getPositionX());
+    }
+    EXPECT_FLOAT_EQ(firstStars[0], 245.0f) << "a short reward leaves the stars where they stand";
+    EXPECT_GT(firstStars[1], 245.0f);
 }
 
 TEST_F(Missions, WithoutTheExchangeTheEightSamplesAndNoRequest)
