@@ -5,6 +5,7 @@
 // sale and the side bets (ke cua, danh bien duels, the chicken pot).
 #pragma once
 
+#include "Classes/betting/GMBettingTableKit.h"
 #include "Classes/tables/GMBaseGameScene.h"
 #include "Classes/tables/GMUserData.h"
 #include "Classes/tables/GMUserEndGame.h"
@@ -174,7 +175,7 @@ public:
     GMButtonFrame* getBtnDanhBien() const { return mBtnDanhBien; }
     eng::Node* getTableLayer() const { return mTableLayer; }
     eng::Node* getCountdown() const { return mCountdown; }
-    eng::Label* getCountdownLabel() const { return mCountdownLabel; }
+    eng::Label* getCountdownLabel() const { return mCountdown ? mCountdown->getLabel() : nullptr; }
     eng::Node* getPotPanel() const { return mPotPanel; }
     bool isResetPending() const { return mResetPending; }
     GMLayerDanhBien* getSideBetLayer() const { return mSideBetLayer; }
@@ -257,10 +258,7 @@ private:
     eng::Label* mLbPot = nullptr;
     double mPotTotal = 0;
     double mPotShown = 0;  // the total the pot label last counted to
-    eng::Node* mCountdown = nullptr;
-    eng::Sprite* mCountdownPicture = nullptr;
-    eng::ProgressTimer* mCountdownTimer = nullptr;
-    eng::Label* mCountdownLabel = nullptr;
+    GMStartCountdown* mCountdown = nullptr;
     eng::Node* mTableLayer = nullptr;
     GMCardInGameBaCay* mDealer = nullptr;
     GMLayerDanhBien* mSideBetLayer = nullptr;  // holds the seats' duel buttons

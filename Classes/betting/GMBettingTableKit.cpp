@@ -13,9 +13,11 @@
 
 #include <cmath>
 
-GMStartCountdown* GMStartCountdown::create()
+GMStartCountdown* GMStartCountdown::create(float ringSeconds, int count)
 {
     auto* node = new GMStartCountdown();
+    node->mRingSeconds = ringSeconds;
+    node->mCount = count;
     return eng::autoreleaseIfInitialized(node, node->init());
 }
 
@@ -48,9 +50,9 @@ void GMStartCountdown::showCount()
         n->setVisible(true);
     }
     mRing->setPercentage(100);
-    mRing->runAction(eng::ProgressFromTo::create(kRingSeconds, 100, 0));
-    mLabel->setString("7");
-    if (GMActionText* count = GMActionText::create(kCountSeconds, 0, true)) {
+    mRing->runAction(eng::ProgressFromTo::create(mRingSeconds, 100, 0));
+    mLabel->setString(std::to_string(mCount));
+    if (GMActionText* count = GMActionText::create(float(mCount), 0, true)) {
         eng::RefPtr<GMStartCountdown> keep(this);
         mLabel->runAction(eng::Sequence::create(count, eng::CallFunc::create([this, keep] {
                                                     mPicture->setVisible(false);

@@ -194,33 +194,18 @@ eng::Vec2 GMLiengScene::seatPosition(GMBaCayUser* seat) const
     return place >= 0 && place < kSeats ? seatPlaces[place] : eng::Vec2::ZERO;
 }
 
-std::vector<GMBaCayUser*> GMLiengScene::smartSortUser() const { return GMBettingTableKit::displayOrder(seatedUsers, mUserMe); }
-
-void GMLiengScene::swap2UserPhom(GMBaCayUser* a, GMBaCayUser* b)
-{
-    if (!a || !b || a == b) return;
-    const eng::Vec2 pa = a->getPosition(), pb = b->getPosition();
-    a->setPosition(pb);
-    b->setPosition(pa);
-    const int ia = a->getIndex(), ib = b->getIndex();
-    a->setIndex(ib);
-    b->setIndex(ia);
-    const eng::Vec2 ca = a->getDefaulPosCardHand(), cb = b->getDefaulPosCardHand();
-    a->setDefaulPosCardHand(cb);
-    b->setDefaulPosCardHand(ca);
-    const bool va = a->isVisible(), vb = b->isVisible();
-    a->setVisible(vb);
-    b->setVisible(va);
-    a->setChangeIndex(true);
-    b->setChangeIndex(true);
-}
-
 void GMLiengScene::refreshDisplayUser()
 {
-    const std::vector<GMBaCayUser*> order = smartSortUser();
+    const std::vector<GMBaCayUser*> order = GMTableSeating::displayOrder(seatedUsers, mUserMe);
     for (size_t i = 0; i < order.size() && i < size_t(kSeats); ++i) {
         if (order[i]->getIndex() == int(i)) continue;
-        swap2UserPhom(order[i], findUserbyIndexArr(int(i)));
+        GMBaCayUser* other = findUserbyIndexArr(int(i));
+        if (!other || other == order[i]) continue;
+        // A seat's cards go with it: its hand's place moves as well.
+        const eng::Vec2 hand = order[i]->getDefaulPosCardHand();
+        order[i]->setDefaulPosCardHand(other->getDefaulPosCardHand());
+        other->setDefaulPosCardHand(hand);
+        GMTableSeating::swapPlaces(order[i], other, [](int, const eng::Vec2& at) { return at; });
     }
     for (GMBaCayUser* seat : allSeats) seat->setChangeIndex(false);
     if (!mIsPlaying && mUserMe) {
@@ -231,23 +216,9 @@ void GMLiengScene::refreshDisplayUser()
 
 void GMLiengScene::switchOwnerTable(double userId)
 {
-    if (!(userId > 0)) return;
-    const double former = lIdOwner;
-    lIdOwner = userId;
-    if (mIsPlaying && !endPending) return;
-    if (GMBaCayUser* old = findUserbyID(former)) {
-        GMUserData& u = old->getGMUserData();
-        u.ready = u.host = u.inDeal = false;
-        u.waiting = true;
-        old->refreshStatus();
-    }
-    if (GMBaCayUser* now = findUserbyID(userId)) {
-        GMUserData& u = now->getGMUserData();
-        u.ready = u.inDeal = false;
-        u.host = u.waiting = true;
-        now->refreshStatus();
-    }
-    if (isMe(userId)) {
+    const bool marks = !mIsPlaying || endPending;
+    if (!GMTableSeating::passHost(lIdOwner, userId, marks, [this](double id) { return findUserbyID(id); })) return;
+    if (marks && isMe(userId)) {
         showBtnReady(false, false);
         if (getNumberUserReady() > 0) showBtnReady(true, true);
         for (GMButtonFrame* b : {btnTo, btnTheo, btnUp, btnLatBai})
@@ -326,13 +297,11 @@ void GMLiengScene::onAgreeGetChip()
 
 void GMLiengScene::cbUserStandup(GMBaseUser* base)
 {
-    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<GMBaCayUser*>(base))) return;
-    if (mUserMe && getNumberUser() == 1) {
-        for (GMButtonFrame* b : {btnTo, btnTheo, btnUp, btnLatBai})
-            if (b) b->setVisible(false);
-        mUserMe->getGMUserData().host = true;
-        lIdOwner = mUserMe->getGMUserData().userId;
-    }
+    if (GMTableSeating::onStoodUp(*this, mUserMe, base, lIdOwner, [this] { return getNumberUser(); }) !=
+        GMTableSeating::StoodUp::MeAlone)
+        return;
+    for (GMButtonFrame* b : {btnTo, btnTheo, btnUp, btnLatBai})
+        if (b) b->setVisible(false);
 }
 
 GMBaCayUser* GMLiengScene::freeSeatInOrder() const

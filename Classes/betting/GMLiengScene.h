@@ -104,9 +104,7 @@ public:
     int getNumberUserPlaying() const;
     eng::Vec2 getPosDealCard(int place) const;
     // The order the seated players are shown in, me first.
-    std::vector<GMBaCayUser*> smartSortUser() const;
     void refreshDisplayUser();
-    void swap2UserPhom(GMBaCayUser* a, GMBaCayUser* b);
     void switchOwnerTable(double userId);
     void showTextWait(bool show);
     void resetAllUser();

@@ -258,33 +258,23 @@ int PokerScene::getNumberUser() const
     return int(std::count_if(allSeats.begin(), allSeats.end(), [](AvaPokerComp* s) { return s->getGMUserData().userId > 0; }));
 }
 
-std::vector<AvaPokerComp*> PokerScene::smartSortUser() const { return GMBettingTableKit::displayOrder(seatedUsers, mUserMe); }
-
-void PokerScene::swap2UserPhom(AvaPokerComp* a, AvaPokerComp* b)
+void PokerScene::swapPlaces(AvaPokerComp* a, AvaPokerComp* b)
 {
-    if (!a || !b || a == b) return;
-    const int ia = a->getIndex(), ib = b->getIndex();
-    const bool va = a->isVisible(), vb = b->isVisible();
-    a->setChangeIndex(true);
-    b->setChangeIndex(true);
-    a->setPosition(ib >= 0 && ib < kSeats ? seatPlaces[ib] : b->getPosition());
-    b->setPosition(ia >= 0 && ia < kSeats ? seatPlaces[ia] : a->getPosition());
-    a->setIndex(ib);
-    b->setIndex(ia);
-    a->setVisible(vb);
-    b->setVisible(va);
+    GMTableSeating::swapPlaces(a, b, [this](int place, const eng::Vec2& at) {
+        return place >= 0 && place < kSeats ? seatPlaces[place] : at;
+    });
 }
 
 void PokerScene::refreshDisplayUser()
 {
-    const std::vector<AvaPokerComp*> order = smartSortUser();
-    if (order.size() == 1) swap2UserPhom(order.front(), findUserbyIndexArr(0));
+    const std::vector<AvaPokerComp*> order = GMTableSeating::displayOrder(seatedUsers, mUserMe);
+    if (order.size() == 1) swapPlaces(order.front(), findUserbyIndexArr(0));
     const bool crowded = order.size() > 5;
     if (fiveSeatMode && crowded) {
         eng::log("change setting :: error 9->5");
     } else {
         for (size_t n = 0; n < order.size() && n < size_t(kSeats); ++n)
-            swap2UserPhom(order[n], findUserbyIndexArr(fiveSeatMode ? kFivePlaces[n] : int(n)));
+            swapPlaces(order[n], findUserbyIndexArr(fiveSeatMode ? kFivePlaces[n] : int(n)));
     }
     for (AvaPokerComp* seat : seatedUsers)
         if (seat->getChangeIndex()) seat->setChangeIndex(false);
@@ -416,14 +406,11 @@ void PokerScene::onAgreeGetChip()
 
 void PokerScene::cbUserStandup(GMBaseUser* base)
 {
-    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<AvaPokerComp*>(base))) return;
-    if (mUserMe && getNumberUser() == 1) {
-        disableButtonUI();
-        mUserMe->getGMUserData().host = true;
-        mUserMe->refreshStatus();
-        lIdOwner = mUserMe->getGMUserData().userId;
-        if (mIsPlaying) clearTable();
-    }
+    if (GMTableSeating::onStoodUp(*this, mUserMe, base, lIdOwner, [this] { return getNumberUser(); }) !=
+        GMTableSeating::StoodUp::MeAlone)
+        return;
+    disableButtonUI();
+    if (mIsPlaying) clearTable();
 }
 
 void PokerScene::returnToLobbyIfTableEmpty()

@@ -92,9 +92,9 @@ public:
     AvaPokerComp* findUserbyID(double userId) const { return findUserbyID(allSeats, userId); }
     AvaPokerComp* findUserbyIndexArr(int place) const;
     int getNumberUser() const;
-    std::vector<AvaPokerComp*> smartSortUser() const;
     void refreshDisplayUser();
-    void swap2UserPhom(AvaPokerComp* a, AvaPokerComp* b);
+    // Two seats exchange their places (a place outside the table keeps the other's position).
+    void swapPlaces(AvaPokerComp* a, AvaPokerComp* b);
     void changeMAxUSer(int maxPlayers);
     void sendPokerTableSetting(bool apply, bool fiveSeats);
     void addUser(const std::vector<GMUserPokerData>& records);

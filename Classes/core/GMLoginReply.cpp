@@ -2,6 +2,7 @@
 
 #include "Classes/account/DebugRevedoz.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GM_ME_Data.h"
 #include "engine/base/Log.h"
 
@@ -9,8 +10,10 @@ void GMLoginReply::read(const std::string& fields, GM_ME_Data& me)
 {
     GMJsonMessageData data(fields);
     me.mUserID = data.readDouble();
-    me.mMoney1 = data.readDouble();
-    me.mMoney2 = data.readDouble();
+    // A reconnection's login lands on the record of the player already playing: a balance the
+    // reply leaves out keeps what he holds.
+    me.mMoney1 = GMOwnMoney::next(data, me.mMoney1);
+    me.mMoney2 = GMOwnMoney::next(data, me.mMoney2);
     me.mMoneyType = data.readBool() ? 1 : 0;
     me.mDisplayName = data.readUTF();
     me.mAvatar = data.readUTF();

@@ -30,6 +30,12 @@ double GMOwnMoney::next(GMJsonMessageData& data, double held)
     return read(data.readUTF(), held);
 }
 
+double GMOwnMoney::nextOf(GMJsonMessageData& data, bool money1)
+{
+    const GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    return next(data, money1 ? me.mMoney1 : me.mMoney2);
+}
+
 GMOwnMoney::Balances GMOwnMoney::nextPair(GMJsonMessageData& data)
 {
     const GM_ME_Data& me = GMCommon::getInstance()->mMe;

@@ -22,6 +22,8 @@ public:
     static double read(std::string_view field, double held);
     // The next field of `data` by the same rule.
     static double next(GMJsonMessageData& data, double held);
+    // The next field as the balance of money 1 (`money1`) or money 2 against the player's record.
+    static double nextOf(GMJsonMessageData& data, bool money1);
     // The next two fields as money 1 and money 2 against the player's record.
     static Balances nextPair(GMJsonMessageData& data);
     // Reads the next two fields and publishes them (GMCommon::notificationUpdateMoney).

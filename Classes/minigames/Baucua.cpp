@@ -23,7 +23,6 @@
 #include "Classes/minigames/BAUCUAPopupSoiCau.h"
 #include "Classes/minigames/PopupHistoryBaucua.h"
 #include "Classes/minigames/BaucuaHistoryStrip.h"
-#include "Classes/minigames/MiniGameEffects.h"
 #include "Classes/minigames/MiniRoundClock.h"
 #include "Classes/minigames/MiniWindowParts.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -31,7 +30,6 @@
 #include "Classes/ui/GMDialogParts.h"
 #include "Classes/ui/GMImageViewFrame.h"
 #include "Classes/ui/GMToast.h"
-#include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
@@ -54,19 +52,9 @@ namespace {
 
 const char* const kStems[] = {"bc_huou", "bc_bau", "bc_ga", "bc_ca", "bc_cua", "bc_tom"};
 constexpr float kBoardWidth = 1000, kBoardHeight = 560;
-const eng::Color3B kYellow(255, 230, 0);
-const eng::Color3B kRed(255, 40, 40);
 constexpr float kMoneyY = 17;
 // The banner's centre: x on the board, y from the board's top.
 const eng::Vec2 kBannerAt(350, -2);
-const eng::Vec2 kBadgeOffset(45, 40);
-// The money 1 prize floats above the top row's pot labels, where the hidden timer sits.
-const eng::Vec2 kPrizeMoney1At(508.86f, 468);
-// The chaser's order round the board: deer, gourd, rooster, shrimp, crab, fish.
-constexpr int kChaser[6] = {1, 2, 3, 6, 5, 4};
-
-
-
 
 }  // namespace
 
@@ -540,172 +528,6 @@ void Baucua::ResponseUpdateBauCua(const GMJsonMessage& message)
         if (mTotalBetLabels[i]) mTotalBetLabels[i]->setString(GMCommon::convertMoney(i < int(totals.size()) ? GMCommon::strTodouble(totals[i]) : 0));
 }
 
-void Baucua::ResponseResultBauCua(const GMJsonMessage& message)
-{
-    if (!message.getSuccess()) return;
-    if (mClock.mCountdown > 0) {
-        mHeldResult = message;
-        mHasHeldResult = true;
-        return;
-    }
-    mHasHeldResult = false;
-    if (mTimerLabel) mTimerLabel->setVisible(false);
-    if (mTimerBg) mTimerBg->setVisible(false);
-    if (mBowlBase) mBowlBase->setVisible(true);
-    GMJsonMessageData fields(message.readDataReceiver());
-    mLastDice = fields.readUTF();
-    mLastPrize = fields.readUTF();
-    const std::vector<std::string> dice = GMCommon::splitString(mLastDice, ",");
-    eng::log("ResponseResultBauCua :: %s - %s - %s", dice.size() > 0 ? dice[0].c_str() : "", dice.size() > 1 ? dice[1].c_str() : "",
-             dice.size() > 2 ? dice[2].c_str() : "");
-    if (!mShakeSprite) return;
-    mShakeSprite->stopAllActions();
-    mShakeSprite->setVisible(true);
-    eng::Animate* shake = GMImageManager::getInstance()->animationFrame2(kSheetAnimations, "baucua_ani_00", 1, 16, 1.6f, false);
-    eng::FiniteTimeAction* play = shake ? static_cast<eng::FiniteTimeAction*>(shake) : eng::DelayTime::create(1.6f);
-    mShakeSprite->runAction(eng::Sequence::create(play, eng::CallFunc::create([this] { tungXucXacXong(); })));
-}
-
-void Baucua::tungXucXacXong()
-{
-    const std::vector<std::string> dice = GMCommon::splitString(mLastDice, ",");
-    const bool valid = dice.size() == 3 && symbolOf(dice[0]) && symbolOf(dice[1]) && symbolOf(dice[2]);
-    for (int i = 0; i < 3; ++i) {
-        if (!mDice[i]) continue;
-        if (valid) {
-            if (eng::SpriteFrame* face = GMImageManager::getInstance()->spriteFrame(kSheet, getNameItembyId(symbolOf(dice[i])) + ".png"))
-                mDice[i]->setSpriteFrame(face);
-        }
-        mDice[i]->setVisible(valid);
-    }
-    if (valid) {
-        // Newest first: third, second, first die of the newest result at the front; at most 50 results.
-        if (mDiceHistory.size() > kDiceHistoryKept - 1) mDiceHistory.resize(mDiceHistory.size() - 3);
-        for (const std::string& die : dice) mDiceHistory.insert(mDiceHistory.begin(), die);
-        insertHistory(dice[0], dice[1], dice[2]);
-    }
-    if (mBowlStill) mBowlStill->setVisible(true);
-    eng::Animate* settle = GMImageManager::getInstance()->animationFrame2(kSheetAnimations, "baucua_ani_00", 17, 18, 0.2f, false);
-    eng::FiniteTimeAction* play = settle ? static_cast<eng::FiniteTimeAction*>(settle) : eng::DelayTime::create(0.2f);
-    mShakeSprite->runAction(eng::Sequence::create(play, eng::CallFunc::create([this] {
-        mShakeSprite->setVisible(false);
-        doOpenDia(mPeekMode);
-        if (mBowlTimerBg) mBowlTimerBg->setVisible(true);
-    })));
-}
-
-void Baucua::doOpenDia(bool peek)
-{
-    if (!mBowl) return;
-    if (peek) {
-        mBowl->setTag(1);
-        mBowl->stopAllActions();
-        mBowl->runAction(eng::Sequence::create(eng::DelayTime::create(5.0f), eng::CallFunc::create([this] { doOpenDia(false); })));
-        return;
-    }
-    mBowl->setTag(-1);
-    mBowl->stopAllActions();
-    mBowl->runAction(eng::Sequence::create(eng::MoveTo::create(0.2f, eng::Vec2(12, 306.85f)),
-                                           eng::CallFunc::create([this] { showResultNewAPI(); })));
-}
-
-void Baucua::doCloseDia()
-{
-    if (!mBowl || !mBowlRest) return;
-    mBowl->setTag(-1);
-    mBowl->stopAllActions();
-    mBowl->runAction(eng::MoveTo::create(0.2f, mBowlRest->getPosition()));
-}
-
-void Baucua::showResultNewAPI()
-{
-    if (!mBoard) return;
-    eng::Vector<eng::FiniteTimeAction*> steps;
-    for (int step = 0; step < 7; ++step) {
-        steps.pushBack(eng::CallFunc::create([this, step] {
-            for (int i = 0; i < kSymbols; ++i)
-                if (mSymbolButtons[i]) mSymbolButtons[i]->setOpacity(128);
-            if (step < 6) {
-                if (GMButtonFrame* lit = mSymbolButtons[kChaser[step] - 1]) lit->setOpacity(255);
-                return;
-            }
-            const std::vector<std::string> dice = GMCommon::splitString(mLastDice, ",");
-            if (dice.size() == 3)
-                for (const std::string& die : dice) {
-                    const int symbol = symbolOf(die);
-                    if (!symbol) continue;
-                    eng::log("showImageEffectRevedoz :: %s", die.c_str());
-                    GMButtonFrame* button = mSymbolButtons[symbol - 1];
-                    button->setOpacity(255);
-                    button->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                        eng::ScaleTo::create(0.2f, 1.1f), eng::DelayTime::create(0.5f), eng::ScaleTo::create(0.2f, 1.0f))));
-                }
-            const std::vector<std::string> prize = GMCommon::splitString(mLastPrize, ",");
-            if (prize.size() >= 2 && mX2Badge) {
-                const int symbol = GMCommon::strToInt(prize[0]);
-                if (symbol >= 1 && symbol <= 6 && (prize[1] == "2" || prize[1] == "3")) {
-                    GMButtonFrame* button = mSymbolButtons[symbol - 1];
-                    if (eng::SpriteFrame* badge = GMImageManager::getInstance()->spriteFrame(kSheet, prize[1] == "2" ? "bc_x2.png" : "bc_x3.png"))
-                        mX2Badge->setSpriteFrame(badge);
-                    // At the button's upper right corner, clear of the symbol's name.
-                    mX2Badge->setPosition(button->getPosition() + kBadgeOffset);
-                    mX2Badge->setVisible(true);
-                    mX2Badge->setScale(0.7f);
-                    mX2Badge->stopAllActions();
-                    mX2Badge->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                        eng::ScaleTo::create(0.2f, button->getScale() + 0.1f), eng::DelayTime::create(0.5f),
-                        eng::ScaleTo::create(0.2f, button->getScale() - 0.1f))));
-                }
-            }
-            if (mPrizeMoney1 > 0 || mPrizeMoney2 > 0) GMSendData::getInstance()->requestCurrentMoney();
-            if (mPrizeMoney1 > 0) {
-                MiniGameEffects::runEffectMoney(mBoard, kPrizeMoney1At, mPrizeMoney1);
-                mPrizeMoney1 = 0;
-            }
-            if (mPrizeMoney2 > 0) {
-                MiniGameEffects::runEffectMoney(mBoard, eng::Vec2(508.86f, 361.75f), mPrizeMoney2);
-                mPrizeMoney2 = 0;
-            }
-        }));
-        if (step < 6) steps.pushBack(eng::DelayTime::create(0.2f));
-    }
-    mBoard->runAction(eng::Sequence::create(steps));
-}
-
-void Baucua::stopEffects()
-{
-    if (mX2Badge) {
-        mX2Badge->stopAllActions();
-        mX2Badge->setVisible(false);
-    }
-    const std::vector<std::string> dice = GMCommon::splitString(mLastDice, ",");
-    if (dice.size() != 3) return;
-    for (const std::string& die : dice) {
-        const int symbol = symbolOf(die);
-        if (!symbol) continue;
-        GMButtonFrame* button = mSymbolButtons[symbol - 1];
-        button->stopAllActions();
-        button->runAction(eng::ScaleTo::create(0.2f, 1.0f));
-        button->setOpacity(128);
-    }
-}
-
-void Baucua::ResponsePrixeBauCua(const GMJsonMessage& message)
-{
-    if (!message.getSuccess()) return;
-    GMJsonMessageData fields(message.readDataReceiver());
-    const double amount = fields.readDouble();
-    const bool money1 = fields.readBool();
-    (money1 ? mPrizeMoney1 : mPrizeMoney2) = amount;
-    if (mClock.mCountdown < 1 && mHasHeldResult) updateRunTime();
-}
-
-void Baucua::togglePeek()
-{
-    mPeekMode = !mPeekMode;
-    if (mPeekButton) mPeekButton->loadFrameTextureNormal(kSheet, mPeekMode ? "bc_btn_nan.png" : "bc_btn_nan2.png");
-}
-
 // ---- history strip ----
 
 void Baucua::loadHistory(const std::vector<std::string>& dice) { mHistoryStrip.load(dice); }
@@ -713,236 +535,6 @@ void Baucua::loadHistory(const std::vector<std::string>& dice) { mHistoryStrip.l
 void Baucua::insertHistory(const std::string& a, const std::string& b, const std::string& c)
 {
     mHistoryStrip.insert(a, b, c, mDiceHistory);
-}
-
-// ---- betting ----
-
-void Baucua::highlightChip(int index)
-{
-    if (index < 0 || index >= 6) return;
-    mChipIndex = index;
-    for (int i = 0; i < 6; ++i) {
-        if (!mChipButtons[i]) continue;
-        const char* picture = i == index ? (mIsMoney1 ? "bc_m_a2.png" : "bc_m_b2.png") : (mIsMoney1 ? "bc_m_a1.png" : "bc_m_b1.png");
-        mChipButtons[i]->loadFrameTextureNormal(kSheet, picture);
-        mChipButtons[i]->loadFrameTexturePressed(kSheet, picture);
-    }
-}
-
-void Baucua::chooseChip(int index)
-{
-    if (index < 0 || index >= 6) return;
-    if (mLevelText == "1K") mChipValue = kChips[index];
-    highlightChip(index);
-}
-
-void Baucua::showStatus(int room)
-{
-    if (room < 0 || room >= kRooms) return;
-    mRoomIndex = room;
-    mLevelText = levelText(room);
-    if (levelOf(room) == 0) {
-        mChipValue = kChips[0];
-        highlightChip(0);
-    }
-}
-
-void Baucua::showMoneyBet(int room, const std::vector<std::string>& stakes)
-{
-    if (room < 0 || room >= kRooms) return;
-    Table& t = mTables[levelOf(room)][currencyOf(room)];
-    for (int i = 0; i < kSymbols; ++i) {
-        if (i < int(stakes.size())) t.shown[i] = std::max(t.shown[i], GMCommon::strTodouble(stakes[i]));
-        if (mMyBetLabels[i]) {
-            mMyBetLabels[i]->setColor(kYellow);
-            mMyBetLabels[i]->setString(GMCommon::convertMoney(t.shown[i]));
-        }
-    }
-}
-
-void Baucua::showMyBets(bool yellow)
-{
-    const Table& t = table();
-    for (int i = 0; i < kSymbols; ++i) {
-        if (!mMyBetLabels[i]) continue;
-        mMyBetLabels[i]->setString(GMCommon::convertMoney(t.shown[i]));
-        if (yellow) mMyBetLabels[i]->setColor(kYellow);
-    }
-}
-
-void Baucua::tapSymbol(int symbol)
-{
-    if (!mIsBetting || symbol < 1 || symbol > 6) return;
-    const int i = symbol - 1;
-    if (mMyBetLabels[i]) mMyBetLabels[i]->setColor(kRed);
-    if (mSymbolButtons[i])
-        mSymbolButtons[i]->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f)));
-    const int currency = currencyOf(mRoomIndex);
-    const double money = balance();
-    for (int level = 0; level < 3; ++level)
-        if (money < mChipValue + mPendingTotal[currency][level]) {
-            GMBaseScene* scene = getGMSceneTarget();
-            if (scene) scene->showGMToast(GMCommon::getInstance()->getRevedozForKey("minipoker_hettien"));
-            return;
-        }
-    if (mIsMoney1) eng::log("muc cuoc xeng %s", mLevelText.c_str());
-    Table& t = table();
-    t.pending[i] += mChipValue;
-    t.shown[i] += mChipValue;
-    mPendingTotal[currency][levelOf(mRoomIndex)] += mChipValue;
-    if (mMyBetLabels[i]) mMyBetLabels[i]->setString(GMCommon::convertMoney(t.shown[i]));
-}
-
-std::string Baucua::stakesText() const
-{
-    std::string text;
-    for (int i = 0; i < kSymbols; ++i) text += (i ? "," : "") + MiniWindowParts::wholeText(table().pending[i]);
-    return text;
-}
-
-void Baucua::xacNhan()
-{
-    Table& t = table();
-    bool any = false;
-    for (double amount : t.pending) any = any || amount != 0;
-    if (!any) {
-        if (GMBaseScene* scene = getGMSceneTarget()) scene->showGMToast(GMCommon::getInstance()->getRevedozForKey("bc_string2"));
-        return;
-    }
-    const std::string stakes = stakesText();
-    for (int i = 0; i < kSymbols; ++i) t.lastSent[i] = t.pending[i];
-    GMSendDataMiniGame::getInstance()->betBauCua(mSession, mRoomIndex, GMCommon::getInstance()->mMe.mUserID, stakes);
-    if (mConfirmButton) mConfirmButton->setOpacity(150);
-}
-
-void Baucua::xoa()
-{
-    Table& t = table();
-    for (int i = 0; i < kSymbols; ++i) {
-        t.shown[i] -= t.pending[i];
-        t.pending[i] = 0;
-        t.lastSent[i] = 0;
-    }
-    showMyBets(true);
-    mPendingTotal[currencyOf(mRoomIndex)][levelOf(mRoomIndex)] = 0;
-}
-
-void Baucua::datLai()
-{
-    if (mLevelText != "1K") return;
-    const int currency = currencyOf(mRoomIndex);
-    Table& t = table();
-    double sum = 0;
-    for (double amount : t.lastSent) sum += amount;
-    GMCommon* common = GMCommon::getInstance();
-    const char* refusal = mBetAccepted[currency][0] ? "bc_string8"
-                          : sum == 0                ? "bc_string4"
-                          : mRebetDone[currency]    ? "bc_string10"
-                          : balance() < sum         ? "bc_string11"
-                                                    : nullptr;
-    if (refusal) {
-        if (GMBaseScene* scene = getGMSceneTarget()) scene->showGMToast(common->getRevedozForKey(refusal));
-        return;
-    }
-    mRebetDone[currency] = true;
-    for (int i = 0; i < kSymbols; ++i) t.pending[i] = t.shown[i] = t.lastSent[i];
-    showMyBets(false);
-}
-
-void Baucua::ResponseBetBauCua(const GMJsonMessage& message)
-{
-    GMJsonMessageData fields(message.readDataReceiver());
-    if (message.getSuccess()) {
-        eng::log("response ResponseBetBauCua : %s ", message.readDataReceiver().c_str());
-        const int count = fields.readInt();
-        fields.readUTF();
-        fields.readUTF();
-        const double newBalance = fields.readDouble();
-        if (count <= 0) {
-            xoa();
-            if (GMBaseScene* scene = getGMSceneTarget()) scene->showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string2"));
-        } else {
-            const Table& t = table();
-            showMyBets(false);
-            mBetAccepted[currencyOf(mRoomIndex)][levelOf(mRoomIndex)] = true;
-            for (int i = 0; i < kSymbols; ++i)
-                if (t.pending[i] > 0 && mMyBetLabels[i]) mMyBetLabels[i]->setColor(kYellow);
-            GMCommon* common = GMCommon::getInstance();
-            (mIsMoney1 ? common->mMe.mMoney1 : common->mMe.mMoney2) = newBalance;
-            common->notificationUpdateMoney(common->mMe.mMoney1, common->mMe.mMoney2);
-        }
-    } else {
-        fields.readInt();
-        fields.readUTF();
-        showGMToast(fields.readUTF());
-        xoa();
-    }
-    for (auto& level : mTables)
-        for (Table& t : level)
-            for (double& amount : t.pending) amount = 0;
-    for (auto& currency : mPendingTotal)
-        for (double& amount : currency) amount = 0;
-    if (mConfirmButton) mConfirmButton->setOpacity(255);
-}
-
-void Baucua::reset()
-{
-    if (mConfirmButton) mConfirmButton->setOpacity(255);
-    for (auto& currency : mPendingTotal)
-        for (double& amount : currency) amount = 0;
-    mPrizeMoney1 = mPrizeMoney2 = 0;
-    for (auto& currency : mBetAccepted)
-        for (bool& flag : currency) flag = false;
-    mRebetDone[0] = mRebetDone[1] = false;
-    for (auto& level : mTables)
-        for (Table& t : level)
-            for (int i = 0; i < kSymbols; ++i) t.pending[i] = t.shown[i] = 0;
-    for (int i = 0; i < kSymbols; ++i) {
-        if (mTotalBetLabels[i]) mTotalBetLabels[i]->setString("0");
-        if (mMyBetLabels[i]) {
-            mMyBetLabels[i]->setString("0");
-            mMyBetLabels[i]->setColor(kYellow);
-        }
-        if (mSymbolButtons[i]) mSymbolButtons[i]->setOpacity(255);
-    }
-    mLastDice.clear();
-    mLastPrize.clear();
-}
-
-void Baucua::changeRoomTo(int room)
-{
-    GMSendDataMiniGame::getInstance()->changeRoom(kGameName, mRoomIndex, room);
-    mRoomIndex = room;
-    mLevelText = levelText(room);
-    if (levelOf(room) == 0) {
-        mChipValue = kChips[0];
-        highlightChip(0);
-    }
-}
-
-void Baucua::onBauCuaCurrencyToggle()
-{
-    if (mClock.mCountdown <= kLastTapSecond) {
-        showGMToast(GMCommon::getInstance()->getRevedozForKey("tx_string6"));
-        return;
-    }
-    if (mCurrencyButton) {
-        mCurrencyButton->setEnabled(false);
-        mCurrencyButton->setOpacity(100);
-    }
-    // One target: the other currency's room with a bet accepted this round, else its stored
-    // room, else its first room; one change of room is sent.
-    const int target = mIsMoney1 ? 1 : 0;
-    const int first = target == 0 ? 0 : 3;
-    if (mCurrencyButton) mCurrencyButton->loadFrameTextureNormal(kKeyGameData, target == 1 ? "mini_coin_b_a.png" : "mini_coin_a_a.png");
-    const int stored = eng::UserDefault::getInstance()->getIntegerForKey(target == 0 ? kKeyRoomMoney1 : kKeyRoomMoney2, 0);
-    eng::log("Baucua::onBauCuaCurrencyToggle stored room %d", stored);
-    int room = -1;
-    for (int r = first + 2; r >= first && room < 0; --r)
-        if (mBetAccepted[target][levelOf(r)]) room = r;
-    if (room < 0 && stored >= first && stored <= first + 2) room = stored;
-    if (room < 0) room = first;
-    changeRoomTo(room);
 }
 
 // ---- news banner and chat ----
@@ -965,19 +557,12 @@ void Baucua::onGMEventClippingText(const GMJsonMessage& message)
 
 void Baucua::ResponseBaucuaChat(const GMJsonMessage& message)
 {
-    if (!mChat) return;
-    GMJsonMessageData fields(message.readDataReceiver());
-    if (!message.getSuccess()) {
-        mChat->addRefused(fields.readUTF());
-        return;
-    }
-    mChat->addServerLine(fields);
+    if (mChat) mChat->readLineReply(message);
 }
 
 void Baucua::ResponseBaucuaChatHistory(const GMJsonMessage& message)
 {
-    if (!message.getSuccess() || !mChat) return;
-    mChat->addHistory(message.readDataReceiver());
+    if (mChat) mChat->readHistoryReply(message);
 }
 
 // ---- popups ----

@@ -40,6 +40,9 @@ public:
     static constexpr int kLastTapSecond = 5;
     static constexpr size_t kDiceHistoryKept = 150;  // texts: the last 50 results
     static constexpr int kChips[6] = {1000, 10000, 50000, 100000, 500000, 1000000};
+    // The stakes' colours: the own stakes yellow, a stake waiting for its confirmation red.
+    static constexpr eng::Color3B kYellow{255, 230, 0};
+    static constexpr eng::Color3B kRed{255, 40, 40};
 
     static Baucua* make();
     static void registerInRegistry();

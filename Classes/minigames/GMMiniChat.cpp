@@ -3,6 +3,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMTextCleaner.h"
@@ -135,6 +136,21 @@ void GMMiniChat::addHistory(const std::string& payload)
 void GMMiniChat::addRefused(const std::string& reason)
 {
     addChat("System", reason, eng::Color3B(255, 0, 0), eng::Color3B::WHITE);
+}
+
+void GMMiniChat::readLineReply(const GMJsonMessage& message)
+{
+    GMJsonMessageData fields(message.readDataReceiver());
+    if (!message.getSuccess()) {
+        addRefused(fields.readUTF());
+        return;
+    }
+    addServerLine(fields);
+}
+
+void GMMiniChat::readHistoryReply(const GMJsonMessage& message)
+{
+    if (message.getSuccess()) addHistory(message.readDataReceiver());
 }
 
 void GMMiniChat::addChat(const std::string& name, const std::string& message, const eng::Color3B& nameColour,

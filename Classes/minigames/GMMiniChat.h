@@ -14,6 +14,7 @@
 
 class BaseMiniGame;
 class GMButtonFrameWithLabel;
+class GMJsonMessage;
 class GMJsonMessageData;
 
 namespace eng {
@@ -60,6 +61,10 @@ public:
     void addHistory(const std::string& payload);
     // A refused line: "System" in red and the reason in white.
     void addRefused(const std::string& reason);
+    // The window's chat reply: its line, or the reason of a refusal.
+    void readLineReply(const GMJsonMessage& message);
+    // The window's chat history reply (a refusal adds nothing).
+    void readHistoryReply(const GMJsonMessage& message);
     void addChat(const std::string& name, const std::string& message, const eng::Color3B& nameColour,
                  const eng::Color3B& messageColour);
     // The send button's action: the edit box's text, filtered, cleaned, sent and cleared.

@@ -7,6 +7,7 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendDataMiniGame.h"
 #include "Classes/core/GMSeparators.h"
@@ -400,7 +401,7 @@ void Poker::ResponseMiniPoker(const GMJsonMessage& message)
     fields.readBool();
     const int code = fields.readInt();
     const bool money1 = fields.readBool();
-    const double balance = fields.readDouble();
+    const double balance = GMOwnMoney::nextOf(fields, money1);
 
     GMCommon* common = GMCommon::getInstance();
     const double m1 = common->mMe.mMoney1, m2 = common->mMe.mMoney2, staked = mStakedBet;

@@ -45,6 +45,9 @@ public:
     static constexpr float kPeekOpenSeconds = 7.0f;
     static constexpr float kPeekDistance = 190.0f;
     static constexpr float kTossSeconds = 1.0f;
+    // The panel's size where its picture is missing.
+    static constexpr float kPanelWidth = 1030;
+    static constexpr float kPanelHeight = 580;
     static constexpr int kTossFrames = 19;
     static constexpr const char* kNameKeypad = TaiXiuKeypad::kName;
 

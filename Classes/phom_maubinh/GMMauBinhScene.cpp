@@ -154,17 +154,12 @@ void GMMauBinhScene::buildNodes()
     mBtnReSort->setPosition(eng::Vec2(667, 60));
     mBtnBaoBinh->setPosition(eng::Vec2(787, 60));
 
-    eng::Node* start = eng::Node::create();
-    start->setName("binh_start");
-    start->setPosition(667, 392);
-    GMCommon::autoScaleNode(start);
-    addChild(start, 100);
-    mStartText = GMDialogParts::sprite(kKeyBinh, "binh_text_start.png");
-    mStartText->setPosition(0, 105);
-    mStartText->setVisible(false);
-    start->addChild(mStartText);
-    makeCountdown(start, eng::Vec2::ZERO, mStartRing, mStartLabel);
-    mStartLabel->setName("binh_start_label");
+    mStart = GMStartCountdown::create();
+    mStart->setName("binh_start");
+    mStart->setPosition(667, 392);
+    GMCommon::autoScaleNode(mStart);
+    addChild(mStart, 100);
+    mStart->getLabel()->setName("binh_start_label");
 
     mTimeHolder = eng::Sprite::create();
     mTimeHolder->setName("binh_time");
@@ -257,12 +252,7 @@ void GMMauBinhScene::cbMySitDownSuccess()
 
 void GMMauBinhScene::cbUserStandup(GMBaseUser* base)
 {
-    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<GMMauBinhUser*>(base))) return;
-    if (mUserMe && getNumberUser() == 1) {
-        mUserMe->getGMUserData().host = true;
-        mUserMe->refreshStatus();
-        mOwnerId = mUserMe->getGMUserData().userId;
-    }
+    GMTableSeating::onStoodUp(*this, mUserMe, base, mOwnerId, [this] { return getNumberUser(); });
 }
 
 void GMMauBinhScene::resetAllUser()
@@ -287,47 +277,12 @@ void GMMauBinhScene::addUser(const std::vector<GMUserData>& records)
     refreshDisplayUser();
 }
 
-void GMMauBinhScene::swap2UserPhom(GMMauBinhUser* a, GMMauBinhUser* b)
-{
-    if (!a || !b || a == b) return;
-    a->setChangeIndex(true);
-    b->setChangeIndex(true);
-    const int placeA = a->getIndex(), placeB = b->getIndex();
-    const bool visibleA = a->isVisible(), visibleB = b->isVisible();
-    a->setIndex(placeB);
-    a->setPosition(mSeatPlaces[placeB]);
-    a->setVisible(visibleB);
-    b->setIndex(placeA);
-    b->setPosition(mSeatPlaces[placeA]);
-    b->setVisible(visibleA);
-}
-
-std::vector<GMMauBinhUser*> GMMauBinhScene::smartSortUser() const
-{
-    std::vector<GMMauBinhUser*> order = mSeated;
-    auto mine = std::find(order.begin(), order.end(), mUserMe);
-    if (mUserMe && mine != order.end()) std::rotate(order.begin(), mine, order.end());
-    if (order.size() < 3) return order;
-    std::vector<GMMauBinhUser*> kept, waiting;
-    for (GMMauBinhUser* seat : order) {
-        if (seat->getGMUserData().inDeal || seat == mUserMe) kept.push_back(seat);
-        else waiting.push_back(seat);
-    }
-    if (!waiting.empty() && kept.size() == 2 && (meInDeal() || !mUserMe)) {
-        kept.insert(kept.begin() + 1, waiting.front());
-        waiting.erase(waiting.begin());
-    }
-    kept.insert(kept.end(), waiting.begin(), waiting.end());
-    return kept;
-}
-
 void GMMauBinhScene::refreshDisplayUser()
 {
-    const std::vector<GMMauBinhUser*> order = smartSortUser();
-    for (size_t i = 0; i < order.size(); ++i) {
-        const int place = order.size() == 2 && i == 1 ? 2 : int(i);
-        swap2UserPhom(order[i], findUserbyIndexArr(place));
-    }
+    const std::vector<GMMauBinhUser*> order = GMTableSeating::displayOrder(mSeated, mUserMe);
+    for (size_t i = 0; i < order.size(); ++i)
+        GMTableSeating::swapPlaces(order[i], findUserbyIndexArr(GMTableSeating::facingPlace(i, order.size())),
+                                   [this](int place, const eng::Vec2&) { return mSeatPlaces[place]; });
     for (GMMauBinhUser* seat : mSeats) {
         if (!seat->getChangeIndex()) continue;
         seat->setChangeIndex(false);
@@ -340,32 +295,13 @@ void GMMauBinhScene::refreshDisplayUser()
 
 void GMMauBinhScene::changeMAxUSer(int players)
 {
-    if (players == 4) {
-        mTableSwitches[0] = false;
-        for (GMMauBinhUser* seat : mSeats) seat->setVisible(true);
-    } else if (players == 2) {
-        mTableSwitches[0] = true;
-        for (GMMauBinhUser* seat : mSeats) seat->setVisible(seat->getIndex() != 1 && seat->getIndex() != 3);
-    }
+    const bool two = GMTableSeating::showSeatsFor(players, mSeats, getTwoPlayers());
+    if (!mTableSwitches.empty()) mTableSwitches[0] = two;
 }
 
 void GMMauBinhScene::switchOwnerTable(double userId)
 {
-    if (!(userId > 0)) return;
-    const double former = mOwnerId;
-    mOwnerId = userId;
-    if (mIsPlaying && !mCompare) return;
-    auto mark = [](GMMauBinhUser* seat, bool host) {
-        if (!seat) return;
-        GMUserData& user = seat->getGMUserData();
-        user.ready = false;
-        user.host = host;
-        user.inDeal = false;
-        user.waiting = true;
-        seat->refreshStatus();
-    };
-    mark(findUserbyID(former), false);
-    mark(findUserbyID(userId), true);
+    GMTableSeating::passHost(mOwnerId, userId, !mIsPlaying || mCompare, [this](double id) { return findUserbyID(id); });
 }
 
 void GMMauBinhScene::resetDescriptionChi()

@@ -7,6 +7,7 @@
 // Places are in the 1334 by 750 design space; the seats are children of the scene.
 #pragma once
 
+#include "Classes/betting/GMBettingTableKit.h"
 #include "Classes/phom_maubinh/GMChiData.h"
 #include "Classes/tables/GMBaseGameScene.h"
 #include "engine/base/RefPtr.h"
@@ -87,8 +88,6 @@ public:
     void cbUserStandup(GMBaseUser* seat);
     void addUser(const std::vector<GMUserData>& records);
     void resetAllUser();
-    void swap2UserPhom(GMMauBinhUser* a, GMMauBinhUser* b);
-    std::vector<GMMauBinhUser*> smartSortUser() const;
     void refreshDisplayUser();
     void changeMAxUSer(int players);
     void switchOwnerTable(double userId);
@@ -161,9 +160,9 @@ public:
     GMButtonFrame* getBtnSortDone() const { return mBtnSortDone; }
     GMButtonFrame* getBtnReSort() const { return mBtnReSort; }
     GMButtonFrame* getBtnBaoBinh() const { return mBtnBaoBinh; }
-    eng::Sprite* getStartText() const { return mStartText; }
-    eng::ProgressTimer* getStartRing() const { return mStartRing; }
-    eng::Label* getStartLabel() const { return mStartLabel; }
+    eng::Sprite* getStartText() const { return mStart->getPicture(); }
+    eng::ProgressTimer* getStartRing() const { return mStart->getRing(); }
+    eng::Label* getStartLabel() const { return mStart->getLabel(); }
     eng::Sprite* getTimeHolder() const { return mTimeHolder; }
     eng::ProgressTimer* getTimeRing() const { return mTimeRing; }
     eng::Label* getTimeLabel() const { return mTimeLabel; }
@@ -221,9 +220,7 @@ private:
     GMButtonFrame* mBtnReSort = nullptr;
     GMButtonFrame* mBtnBaoBinh = nullptr;
     eng::Sprite* mDescBox = nullptr;
-    eng::Sprite* mStartText = nullptr;
-    eng::ProgressTimer* mStartRing = nullptr;
-    eng::Label* mStartLabel = nullptr;
+    GMStartCountdown* mStart = nullptr;
     eng::Sprite* mTimeHolder = nullptr;
     eng::ProgressTimer* mTimeRing = nullptr;
     eng::Label* mTimeLabel = nullptr;

@@ -139,29 +139,8 @@ void GMMauBinhScene::afterDealSettles()
 
 void GMMauBinhScene::showTextWillStart(bool show)
 {
-    if (!mUserMe && show) return;
-    if (!show) {
-        mStartRing->stopAllActions();
-        mStartLabel->stopAllActions();
-        mStartText->setVisible(false);
-        mStartRing->setVisible(false);
-        mStartLabel->setVisible(false);
-        return;
-    }
-    if (mStartText->isVisible()) return;
-    mStartText->setVisible(true);
-    mStartRing->setVisible(true);
-    mStartLabel->setVisible(true);
-    mStartRing->stopAllActions();
-    mStartRing->setPercentage(100);
-    mStartRing->runAction(eng::ProgressTo::create(6.0f, 0));
-    mStartLabel->stopAllActions();
-    mStartLabel->setString("7");
-    mStartLabel->runAction(eng::Sequence::create(GMActionText::create(7.0f, 0, true), eng::CallFunc::create([this] {
-                                                     mStartText->setVisible(false);
-                                                     mStartRing->setVisible(false);
-                                                     mStartLabel->setVisible(false);
-                                                 })));
+    if (!show) mStart->hideCount();
+    else if (mUserMe) mStart->showCount();
 }
 
 void GMMauBinhScene::showTextTimeEnd(bool show, int seconds, float delay)

@@ -1,5 +1,6 @@
 #include "Classes/phom_maubinh/GMMauBinhUser.h"
 
+#include "Classes/betting/GMThreeCardEffects.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
@@ -440,12 +441,10 @@ void GMMauBinhUser::showChiType(bool variant, const eng::Vec2& position, int kin
     type->runAction(removeAfter(duration));
 }
 
-eng::Sprite* GMMauBinhUser::turningLight(float delay)
+eng::Sprite* GMMauBinhUser::fadeIn(eng::Sprite* light, float delay)
 {
-    eng::Sprite* light = GMDialogParts::sprite(kKeyPhom, "phom_light_effect.png");
+    if (!light) return nullptr;
     light->setOpacity(0);
-    light->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::RotateTo::create(3.0f, 180.0f), eng::RotateTo::create(3.0f, 360.0f))));
     light->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::FadeIn::create(0.5f)));
     return light;
 }
@@ -460,7 +459,7 @@ void GMMauBinhUser::showSpecialCase(const eng::Vec2& position, int code)
     picture->setName("showSpecialCase");
     picture->setPosition(mEffectRoot->convertToNodeSpace(position));
     mEffectRoot->addChild(picture);
-    putBehind(picture, turningLight(1.0f));
+    fadeIn(GMThreeCardEffects::lightBehind(picture), 1.0f);
     picture->setScale(3.0f);
     picture->runAction(eng::EaseBounceOut::create(eng::ScaleTo::create(1.0f, 1.0f)));
 }
@@ -474,7 +473,7 @@ void GMMauBinhUser::showBanner(const std::string& frame, const std::string& name
     eng::Sprite* backdrop = binhSprite(kChiBackdrop);
     backdrop->setScaleX(1.2f);
     putBehind(banner, backdrop);
-    if (light) putBehind(banner, turningLight(0.0f));
+    if (light) fadeIn(GMThreeCardEffects::lightBehind(banner), 0.0f);
     banner->runAction(removeAfter(2.5f));
 }
 
@@ -523,29 +522,8 @@ void GMMauBinhUser::runEffectMoney(const eng::Vec2&, double amount)
 {
     mEffectRoot->removeChildByName(kMoneyHolder);
     const eng::Vec2 at = inEffectRoot(this, mEffectRoot, getPosition());
-    eng::Node* holder = eng::Node::create();
-    holder->setName(kMoneyHolder);
-    holder->setPosition(at);
-    mEffectRoot->addChild(holder, 99);
-    eng::Sprite* backdrop = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
-    backdrop->setScale(0.8f, 0.9f);
-    holder->addChild(backdrop);
-    const bool won = amount >= 0;
-    eng::LabelBMFont* label =
-        eng::LabelBMFont::create(GMCommon::convertSmartMoney(amount), won ? "fonts/font_vang.fnt" : "fonts/font_do.fnt");
-    if (label) {
-        label->setName("runEffectMoney");
-        label->setPosition(0, won ? 17.0f : 5.0f);
-        holder->addChild(label);
-    }
-    holder->setScale(0);
-    holder->runAction(eng::Sequence::create(eng::EaseBounceOut::create(eng::ScaleTo::create(1.0f, 1.0f)),
-                                            eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
-    if (amount > 0) {
-        eng::Sprite* light = turningLight(0.5f);
-        light->setPosition(at);
-        mEffectRoot->addChild(light, -1);
-    }
+    GMThreeCardEffects::flyMoney(mEffectRoot, amount, at, kMoneyHolder, 99, "runEffectMoney");
+    if (amount > 0) fadeIn(GMThreeCardEffects::lightAt(mEffectRoot, at, -1, "", 0), 0.5f);
 }
 
 // ---- comparison ----

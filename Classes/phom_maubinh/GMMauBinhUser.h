@@ -123,7 +123,8 @@ private:
     // Takes 13 free cards into the three chis at once (reconnection): columns 0-4, 0-4, 0-2.
     void takeThirteen(const eng::Vec2& origin, bool asLocalPlayer, float scale);
     // The turning light behind a result, fading in after `delay`.
-    eng::Sprite* turningLight(float delay);
+    // The light shows from transparent, fading in after `delay`.
+    static eng::Sprite* fadeIn(eng::Sprite* light, float delay);
     // A result picture with the chi backdrop behind it, removed after 2.5 s.
     void showBanner(const std::string& frame, const std::string& name, const eng::Vec2& position, bool light);
 

@@ -196,28 +196,10 @@ void GMPhomScene::cbMySitDownSuccess()
 
 void GMPhomScene::refreshDisplayUser()
 {
-    std::vector<GMPhomUser*> order = mDealList;
-    auto mine = std::find(order.begin(), order.end(), mUserMe);
-    if (mUserMe && mine != order.end()) std::rotate(order.begin(), mine, order.end());
-    if (order.size() >= 3) {
-        std::vector<GMPhomUser*> kept, out;
-        for (GMPhomUser* seat : order) {
-            if (seat->getGMUserData().inDeal || seat == mUserMe) kept.push_back(seat);
-            else out.push_back(seat);
-        }
-        const bool meInDeal = mUserMe && mUserMe->getGMUserData().inDeal;
-        if (kept.size() == 2 && !out.empty() && (meInDeal || !mUserMe)) {
-            kept.insert(kept.begin() + 1, out.front());
-            out.erase(out.begin());
-        }
-        kept.insert(kept.end(), out.begin(), out.end());
-        order = kept;
-    }
-    for (size_t i = 0; i < order.size(); ++i) {
-        int place = static_cast<int>(i);
-        if (order.size() == 2 && i == 1) place = 2;
-        swap2UserPhom(order[i], findUserbyIndexArr(place));
-    }
+    const std::vector<GMPhomUser*> order = GMTableSeating::displayOrder(mDealList, mUserMe);
+    for (size_t i = 0; i < order.size(); ++i)
+        GMTableSeating::swapPlaces(order[i], findUserbyIndexArr(GMTableSeating::facingPlace(i, order.size())),
+                                   [this](int place, const eng::Vec2&) { return mSeatPlaces[place]; });
     for (GMPhomUser* seat : mDealList) {
         if (!seat->getChangeIndex()) continue;
         seat->setChangeIndex(false);
@@ -230,52 +212,13 @@ void GMPhomScene::refreshDisplayUser()
     if (mArrowAnBai->isVisible() && mLastDiscard) showArrowAnBai(mLastDiscard->getGMDefautlPos(), true);
 }
 
-void GMPhomScene::swap2UserPhom(GMPhomUser* a, GMPhomUser* b)
-{
-    if (!a || !b || a == b) return;
-    a->setChangeIndex(true);
-    b->setChangeIndex(true);
-    const int placeA = a->getIndex();
-    const int placeB = b->getIndex();
-    const bool visibleA = a->isVisible();
-    const bool visibleB = b->isVisible();
-    a->setIndex(placeB);
-    a->setPosition(mSeatPlaces[placeB]);
-    a->setVisible(visibleB);
-    b->setIndex(placeA);
-    b->setPosition(mSeatPlaces[placeA]);
-    b->setVisible(visibleA);
-}
-
-void GMPhomScene::changeMAxUSer(int players)
-{
-    if (players == 4) {
-        mSoloMode = false;
-        for (GMPhomUser* seat : mSeats) seat->setVisible(true);
-    } else if (players == 2) {
-        mSoloMode = true;
-        for (GMPhomUser* seat : mSeats) seat->setVisible(seat->getIndex() != 1 && seat->getIndex() != 3);
-    }
-}
+void GMPhomScene::changeMAxUSer(int players) { mSoloMode = GMTableSeating::showSeatsFor(players, mSeats, mSoloMode); }
 
 void GMPhomScene::switchOwnerTable(double userId)
 {
-    if (!(userId > 0)) return;
-    const double former = mOwnerId;
-    mOwnerId = userId;
-    if (mIsPlaying) return;
-    auto mark = [](GMPhomUser* seat, bool host) {
-        if (!seat) return;
-        GMUserData& user = seat->getGMUserData();
-        user.ready = false;
-        user.host = host;
-        user.inDeal = false;
-        user.waiting = true;
-        seat->refreshStatus();
-    };
-    mark(findUserbyID(mDealList, former), false);
-    mark(findUserbyID(mDealList, userId), true);
-    if (!isMe(userId)) return;
+    if (!GMTableSeating::passHost(mOwnerId, userId, !mIsPlaying, [this](double id) { return findUserbyID(mDealList, id); }))
+        return;
+    if (mIsPlaying || !isMe(userId)) return;
     showBtnReady(false, false);
     if (getNumberUserReady() > 0) {
         showBtnReady(true, true);

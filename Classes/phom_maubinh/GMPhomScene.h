@@ -86,7 +86,6 @@ public:
     void cbMySitDownSuccess();
     void cbUserStandup(GMBaseUser* seat);
     void refreshDisplayUser();
-    void swap2UserPhom(GMPhomUser* a, GMPhomUser* b);
     void changeMAxUSer(int players);
     void switchOwnerTable(double userId);
     void autoStartIfReady();

@@ -2,6 +2,7 @@
 // and the reset 5.5 s later.
 #include "Classes/phom_maubinh/GMPhomScene.h"
 
+#include "Classes/betting/GMThreeCardEffects.h"
 #include "Classes/core/GMAudio.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -40,12 +41,6 @@ void popAndRemove(eng::Node* node)
                                           eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
 }
 
-void turnForever(eng::Node* node)
-{
-    node->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::RotateTo::create(3.0f, 180.0f), eng::RotateTo::create(3.0f, 360.0f))));
-}
-
 }  // namespace
 
 // ---- effects ----
@@ -58,13 +53,7 @@ void GMPhomScene::runEffectTypeWin(GMPhomUser* seat, int code, const eng::Vec2& 
     picture->setName(kResultPictures[code]);
     picture->setPosition(effects->convertToNodeSpace(worldPoint));
     effects->addChild(picture);
-    if (code == 5) {
-        eng::Sprite* light = GMDialogParts::sprite(kKeyPhom, "phom_light_effect.png");
-        const eng::Size size = picture->getContentSize();
-        light->setPosition(size.width / 2, size.height / 2);
-        picture->addChild(light, -1);
-        turnForever(light);
-    }
+    if (code == 5) GMThreeCardEffects::lightBehind(picture);
     if (code == 9) seat->setMOM(false);
     popAndRemove(picture);
     if (seat != mUserMe) return;
@@ -81,32 +70,16 @@ void GMPhomScene::runEffectTypeWin(GMPhomUser* seat, int code, const eng::Vec2& 
 void GMPhomScene::runEffectLightWin(GMPhomUser* seat)
 {
     if (!seat) return;
-    eng::Sprite* light = GMDialogParts::sprite(kKeyPhom, "phom_light_effect.png");
-    light->setName("phom_light_effect.png");
-    light->setPosition(seat->getPosition());
-    mRootNode->addChild(light, seat->getLocalZOrder() - 1);
-    turnForever(light);
-    light->runAction(eng::Sequence::create(eng::DelayTime::create(3.5f), eng::RemoveSelf::create()));
+    GMThreeCardEffects::lightAt(mRootNode, seat->getPosition(), seat->getLocalZOrder() - 1, "phom_light_effect.png", 3.5f);
 }
 
 void GMPhomScene::runEffectMoney(GMPhomUser* seat, double amount)
 {
     if (!seat || !seat->getRootNodeEffects()) return;
     eng::Node* effects = seat->getRootNodeEffects();
-    eng::Node* holder = eng::Node::create();
-    holder->setPosition(effects->convertToNodeSpace(seat->getParent()->convertToWorldSpace(seat->getPosition())));
-    effects->addChild(holder);
-    eng::Sprite* back = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
-    back->setScale(0.8f, 0.9f);
-    holder->addChild(back);
-    const bool gain = amount >= 0;
-    eng::LabelBMFont* label =
-        eng::LabelBMFont::create(GMCommon::convertSmartMoney(amount), gain ? "fonts/font_vang.fnt" : "fonts/font_do.fnt");
-    if (label) {
-        label->setPosition(0.0f, gain ? 17.0f : 5.0f);
-        holder->addChild(label);
-    }
-    popAndRemove(holder);
+    GMThreeCardEffects::flyMoney(effects, amount,
+                                 effects->convertToNodeSpace(seat->getParent()->convertToWorldSpace(seat->getPosition())),
+                                 "runEffectMoney", 0);
 }
 
 void GMPhomScene::runEffectScoreEndGame(GMPhomUser* seat, int points, const eng::Vec2& tablePoint)

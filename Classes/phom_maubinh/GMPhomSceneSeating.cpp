@@ -342,13 +342,11 @@ void GMPhomScene::onGMEventChat(const GMJsonMessage& message)
 
 void GMPhomScene::cbUserStandup(GMBaseUser* base)
 {
-    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<GMPhomUser*>(base))) return;
-    if (mUserMe && getNumberUser() == 1) {
+    const auto stood = GMTableSeating::onStoodUp(*this, mUserMe, base, mOwnerId, [this] { return getNumberUser(); });
+    if (stood == GMTableSeating::StoodUp::MeGone) return;
+    if (stood == GMTableSeating::StoodUp::MeAlone) {
         showBtnReady(false, false);
         hideAllButtons();
-        mUserMe->getGMUserData().host = true;
-        mUserMe->refreshStatus();
-        mOwnerId = mUserMe->getGMUserData().userId;
     }
     if (mUserMe && isMe(mOwnerId) && !mIsPlaying && getNumberUserReady() == 0) showBtnReady(false, false);
 }

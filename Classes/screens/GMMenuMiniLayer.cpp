@@ -433,12 +433,10 @@ void GMMenuMiniLayer::onGMEventLoginSuccess(const GMJsonMessage& message)
         return;
     }
     GMJsonMessageData fields(message.readDataReceiver());
-    const double money1 = fields.readDouble();
-    const double money2 = fields.readDouble();
     SFSConnectionMiniGame::getInstance()->setIsLogin(true);
     // A login that went through ends the run of failures: the next one gets its retries again.
     mRetryCount = 0;
-    GMCommon::getInstance()->notificationUpdateMoney(money1, money2);
+    GMOwnMoney::publishNextPair(fields);
     closeDialogReconnect();
     MiniGameManager::getInstance()->subscribeReconnect();
     // One login, one opening: a later re-login after a reconnect must not open the window again.
@@ -520,7 +518,7 @@ void GMMenuMiniLayer::ResponseprixeTaiXiu(const GMJsonMessage& message)
     fields.readInt();
     const bool money1 = fields.readBool();
     fields.readDouble();
-    const double balance = fields.readDouble();
+    const double balance = GMOwnMoney::nextOf(fields, money1);
     GMCommon* common = GMCommon::getInstance();
     (money1 ? common->mMe.mMoney1 : common->mMe.mMoney2) = balance;
     common->notificationUpdateMoney(common->mMe.mMoney1, common->mMe.mMoney2);

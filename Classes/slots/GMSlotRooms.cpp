@@ -7,7 +7,6 @@
 #include "Classes/core/GMSendData.h"
 #include "Classes/slots/GMRolller.h"
 #include "Classes/slots/SlotChonDongPopup.h"
-#include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelBMFont.h"
 
@@ -128,13 +127,10 @@ void GMSlot::onGMEventRoomSubscribe(const GMJsonMessage& message)
         return;
     }
     mRoomBefore = getRoomIndex();
-    SlotSceneRules::Subscription reply;
     const int lineCount = mRolller ? static_cast<int>(mRolller->getLineAlls().size()) : 0;
-    if (!SlotSceneRules::parseSubscription(message.readDataReceiver(), lineCount, reply)) {
-        eng::log("GMSlot::onGMEventRoomSubscribe unreadable reply ignored");
-        return;
-    }
-    GMCommon::getInstance()->mMe.mMoney1 = reply.balance;
+    double& balance = GMCommon::getInstance()->mMe.mMoney1;
+    const SlotSceneRules::Subscription reply = SlotSceneRules::parseSubscription(message.readDataReceiver(), lineCount, balance);
+    balance = reply.balance;
     showMoney();
     // The room's free spins are those of its bet: a spin knows from them whether it was free.
     updateFreeSpinByBet(getGameBet(), reply.freeSpins);

@@ -1,10 +1,10 @@
 #include "Classes/slots/SlotSceneRules.h"
 
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMSeparators.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 SlotSceneRules::Refusal SlotSceneRules::check(Control control, const State& state)
@@ -45,16 +45,11 @@ double SlotSceneRules::betOfRoom(int room)
 
 std::string SlotSceneRules::betLabel(int room) { return GMCommon::addDot(betOfRoom(room)); }
 
-bool SlotSceneRules::parseSubscription(const std::string& fields, int lineCount, Subscription& out)
+SlotSceneRules::Subscription SlotSceneRules::parseSubscription(const std::string& fields, int lineCount, double heldBalance)
 {
     const std::vector<std::string> parts = GMCommon::splitString(fields, SEPERATOR_ELEMENT);
-    if (parts.size() < 2) return false;
-    const char* balance = parts[1].c_str();
-    char* end = nullptr;
-    const double value = std::strtod(balance, &end);
-    if (end == balance || !std::isfinite(value)) return false;
     Subscription read;
-    read.balance = value;
+    read.balance = GMOwnMoney::read(parts.size() > 1 ? std::string_view(parts[1]) : std::string_view(), heldBalance);
     read.freeSpins = parts.size() > 2 ? std::max(0, GMCommon::strToInt(parts[2])) : 0;
     if (parts.size() > 3 && !parts[3].empty()) {
         for (const std::string& number : GMCommon::splitString(parts[3], ",")) {
@@ -65,8 +60,7 @@ bool SlotSceneRules::parseSubscription(const std::string& fields, int lineCount,
             if (std::find(read.lineIds.begin(), read.lineIds.end(), id) == read.lineIds.end()) read.lineIds.push_back(id);
         }
     }
-    out = std::move(read);
-    return true;
+    return read;
 }
 
 std::vector<SlotSceneRules::FreeSpinData> SlotSceneRules::initialFreeSpins()

@@ -41,9 +41,10 @@ public:
         std::vector<int> lineIds;  // payline numbers minus 1, in the reply's order, inside the table
     };
     // Fields: a double not used, the balance, the room's free spins, payline numbers joined by ",".
-    // False (nothing to apply) when the balance is missing or not a finite number; numbers that
-    // are not whole, outside 1..lineCount or repeated are skipped.
-    static bool parseSubscription(const std::string& fields, int lineCount, Subscription& out);
+    // The balance follows the own-balance rule against `heldBalance` (missing or not finite keeps
+    // it, below 0 reads 0); missing free spins read 0; numbers that are not whole, outside
+    // 1..lineCount or repeated are skipped.
+    static Subscription parseSubscription(const std::string& fields, int lineCount, double heldBalance);
 
     // ---- free spins per bet ----
     struct FreeSpinData

@@ -206,64 +206,17 @@ void GMShedTableScene::cbMySitDownSuccess()
     for (GMTLUser* seat : mSeats) seat->displayInvite();
 }
 
-std::vector<GMTLUser*> GMShedTableScene::smartSortUser() const
-{
-    std::vector<GMTLUser*> order = mSeatedUsers;
-    auto mine = std::find(order.begin(), order.end(), mUserMe);
-    if (mUserMe && mine != order.end()) std::rotate(order.begin(), mine, order.end());
-    if (order.size() < 3) return order;
-    std::vector<GMTLUser*> kept, out;
-    for (GMTLUser* seat : order) {
-        if (seat->getGMUserData().inDeal || seat == mUserMe) kept.push_back(seat);
-        else out.push_back(seat);
-    }
-    if (out.empty()) return order;
-    if (kept.size() == 2 && (!mUserMe || meInGame())) {
-        kept.insert(kept.begin() + 1, out.front());
-        out.erase(out.begin());
-    }
-    kept.insert(kept.end(), out.begin(), out.end());
-    return kept;
-}
-
 void GMShedTableScene::refreshDisplayUser()
 {
-    const std::vector<GMTLUser*> order = smartSortUser();
-    for (size_t i = 0; i < order.size(); ++i) {
-        int index = static_cast<int>(i);
-        if (order.size() == 2 && i == 1) index = 2;
-        swap2UserPhom(order[i], findUserbyIndexArr(index));
-    }
+    const std::vector<GMTLUser*> order = GMTableSeating::displayOrder(mSeatedUsers, mUserMe);
+    for (size_t i = 0; i < order.size(); ++i)
+        GMTableSeating::swapPlaces(order[i], findUserbyIndexArr(GMTableSeating::facingPlace(i, order.size())),
+                                   [this](int place, const eng::Vec2&) { return mSeatPositions[place]; });
     for (GMTLUser* seat : mSeatedUsers)
         if (seat != mUserMe && seat->getChangeIndex()) seat->setChangeIndex(false);
 }
 
-void GMShedTableScene::swap2UserPhom(GMTLUser* a, GMTLUser* b)
-{
-    if (!a || !b || a == b) return;
-    a->setChangeIndex(true);
-    const int indexA = a->getIndex();
-    const int indexB = b->getIndex();
-    const bool visibleA = a->isVisible();
-    const bool visibleB = b->isVisible();
-    a->setIndex(indexB);
-    a->setPosition(mSeatPositions[indexB]);
-    a->setVisible(visibleB);
-    b->setIndex(indexA);
-    b->setPosition(mSeatPositions[indexA]);
-    b->setVisible(visibleA);
-}
-
-void GMShedTableScene::changeMAxUSer(int players)
-{
-    if (players == 4) {
-        mSettings[0] = false;
-        for (GMTLUser* seat : mSeats) seat->setVisible(true);
-    } else if (players == 2) {
-        mSettings[0] = true;
-        for (GMTLUser* seat : mSeats) seat->setVisible(seat->getIndex() != 1 && seat->getIndex() != 3);
-    }
-}
+void GMShedTableScene::changeMAxUSer(int players) { mSettings[0] = GMTableSeating::showSeatsFor(players, mSeats, mSettings[0]); }
 
 void GMShedTableScene::markSeat(GMTLUser* seat, bool inGame, bool waiting, bool ready)
 {
@@ -284,17 +237,10 @@ void GMShedTableScene::autoStartIfEveryoneReady()
 
 void GMShedTableScene::switchOwnerTable(double userId)
 {
-    if (!(userId > 0)) return;
-    const double former = mOwnerId;
-    mOwnerId = userId;
-    if (mIsPlaying && !mGameEnded) return;
-    for (auto [id, host] : {std::pair{former, false}, std::pair{userId, true}}) {
-        GMTLUser* seat = findUserbyID(mSeatedUsers, id);
-        if (!seat) continue;
-        seat->getGMUserData().host = host;
-        markSeat(seat, false, true, false);
-    }
-    if (!isMe(userId)) return;
+    const bool marks = !mIsPlaying || mGameEnded;
+    if (!GMTableSeating::passHost(mOwnerId, userId, marks, [this](double id) { return findUserbyID(mSeatedUsers, id); }))
+        return;
+    if (!marks || !isMe(userId)) return;
     showBtnReady(false, false);
     if (getNumberUserReady() > 0) {
         showBtnReady(true, true);
@@ -306,13 +252,11 @@ void GMShedTableScene::switchOwnerTable(double userId)
 void GMShedTableScene::cbUserStandup(GMBaseUser* base)
 {
     // The rest needs the local player seated: nothing more once his own seat took him away.
-    if (GMTableSeating::seatStoodUp(*this, mUserMe, dynamic_cast<GMTLUser*>(base))) return;
-    if (mUserMe && getNumberUser() == 1) {
+    const auto stood = GMTableSeating::onStoodUp(*this, mUserMe, base, mOwnerId, [this] { return getNumberUser(); });
+    if (stood == GMTableSeating::StoodUp::MeGone) return;
+    if (stood == GMTableSeating::StoodUp::MeAlone) {
         showBtnReady(false, false);
         hideActionButtons();
-        mUserMe->getGMUserData().host = true;
-        mUserMe->refreshStatus();
-        mOwnerId = mUserMe->getGMUserData().userId;
     }
     if (mUserMe && isMe(mOwnerId) && !mIsPlaying && getNumberUserReady() == 0) showBtnReady(false, false);
 }

@@ -80,9 +80,7 @@ public:
     void resetAllUser();
     // The display order of the seated players: the local player first, those out of the running
     // game last, one of them between two players in the game.
-    std::vector<GMTLUser*> smartSortUser() const;
     void refreshDisplayUser();
-    void swap2UserPhom(GMTLUser* a, GMTLUser* b);
     void changeMAxUSer(int players);
     void switchOwnerTable(double userId);
     void cbUserStandup(GMBaseUser* seat);

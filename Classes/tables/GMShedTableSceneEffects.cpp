@@ -1,6 +1,7 @@
 // The shedding tables' pictures: a pass, a cut, the money won or lost, and the end of a game.
 #include "Classes/tables/GMShedTableScene.h"
 
+#include "Classes/betting/GMThreeCardEffects.h"
 #include "Classes/core/GMAudio.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
@@ -12,25 +13,6 @@
 #include "engine/text/LabelBMFont.h"
 
 namespace {
-
-// Turns to 180 degrees in 3 s and on to 360 in 3 s, forever.
-void turnForever(eng::Node* node)
-{
-    node->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::RotateTo::create(3.0f, 180.0f), eng::RotateTo::create(3.0f, 360.0f))));
-}
-
-// A light behind a picture, centred on it.
-eng::Sprite* lightBehind(eng::Node* picture, float scale)
-{
-    eng::Sprite* light = GMDialogParts::sprite(kKeyPhom, "phom_light_effect.png");
-    const eng::Size size = picture->getContentSize();
-    light->setPosition(size.width / 2, size.height / 2);
-    light->setScale(scale);
-    picture->addChild(light, -1);
-    turnForever(light);
-    return light;
-}
 
 // Fades in while growing to `scale`, stays, and removes itself.
 void popStayRemove(eng::Node* node, float grow, float scale, float stay)
@@ -74,7 +56,7 @@ void GMShedTableScene::showSpecialEffect(int groupType)
     picture->setScale(0.0f);
     picture->setPosition(mEffectLayer->convertToNodeSpace(eng::Vec2(640.0f, 525.0f)));
     mEffectLayer->addChild(picture, kZEffects);
-    eng::Sprite* light = lightBehind(picture, 1.5f);
+    eng::Sprite* light = GMThreeCardEffects::lightBehind(picture, 1.5f);
     light->setVisible(false);
     light->setOpacity(0);
     light->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::Show::create(), eng::FadeIn::create(0.2f)));
@@ -86,22 +68,7 @@ void GMShedTableScene::runEffectMoney(GMTLUser* seat, double amount)
     if (!seat) return;
     if (amount > 0) GMAudio::getInstance()->addMoney();
     else if (amount < 0) GMAudio::getInstance()->subMoney();
-    eng::Node* holder = eng::Node::create();
-    holder->setPosition(mEffectLayer->convertToNodeSpace(seatWorld(seat)));
-    mEffectLayer->addChild(holder, 222);
-    eng::Sprite* back = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
-    back->setScale(0.8f, 0.9f);
-    holder->addChild(back);
-    const bool gain = amount >= 0;
-    if (eng::LabelBMFont* label = eng::LabelBMFont::create(GMCommon::convertSmartMoney(amount),
-                                                           gain ? "fonts/font_vang.fnt" : "fonts/font_do.fnt")) {
-        label->setName(kNameMoney);
-        label->setPosition(0.0f, gain ? 17.0f : 5.0f);
-        holder->addChild(label);
-    }
-    holder->setScale(0.0f);
-    holder->runAction(eng::Sequence::create(eng::EaseBounceOut::create(eng::ScaleTo::create(1.0f, 1.0f)),
-                                            eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
+    GMThreeCardEffects::flyMoney(mEffectLayer, amount, mEffectLayer->convertToNodeSpace(seatWorld(seat)), kNameMoney, 222);
 }
 
 void GMShedTableScene::runEffectTypeWin(int type, const eng::Vec2& point)
@@ -127,10 +94,7 @@ void GMShedTableScene::runEffectTypeWin(int type, const eng::Vec2& point)
 
 void GMShedTableScene::runEffectLightWin(GMTLUser* seat)
 {
-    if (!seat) return;
-    eng::Sprite* light = lightBehind(seat, 1.0f);
-    light->setName("phom_light_effect.png");
-    light->runAction(eng::Sequence::create(eng::DelayTime::create(3.5f), eng::RemoveSelf::create()));
+    GMThreeCardEffects::lightWin(seat, "phom_light_effect.png");
 }
 
 void GMShedTableScene::showSpecialTypeWin(int type, const eng::Vec2& point)
@@ -141,7 +105,7 @@ void GMShedTableScene::showSpecialTypeWin(int type, const eng::Vec2& point)
     picture->setName("sam_toitrang2.png");
     picture->setPosition(mEffectLayer->convertToNodeSpace(point));
     mEffectLayer->addChild(picture, 333);
-    lightBehind(picture, 1.5f);
+    GMThreeCardEffects::lightBehind(picture, 1.5f);
     picture->setScale(0.0f);
     picture->runAction(eng::Sequence::create(eng::EaseBounceOut::create(eng::ScaleTo::create(0.9f, 0.9f)),
                                              eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));

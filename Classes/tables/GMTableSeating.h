@@ -7,6 +7,7 @@
 
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/tables/GMUserData.h"
+#include "engine/base/Vec2.h"
 
 #include <algorithm>
 #include <functional>
@@ -281,6 +282,115 @@ public:
         showChatBy(scene, seatOf(data.readDouble()), line);
     }
     static void showChatBy(GMBaseGameScene& scene, GMBaseUser* seat, const std::string& line);
+
+    // ---- where the seated players are shown ----
+    // The display order of the seated players: rotated so that mine comes first; with three or
+    // more, the players out of the deal (other than me) go behind, except that when exactly two
+    // are in the deal and I am one of them or have no seat, the first idle player sits between
+    // the two.
+    template <class Seat>
+    static std::vector<Seat*> displayOrder(const std::vector<Seat*>& seated, Seat* me)
+    {
+        std::vector<Seat*> order = seated;
+        const auto mine = std::find(order.begin(), order.end(), me);
+        if (me && mine != order.end()) std::rotate(order.begin(), mine, order.end());
+        if (order.size() < 3) return order;
+        std::vector<Seat*> inDeal, idle;
+        for (Seat* seat : order) {
+            if (seat->getGMUserData().inDeal || seat == me) inDeal.push_back(seat);
+            else idle.push_back(seat);
+        }
+        if (idle.empty()) return order;
+        if (inDeal.size() == 2 && (!me || me->getGMUserData().inDeal)) {
+            inDeal.insert(inDeal.begin() + 1, idle.front());
+            idle.erase(idle.begin());
+        }
+        inDeal.insert(inDeal.end(), idle.begin(), idle.end());
+        return inDeal;
+    }
+    // The place of the n-th of `count` players at a four-seat table: two sit face to face.
+    static int facingPlace(size_t n, size_t count) { return count == 2 && n == 1 ? 2 : int(n); }
+    // Two seats exchange their places: index, position (`positionOf(index, position now)`) and
+    // visibility; both are marked as moved.
+    template <class Seat, class PositionOf>
+    static void swapPlaces(Seat* a, Seat* b, PositionOf positionOf)
+    {
+        if (!a || !b || a == b) return;
+        a->setChangeIndex(true);
+        b->setChangeIndex(true);
+        const int placeA = a->getIndex(), placeB = b->getIndex();
+        const bool visibleA = a->isVisible(), visibleB = b->isVisible();
+        const auto atA = positionOf(placeA, a->getPosition());
+        const auto atB = positionOf(placeB, b->getPosition());
+        a->setIndex(placeB);
+        a->setPosition(atB);
+        a->setVisible(visibleB);
+        b->setIndex(placeA);
+        b->setPosition(atA);
+        b->setVisible(visibleA);
+    }
+    // The seats a four-seat table of `players` shows: all four, or (two players) places 0 and 2
+    // only; another count changes nothing. Returns whether the table is for two now (`twoPlayers`
+    // is the mode before).
+    template <class Seat>
+    static bool showSeatsFor(int players, const std::vector<Seat*>& seats, bool twoPlayers)
+    {
+        if (players != 4 && players != 2) return twoPlayers;
+        twoPlayers = players == 2;
+        for (Seat* seat : seats) seat->setVisible(!twoPlayers || (seat->getIndex() != 1 && seat->getIndex() != 3));
+        return twoPlayers;
+    }
+
+    // ---- the host ----
+    // A new host named (an id above 0; false for another): `ownerId` takes it; with `marks` (no
+    // deal running) the former host's seat and the new one's show it, each out of any deal and
+    // not ready (`mark(seat, host)`, markOutOfDeal by default).
+    template <class SeatOf, class Mark>
+    static bool passHost(double& ownerId, double userId, bool marks, SeatOf seatOf, Mark mark)
+    {
+        if (!(userId > 0)) return false;
+        const double former = ownerId;
+        ownerId = userId;
+        if (!marks) return true;
+        if (auto* seat = seatOf(former)) mark(seat, false);
+        if (auto* seat = seatOf(userId)) mark(seat, true);
+        return true;
+    }
+    template <class SeatOf>
+    static bool passHost(double& ownerId, double userId, bool marks, SeatOf seatOf)
+    {
+        return passHost(ownerId, userId, marks, seatOf, [](auto* seat, bool host) { markOutOfDeal(seat, host); });
+    }
+    template <class Seat>
+    static void markOutOfDeal(Seat* seat, bool host)
+    {
+        GMUserData& user = seat->getGMUserData();
+        user.ready = user.inDeal = false;
+        user.host = host;
+        user.waiting = true;
+        seat->refreshStatus();
+    }
+
+    // ---- a seat's stand-up call-back ----
+    enum class StoodUp
+    {
+        MeGone,     // the local player's own seat: he is on his way to the lobby
+        MeAlone,    // the local player is the only one left: he is the host now
+        Other,
+    };
+    // What every table does first when a seat stands up: seatStoodUp, then the local player left
+    // alone (`players()` counts the seats taken) becomes the host.
+    template <class Seat, class Count>
+    static StoodUp onStoodUp(GMBaseGameScene& scene, Seat*& me, GMBaseUser* base, double& ownerId, Count players)
+    {
+        if (seatStoodUp(scene, me, dynamic_cast<Seat*>(base))) return StoodUp::MeGone;
+        if (!me || players() != 1) return StoodUp::Other;
+        GMUserData& user = me->getGMUserData();
+        user.host = true;
+        me->refreshStatus();
+        ownerId = user.userId;
+        return StoodUp::MeAlone;
+    }
 
     // ---- lists of seats ----
     // The seat showing the player; null for an id of 0 or less and for one without a seat.

@@ -61,9 +61,10 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request)
     options->caFile = getSslCaFile();
     auto outcome = std::make_shared<Outcome>();
 
+    ++*mUnderWay;
     mPool.run(
         mOwner,
-        [options, requestBody, outcome](const WorkerPool::Context& context) {
+        [options, requestBody, outcome, underWay = mUnderWay](const WorkerPool::Context& context) {
             options->body = requestBody->data();
             options->bodySize = requestBody->size();
             auto& body = outcome->body;
@@ -75,6 +76,7 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request)
                     return true;
                 },
                 [&context](int64_t, int64_t) { return !context.stopRequested(); });
+            --*underWay;
         },
         [this, request = std::move(request), outcome] {
             HttpResponse response(request);

@@ -40,6 +40,10 @@ public:
     // is always on.
     void setSslCaFile(const std::string& path);
     std::string getSslCaFile() const;
+    // Requests sent whose transfer has not ended yet (their replies may still be on the way to the
+    // main thread). A test that moves game time by hand holds it while these are under way, as
+    // a player's clock would not outrun a local server's answer.
+    int transfersUnderWay() const { return *mUnderWay; }
 
     ~HttpClient();
 
@@ -51,6 +55,8 @@ private:
     std::atomic<int> mTransferTimeout{120};
     mutable std::mutex mMutex;
     std::string mCaFile;
+    // Shared with the transfers, which may end after the client is gone.
+    std::shared_ptr<std::atomic<int>> mUnderWay = std::make_shared<std::atomic<int>>(0);
     WorkerPool mPool{kWorkerCount};
     WorkerPool::Owner mOwner;  // destroyed first: replies still on their way are dropped
 };

@@ -39,11 +39,13 @@ TEST(GameClient, RunsTheGameAgainstTheLocalServerWithTheSharedKeys)
     localserver::LocalServer server(localserver::LocalServer::Options{});
     ASSERT_TRUE(server.start());
     const std::string dir = scratchDir("game");
-    const std::string shot = dir + "/loading.png";
+    // Without --after the shot waits for the loading screen to hand over, however long the
+    // configuration, the update pack and the sheets take on a loaded machine.
+    const std::string shot = dir + "/handover.png";
     const std::string log = dir + "/log.txt";
     const std::string command = "SDL_VIDEODRIVER=dummy '" + kProgram + "' --headless --data-dir '" + dir +
                                 "/data' --http-host 127.0.0.1 --http-port " + std::to_string(server.httpPort()) +
-                                " --screenshot '" + shot + "' --after 6 > '" + log + "' 2>&1";
+                                " --screenshot '" + shot + "' > '" + log + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << log;
     server.stop();
     const std::string output = testsupport::readFile(log);
@@ -55,7 +57,7 @@ TEST(GameClient, RunsTheGameAgainstTheLocalServerWithTheSharedKeys)
     eng::Image image;
     ASSERT_TRUE(image.initWithImageFile(shot));
     EXPECT_EQ(image.getWidth(), 1334);
-    EXPECT_GT(colourVariety(image), 20u) << "background, logo and bar";
+    EXPECT_GT(colourVariety(image), 20u) << "the screen after loading";
     std::filesystem::remove_all(dir);
 }
 

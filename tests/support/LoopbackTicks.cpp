@@ -1,8 +1,11 @@
 #include "support/LoopbackTicks.h"
 
+#include "engine/network/HttpClient.h"
 #include "tools/localserver/LocalServer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -27,6 +30,16 @@ void removeTickedServer(localserver::LocalServer* server) { std::erase(ticked(),
 void tickServers()
 {
     for (localserver::LocalServer* server : ticked()) server->tick();
+    awaitHttpTransfers();
+}
+
+void awaitHttpTransfers()
+{
+    if (ticked().empty()) return;
+    const eng::network::HttpClient* http = eng::network::HttpClient::getInstance();
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(kTransferBoundSeconds);
+    while (http->transfersUnderWay() > 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace testsupport

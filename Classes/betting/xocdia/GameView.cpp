@@ -1,12 +1,13 @@
 #include "Classes/betting/xocdia/GameView.h"
 
-#include "Classes/core/GMMoneyText.h"
+#include "Classes/betting/GMThreeCardEffects.h"
 #include "Classes/betting/xocdia/GameDispatcher.h"
 #include "Classes/betting/xocdia/Params.h"
 #include "Classes/betting/xocdia/RaiseBar.h"
 #include "Classes/betting/xocdia/XocDiaUserItem.h"
 #include "Classes/core/GMAudio.h"
 #include "Classes/core/GMCommon.h"
+#include "Classes/core/GMMoneyText.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMShake.h"
@@ -645,36 +646,14 @@ void GameView::showWinner(const Results& results)
 
 void GameView::runMoneyBadge(double userId, double amount)
 {
-    eng::Node* badge = eng::Node::create();
-    badge->setName(kNameMoneyBadge);
-    mTable->addChild(badge, 300);
-    eng::Sprite* back = GMDialogParts::sprite(kKeyPoker, "bg_money_center.png");
-    back->setScaleX(0.8f);
-    back->setScaleY(0.9f);
-    badge->addChild(back);
-    float halfWidth = 0.4f * back->getContentSize().width;
-    if (eng::LabelBMFont* label = eng::LabelBMFont::create(GMCommon::convertSmartMoney(amount),
-                                                           amount > 0 ? "fonts/font_vang.fnt" : "fonts/font_do.fnt")) {
-        label->setName(kNameMoneyBadge);
-        badge->addChild(label);
-        halfWidth = std::max(halfWidth, label->getContentSize().width / 2);
-    }
     // Over the player, but whole on the screen: the list's players stand at its right edge.
-    eng::Vec2 at = positionOf(userId) + eng::Vec2(0, 40);
-    at.x = std::clamp(at.x, halfWidth, kDesignWidth - halfWidth);
-    badge->setPosition(at);
-    badge->setScale(0);
-    badge->runAction(eng::Sequence::create(eng::EaseBounceOut::create(eng::ScaleTo::create(1.0f, 1.0f)),
-                                           eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
+    GMThreeCardEffects::flyMoney(mTable, amount, positionOf(userId) + eng::Vec2(0, 40), kNameMoneyBadge, 300, nullptr,
+                                 kDesignWidth);
 }
 
 void GameView::runEffectLightWin(double userId)
 {
-    eng::Sprite* light = GMDialogParts::sprite(kKeyPhom, "phom_light_effect.png");
-    light->setPosition(positionOf(userId));
-    mTable->addChild(light, 55);
-    light->runAction(eng::RepeatForever::create(eng::RotateBy::create(3.0f, 180)));
-    light->runAction(eng::Sequence::create(eng::DelayTime::create(3.5f), eng::RemoveSelf::create()));
+    GMThreeCardEffects::lightAt(mTable, positionOf(userId), 55, "", 3.5f);
 }
 
 // ---- chips ----

@@ -144,6 +144,13 @@ TEST_F(TaiXiuBetting, ABetIsSentAndItsReplyLocksTheOtherSide)
     EXPECT_FALSE(w->getSideButton(false)->isEnabled());
     EXPECT_EQ(w->getAmountField(false)->getOpacity(), 150);
     EXPECT_TRUE(w->getSideButton(true)->isEnabled());
+    // An accepted bet without a usable balance keeps the one held; a negative one reads 0.
+    for (const char* balance : {"", "x", "nan"}) {
+        bench.deliver(CMD_TAIXIU_BET, {"1", "0", "1", balance});
+        EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, 4877000) << balance;
+    }
+    bench.deliver(CMD_TAIXIU_BET, {"1", "0", "1", "-5"});
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, 0);
 
     bench.deliver(CMD_TAIXIU_BET, {"0", "10000", "1", "0"});
     EXPECT_EQ(bench.toastText(), revedoz("tx_string2"));

@@ -123,6 +123,11 @@ class LobbyScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The sheets the lobby draws from, so that its buttons have their own size and a tap
+        // lands on them whatever sheets an earlier test of the process left loaded.
+        for (const auto& [path, key] : {std::pair{kPathRes, kKeyRes}, std::pair{kPathSelectGame, kKeySelectGame},
+                                        std::pair{kPathLobby, kKeyLobby}, std::pair{kPathGameData, kKeyGameData}})
+            ASSERT_TRUE(testsupport::loadSheet(harness, path, key)) << path;
         ASSERT_TRUE(servers.start());
         ASSERT_TRUE(servers.connectBoth(harness));
         sent();  // whatever connecting sent

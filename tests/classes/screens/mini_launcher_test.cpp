@@ -395,6 +395,9 @@ TEST_F(Launcher, TaiXiuPrizeUpdatesTheBalanceWhileItsWindowIsClosed)
     screen->callGMEvent(CMD_TAIXIU_PRIZE, message(CMD_TAIXIU_PRIZE, true, fields({"1", "0", "5", "950"})));
     EXPECT_EQ(common->mMe.mMoney1, 100);
     EXPECT_EQ(common->mMe.mMoney2, 950);
+    // A prize without a usable balance keeps the one held.
+    screen->callGMEvent(CMD_TAIXIU_PRIZE, message(CMD_TAIXIU_PRIZE, true, fields({"1", "0", "5"})));
+    EXPECT_EQ(common->mMe.mMoney2, 950);
 
     loggedIn();
     launcher->cbTaiXiu();
@@ -404,6 +407,29 @@ TEST_F(Launcher, TaiXiuPrizeUpdatesTheBalanceWhileItsWindowIsClosed)
     ASSERT_TRUE(GMExtensionResponse::getInstance()->takeNext(queued));
     EXPECT_EQ(queued.getCMD(), EVENT_MONEY_TAI_XIU_NOTIFICATION);
     EXPECT_EQ(common->mMe.mMoney2, 950);
+}
+
+TEST_F(Launcher, TheLoginReplysBalancesKeepWhatTheyLeaveOutAndReadNegativeAsZero)
+{
+    GMCommon* common = GMCommon::getInstance();
+    struct Case
+    {
+        std::string fields;
+        double money1, money2;
+    } cases[] = {
+        {fields({"300", "400"}), 300, 400},
+        {"", 100, 200},
+        {fields({"300"}), 300, 200},
+        {fields({"nan", "-5"}), 100, 0},
+        {fields({"", "inf"}), 100, 200},
+    };
+    for (const Case& c : cases) {
+        common->mMe.mMoney1 = 100;
+        common->mMe.mMoney2 = 200;
+        screen->callGMEvent(CMD_MINI_LOGIN_TOKEN, message(CMD_MINI_LOGIN_TOKEN, true, c.fields));
+        EXPECT_EQ(common->mMe.mMoney1, c.money1) << c.fields;
+        EXPECT_EQ(common->mMe.mMoney2, c.money2) << c.fields;
+    }
 }
 
 }  // namespace

@@ -84,30 +84,32 @@ TEST(SlotSceneRules, RefusalMatrix)
 
 TEST(SlotSceneRules, SubscriptionRepliesReadWhatTheyCanAndNeverPastTheTable)
 {
+    // The balance held before the reply is 777: a reply without a usable balance keeps it, and
+    // the room's free spins and lines are read all the same.
     struct Case
     {
         std::string data;
-        bool ok;
         double balance;
         int freeSpins;
         std::vector<int> lines;
     } cases[] = {
-        {fields({"0", "123456", "3", "1,3,5"}), true, 123456, 3, {0, 2, 4}},
-        {fields({"0", "50", "0", "2"}), true, 50, 0, {1}},
-        {fields({"0", "50"}), true, 50, 0, {}},
-        {"", false, 0, 0, {}},
-        {fields({"0", "nan", "3", "1"}), false, 0, 0, {}},
-        {fields({"0", "inf", "3", "1"}), false, 0, 0, {}},
-        {fields({"0", "x", "3", "1"}), false, 0, 0, {}},
-        {fields({"0", "7", "-4", "99,0,1,1,x,20,21"}), true, 7, 0, {0, 19}},
+        {fields({"0", "123456", "3", "1,3,5"}), 123456, 3, {0, 2, 4}},
+        {fields({"0", "50", "0", "2"}), 50, 0, {1}},
+        {fields({"0", "50"}), 50, 0, {}},
+        {"", 777, 0, {}},
+        {"0", 777, 0, {}},
+        {fields({"0", "", "3", "1"}), 777, 3, {0}},
+        {fields({"0", "nan", "3", "1"}), 777, 3, {0}},
+        {fields({"0", "inf", "3", "1"}), 777, 3, {0}},
+        {fields({"0", "x", "3", "1"}), 777, 3, {0}},
+        {fields({"0", "-20", "1", ""}), 0, 1, {}},
+        {fields({"0", "7", "-4", "99,0,1,1,x,20,21"}), 7, 0, {0, 19}},
     };
     for (const Case& c : cases) {
-        SlotSceneRules::Subscription read;
-        EXPECT_EQ(SlotSceneRules::parseSubscription(c.data, 20, read), c.ok) << c.data;
-        if (!c.ok) continue;
-        EXPECT_EQ(read.balance, c.balance);
-        EXPECT_EQ(read.freeSpins, c.freeSpins);
-        EXPECT_EQ(read.lineIds, c.lines);
+        const SlotSceneRules::Subscription read = SlotSceneRules::parseSubscription(c.data, 20, 777);
+        EXPECT_EQ(read.balance, c.balance) << c.data;
+        EXPECT_EQ(read.freeSpins, c.freeSpins) << c.data;
+        EXPECT_EQ(read.lineIds, c.lines) << c.data;
     }
 }
 
@@ -188,11 +190,17 @@ TEST_F(SlotScene, ASubscriptionWithFreeSpinsForcesItsLinesAndZeroKeepsTheChoice)
     EXPECT_EQ(slot->getFreeSpin(), 0);
     EXPECT_EQ(slot->getMoneyLabel()->getString(), "5.000");
 
-    // Bad replies change nothing; an id past the table is dropped.
-    for (const std::string& bad : {std::string(), fields({"0", "nan", "2", "1"}), std::string("1")}) {
+    // A reply without a usable balance keeps the one held but still gives the room's free spins;
+    // a negative one reads 0; an id past the table is dropped.
+    for (const std::string& bad : {std::string(), std::string("1"), fields({"0", "nan", "2", "1"})}) {
         slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, true, bad));
-        EXPECT_EQ(slot->getMoneyLabel()->getString(), "5.000");
+        EXPECT_EQ(slot->getMoneyLabel()->getString(), "5.000") << bad;
+        EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, 5000) << bad;
     }
+    EXPECT_EQ(slot->getFreeSpin(), 2) << "the free spins of a reply without a balance";
+    slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, true, fields({"0", "-300", "0", ""})));
+    EXPECT_EQ(slot->getMoneyLabel()->getString(), "0");
+    EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, 0);
     slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, true, fields({"0", "9", "2", "99,2"})));
     EXPECT_EQ(ids(slot->getRolller()->getLineSelected()), (std::vector<int>{1}));
     slot->callGMEvent(CMD_SLOT_SUBSCRIBE, reply(CMD_SLOT_SUBSCRIBE, false, fields({"0", "1", "2", "3"})));

@@ -99,8 +99,10 @@ TEST(WorkerPool, QueuedWorkIsDroppedOnTheThreadThatDestroysThePool)
         }
         while (!started) std::this_thread::yield();
     }
-    EXPECT_EQ(destroyed, std::vector<std::thread::id>(3, main));
+    // The owner goes first, which ends the running job: the worker may still take a queued one
+    // before the pool stops it, and that one comes back through the main-thread queue, undelivered.
     eng::MainThreadQueue::instance().drain();
+    EXPECT_EQ(destroyed, std::vector<std::thread::id>(3, main));
     EXPECT_EQ(delivered, 0);
 }
 

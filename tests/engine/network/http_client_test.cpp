@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -134,6 +135,32 @@ TEST_F(HttpClientTest, SilentServerTripsTheReadTimeout)
     EXPECT_FALSE(out.succeed);
     EXPECT_NE(out.error.find("Timeout"), std::string::npos) << out.error;
     EXPECT_LT(seconds, 8.0);
+}
+
+// A transfer is under way from its sending until its answer is in, however long the server
+// takes over it: tests that move game time by hand hold it for as long.
+TEST_F(HttpClientTest, ATransferIsUnderWayUntilTheServerHasAnswered)
+{
+    std::atomic<bool> release{false};
+    LoopbackHttpServer server([&](const LoopbackHttpServer::Request&) {
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!release && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return LoopbackHttpServer::Reply{200, "late"};
+    });
+    HttpClient* http = HttpClient::getInstance();
+    EXPECT_EQ(http->transfersUnderWay(), 0);
+    bool done = false;
+    auto request = std::make_shared<HttpRequest>();
+    request->setUrl(server.baseUrl() + "/late");
+    request->setResponseCallback([&](HttpClient*, HttpResponse* response) { done = response->isSucceed(); });
+    http->send(request);
+    EXPECT_EQ(http->transfersUnderWay(), 1);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return server.requests().size() == 1; }, 15000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(http->transfersUnderWay(), 1) << "the server is still answering";
+    release = true;
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return done; }, 15000));
+    EXPECT_EQ(http->transfersUnderWay(), 0);
 }
 
 TEST_F(HttpClientTest, TheWholeTransferHasATimeOutOfItsOwn)

@@ -1,4 +1,5 @@
-// The token-login reply fills the player's record field by field; a short reply leaves the rest 0.
+// The token-login reply fills the player's record field by field; a short reply leaves the rest 0
+// and the balances as they were.
 #include "Classes/account/DebugRevedoz.h"
 #include "Classes/core/GMLoginReply.h"
 #include "Classes/core/GM_ME_Data.h"
@@ -84,10 +85,31 @@ TEST_F(LoginReply, EmptyOrMalformedFieldsReadAsZeroAndEmpty)
 
     GMLoginReply::read(join({"abc", "nan", "1e400", "x", "n"}), me);
     EXPECT_EQ(me.mUserID, 0);
-    EXPECT_EQ(me.mMoney1, 0);  // NaN from the server reads as 0
-    EXPECT_GT(me.mMoney2, 1e300);  // overflow is clamped to a finite amount
     EXPECT_EQ(me.mMoneyType, 0);
     EXPECT_EQ(me.mDisplayName, "n");
+}
+
+TEST_F(LoginReply, TheBalancesKeepWhatTheReplyLeavesOutAndReadNegativeAsZero)
+{
+    struct Case
+    {
+        std::vector<std::string> fields;
+        double money1, money2;
+    } cases[] = {
+        {{"1", "300", "400"}, 300, 400},
+        {{"1"}, 100, 200},
+        {{"1", "", "x"}, 100, 200},
+        {{"1", "nan", "1e400"}, 100, 200},
+        {{"1", "-1", "50"}, 0, 50},
+    };
+    for (const Case& c : cases) {
+        GM_ME_Data me;
+        me.mMoney1 = 100;
+        me.mMoney2 = 200;
+        GMLoginReply::read(join(c.fields), me);
+        EXPECT_EQ(me.mMoney1, c.money1) << join(c.fields);
+        EXPECT_EQ(me.mMoney2, c.money2) << join(c.fields);
+    }
 }
 
 }  // namespace
