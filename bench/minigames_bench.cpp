@@ -19,6 +19,7 @@
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/minigames/TaiXiuPopupHistory.h"
 #include "Classes/minigames/TaiXiuPopupRank.h"
+#include "engine/ui/ListView.h"
 #include "Classes/minigames/TaiXiuPopupSoiCau.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
@@ -165,8 +166,10 @@ void BM_TaiXiuTrendPopup120Results(benchmark::State& state)
 }
 BENCHMARK(BM_TaiXiuTrendPopup120Results)->Unit(benchmark::kMillisecond);
 
-// One reply of 200 rows handed to the open popup as the window does: read, then listed.
-void runPopupReply(benchmark::State& state, bool ranking)
+// One reply of `count` rows handed to the open popup as the window does: read, then listed.
+// With `eager`, the ranking's rows are all built into a plain list beside it instead, as before
+// the recycling list: the baseline of the same reply in the same run.
+void runPopupReply(benchmark::State& state, bool ranking, int count = 200, bool eager = false)
 {
     eng::Log::setConsoleEnabled(false);
     eng::TestHarness harness;
@@ -178,7 +181,7 @@ void runPopupReply(benchmark::State& state, bool ranking)
     popup->init(screen);
     screen->addChild(popup.get(), 988);
     std::string rows;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string row = ranking ? "nguoichoi" + std::to_string(i) + SEPERATOR_ELEMENT + std::to_string(1000000 - i * 1000)
                                         : std::to_string(1000000 + i) + SEPERATOR_ELEMENT + "12:00:00 28/12" + SEPERATOR_ELEMENT +
                                               std::to_string(i % 2) + SEPERATOR_ELEMENT + std::to_string(3 + i % 16) +
@@ -186,9 +189,25 @@ void runPopupReply(benchmark::State& state, bool ranking)
         rows += (rows.empty() ? "" : SEPERATOR_ARRAY) + row;
     }
     const std::string payload = std::string("1") + SEPERATOR_DIFF_ARRAY + rows;
+    eng::ui::ListView* baseline = eng::ui::ListView::create();
+    baseline->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+    baseline->setContentSize(popup->layout().list);
+    if (eager) popup->getInner()->addChild(baseline);
     for (auto _ : state) {
         bool money1 = true;
-        if (ranking) {
+        if (ranking && eager) {
+            std::vector<std::string> ranked;
+            TaiXiuPopupRank::readReply(payload, money1, ranked);
+            auto* rank = static_cast<TaiXiuPopupRank*>(popup.get());
+            rank->setDatas(money1, ranked);
+            baseline->removeAllItems();
+            int place = 0;
+            for (const TaiXiuPopupRank::Entry& entry : rank->entriesOf(money1)) {
+                eng::ui::Widget* item = rank->createItem();
+                rank->fillItem(item, ++place, entry);
+                baseline->pushBackCustomItem(item);
+            }
+        } else if (ranking) {
             std::vector<std::string> ranked;
             TaiXiuPopupRank::readReply(payload, money1, ranked);
             static_cast<TaiXiuPopupRank*>(popup.get())->setDatas(money1, ranked);
@@ -207,6 +226,14 @@ void runPopupReply(benchmark::State& state, bool ranking)
 
 void BM_RankingReply200Rows(benchmark::State& state) { runPopupReply(state, true); }
 BENCHMARK(BM_RankingReply200Rows)->Unit(benchmark::kMillisecond);
+
+// A full ranking reply (the row cap's 500): goal <= 16 ms handled and laid out; the eager case
+// beside it builds every row as the plain list did.
+void BM_RankingReply500Rows(benchmark::State& state) { runPopupReply(state, true, 500); }
+BENCHMARK(BM_RankingReply500Rows)->Unit(benchmark::kMillisecond);
+
+void BM_RankingReply500RowsEagerBaseline(benchmark::State& state) { runPopupReply(state, true, 500, true); }
+BENCHMARK(BM_RankingReply500RowsEagerBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_HistoryReply200Rows(benchmark::State& state) { runPopupReply(state, false); }
 BENCHMARK(BM_HistoryReply200Rows)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 
 #include <algorithm>
 #include <numeric>
@@ -95,14 +96,25 @@ void MiniListPopup::buildFrame(const Layout& layout, const std::vector<std::stri
         *t.keptIcon = icon;
     }
 
-    for (eng::ui::ListView** list : {&mListMoney2, &mListMoney1}) {
-        *list = eng::ui::ListView::create();
-        (*list)->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
-        (*list)->setBounceEnabled(true);
-        (*list)->setScrollBarEnabled(false);
-        (*list)->setContentSize(layout.list);
-        (*list)->setPosition(eng::Vec2(10, 10));
-        mInner->addChild(*list, 1);
+    for (bool money1 : {false, true}) {
+        eng::ui::ScrollView* view = nullptr;
+        if (layout.rowExtent > 0) {
+            eng::ui::RecyclingListView* list = eng::ui::RecyclingListView::create();
+            list->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+            list->setRowExtent(layout.rowExtent);
+            (money1 ? mRecyclingMoney1 : mRecyclingMoney2) = list;
+            view = list;
+        } else {
+            eng::ui::ListView* list = eng::ui::ListView::create();
+            list->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+            (money1 ? mListMoney1 : mListMoney2) = list;
+            view = list;
+        }
+        view->setBounceEnabled(true);
+        view->setScrollBarEnabled(false);
+        view->setContentSize(layout.list);
+        view->setPosition(eng::Vec2(10, 10));
+        mInner->addChild(view, 1);
     }
     mHeader = buildHeader(titles);
     mMoney1InFront = false;
@@ -130,10 +142,10 @@ GMImageViewFrame* MiniListPopup::buildHeader(const std::vector<std::string>& tit
 
 void MiniListPopup::showTab(bool money1)
 {
-    if (!mListMoney1 || money1 == mMoney1InFront) return;
+    if (!viewOf(true) || !viewOf(false) || money1 == mMoney1InFront) return;
     mMoney1InFront = money1;
-    listOf(money1)->setVisible(true);
-    listOf(!money1)->setVisible(false);
+    viewOf(money1)->setVisible(true);
+    viewOf(!money1)->setVisible(false);
     for (bool tabMoney1 : {true, false}) {
         const bool front = tabMoney1 == money1;
         GMButtonFrame* tab = tabOf(tabMoney1);
@@ -157,6 +169,12 @@ float MiniListPopup::columnLeft(size_t column) const
     float x = mLayout.columnMargin;
     for (size_t c = 0; c < column && c < mLayout.columnPercents.size(); ++c) x += columnWidth(c);
     return x;
+}
+
+eng::ui::ScrollView* MiniListPopup::viewOf(bool money1) const
+{
+    if (eng::ui::RecyclingListView* list = recyclingListOf(money1)) return list;
+    return listOf(money1);
 }
 
 eng::Node* MiniListPopup::getDialog() const { return mDialog; }
@@ -221,4 +239,24 @@ void MiniListPopup::centreRow(eng::ui::Widget* row)
     const float half = row->getContentSize().height / 2;
     for (eng::Node* child : row->getChildren())
         if (child->getTag() == kTagCell) child->setPositionY(half);
+}
+
+void MiniListPopup::recycleRows(const std::function<eng::ui::Widget*()>& make,
+                                const std::function<void(bool money1, eng::ui::Widget* row, size_t index)>& bind)
+{
+    for (bool money1 : {false, true}) {
+        eng::ui::RecyclingListView* list = recyclingListOf(money1);
+        if (!list) continue;
+        list->setGravity(eng::ui::RecyclingListView::Gravity::LEFT);
+        list->setRowMaker(make);
+        list->setRowBinder([bind, money1](eng::ui::Widget* row, size_t index) { bind(money1, row, index); });
+    }
+}
+
+void MiniListPopup::showCell(eng::ui::Widget* row, const char* name, const std::string& text, bool shown)
+{
+    if (auto* label = dynamic_cast<eng::Label*>(row->getChildByName(name))) {
+        label->setString(text);
+        label->setVisible(shown);
+    }
 }

@@ -21,6 +21,8 @@ class Sprite;
 namespace ui {
 class ImageView;
 class ListView;
+class RecyclingListView;
+class ScrollView;
 class Widget;
 }  // namespace ui
 }  // namespace eng
@@ -42,6 +44,9 @@ public:
         bool leftAligned = false;  // titles and cells at the column's left edge + 10, else centred
         eng::Vec2 closeAt;
         float titleY = 680.45f;
+        // Non-zero: every row has this height, so the lists are recycling ones that build widgets
+        // only for the rows in view (listOf is null, recyclingListOf holds them).
+        float rowExtent = 0;
         std::string title;
     };
     // The frames of the shared popups.
@@ -58,6 +63,9 @@ public:
 
     // The list of a currency (true: money 1).
     eng::ui::ListView* listOf(bool money1) const { return money1 ? mListMoney1 : mListMoney2; }
+    eng::ui::RecyclingListView* recyclingListOf(bool money1) const { return money1 ? mRecyclingMoney1 : mRecyclingMoney2; }
+    // Whichever of the two a currency's list is.
+    eng::ui::ScrollView* viewOf(bool money1) const;
     GMButtonFrame* tabOf(bool money1) const { return money1 ? mTabMoney1 : mTabMoney2; }
     eng::Sprite* tabIconOf(bool money1) const { return money1 ? mIconMoney1 : mIconMoney2; }
     // Brings a currency's tab to the front, as its tap does.
@@ -83,6 +91,12 @@ public:
     void fitRow(eng::ui::Widget* row, std::initializer_list<eng::Label*> cells, float minHeight) const;
     // Puts a row's cells at half its height, after its height is known.
     static void centreRow(eng::ui::Widget* row);
+    // With a layout's rowExtent: how both recycling lists make an empty row and show row `index`
+    // of a currency's held records on it (rows of the left edge, as the plain lists place them).
+    void recycleRows(const std::function<eng::ui::Widget*()>& make,
+                     const std::function<void(bool money1, eng::ui::Widget* row, size_t index)>& bind);
+    // Shows `text` on a row's cell of that name, or hides the cell.
+    static void showCell(eng::ui::Widget* row, const char* name, const std::string& text, bool shown = true);
 
 protected:
     MiniListPopup() = default;
@@ -96,6 +110,8 @@ protected:
 
     eng::ui::ListView* mListMoney2 = nullptr;
     eng::ui::ListView* mListMoney1 = nullptr;
+    eng::ui::RecyclingListView* mRecyclingMoney2 = nullptr;
+    eng::ui::RecyclingListView* mRecyclingMoney1 = nullptr;
 
 private:
     Layout mLayout;

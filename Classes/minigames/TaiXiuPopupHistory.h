@@ -30,8 +30,13 @@ public:
 
     static TaiXiuPopupHistory* make();
     void loadFinish() override;
+    // Held per currency (up to the row cap); rows get widgets only while in view.
     void setDatas(bool money1, const std::vector<TaiXiuPopupHistoryData>& rows);
-    eng::ui::Widget* createItem(const TaiXiuPopupHistoryData& row);
+    const std::vector<TaiXiuPopupHistoryData>& rowsOf(bool money1) const { return money1 ? mMoney1 : mMoney2; }
+    // An empty row, and a row showing a record (a session without a result shows no result,
+    // refund or amount received).
+    eng::ui::Widget* createItem();
+    void fillItem(eng::ui::Widget* item, const TaiXiuPopupHistoryData& row) const;
     static std::string convertMoney(double amount);
     // A history reply: the currency (first part) and the rows of the last part; rows without a
     // time are left out.
@@ -39,4 +44,7 @@ public:
 
 protected:
     TaiXiuPopupHistory() = default;
+
+private:
+    std::vector<TaiXiuPopupHistoryData> mMoney2, mMoney1;
 };

@@ -9,7 +9,7 @@
 #include "Classes/ui/GMImageViewFrame.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 
 #include <algorithm>
 
@@ -20,45 +20,69 @@ TaiXiuPopupRank* TaiXiuPopupRank::make()
     return popup;
 }
 
-void TaiXiuPopupRank::loadFinish() { buildFrame(rankingLayout(), {"Hạng", "Tài Khoản", "Tiền Thắng"}); }
+namespace {
+
+// Every row is as tall as the tallest it can hold: one line of text or a medal scaled to 0.9.
+constexpr float kRowHeight = 90;
+constexpr int kTagMedal = 1;
+constexpr char kRankCell[] = "rank_number", kNameCell[] = "rank_name", kAmountCell[] = "rank_amount";
+
+}  // namespace
+
+void TaiXiuPopupRank::loadFinish()
+{
+    Layout layout = rankingLayout();
+    layout.rowExtent = kRowHeight;
+    buildFrame(layout, {"Hạng", "Tài Khoản", "Tiền Thắng"});
+    recycleRows([this] { return createItem(); }, [this](bool money1, eng::ui::Widget* item, size_t index) {
+        const std::vector<Entry>& entries = entriesOf(money1);
+        if (index < entries.size()) fillItem(item, int(index) + 1, entries[index]);
+    });
+}
 
 void TaiXiuPopupRank::setDatas(bool money1, const std::vector<std::string>& rows)
 {
-    eng::ui::ListView* list = listOf(money1);
+    eng::ui::RecyclingListView* list = recyclingListOf(money1);
     if (!list) return;
-    list->removeAllItems();
-    int rank = 0;
+    std::vector<Entry>& entries = money1 ? mMoney1 : mMoney2;
+    entries.clear();
     for (const std::string& row : rows) {
+        if (entries.size() >= GMRowCap::kRows) break;
         const std::vector<std::string> fields = GMJsonMessageData::split(row, SEPERATOR_ELEMENT[0]);
         if (fields.size() != 2) break;
-        list->pushBackCustomItem(createItem(++rank, fields[0], GMCommon::strTodouble(fields[1])));
+        entries.push_back({GMCommon::cutString(fields[0], kNameBytes), GMCommon::strTodouble(fields[1])});
     }
+    list->setRowCount(entries.size());
 }
 
-eng::ui::Widget* TaiXiuPopupRank::createItem(int rank, const std::string& name, double amount)
+eng::ui::Widget* TaiXiuPopupRank::createItem()
 {
-    GMImageViewFrame* item = rowFrame(layout().list.width, 60);
-    float height = 90;
-    eng::Node* first = nullptr;
-    if (rank >= 1 && rank <= 3) {
-        eng::Sprite* medal = GMDialogParts::sprite(kKeyLobby, "popup_xephang_" + std::to_string(rank) + ".png");
-        medal->setScale(0.9f);
-        medal->setPosition(eng::Vec2(columnLeft(0) + columnWidth(0) / 2, 0));
-        medal->setTag(1);
-        item->addChild(medal, 1);
-        height = std::max(height, medal->getContentSize().height * 0.9f);
-        first = medal;
-    } else {
-        first = cellLabel(item, 0, std::to_string(rank), kFontSystem3Bold, 22, eng::Color4B(201, 203, 244, 255), 0);
-    }
-    eng::Label* who = cellLabel(item, 1, GMCommon::cutString(name, kNameBytes), kFontSystem3Bold, 20, eng::Color4B::WHITE, 0);
-    eng::Label* won = cellLabel(item, 2, GMCommon::addDot(amount), kFontSystem3Bold, 22, eng::Color4B(255, 223, 5, 255), 0);
-    for (eng::Label* text : {dynamic_cast<eng::Label*>(first), who, won})
-        if (text) height = std::max(height, text->getContentSize().height + 20);
-    item->setContentSize(eng::Size(layout().list.width, height));
-    centreRow(item);
-    if (first) first->setPositionY(height / 2);
+    GMImageViewFrame* item = rowFrame(layout().list.width, kRowHeight);
+    auto cell = [this, item](size_t column, const char* name, float size, const eng::Color4B& colour) {
+        if (eng::Label* label = cellLabel(item, column, "", kFontSystem3Bold, size, colour, kRowHeight / 2)) label->setName(name);
+    };
+    cell(0, kRankCell, 22, eng::Color4B(201, 203, 244, 255));
+    cell(1, kNameCell, 20, eng::Color4B::WHITE);
+    cell(2, kAmountCell, 22, eng::Color4B(255, 223, 5, 255));
     return item;
+}
+
+void TaiXiuPopupRank::fillItem(eng::ui::Widget* item, int rank, const Entry& entry) const
+{
+    // The first three show a medal in place of their number; a row keeps no medal from the rank
+    // it showed before.
+    const bool medal = rank >= 1 && rank <= 3;
+    item->removeChildByTag(kTagMedal);
+    if (medal) {
+        eng::Sprite* picture = GMDialogParts::sprite(kKeyLobby, "popup_xephang_" + std::to_string(rank) + ".png");
+        picture->setScale(0.9f);
+        picture->setPosition(eng::Vec2(columnLeft(0) + columnWidth(0) / 2, kRowHeight / 2));
+        picture->setTag(kTagMedal);
+        item->addChild(picture, 1);
+    }
+    showCell(item, kRankCell, std::to_string(rank), !medal);
+    showCell(item, kNameCell, entry.name);
+    showCell(item, kAmountCell, GMCommon::addDot(entry.amount));
 }
 
 bool TaiXiuPopupRank::readReply(const std::string& payload, bool& money1, std::vector<std::string>& rows)

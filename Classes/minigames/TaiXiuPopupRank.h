@@ -23,7 +23,15 @@ public:
     // Rows of "name SEPERATOR_ELEMENT amount", ranked by position; the first row that is not two
     // fields ends the list.
     void setDatas(bool money1, const std::vector<std::string>& rows);
-    eng::ui::Widget* createItem(int rank, const std::string& name, double amount);
+    struct Entry
+    {
+        std::string name;  // already cut to kNameBytes
+        double amount = 0;
+    };
+    const std::vector<Entry>& entriesOf(bool money1) const { return money1 ? mMoney1 : mMoney2; }
+    // An empty row, and a row shown as rank `index` + 1 of a currency's entries.
+    eng::ui::Widget* createItem();
+    void fillItem(eng::ui::Widget* item, int rank, const Entry& entry) const;
     // A ranking reply: the currency and the row texts; false unless it is exactly two parts.
     static bool readReply(const std::string& payload, bool& money1, std::vector<std::string>& rows);
     // A window's ranking reply handed to its open ranking popup of that name (dropped without one).
@@ -31,4 +39,7 @@ public:
 
 protected:
     TaiXiuPopupRank() = default;
+
+private:
+    std::vector<Entry> mMoney2, mMoney1;
 };

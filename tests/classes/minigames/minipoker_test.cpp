@@ -13,6 +13,7 @@
 #include "Classes/minigames/PopupHelpMiniPoker.h"
 #include "Classes/minigames/PopupHistoryMiniPoker.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
@@ -374,8 +375,8 @@ TEST_F(MiniPoker, RankingAndHistoryOpenOnceAndTakeEachCurrencysReply)
     auto* rank = dynamic_cast<MiniPokerPopupRank*>(bench.screen()->getChildByName(MiniPokerPopupRank::kName));
     ASSERT_NE(rank, nullptr);
     bench.deliver(bench.messageText(CMD_MINIPOKER_RANKING, true, "0" + D + "an" + E + "5000"));
-    EXPECT_EQ(rank->listOf(false)->getItems().size(), 1u);
-    EXPECT_EQ(rank->listOf(true)->getItems().size(), 0u);
+    EXPECT_EQ(rank->recyclingListOf(false)->getRowCount(), 1u);
+    EXPECT_EQ(rank->recyclingListOf(true)->getRowCount(), 0u);
     rank->Close();
 
     w->FunLSGD();

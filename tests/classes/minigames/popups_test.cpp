@@ -27,6 +27,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "TaiXiuFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ Strings cells(eng::Node* row)
 }
 
 eng::Node* rowOf(eng::ui::ListView* list, size_t i) { return i < list->getItems().size() ? list->getItems().at(long(i)) : nullptr; }
+eng::Node* rowOf(eng::ui::RecyclingListView* list, size_t i) { return list->getRowWidget(i); }
 
 std::string revedoz(const char* key) { return GMCommon::getInstance()->getRevedozForKey(key); }
 
@@ -105,16 +107,16 @@ TEST_F(TaiXiuPopups, HistoryOpensOnceAndTheTwoRepliesFillTheirTabsInEitherOrder)
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true,
                                     "1" + D + historyRow(1, "12:00", 1, 11, 2000) + A + historyRow(2, "", 1, 11, 3000)));
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, false, "1" + D + historyRow(3, "13:00", 1, 11, 1)));  // refused
-    EXPECT_EQ(history->listOf(true)->getItems().size(), 1u);  // the row without a time left out
-    EXPECT_EQ(history->listOf(false)->getItems().size(), 1u);
-    EXPECT_TRUE(history->listOf(true)->isVisible());
-    EXPECT_FALSE(history->listOf(false)->isVisible());
+    EXPECT_EQ(history->recyclingListOf(true)->getRowCount(), 1u);  // the row without a time left out
+    EXPECT_EQ(history->recyclingListOf(false)->getRowCount(), 1u);
+    EXPECT_TRUE(history->viewOf(true)->isVisible());
+    EXPECT_FALSE(history->viewOf(false)->isVisible());
     EXPECT_FALSE(history->tabOf(true)->isTouchEnabled());
     EXPECT_EQ(history->tabIconOf(false)->getOpacity(), MiniListPopup::kDimmedIcon);
 
     tap(history->tabOf(false));
-    EXPECT_TRUE(history->listOf(false)->isVisible());
-    EXPECT_FALSE(history->listOf(true)->isVisible());
+    EXPECT_TRUE(history->viewOf(false)->isVisible());
+    EXPECT_FALSE(history->viewOf(true)->isVisible());
     EXPECT_FALSE(history->tabOf(false)->isTouchEnabled());
     EXPECT_TRUE(history->tabOf(true)->isTouchEnabled());
     EXPECT_EQ(history->tabIconOf(false)->getOpacity(), 255);
@@ -183,7 +185,7 @@ TEST_F(TaiXiuPopups, ListRepliesKeepTheirFirstFiveHundredRecordsAndLogTheRestOnc
     for (int i = 1; i <= 600; ++i) payload += (i > 1 ? A : "") + historyRow(i, "t" + n(i), 1, 11, 100);
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true, payload));
     ASSERT_NE(popup<TaiXiuPopupHistory>(), nullptr);
-    EXPECT_EQ(popup<TaiXiuPopupHistory>()->listOf(true)->getItems().size(), GMRowCap::kRows);
+    EXPECT_EQ(popup<TaiXiuPopupHistory>()->recyclingListOf(true)->getRowCount(), GMRowCap::kRows);
 }
 
 TEST_F(TaiXiuPopups, HistoryRowsShowSideResultAndAmounts)
@@ -206,9 +208,9 @@ TEST_F(TaiXiuPopups, HistoryRowsShowSideResultAndAmounts)
     std::string payload = "1" + D;
     for (const Case& c : cases) payload += (&c == cases ? "" : A) + c.row;
     bench.deliver(bench.messageText(CMD_TAIXIU_HISTORY, true, payload));
-    ASSERT_EQ(history->listOf(true)->getItems().size(), std::size(cases));
+    ASSERT_EQ(history->recyclingListOf(true)->getRowCount(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(cells(rowOf(history->listOf(true), i)), cases[i].shown) << "row " << i;
+        EXPECT_EQ(cells(rowOf(history->recyclingListOf(true), i)), cases[i].shown) << "row " << i;
 }
 
 TEST_F(TaiXiuPopups, RankingShowsMedalsCutsNamesAndStopsAtAMalformedRow)
@@ -221,23 +223,62 @@ TEST_F(TaiXiuPopups, RankingShowsMedalsCutsNamesAndStopsAtAMalformedRow)
     bench.deliver(bench.messageText(CMD_TAIXIU_RANKING, true,
                                     "1" + D + "an" + E + "5000000" + A + longName + E + "4000" + A + "binh" + E + "3000" + A +
                                         "chi" + E + "2000" + A + "dung" + E + "1000"));
-    ASSERT_EQ(rank->listOf(true)->getItems().size(), 5u);
+    ASSERT_EQ(rank->recyclingListOf(true)->getRowCount(), 5u);
     for (size_t i = 0; i < 3; ++i) {
         bool medal = false;
-        for (eng::Node* child : rowOf(rank->listOf(true), i)->getChildren())
+        for (eng::Node* child : rowOf(rank->recyclingListOf(true), i)->getChildren())
             medal = medal || dynamic_cast<eng::Sprite*>(child) != nullptr;
         EXPECT_TRUE(medal) << "row " << i;
-        EXPECT_EQ(cells(rowOf(rank->listOf(true), i)).size(), 2u) << "a medal, not a number, in row " << i;
+        EXPECT_EQ(cells(rowOf(rank->recyclingListOf(true), i)).size(), 2u) << "a medal, not a number, in row " << i;
     }
-    EXPECT_EQ(cells(rowOf(rank->listOf(true), 0)), (Strings{"an", "5.000.000"}));
-    EXPECT_EQ(cells(rowOf(rank->listOf(true), 1))[0], longName.substr(0, 20));
-    EXPECT_EQ(cells(rowOf(rank->listOf(true), 3)), (Strings{"4", "chi", "2.000"}));
-    EXPECT_EQ(cells(rowOf(rank->listOf(true), 4))[0], "5");
+    EXPECT_EQ(cells(rowOf(rank->recyclingListOf(true), 0)), (Strings{"an", "5.000.000"}));
+    EXPECT_EQ(cells(rowOf(rank->recyclingListOf(true), 1))[0], longName.substr(0, 20));
+    EXPECT_EQ(cells(rowOf(rank->recyclingListOf(true), 3)), (Strings{"4", "chi", "2.000"}));
+    EXPECT_EQ(cells(rowOf(rank->recyclingListOf(true), 4))[0], "5");
 
     bench.deliver(bench.messageText(CMD_TAIXIU_RANKING, true, "1" + D + "an" + E + "5" + A + "binh" + E + "4" + A + "broken" + A + "chi" + E + "3"));
-    EXPECT_EQ(rank->listOf(true)->getItems().size(), 2u);
+    EXPECT_EQ(rank->recyclingListOf(true)->getRowCount(), 2u);
     bench.deliver(bench.messageText(CMD_TAIXIU_RANKING, true, "0" + D + "an" + E + "5" + D + "extra"));
-    EXPECT_EQ(rank->listOf(false)->getItems().size(), 0u);
+    EXPECT_EQ(rank->recyclingListOf(false)->getRowCount(), 0u);
+}
+
+TEST_F(TaiXiuPopups, RankingOfManyRowsBuildsAScreenfulAndRebindsMedalsAsItScrolls)
+{
+    tap(button(3));
+    auto* rank = popup<TaiXiuPopupRank>();
+    ASSERT_NE(rank, nullptr);
+    std::string payload = "1" + D;
+    for (int i = 1; i <= 400; ++i) payload += (i > 1 ? A : "") + "p" + std::to_string(i) + E + std::to_string(1000 * i);
+    bench.deliver(bench.messageText(CMD_TAIXIU_RANKING, true, payload));
+    eng::ui::RecyclingListView* list = rank->recyclingListOf(true);
+    ASSERT_EQ(list->getRowCount(), 400u);
+    const size_t inView = size_t(list->getContentSize().height / list->getRowExtent()) + 2;
+    const size_t most = inView + 2 * list->getSpareRows();
+    auto medals = [](eng::Node* row) {
+        int n = 0;
+        for (eng::Node* child : row->getChildren()) n += dynamic_cast<eng::Sprite*>(child) != nullptr;
+        return n;
+    };
+    // Down to the last row and back: the rows that showed a medal show numbers, and back again.
+    for (size_t target : {size_t(200), size_t(399), size_t(0)}) {
+        list->jumpToRow(target, eng::Vec2(0.5f, 0.5f), eng::Vec2(0.5f, 0.5f));
+        bench.harness().runFrames(1);
+        for (size_t i : list->getBoundRows()) {
+            eng::Node* row = rowOf(list, i);
+            ASSERT_NE(row, nullptr);
+            const Strings shown = cells(row);
+            const std::string name = "p" + std::to_string(i + 1);
+            if (i < 3) {
+                EXPECT_EQ(medals(row), 1) << "row " << i;
+                EXPECT_EQ(shown, (Strings{name, GMCommon::addDot(1000.0 * (i + 1))})) << "row " << i;
+            } else {
+                EXPECT_EQ(medals(row), 0) << "row " << i;
+                EXPECT_EQ(shown, (Strings{std::to_string(i + 1), name, GMCommon::addDot(1000.0 * (i + 1))})) << "row " << i;
+            }
+        }
+    }
+    EXPECT_NE(list->getRowWidget(0), nullptr);
+    EXPECT_LE(list->getCreatedRowCount(), most);
 }
 
 TEST_F(TaiXiuPopups, ASecondGuideTapBringsTheOpenGuideForward)
@@ -562,9 +603,9 @@ TEST_F(BauCuaPopups, HistoryRowsNameTheSymbolsAndTheHits)
     EXPECT_EQ(cells(rowOf(history->listOf(true), 2)), (Strings{"503", "12:02", "Cua(1K)", ""}));  // no dice: no payout
 
     bench.deliver(bench.messageText(CMD_BAUCUA_RANKING, true, "0" + D + "an" + E + "5" + A + "binh" + E + "4"));
-    EXPECT_EQ(rank->listOf(false)->getItems().size(), 2u);
+    EXPECT_EQ(rank->recyclingListOf(false)->getRowCount(), 2u);
     bench.deliver(bench.messageText(CMD_BAUCUA_RANKING, true, "1" + D + "an" + E + "5" + D + "x"));  // three parts
-    EXPECT_EQ(rank->listOf(true)->getItems().size(), 0u);
+    EXPECT_EQ(rank->recyclingListOf(true)->getRowCount(), 0u);
 }
 
 }  // namespace

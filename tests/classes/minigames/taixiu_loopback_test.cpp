@@ -19,6 +19,7 @@
 #include "Classes/minigames/TaiXiuPopupRank.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/screens/GMMenuMiniLayer.h"
 #include "Classes/ui/GMButtonFrame.h"
@@ -158,12 +159,12 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->openPopupOfButton(2);
     auto* history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }));
-    EXPECT_EQ(history->listOf(false)->getItems().size(), 0u);
+    ASSERT_TRUE(harness.runUntil([&] { return history->recyclingListOf(true)->getRowCount() == 1; }));
+    EXPECT_EQ(history->recyclingListOf(false)->getRowCount(), 0u);
     w->openPopupOfButton(3);
     auto* rank = dynamic_cast<TaiXiuPopupRank*>(screen->getChildByName(TaiXiuPopupRank::kName));
     ASSERT_NE(rank, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return rank->listOf(false)->getItems().size() == 10; }));
+    ASSERT_TRUE(harness.runUntil([&] { return rank->recyclingListOf(false)->getRowCount() == 10; }));
     rank->Close();
     history->Close();
     auto popups = h.server().miniGames().settings();
@@ -172,7 +173,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     w->openPopupOfButton(2);
     history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(false)->getItems().size() == 200; }));
+    ASSERT_TRUE(harness.runUntil([&] { return history->recyclingListOf(false)->getRowCount() == 200; }));
     history->Close();
     popups.popupReply = localserver::MiniGameReplies::PopupReply::Refused;
     h.server().miniGames().setSettings(popups);
@@ -180,7 +181,7 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     history = dynamic_cast<TaiXiuPopupHistory*>(screen->getChildByName(TaiXiuPopupHistory::kName));
     ASSERT_NE(history, nullptr);
     playFor(0.5);
-    EXPECT_EQ(history->listOf(true)->getItems().size(), 0u);
+    EXPECT_EQ(history->recyclingListOf(true)->getRowCount(), 0u);
     history->Close();
     popups.popupReply = localserver::MiniGameReplies::PopupReply::Normal;
     popups.popupRows = 0;
