@@ -158,12 +158,8 @@ void GMBaCayScene::onGMEventDataTableGuest(const GMJsonMessage& message)
 
     const std::vector<GMUserData> records =
         GMTableSeating::readRecords<GMUserData>(parts[1], [&](GMJsonMessageData& r, std::vector<GMUserData>& records) {
-        GMUserData user;
-        user.userId = r.readDouble();
-        user.name = r.readUTF();
-        user.avatar = std::to_string(r.readInt());
-        user.money = GMTableSeating::readMoney(r);
-        r.readBool();
+        // A snapshot record is the sit-down record followed by the waiting flag.
+        GMUserData user = readSitDownRecord(r);
         user.waiting = r.readBool();
         if (!(user.userId > 0)) return;
         if (records.empty()) {
