@@ -95,11 +95,11 @@ bool ClippingNode::stencilCoverageIsGeometry() const
     return true;
 }
 
-void ClippingNode::collectTextures(std::vector<Texture2D*>& out) const
+void ClippingNode::markTexturesInUse(std::vector<Texture2D*>& out) const
 {
     if (!isVisible()) return;
-    if (mStencil && !stencilIsChild()) mStencil->collectTextures(out);
-    Node::collectTextures(out);
+    if (mStencil && !stencilIsChild()) mStencil->markTexturesInUse(out);
+    Node::markTexturesInUse(out);
 }
 
 void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags)

@@ -107,10 +107,10 @@ void Director::mainLoop(float dt)
         uint64_t tick = ++mTotalFrames;
         Texture2D::setUseTick(tick);
         TextureCache* textures = TextureCache::getInstance();
+        mShownTextures.clear();
         if (entered && mRunningScene) {
             // A new screen's pictures start decoding on the worker while this frame updates.
-            mShownTextures.clear();
-            mRunningScene->collectTextures(mShownTextures);
+            mRunningScene->markTexturesInUse(mShownTextures);
             textures->prefetch(mShownTextures);
         }
         mScheduler->setTick(tick);
@@ -121,9 +121,9 @@ void Director::mainLoop(float dt)
         mActionManager->setTick(0);
         if (mRunningScene) {
             // What the screen shows is in use and decoded before it is drawn, with or without a
-            // renderer, so that the pictures held are the same either way.
-            mShownTextures.clear();
-            mRunningScene->collectTextures(mShownTextures);
+            // renderer, so that the pictures held are the same either way. Those listed on entry
+            // stay listed; what the update added joins them.
+            mRunningScene->markTexturesInUse(mShownTextures);
             textures->makeResident(mShownTextures);
         }
         if (mRenderer && mRunningScene) mRenderer->render(mRunningScene.get());

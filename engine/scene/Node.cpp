@@ -412,11 +412,11 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
     for (; i < count; ++i) mChildren[i]->visit(renderer, transform, flags);
 }
 
-void Node::collectTextures(std::vector<Texture2D*>& out) const
+void Node::markTexturesInUse(std::vector<Texture2D*>& out) const
 {
     if (!isVisible()) return;
-    addOwnTextures(out);
-    for (Node* child : mChildren) child->collectTextures(out);
+    markOwnTextures(out);
+    for (Node* child : mChildren) child->markTexturesInUse(out);
 }
 
 // --- Actions -------------------------------------------------------------------------------------

@@ -63,9 +63,9 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    void markOwnTextures(std::vector<Texture2D*>& out) const override
     {
-        if (mTexture) out.push_back(mTexture.get());
+        Texture2D::markInUse(mTexture.get(), out);
     }
     ParticleSystem();
 

@@ -45,9 +45,9 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    void markOwnTextures(std::vector<Texture2D*>& out) const override
     {
-        if (mSprite && mSprite->getTexture()) out.push_back(mSprite->getTexture());
+        if (mSprite) Texture2D::markInUse(mSprite->getTexture(), out);
     }
     ProgressTimer() = default;
 

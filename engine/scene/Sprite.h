@@ -51,9 +51,9 @@ public:
                          const Rect& area, const Rect& source, const Color4B& color, bool flipX, bool flipY);
 
 protected:
-    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    void markOwnTextures(std::vector<Texture2D*>& out) const override
     {
-        if (Texture2D* texture = getTexture()) out.push_back(texture);
+        Texture2D::markInUse(getTexture(), out);
     }
     Sprite() = default;
     Color4B drawColor() const { return Color4B(getDisplayedColor(), getDisplayedOpacity()); }

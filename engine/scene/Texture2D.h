@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
@@ -92,6 +93,12 @@ public:
         if (mLastUse == currentUseTick()) return false;
         mLastUse = currentUseTick();
         return true;
+    }
+    // Counts `texture` (may be null) used now and adds it to `undecoded` when its pixels are
+    // missing, once a tick: a screen drawing one sheet a thousand times lists it once.
+    static void markInUse(Texture2D* texture, std::vector<Texture2D*>& undecoded)
+    {
+        if (texture && texture->markUsed() && texture->needsPixels()) undecoded.push_back(texture);
     }
     static void setUseTick(uint64_t tick);
     static uint64_t currentUseTick();

@@ -146,7 +146,7 @@ void TextureCache::makeResident(const std::vector<Texture2D*>& textures)
 {
     std::vector<Texture2D*> missing;
     for (Texture2D* texture : textures)
-        if (texture->markUsed() && texture->needsPixels()) missing.push_back(texture);
+        if (texture->needsPixels()) missing.push_back(texture);
     if (missing.empty()) return;
     prefetch(missing);
     // The worker takes them from the front; this thread from the back, so the two meet midway.

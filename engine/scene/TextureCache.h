@@ -49,10 +49,10 @@ public:
     // Starts decoding on the worker the pixels these textures lack (duplicates and textures that
     // hold theirs are passed over); nothing waits for them.
     void prefetch(const std::vector<Texture2D*>& textures);
-    // Counts each texture used in this tick and returns once every one holds its pixels: the
-    // missing ones are decoded on the worker and on this thread at once. The frame loop calls it
-    // with what the running scene shows, before drawing, so no frame draws a picture still
-    // undecoded and no picture on screen is let go.
+    // Returns once every texture holds its pixels: the missing ones are decoded on the worker
+    // and on this thread at once. The frame loop calls it with what the running scene shows and
+    // lacks (Node::markTexturesInUse), before drawing, so no frame draws a picture still
+    // undecoded; and what shows counts as used, so no picture on screen is let go.
     void makeResident(const std::vector<Texture2D*>& textures);
 
     // While the pictures read from files hold more than the budget in pixels, the pixels of the

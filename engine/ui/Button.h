@@ -55,11 +55,11 @@ public:
     float getShownZoom() const;
 
 protected:
-    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    void markOwnTextures(std::vector<Texture2D*>& out) const override
     {
-        mNormal.addTexture(out);
-        mPressed.addTexture(out);
-        mDisabled.addTexture(out);
+        mNormal.markTexture(out);
+        mPressed.markTexture(out);
+        mDisabled.markTexture(out);
     }
     Button() = default;
     void onPressStateChangedToNormal() override {}

@@ -38,13 +38,13 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    void markOwnTextures(std::vector<Texture2D*>& out) const override
     {
-        mBackground.addTexture(out);
-        mBackgroundSelected.addTexture(out);
-        mCross.addTexture(out);
-        mBackgroundDisabled.addTexture(out);
-        mCrossDisabled.addTexture(out);
+        mBackground.markTexture(out);
+        mBackgroundSelected.markTexture(out);
+        mCross.markTexture(out);
+        mBackgroundDisabled.markTexture(out);
+        mCrossDisabled.markTexture(out);
     }
     CheckBox() = default;
     void onTouchEnded(Touch* touch, Event* event) override;

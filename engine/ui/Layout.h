@@ -55,9 +55,9 @@ public:
     void drawBackground(Renderer* renderer, const AffineTransform& transform);
 
 protected:
-    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    void markOwnTextures(std::vector<Texture2D*>& out) const override
     {
-        mBackGroundImage.addTexture(out);
+        mBackGroundImage.markTexture(out);
     }
     Layout() = default;
     // The rectangle, in world space, that clipping keeps.

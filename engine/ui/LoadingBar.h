@@ -35,9 +35,9 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    void markOwnTextures(std::vector<Texture2D*>& out) const override
     {
-        mPicture.addTexture(out);
+        mPicture.markTexture(out);
     }
     LoadingBar() = default;
 

@@ -53,13 +53,13 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    void markOwnTextures(std::vector<Texture2D*>& out) const override
     {
-        mBar.addTexture(out);
-        mProgress.addTexture(out);
-        mBallNormal.addTexture(out);
-        mBallPressed.addTexture(out);
-        mBallDisabled.addTexture(out);
+        mBar.markTexture(out);
+        mProgress.markTexture(out);
+        mBallNormal.markTexture(out);
+        mBallPressed.markTexture(out);
+        mBallDisabled.markTexture(out);
     }
     Slider() = default;
     // The percent under a point of the slider's own space.

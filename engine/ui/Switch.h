@@ -44,12 +44,12 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    void markOwnTextures(std::vector<Texture2D*>& out) const override
     {
-        mMask.addTexture(out);
-        mOnPicture.addTexture(out);
-        mOffPicture.addTexture(out);
-        mThumb.addTexture(out);
+        mMask.markTexture(out);
+        mOnPicture.markTexture(out);
+        mOffPicture.markTexture(out);
+        mThumb.markTexture(out);
     }
     Switch() = default;
     // For derived controls: init() and the six parts.

@@ -38,10 +38,10 @@ public:
     void setFrame(SpriteFrame* frame);
     SpriteFrame* getFrame() const { return mFrame.get(); }
     bool empty() const { return !mFrame; }
-    // Adds the texture the picture draws from, if any.
-    void addTexture(std::vector<Texture2D*>& out) const
+    // The texture the picture draws from, if any, counted as in use (see Node::markTexturesInUse).
+    void markTexture(std::vector<Texture2D*>& undecoded) const
     {
-        if (mFrame && mFrame->getTexture()) out.push_back(mFrame->getTexture());
+        if (mFrame) Texture2D::markInUse(mFrame->getTexture(), undecoded);
     }
     // The frame's own size (zero when empty).
     Size getOriginalSize() const;
