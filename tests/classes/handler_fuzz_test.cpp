@@ -151,9 +151,9 @@ class Mutations
 public:
     explicit Mutations(uint64_t seed) : mRandom(seed) {}
 
-    // GC_HANDLER_FUZZ_LIST sets it (100 000 for a long run): the suite keeps to a length that
-    // every table screen reads in a few seconds under the sanitizers.
-    const size_t kBlownUpRecords = envNumber("GC_HANDLER_FUZZ_LIST", 2000);
+    // A runaway list as long as a hostile server may send; GC_HANDLER_FUZZ_LIST sets another
+    // length. Every screen reads it within seconds, under the sanitizers too.
+    const size_t kBlownUpRecords = envNumber("GC_HANDLER_FUZZ_LIST", 100000);
 
     std::string mutate(const std::string& fields, int kind)
     {
