@@ -230,7 +230,7 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     w->openPopupOfButton(2);
     auto* history = dynamic_cast<PopupHistoryBaucua*>(screen->getChildByName(PopupHistoryBaucua::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }));
+    ASSERT_TRUE(harness.runUntil([&] { return history->recyclingListOf(true)->getRowCount() == 1; }));
 }
 
 TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance)
