@@ -151,6 +151,27 @@ const std::string kShotDir = GC_BINARY_DIR "/tour";
 // The layout audit's findings that are meant, each with the reason.
 const std::string kLayoutAllowList = GC_SOURCE_DIR "/tests/tour/layout_allow.txt";
 
+// GC_TOUR_MEMORY=<file>: the process's resident and peak resident memory (VmRSS, VmHWM of
+// /proc/self/status, in kB) at each screenshot, one line per shot appended to the file.
+void noteMemory(const std::string& shot)
+{
+    const char* file = std::getenv("GC_TOUR_MEMORY");
+    if (!file || !*file) return;
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return;
+    long rss = -1, peak = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        std::sscanf(line, "VmRSS: %ld", &rss);
+        std::sscanf(line, "VmHWM: %ld", &peak);
+    }
+    std::fclose(status);
+    if (std::FILE* out = std::fopen(file, "a")) {
+        std::fprintf(out, "%s rss_kb=%ld peak_kb=%ld\n", shot.c_str(), rss, peak);
+        std::fclose(out);
+    }
+}
+
 // Distinct colours on a coarse grid: a blank or one-colour frame has one or two.
 size_t colourVariety(const eng::Image& image)
 {
@@ -302,6 +323,7 @@ protected:
         EXPECT_EQ(image.getHeight(), 750);
         EXPECT_GT(colourVariety(image), 40u) << path << " looks blank";
         shots.push_back(path);
+        noteMemory(name);
         expectLayoutSound(name);
     }
 
