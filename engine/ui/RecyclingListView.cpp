@@ -30,21 +30,35 @@ void RecyclingListView::setRowExtent(float extent)
 {
     // A row of no size would put every row in view at once.
     mExtent = std::max(1.0f, extent);
-    resizeInner();
+    measure();
     placeRows(false);
+}
+
+void RecyclingListView::setRowExtentOf(RowExtentOf extentOf)
+{
+    mExtentOf = std::move(extentOf);
+    measure();
+    placeRows(true);
+}
+
+void RecyclingListView::refreshExtents()
+{
+    measure();
+    placeRows(true);
 }
 
 void RecyclingListView::setItemsMargin(float margin)
 {
     mMargin = std::max(0.0f, margin);
-    resizeInner();
+    measure();
     placeRows(false);
 }
 
 void RecyclingListView::setGravity(Gravity gravity)
 {
     mGravity = gravity;
-    for (const Bound& b : mBound) place(b.widget.get(), b.index);
+    mLayoutChanged = true;
+    placeRows(false);
 }
 
 void RecyclingListView::setSpareRows(size_t rows)
@@ -57,7 +71,7 @@ void RecyclingListView::setRowCount(size_t count)
 {
     mCount = count;
     if (mSelected >= 0 && static_cast<size_t>(mSelected) >= count) mSelected = -1;
-    resizeInner();
+    measure();
     placeRows(true);
 }
 
@@ -74,10 +88,34 @@ void RecyclingListView::onInnerMoved() { placeRows(false); }
 
 // --- Geometry ----------------------------------------------------------------------------------
 
+void RecyclingListView::measure()
+{
+    mStarts.resize(mCount + 1);
+    double at = 0;
+    for (size_t i = 0; i < mCount; ++i) {
+        mStarts[i] = at;
+        at += double(mExtentOf ? std::max(1.0f, mExtentOf(i)) : mExtent) + double(mMargin);
+    }
+    mStarts[mCount] = at;
+    resizeInner();
+}
+
+float RecyclingListView::getExtentOf(size_t index) const
+{
+    if (index >= mCount) return 0.0f;
+    return float(mStarts[index + 1] - mStarts[index] - double(mMargin));
+}
+
+float RecyclingListView::getStartOf(size_t index) const
+{
+    return index < mStarts.size() ? float(mStarts[index]) : 0.0f;
+}
+
 void RecyclingListView::resizeInner()
 {
+    mLayoutChanged = true;
     if (!getInnerContainer()) return;
-    const float total = mCount ? float(mCount) * mExtent + float(mCount - 1) * mMargin : 0.0f;
+    const float total = mCount ? float(mStarts[mCount] - double(mMargin)) : 0.0f;
     const Size& view = getContentSize();
     setInnerContainerSize(getDirection() == Direction::VERTICAL ? Size(view.width, total) : Size(total, view.height));
 }
@@ -85,9 +123,10 @@ void RecyclingListView::resizeInner()
 Rect RecyclingListView::slot(size_t index) const
 {
     const Size& inner = getInnerContainerSize();
-    const float start = float(index) * step();
-    if (getDirection() == Direction::VERTICAL) return Rect(0, inner.height - start - mExtent, inner.width, mExtent);
-    return Rect(start, 0, mExtent, inner.height);
+    const float start = getStartOf(index);
+    const float extent = getExtentOf(index);
+    if (getDirection() == Direction::VERTICAL) return Rect(0, inner.height - start - extent, inner.width, extent);
+    return Rect(start, 0, extent, inner.height);
 }
 
 void RecyclingListView::place(Widget* row, size_t index)
@@ -116,51 +155,58 @@ void RecyclingListView::placeRows(bool rebindAll)
 {
     // Binding or making a row may move things and call back here; one pass at a time.
     if (mPlacing || !getInnerContainer()) return;
-    mPlacing = true;
-    RefPtr<RecyclingListView> keep(this);
 
-    // The rows that overlap the view, widened by the spare rows.
+    // The rows that overlap the view, widened by the spare rows: the first row that ends past the
+    // view's near edge and the last that starts before its far edge, found in the row starts.
     size_t lo = 1, hi = 0;  // empty
     if (mCount > 0) {
         const Vec2& p = getInnerContainerPosition();
         const Size& view = getContentSize();
-        double first = 0, last = 0;
+        double nearEdge = 0, farEdge = 0;  // from the content's top (or left) edge
         if (getDirection() == Direction::VERTICAL) {
-            const double top = getInnerContainerSize().height + p.y;  // from the content's top
-            first = std::floor((top - view.height - mExtent) / step()) + 1;
-            last = std::ceil(top / step()) - 1;
+            farEdge = double(getInnerContainerSize().height) + double(p.y);
+            nearEdge = farEdge - double(view.height);
         } else {
-            first = std::floor((-p.x - mExtent) / step()) + 1;
-            last = std::ceil((-p.x + view.width) / step()) - 1;
+            nearEdge = -double(p.x);
+            farEdge = nearEdge + double(view.width);
         }
-        first -= double(mSpare);
-        last += double(mSpare);
-        const double end = double(mCount - 1);
-        if (last >= 0 && first <= end) {
-            lo = static_cast<size_t>(std::max(0.0, first));
-            hi = static_cast<size_t>(std::min(end, last));
+        const auto begin = mStarts.begin(), end = mStarts.begin() + static_cast<long>(mCount);
+        // Row i ends at mStarts[i + 1] - margin.
+        const size_t first = static_cast<size_t>(
+            std::upper_bound(begin + 1, end + 1, nearEdge + double(mMargin)) - (begin + 1));
+        const size_t pastLast = static_cast<size_t>(std::lower_bound(begin, end, farEdge) - begin);
+        if (first < pastLast) {
+            lo = first > mSpare ? first - mSpare : 0;
+            hi = std::min(mCount - 1, pastLast - 1 + mSpare);
         }
     }
+    // A scroll within the same rows moves none of them: the rows sit in the content, which moves.
+    const bool same = hi >= lo ? mBound.size() == hi - lo + 1 && mBound.front().index == lo : mBound.empty();
+    if (same && !rebindAll && !mLayoutChanged) return;
+
+    mPlacing = true;
+    RefPtr<RecyclingListView> keep(this);
+    const bool placeAll = mLayoutChanged;
+    mLayoutChanged = false;
     const auto inRange = [lo, hi](size_t i) { return lo <= i && i <= hi; };
 
-    std::vector<Bound> kept;
-    kept.reserve(hi >= lo ? hi - lo + 1 : 0);
+    mKept.clear();
     for (Bound& b : mBound) {
         if (inRange(b.index)) {
-            kept.push_back(std::move(b));
+            mKept.push_back(std::move(b));
             continue;
         }
         b.widget->setVisible(false);
         mParked.push_back(std::move(b.widget));
     }
-    std::vector<Bound> bound;
-    bound.reserve(kept.size());
+    mBound.clear();
     size_t k = 0;
     for (size_t i = lo; i <= hi && hi >= lo; ++i) {
-        if (k < kept.size() && kept[k].index == i) {
-            if (rebindAll && mBinder) mBinder(kept[k].widget.get(), i);
-            place(kept[k].widget.get(), i);
-            bound.push_back(std::move(kept[k++]));
+        if (k < mKept.size() && mKept[k].index == i) {
+            Widget* row = mKept[k].widget.get();
+            if (rebindAll && mBinder) mBinder(row, i);
+            if (rebindAll || placeAll) place(row, i);
+            mBound.push_back(std::move(mKept[k++]));
             continue;
         }
         RefPtr<Widget> row;
@@ -177,9 +223,14 @@ void RecyclingListView::placeRows(bool rebindAll)
         row->setVisible(true);
         if (mBinder) mBinder(row.get(), i);
         place(row.get(), i);
-        bound.push_back({i, std::move(row)});
+        mBound.push_back({i, std::move(row)});
     }
-    mBound = std::move(bound);
+    // Rows left over when the maker gave up wait hidden like the others.
+    for (; k < mKept.size(); ++k) {
+        mKept[k].widget->setVisible(false);
+        mParked.push_back(std::move(mKept[k].widget));
+    }
+    mKept.clear();
     mPlacing = false;
 }
 

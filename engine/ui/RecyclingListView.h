@@ -1,7 +1,8 @@
-// A list of many rows of one size that holds only a count: it asks for a widget for each row in
-// view (plus a few on either side), fills it through a binder with that row's data, and hands the
-// widgets of rows that leave the view to rows that come into it, so a list of thousands of
-// records builds a screenful of widgets. Taps select a row by its index; jumps and scrolls go to
+// A list of many rows that holds only a count and each row's size: it asks for a widget for each
+// row in view (plus a few on either side), fills it through a binder with that row's data, and
+// hands the widgets of rows that leave the view to rows that come into it, so a list of thousands
+// of records builds a screenful of widgets. Rows are of one size, or each of its own size read
+// from the data before any widget exists. Taps select a row by its index; jumps and scrolls go to
 // a row by index whether or not it has a widget yet.
 #pragma once
 
@@ -25,6 +26,8 @@ public:
     using RowBinder = std::function<void(Widget* row, size_t index)>;
     // A tap (not a drag) on row `index`.
     using SelectCallback = std::function<void(RecyclingListView*, size_t index)>;
+    // Row `index`'s size along the list, from its data.
+    using RowExtentOf = std::function<float(size_t index)>;
     static constexpr float kDefaultScrollSeconds = 1.0f;
 
     static RecyclingListView* create();
@@ -36,6 +39,14 @@ public:
     // Every row's size along the list; across it a row keeps its own size, placed by gravity.
     void setRowExtent(float extent);
     float getRowExtent() const { return mExtent; }
+    // Rows of different sizes: each row's size is asked for when the count is set (or the sizes
+    // refreshed); null goes back to every row of the row extent. Sizes under 1 count as 1.
+    void setRowExtentOf(RowExtentOf extentOf);
+    // Reads every row's size again (the count stays), binds the rows again and keeps the place.
+    void refreshExtents();
+    // A row's size along the list and where it starts from the content's top (or left) edge.
+    float getExtentOf(size_t index) const;
+    float getStartOf(size_t index) const;
     void setItemsMargin(float margin);
     float getItemsMargin() const { return mMargin; }
     void setGravity(Gravity gravity);
@@ -82,9 +93,10 @@ private:
         size_t index;
         RefPtr<Widget> widget;
     };
-    float step() const { return mExtent + mMargin; }
     // The row's box in the inner container (lower-left origin).
     Rect slot(size_t index) const;
+    // Rebuilds the row starts from the sizes and resizes the inner container.
+    void measure();
     void resizeInner();
     // Binds the rows in view (plus the spare ones) and parks the rest.
     void placeRows(bool rebindAll);
@@ -93,6 +105,7 @@ private:
 
     RowMaker mMaker;
     RowBinder mBinder;
+    RowExtentOf mExtentOf;
     SelectCallback mSelectCallback;
     Gravity mGravity = Gravity::CENTER_VERTICAL;
     float mExtent = 1.0f;
@@ -103,7 +116,15 @@ private:
     size_t mCreated = 0;
     long mSelected = -1;
     bool mPlacing = false;
+    // Set when rows may have to move within the content (sizes, count, gravity); a scroll alone
+    // leaves the bound rows where they are.
+    bool mLayoutChanged = true;
+    // mStarts[i]: where row i starts from the content's top (or left) edge, the margins included;
+    // mStarts[count] is one margin past the content's end. Doubles, so ten thousands of rows add up
+    // without drifting.
+    std::vector<double> mStarts;
     std::vector<Bound> mBound;            // sorted by index
+    std::vector<Bound> mKept;             // scratch for placeRows, kept to spare an allocation a frame
     std::vector<RefPtr<Widget>> mParked;  // hidden, waiting for a row
 };
 

@@ -1,9 +1,11 @@
 // The recycling list: a count of rows of which only those in view (plus the spare ones) have
-// widgets; scrolling through ten thousand rows reuses a screenful of them, each one placed and
-// filled for the row it shows, and taps, jumps and count changes address rows by index.
+// widgets; scrolling through ten thousand rows, of one height or each of its own, reuses a
+// screenful of them, each one placed and filled for the row it shows, and taps, jumps and count
+// changes address rows by index.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "UiTestSupport.h"
@@ -20,9 +22,14 @@ struct RecyclingListTest : ::testing::Test, uitest::UiFixture
 {
     RecyclingListView* list = nullptr;
     size_t binds = 0;
+    // Null: every row is 60 high (buttons of a 200 x 60 picture); else each row is a plain widget
+    // of this height, given its size by the binder as the data says.
+    std::function<float(size_t)> heightOf;
 
-    // A vertical list of 200 x 300 at (100, 100), rows of 200 x 60 (five in view, six while a row
-    // is cut at each edge), two spare rows each side. Each row is named after the index it shows.
+    float heightAt(size_t i) const { return heightOf ? heightOf(i) : 60.0f; }
+
+    // A vertical list of 200 x 300 at (100, 100), two spare rows each side. Each row is named
+    // after the index it shows.
     void makeList(size_t count, float margin = 0.0f)
     {
         list = RecyclingListView::create();
@@ -31,35 +38,53 @@ struct RecyclingListTest : ::testing::Test, uitest::UiFixture
         list->setRowExtent(60);
         list->setItemsMargin(margin);
         list->setSpareRows(2);
-        list->setRowMaker([] {
-            auto* row = eng::ui::Button::create();
-            row->loadTextureNormal(uitest::frame(200, 60));
-            return row;
-        });
+        if (heightOf) {
+            list->setRowExtentOf(heightOf);
+            list->setRowMaker([] {
+                auto* row = eng::ui::Widget::create();
+                row->setTouchEnabled(true);
+                return row;
+            });
+        } else {
+            list->setRowMaker([] {
+                auto* row = eng::ui::Button::create();
+                row->loadTextureNormal(uitest::frame(200, 60));
+                return row;
+            });
+        }
         list->setRowBinder([this](eng::ui::Widget* row, size_t index) {
             row->setName(std::to_string(index));
+            if (heightOf) row->setContentSize(Size(200, heightOf(index)));
             ++binds;
         });
         scene->addChild(list);
         list->setRowCount(count);
     }
 
-    // Every bound row shows its own index, at its own place: row i's top at 300 - 60 i in the
-    // content (no margin), and the rows in view are all bound.
+    // Every bound row shows its own index, at its own place (its top where the heights above it
+    // add up to, no margin), and the rows in view are all bound.
     void expectRowsInPlace()
     {
         const float y = list->getInnerContainerPosition().y;
         const float top = list->getInnerContainerSize().height;
+        std::vector<float> tops(list->getRowCount());
+        float sum = 0;
+        for (size_t i = 0; i < tops.size(); ++i) {
+            tops[i] = top - sum;
+            sum += heightAt(i);
+        }
+        ASSERT_FLOAT_EQ(std::max(sum, 300.0f), top) << "the content is as high as its rows, or the view";
         for (size_t i : list->getBoundRows()) {
             eng::ui::Widget* row = list->getRowWidget(i);
             ASSERT_TRUE(row);
             EXPECT_EQ(row->getName(), std::to_string(i));
             EXPECT_TRUE(row->isVisible());
-            EXPECT_FLOAT_EQ(row->getBoundingBox().getMaxY(), top - 60.0f * float(i)) << "row " << i;
+            EXPECT_FLOAT_EQ(row->getBoundingBox().getMaxY(), tops[i]) << "row " << i;
+            EXPECT_FLOAT_EQ(row->getBoundingBox().size.height, heightAt(i)) << "row " << i;
         }
-        // Rows in view: those whose band [top - 60(i+1), top - 60 i] meets [-y, -y + 300].
-        for (size_t i = 0; i < list->getRowCount(); ++i) {
-            const float high = top - 60.0f * float(i), low = high - 60.0f;
+        // Rows in view: those whose band [top_i - h_i, top_i] meets [-y, -y + 300].
+        for (size_t i = 0; i < tops.size(); ++i) {
+            const float high = tops[i], low = high - heightAt(i);
             if (low < -y + 300 && high > -y) {
                 EXPECT_TRUE(list->getRowWidget(i)) << "row " << i << " in view unbound";
             }
@@ -95,6 +120,52 @@ TEST_F(RecyclingListTest, ScrollingThroughTenThousandRowsMakesOnlyAScreenfulOfWi
     expectRowsInPlace();
     EXPECT_LE(list->getCreatedRowCount(), most);
     EXPECT_LT(list->getInnerContainerPosition().y, -20 * 200.0f) << "the drags scrolled back up";
+}
+
+TEST_F(RecyclingListTest, RowsOfTheirOwnHeightsAreFoundPlacedAndFilledForTheirRows)
+{
+    // 40 to 160 high in an uneven pattern, with a few single very tall rows between.
+    heightOf = [](size_t i) { return i % 997 == 500 ? 700.0f : 40.0f + float((i * 37) % 7) * 20.0f; };
+    makeList(10000);
+    expectRowsInPlace();
+    // At most nine 40-high rows meet a 300-high view, plus two spare rows on each side.
+    const size_t most = 9 + 2 * 2;
+    for (float percent = 0; percent <= 100.0f; percent += 0.013f) {
+        list->jumpToPercentVertical(percent);
+        ASSERT_LE(list->getBoundRows().size(), most);
+    }
+    for (size_t row : {0u, 500u, 1497u, 4711u, 9999u}) {
+        list->jumpToRow(row, Vec2(0, 1), Vec2(0, 1));
+        expectRowsInPlace();
+    }
+    list->jumpToRow(6000, Vec2(0, 1), Vec2(0, 1));
+    for (int i = 0; i < 10; ++i) {
+        harness.touchDown(Vec2(200, 120));
+        harness.touchMove(Vec2(200, 140));
+        harness.touchMove(Vec2(200, 370));
+        harness.touchUp(Vec2(200, 370));
+        harness.advance(1.0);
+    }
+    expectRowsInPlace();
+    EXPECT_LE(list->getCreatedRowCount(), most);
+
+    // A tap finds the row under it: row 4711's top at the view's top, then the row 63 lower.
+    std::vector<size_t> selected;
+    list->addEventListener([&](RecyclingListView*, size_t index) { selected.push_back(index); });
+    list->jumpToRow(4711, Vec2(0, 1), Vec2(0, 1));
+    harness.tap(Vec2(200, 398));
+    float below = 0;
+    size_t next = 4711;
+    while (below + heightOf(next) <= 63.0f) below += heightOf(next++);
+    harness.tap(Vec2(200, 337));
+    EXPECT_EQ(selected, (std::vector<size_t>{4711, next}));
+
+    // New sizes for the same count: read again, the rows placed anew.
+    heightOf = [](size_t i) { return i % 2 ? 50.0f : 90.0f; };
+    list->setRowExtentOf(heightOf);
+    EXPECT_FLOAT_EQ(list->getInnerContainerSize().height, 5000 * 140.0f);
+    EXPECT_FLOAT_EQ(list->getStartOf(4711), 2355 * 140.0f + 90.0f);
+    expectRowsInPlace();
 }
 
 TEST_F(RecyclingListTest, ATapSelectsTheRowUnderItWhereverTheListScrolled)
