@@ -139,9 +139,15 @@ void PokerScene::showTypeHandOfPlayer(int place, int type)
     picture->setName(frame);
     picture->setScale(0.8f);
     // Above the cards of a place in the table's lower half; below those of a place in its upper
-    // half, whose name plate stands just above its cards.
-    const float side = cardPlaces[place].y > 0 ? -40.0f : 40.0f;
-    picture->setPosition(mUserMe && place == 0 ? kMyHandType : cardPlaces[place] + eng::Vec2(0, side));
+    // half, whose name plate stands just above its cards. Down there the two places nearest the
+    // middle would reach over the ends of the pot box, so their banners move out past it.
+    eng::Vec2 at = cardPlaces[place] + eng::Vec2(0, cardPlaces[place].y > 0 ? -40.0f : 40.0f);
+    if (cardPlaces[place].y > 0 && potBox) {
+        const float clear = potBox->getBoundingBox().size.width / 2 + picture->getBoundingBox().size.width / 2 + 5;
+        if (std::fabs(at.x - potBox->getPositionX()) < clear)
+            at.x = potBox->getPositionX() + (at.x < potBox->getPositionX() ? -clear : clear);
+    }
+    picture->setPosition(mUserMe && place == 0 ? kMyHandType : at);
     picture->stopAllActions();
     picture->setVisible(true);
     picture->setCascadeOpacityEnabled(true);

@@ -52,7 +52,8 @@ constexpr float kDesignWidth = 1334;
 // Over the chips on the table (100), under the chip marker (110).
 constexpr int kDoorTextsZ = 105;
 const eng::Vec2 kHostSeat(652, 640);
-const eng::Vec2 kListPanel(1229, 375);
+// Low enough that the invite button at its top stays clear of the signal bars in the corner.
+const eng::Vec2 kListPanel(1229, 345);
 const eng::Vec2 kRoadPanel(215, 545);  // below the table's header lines
 const eng::Vec2 kTimer(80, 200);
 const float kRoadRowsY[GameLogic::kRoadRows] = {110, 90, 70, 50, 30, 10};

@@ -334,6 +334,17 @@ TEST_F(PokerHand, HandTypePicturesAndTheBestFive)
     EXPECT_TRUE(scene->getCommunityCard(4)->isVisible());
 }
 
+TEST_F(PokerHand, NoPlacesHandTypeBannerLiesOverThePotBox)
+{
+    const eng::Rect pot = scene->getPotBox()->getBoundingBox();
+    for (int place = 0; place < PokerScene::kSeats; ++place) {
+        scene->showTypeHandOfPlayer(place, 10);
+        const eng::Rect banner = scene->getHandTypePicture(place)->getBoundingBox();
+        EXPECT_GT(banner.size.width, 100.0f) << place;
+        EXPECT_FALSE(banner.intersectsRect(pot)) << "place " << place;
+    }
+}
+
 TEST_F(PokerHand, TheShowdownShowsTheHandsOfThoseStillIn)
 {
     struct Case
