@@ -491,6 +491,10 @@ void Baucua::ResponseBauCuaInfo(const GMJsonMessage& message)
     if (open) {
         mClock.mStopped = false;
         mClock.mCountdown = std::max(0, seconds);
+        // The drift guard's reference is the server's time of this message too: left at the last
+        // update of an earlier round (or 0 in a new window), it would drop the connection at the
+        // first tick when no update has come before it.
+        mClock.mServerSeconds = mClock.mCountdown;
         updateRunTime();
         if (mTimerLabel) {
             char text[16];

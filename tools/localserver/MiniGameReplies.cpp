@@ -259,7 +259,10 @@ void MiniGameReplies::step(int second)
         }
         if (second == mRoundSettings.bettingSeconds) {
             Result result;
-            for (int& d : result.dice) d = die(mRandom);
+            for (int i = 0; i < 3; ++i) {
+                const int fixed = mSettings.taiXiuDice[i];
+                result.dice[i] = fixed >= 1 && fixed <= 6 ? fixed : die(mRandom);
+            }
             result.session = room.session;
             room.history.push_front(result);
             if (room.history.size() > kHistoryKept) room.history.pop_back();
@@ -338,7 +341,20 @@ void MiniGameReplies::onSubscribe(GameSession& session, const ReceivedPacket& re
     if (game != kTaiXiu || !validRoom(room)) return;
     dropSubscriber(session, room);
     mRooms[room].subscribers.push_back(session.weak_from_this());
+    holdBetsFor(session);
     session.sendMessages({GameFrame::reply(CMD_TAIXIU_INFO, 1, {infoOf(room, session.getUserId())})});
+}
+
+void MiniGameReplies::holdBetsFor(GameSession& session)
+{
+    // A player back on a new connection (after a drop) is told of his prizes there: the bets of
+    // the running session follow him, as a held seat follows him at a table.
+    const int64_t userId = session.getUserId();
+    if (userId == 0) return;
+    for (Room& room : mRooms)
+        if (auto bet = room.bets.find(userId); bet != room.bets.end()) bet->second.session = session.weak_from_this();
+    for (BauCuaRoom& room : mBauCua)
+        if (auto bet = room.bets.find(userId); bet != room.bets.end()) bet->second.session = session.weak_from_this();
 }
 
 void MiniGameReplies::onUnsubscribe(GameSession& session, const ReceivedPacket& request)
@@ -474,6 +490,7 @@ void MiniGameReplies::onBauCuaSubscribe(GameSession& session, int room)
         return !held || held.get() == &session;
     });
     mBauCua[room].subscribers.push_back(session.weak_from_this());
+    holdBetsFor(session);
     session.sendMessages({GameFrame::reply(CMD_BAUCUA_INFO, 1, {bauCuaInfoOf(room, session.getUserId())})});
 }
 

@@ -66,6 +66,8 @@ public:
         // How the popups' requests ("2201"-"2203", "2301", "2302") are answered.
         PopupReply popupReply = PopupReply::Normal;
         int popupRows = 0;  // above 0: every history and ranking reply carries this many rows
+        // 1 to 6: the dice of the next Tai Xiu results, for a test that needs a known winner.
+        int taiXiuDice[3] = {0, 0, 0};
     };
 
     explicit MiniGameReplies(AccountStore& store);
@@ -144,6 +146,8 @@ private:
     // A chat line to every Tai Xiu subscriber (each connection once) and to `also`.
     void broadcastChat(const std::string& record, GameSession* also);
     void payWinners(int room, bool taiWon);
+    // Points the player's bets of the running Tai Xiu session and Bau Cua round at `session`.
+    void holdBetsFor(GameSession& session);
     // The popups' answers.
     void onRanking(GameSession& session, const ReceivedPacket& request, const char* code);
     void onTaiXiuHistory(GameSession& session, const ReceivedPacket& request);

@@ -2,12 +2,14 @@
 // launcher logs in and opens it, the server's sessions drive its clock and pots from one session
 // to the next, and with the updates switched off the watchdog drops the connection, the launcher
 // reconnects and the window subscribes again.
+#include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMExtensionResponse.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSupport.h"
 #include "Classes/core/MiniGameManager.h"
+#include "Classes/core/SFSConnection.h"
 #include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/minigames/GMMiniChat.h"
@@ -33,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -80,6 +84,7 @@ protected:
     {
         MiniGameManager::getInstance()->ClearAllMini();
         SFSConnectionMiniGame::getInstance()->disconnectToServer();
+        SFSConnection::getInstance()->disconnectToServer();
         GMRegistry::getInstance()->clear();
         GMCommon::getInstance()->setEnableChangeRevedoz(false);
         GMCommon::getInstance()->mTaiXiuOnTop = true;
@@ -98,6 +103,53 @@ protected:
         }
         return harness.runUntil(condition);
     }
+    // A launcher screen entered, the window opened from it and shown (null when it does not show).
+    template <class Window>
+    Window* openWindow(void (GMMenuMiniLayer::*opener)(), const char* name)
+    {
+        testsupport::LauncherTestScreen* screen = testsupport::LauncherTestScreen::create();
+        harness.enterScene(screen);
+        (screen->getGMMenuMiniLayer()->*opener)();
+        Window* w = nullptr;
+        harness.runUntil([&] {
+            w = dynamic_cast<Window*>(screen->getChildByName(name));
+            return w && w->isVisible();
+        }, 10.0);
+        return w && w->isVisible() ? w : nullptr;
+    }
+    // How many requests of `code` the mini-game server received from its `from`th on.
+    size_t receivedSince(const char* code, size_t from)
+    {
+        const auto packets = h.server().miniServer().received();
+        return size_t(std::count_if(packets.begin() + std::ptrdiff_t(std::min(from, packets.size())), packets.end(),
+                                    [code](const auto& p) { return p.command == code; }));
+    }
+    // Closes the player's mini-game connection from the server, the clock held, and waits for the
+    // way back the client takes by itself: one token login, the window's subscription and its
+    // handling of the answer (`answered`, a line it logs).
+    // Returns the count of requests the server had received before the drop.
+    size_t dropAndReturn(const char* answered)
+    {
+        const size_t sent = h.server().miniServer().received().size();
+        harness.clearLog();
+        h.server().miniServer().closeSessions();
+        const bool back = harness.runUntil([&] {
+            return receivedSince(CMD_MINI_LOGIN_TOKEN, sent) >= 1 && receivedSince(CMD_MINI_SUBSCRIBE, sent) >= 1 &&
+                   harness.logContains(answered);
+        });
+        EXPECT_TRUE(back) << "not back after the drop";
+        EXPECT_TRUE(harness.logContains("GMMenuMiniLayer::onGMEventConnectionLost"));
+        EXPECT_EQ(receivedSince(CMD_MINI_LOGIN_TOKEN, sent), 1u);
+        return sent;
+    }
+    // GC_MINI_DROPS: how many drops the drop tests make (one by default).
+    static int drops()
+    {
+        const char* asked = std::getenv("GC_MINI_DROPS");
+        return std::max(1, asked ? std::atoi(asked) : 1);
+    }
+    double heldMoney() { return h.server().accounts().findByName("demo01")->money1; }
+
     void playFor(double gameSeconds)
     {
         for (int frame = 0; frame < int(gameSeconds * 60); ++frame) {
@@ -202,6 +254,58 @@ TEST_F(TaiXiuLoopback, SessionsDriveTheWindowAndTheWatchdogReconnects)
     EXPECT_EQ(screen->getChildByName(kNameMiniTaiXiu), w);
 }
 
+// Drops of the mini-game connection mid-round with a bet standing, the clock held while the
+// client finds its way back: the launcher logs in again by itself, the window subscribes again and
+// is back in the same session with the bet shown, and once the round is settled (won and lost in
+// turn) the window, the player's record and the server's account hold the same balance.
+TEST_F(TaiXiuLoopback, DropsMidRoundComeBackInTheRoundWithTheServersBalance)
+{
+    GMCommon* common = GMCommon::getInstance();
+    common->mTaiXiuOnTop = true;  // as players have it: a shown window subscribes again only after a loss
+    TaiXiu* w = openWindow<TaiXiu>(&GMMenuMiniLayer::cbTaiXiu, kNameMiniTaiXiu);
+    ASSERT_TRUE(w);
+    const int drops = this->drops();
+    int survived = 0;
+    for (int drop = 0; drop < drops; ++drop) {
+        SCOPED_TRACE("drop " + std::to_string(drop + 1));
+        const bool win = drop % 2 == 0;
+        auto rounds = h.server().miniGames().settings();
+        for (int& die : rounds.taiXiuDice) die = win ? 6 : 1;
+        h.server().miniGames().setSettings(rounds);
+        // A session with time to bet and no bet of the player's yet.
+        ASSERT_TRUE(playUntil([&] {
+            return w->getSideButton(true)->isEnabled() && w->getCountdown() >= 5 && w->getOwnBetLabel(true)->getString() == "0";
+        }, 30)) << "no session open for bets";
+        const double before = heldMoney();
+        w->showBgKey(w->getSideButton(true));
+        w->getKeypad()->applyKey(10000, true);
+        w->cbBtnOK();
+        ASSERT_TRUE(harness.runUntil([&] { return w->getOwnBetLabel(true)->getString() == "10.000"; })) << "the bet came not back";
+        ASSERT_EQ(heldMoney(), before - 10000);
+        const double session = w->getCurrentSession();
+
+        const size_t sent = dropAndReturn("ResponseTaiXuINfo");
+        if (HasFailure()) break;
+        EXPECT_EQ(w->getCurrentSession(), session) << "not back in the round";
+        EXPECT_EQ(h.server().miniGames().taiXiuSession(0), session);
+        EXPECT_EQ(w->getOwnBetLabel(true)->getString(), "10.000") << "the standing bet is not shown";
+        EXPECT_EQ(common->mMe.mMoney1, heldMoney());
+
+        // The round ends: the prize of a win reaches the player on his new connection.
+        ASSERT_TRUE(playUntil([&] { return w->getCurrentSession() != session; }, 30)) << "no next session";
+        const double settled = before - 10000 + (win ? 20000 : 0);
+        EXPECT_TRUE(playUntil([&] { return common->mMe.mMoney1 == heldMoney() && w->getShownBalance() == heldMoney(); }, 10))
+            << "the window shows " << w->getShownBalance() << ", the record " << common->mMe.mMoney1 << ", the server "
+            << heldMoney();
+        EXPECT_EQ(heldMoney(), settled);
+        EXPECT_EQ(w->getBalanceLabel()->getString(), GMCommon::addDot(heldMoney()));
+        EXPECT_EQ(receivedSince(CMD_MINI_LOGIN_TOKEN, sent), 1u) << "the connection dropped again by itself";
+        if (HasFailure()) break;
+        ++survived;
+    }
+    std::fprintf(stderr, "Tai Xiu: %d of %d drops mid-round survived with equal balances\n", survived, drops);
+}
+
 TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
 {
     testsupport::LauncherTestScreen* screen = testsupport::LauncherTestScreen::create();
@@ -231,6 +335,52 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     auto* history = dynamic_cast<PopupHistoryBaucua*>(screen->getChildByName(PopupHistoryBaucua::kName));
     ASSERT_NE(history, nullptr);
     ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }));
+}
+
+// Bau Cua the same way: a stake on every symbol (so that every round pays a prize) stands through
+// the drop, shows again, and the prize comes to the new connection.
+TEST_F(TaiXiuLoopback, BauCuaDropsMidRoundComeBackWithTheStakesAndTheServersBalance)
+{
+    GMCommon* common = GMCommon::getInstance();
+    // A pause long enough for the reveal (about 3 s), at whose end the window asks the main server
+    // for the balance of a round that paid; a shorter one would clear the prize before that.
+    auto rounds = h.server().miniGames().settings();
+    rounds.bauCuaWaitingSeconds = 8;
+    h.server().miniGames().setSettings(rounds);
+    ASSERT_TRUE(h.connectMain());
+    ASSERT_GT(h.loginMain("demo01", "demo123"), 0);
+    Baucua* w = openWindow<Baucua>(&GMMenuMiniLayer::cbBauCua, kNameMiniBauCua);
+    ASSERT_TRUE(w);
+    const int drops = this->drops();
+    int survived = 0;
+    for (int drop = 0; drop < drops; ++drop) {
+        SCOPED_TRACE("drop " + std::to_string(drop + 1));
+        const double previous = w->getSession();
+        ASSERT_TRUE(playUntil([&] { return w->isBetting() && w->getCountDown() > 5 && (drop == 0 || w->getSession() != previous); }, 30))
+            << "no round open for stakes";
+        const double before = heldMoney();
+        for (int symbol = 1; symbol <= 6; ++symbol) w->tapSymbol(symbol);
+        w->xacNhan();
+        ASSERT_TRUE(harness.runUntil([&] { return heldMoney() == before - 6000 && w->getConfirmButton()->getOpacity() == 255; }))
+            << "the stakes came not back";
+        const double round = w->getSession();
+
+        const size_t sent = dropAndReturn("isUpdateTime");
+        if (HasFailure()) break;
+        EXPECT_EQ(w->getSession(), round) << "not back in the round";
+        for (int symbol = 1; symbol <= 6; ++symbol) EXPECT_EQ(w->shownStake(symbol), 1000) << "symbol " << symbol;
+        EXPECT_EQ(common->mMe.mMoney1, heldMoney());
+
+        ASSERT_TRUE(playUntil([&] { return w->getSession() != round; }, 30)) << "no next round";
+        EXPECT_GT(heldMoney(), before - 6000) << "no prize paid";
+        EXPECT_TRUE(playUntil([&] { return common->mMe.mMoney1 == heldMoney() && w->getMoneyLabel()->getString() == GMCommon::addDot(heldMoney()); }, 10))
+            << "the window shows " << w->getMoneyLabel()->getString() << ", the record " << common->mMe.mMoney1
+            << ", the server " << heldMoney();
+        EXPECT_EQ(receivedSince(CMD_MINI_LOGIN_TOKEN, sent), 1u) << "the connection dropped again by itself";
+        if (HasFailure()) break;
+        ++survived;
+    }
+    std::fprintf(stderr, "Bau Cua: %d of %d drops mid-round survived with equal balances\n", survived, drops);
 }
 
 TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance)
