@@ -9,6 +9,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMOwnMoney.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMImageManager.h"
@@ -55,12 +56,6 @@ bool mayAsk(int64_t& askedAt)
     return true;
 }
 
-std::vector<std::string> records(const GMJsonMessage& message)
-{
-    const std::string payload = message.readDataReceiver();
-    if (payload.empty()) return {};
-    return GMJsonMessageData::split(payload, SEPERATOR_ARRAY[0]);
-}
 
 }  // namespace
 
@@ -450,7 +445,7 @@ void DebugDidizi::onGMEventListItem1(const GMJsonMessage& message)
     gCardsAskedAt = -1;
     if (!message.getSuccess()) return;
     std::vector<DidiziCardData> cards;
-    for (const std::string& record : records(message)) {
+    GMRowCap::read(message.readDataReceiver(), "DebugDidizi cards", [&cards](std::string_view record) {
         GMJsonMessageData data(record);
         DidiziCardData card;
         card.id = data.readInt();
@@ -459,7 +454,8 @@ void DebugDidizi::onGMEventListItem1(const GMJsonMessage& message)
         card.amounts = data.readUTF();
         if (card.amounts.empty()) card.amounts = kDefaultAmounts;
         cards.push_back(std::move(card));
-    }
+        return true;
+    });
     _vecDataCards = std::move(cards);
     loadDataTab1();
 }
@@ -469,7 +465,7 @@ void DebugDidizi::onGMEventListItem2(const GMJsonMessage& message)
     gSmsAskedAt = -1;
     if (!message.getSuccess()) return;
     std::vector<DidiziSKSData> offers;
-    for (const std::string& record : records(message)) {
+    GMRowCap::read(message.readDataReceiver(), "DebugDidizi SMS", [&offers](std::string_view record) {
         GMJsonMessageData data(record);
         DidiziSKSData offer;
         const std::vector<std::string> parts = GMJsonMessageData::split(data.readUTF(), '#');
@@ -480,7 +476,8 @@ void DebugDidizi::onGMEventListItem2(const GMJsonMessage& message)
         offer.price = data.readDouble();
         offer.value = data.readDouble();
         offers.push_back(std::move(offer));
-    }
+        return true;
+    });
     _vecDataSKSs = std::move(offers);
     loadDataTab2();
 }

@@ -41,10 +41,10 @@ struct IdAmount
 };
 
 // Records of a user id and an amount.
-std::vector<IdAmount> idAmounts(const std::string& part)
+std::vector<IdAmount> idAmounts(const std::vector<std::string>& records)
 {
     std::vector<IdAmount> out;
-    for (const std::string& record : GMCommon::splitString(part, SEPERATOR_ARRAY)) {
+    for (const std::string& record : records) {
         if (record.empty()) continue;
         GMJsonMessageData r(record);
         IdAmount row;
@@ -88,7 +88,8 @@ void GMBaCayScene::onGMEventReceiverListCards(const GMJsonMessage& message)
     if (!message.getSuccess()) return;
     const std::vector<std::string> parts = GMCommon::splitString(message.readDataReceiver(), SEPERATOR_DIFF_ARRAY);
     const std::string cards = GMJsonMessageData(partAt(parts, 0)).readUTF();
-    for (const IdAmount& row : idAmounts(partAt(parts, 1))) {
+    // A player has one bet in the deal: the first of a player's records counts.
+    for (const IdAmount& row : idAmounts(GMTableSeating::recordTexts(partAt(parts, 1)))) {
         GMBaCayUser* seat = findUserbyID(std::trunc(row.userId));
         if (!seat || seat->getGMUserData().userId == BankerId) continue;
         setValueBetUser(seat, std::max(std::trunc(row.amount), seat->getGMUserData().betInDeal));
@@ -319,11 +320,11 @@ void GMBaCayScene::onGMEventReconnect(const GMJsonMessage& message)
     const bool meIn = meInHand();
 
     if (playing) {
-        for (const IdAmount& row : idAmounts(parts[2])) {
+        for (const IdAmount& row : idAmounts(GMCommon::splitString(parts[2], SEPERATOR_ARRAY))) {
             GMBaCayUser* seat = findUserbyID(row.userId);
             if (seat && meIn && seat->getGMUserData().inDeal) showKeCua(seat);
         }
-        for (const IdAmount& row : idAmounts(parts[3])) {
+        for (const IdAmount& row : idAmounts(GMCommon::splitString(parts[3], SEPERATOR_ARRAY))) {
             GMBaCayUser* seat = findUserbyID(row.userId);
             if (!seat) continue;
             GMButtonFrame* button = row.amount > mBet ? seat->getBtnDanhBien2() : seat->getBtnDanhBien1();
@@ -333,7 +334,7 @@ void GMBaCayScene::onGMEventReconnect(const GMJsonMessage& message)
             button->setEnabled(false);
             button->setOpacity(150);
         }
-        for (const IdAmount& row : idAmounts(parts[4])) {
+        for (const IdAmount& row : idAmounts(GMCommon::splitString(parts[4], SEPERATOR_ARRAY))) {
             GMBaCayUser* seat = findUserbyID(row.userId);
             if (!seat) continue;
             if (mSideBetLayer && !mSideBetLayer->isVisible()) mSideBetLayer->shadow_appearance();

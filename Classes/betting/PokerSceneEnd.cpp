@@ -334,7 +334,8 @@ void PokerScene::onGMEventEndGame(const GMJsonMessage& message)
 
     std::vector<GMUserPokerDataEnd> rows;
     if (!parts[1].empty()) {
-        for (const std::string& text : GMCommon::splitString(parts[1], SEPERATOR_ARRAY)) {
+        // One row a player, the first (as every table reads its end rows).
+        for (const std::string& text : GMTableSeating::recordTexts(parts[1])) {
             GMJsonMessageData data(text);
             GMUserPokerDataEnd row;
             row.userId = data.readDouble();

@@ -230,9 +230,13 @@ void GMBaseScene::onGMEventLogin(const GMJsonMessage& message)
     GMReconnectBase::getInstance()->loginSucceeded();
     GM_ME_Data& record = me();
     GMLoginReply::read(message.readDataReceiver(), record);
+    // The settings file is written (and synced to disk) on the main thread: only when the flag
+    // changed, not on every login.
     eng::UserDefault* settings = eng::UserDefault::getInstance();
-    settings->setBoolForKey(kNewEmail, record.mNewMail);
-    settings->flush();
+    if (settings->getBoolForKey(kNewEmail) != record.mNewMail) {
+        settings->setBoolForKey(kNewEmail, record.mNewMail);
+        settings->flush();
+    }
     GMSendData::getInstance()->setGMReconnect(true);
     GMCommon::getInstance()->notificationUpdateMoney(record.mMoney1, record.mMoney2);
     eng::network::HttpClient::getInstance()->setTimeoutForConnect(kLoginHttpTimeout);

@@ -14,9 +14,13 @@ std::string GMTextCleaner::clean(std::string_view text)
     return out;
 }
 
-std::string GMTextCleaner::cutChatLine(std::string_view text)
+std::string GMTextCleaner::cutChatLine(std::string_view text) { return cutLetters(text, kChatLetters); }
+
+std::string GMTextCleaner::cutServerText(std::string_view text) { return cutLetters(text, kServerTextLetters); }
+
+std::string GMTextCleaner::cutLetters(std::string_view text, int letters)
 {
-    // No letter is shorter than a byte: a text of at most kChatLetters bytes is never cut.
-    if (text.size() <= size_t(kChatLetters)) return std::string(text);
-    return std::string(text.substr(0, eng::TextLayout::prefixBytes(text, kChatLetters)));
+    // No letter is shorter than a byte: a text of at most `letters` bytes is never cut.
+    if (text.size() <= size_t(letters)) return std::string(text);
+    return std::string(text.substr(0, eng::TextLayout::prefixBytes(text, letters)));
 }

@@ -1,6 +1,6 @@
 // Strips control bytes from text a player typed before any request carries it, so that a typed
 // field separator cannot add a field and a typed 0x7F cannot reach the HTTP body scrambler; and
-// bounds the chat lines that arrive.
+// bounds the chat lines and server texts that arrive.
 #pragma once
 
 #include <string>
@@ -18,4 +18,12 @@ public:
     // and would cost seconds of layout.
     static constexpr int kChatLetters = 1000;
     static std::string cutChatLine(std::string_view text);
+    // A server's text as a toast or a message box shows it, by the same bound: more than a box
+    // can show, and far less than a hostile text whose layout would stall the frame.
+    static constexpr int kServerTextLetters = 1000;
+    static std::string cutServerText(std::string_view text);
+
+private:
+    // At most `letters` letters, cut at a letter boundary.
+    static std::string cutLetters(std::string_view text, int letters);
 };

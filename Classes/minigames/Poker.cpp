@@ -405,8 +405,8 @@ void Poker::ResponseMiniPoker(const GMJsonMessage& message)
 
     GMCommon* common = GMCommon::getInstance();
     const double m1 = common->mMe.mMoney1, m2 = common->mMe.mMoney2, staked = mStakedBet;
-    if (money1) common->notificationUpdateMoney(prize > 0 ? m1 - staked : balance, m2);
-    else common->notificationUpdateMoney(m1, prize > 0 ? m2 - staked : balance);
+    if (money1) common->notificationUpdateMoney(prize > 0 ? GMOwnMoney::settle(m1 - staked, m1) : balance, m2);
+    else common->notificationUpdateMoney(m1, prize > 0 ? GMOwnMoney::settle(m2 - staked, m2) : balance);
     mStakedBet = mBet;
     (money1 ? common->mMe.mMoney1 : common->mMe.mMoney2) = balance;
 

@@ -13,6 +13,7 @@
 #include "Classes/core/GMSupport.h"
 #include "Classes/phom_maubinh/GMMauBinhUser.h"
 #include "Classes/tables/GMCard.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMDialogParts.h"
 #include "engine/actions/Actions.h"
@@ -325,7 +326,8 @@ void GMMauBinhScene::onGMEventENDGAME(const GMJsonMessage& message)
     if (parts.size() < 2) return;
     switchOwnerTable(GMCommon::strTodouble(parts[0]));
     std::vector<GMUserBinhEndGame> rows;
-    for (const std::string& text : GMCommon::splitString(parts[1], SEPERATOR_ARRAY)) {
+    // One row a player, the first (as every table reads its end rows).
+    for (const std::string& text : GMTableSeating::recordTexts(parts[1])) {
         GMJsonMessageData data(text);
         GMUserBinhEndGame row;
         row.userId = data.readDouble();

@@ -7,6 +7,7 @@
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSendData.h"
 #include "Classes/core/GMSendDataMiniGame.h"
@@ -315,7 +316,8 @@ void GMMiniSlot::onGMEventQuay(bool success, const std::string& fields)
     mWinClass = result.winClass;
     mMoneyExchange = result.won;
     GMCommon* common = GMCommon::getInstance();
-    common->notificationUpdateMoney(common->mMe.mMoney1 - result.charged, common->mMe.mMoney2);
+    const double held = common->mMe.mMoney1;
+    common->notificationUpdateMoney(GMOwnMoney::settle(held - result.charged, held), common->mMe.mMoney2);
     mRolller->setLinesWin(result.lines);
     if (!mRolller->setSymbols(result.symbols)) {
         refusedSpin(text("slot_ketqua_loi"), true);

@@ -1,6 +1,7 @@
 #include "Classes/slots/SlotSpinResult.h"
 
 #include "Classes/core/GMJsonMessageData.h"
+#include "Classes/core/GMOwnMoney.h"
 #include "Classes/slots/SlotReelRules.h"
 
 #include <algorithm>
@@ -68,7 +69,9 @@ SlotSpinResult::Booking SlotSpinResult::book(bool trial, int freeSpinsBefore, do
     Booking booking;
     booking.balance = balance;
     if (!trial) {
-        booking.balance = balance - charged;
+        // The server books the stake; a charge above what the client holds reads as an empty
+        // purse, never a debt.
+        booking.balance = GMOwnMoney::settle(balance - charged, balance);
         booking.balanceChanged = charged != 0;
     }
     int n = std::max(0, freeSpinsBefore);

@@ -26,6 +26,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -247,6 +248,11 @@ void GMBaseGameScene::onGMEventHUKVANG_FIRE(const GMJsonMessage& message)
     GMCommon* common = GMCommon::getInstance();
     const std::string payload = message.readDataReceiver();
     int shown = 0;
+    bool mineWon = false;
+    // Toasts stack upwards from the bottom bar: those that would start above the screen are left
+    // out, however many wins one message lists.
+    const float firstY = getVisibleSize().height * 0.15f, rowStep = 60.0f;
+    const int fitting = std::max(1, int((getVisibleSize().height - firstY) / rowStep));
     for (const std::string& record : GMCommon::splitString(payload, SEPERATOR_ARRAY)) {
         if (record.empty()) continue;
         GMJsonMessageData data(record);
@@ -256,8 +262,10 @@ void GMBaseGameScene::onGMEventHUKVANG_FIRE(const GMJsonMessage& message)
         const double jackpot = data.readDouble();
         const std::string jackpotName = data.readUTF();
         if (mHukVang) mHukVang->setValue(jackpot);
-        std::string line;
         const bool mine = userId == common->mMe.mUserID;
+        mineWon = mineWon || mine;
+        if (shown >= fitting) continue;
+        std::string line;
         if (mine)
             line = GMTextTemplate::fill(common->getRevedozForKey("k9x_jack_success1"),
                                         {jackpotName, GMCommon::addDot(amount)});
@@ -267,12 +275,13 @@ void GMBaseGameScene::onGMEventHUKVANG_FIRE(const GMJsonMessage& message)
         if (shown == 0) removeChildByName(kToastName);
         if (GMToast* toast = GMToast::create()) {
             addChild(toast, kZoderToast, kToastName);
-            toast->setPosition(getVisibleSize().width * 0.5f, getVisibleSize().height * 0.15f + shown * 60.0f);
+            toast->setPosition(getVisibleSize().width * 0.5f, firstY + shown * rowStep);
             toast->show(line, 3.5f, true);
         }
         ++shown;
-        if (mine) GMSendData::getInstance()->requestCurrentMoney();
     }
+    // One balance request answers for every win of the player's own.
+    if (mineWon) GMSendData::getInstance()->requestCurrentMoney();
     if (shown == 0) return;
     Singleton<GMAudio>::getInstance()->showToast();
     eng::ValueMap description =

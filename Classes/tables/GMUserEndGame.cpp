@@ -4,6 +4,7 @@
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
 #include "Classes/core/GMSupport.h"
+#include "Classes/tables/GMTableSeating.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -64,8 +65,9 @@ GMUserEndGame GMUserEndGame::readRow(std::string_view row, Layout layout)
 std::vector<GMUserEndGame> GMUserEndGame::readRows(std::string_view part, Layout layout, const char* outLabel)
 {
     std::vector<GMUserEndGame> rows;
-    if (part.empty()) return rows;
-    for (const std::string& text : GMJsonMessageData::split(part, SEPERATOR_ARRAY[0])) {
+    // A player has one result: a second row of the same id is dropped as a snapshot's second
+    // record is, so that a list blown up with one player's row costs one row, not one per copy.
+    for (const std::string& text : GMTableSeating::recordTexts(std::string(part))) {
         GMUserEndGame row = readRow(text, layout);
         if (outLabel) eng::log("%s%d", outLabel, row.iIsOut);
         // A row naming no player would otherwise be matched to an empty seat.

@@ -41,7 +41,8 @@ struct GMUserEndGame
     // One row: fields cut at SEPERATOR_ELEMENT, missing ones read as empty.
     static GMUserEndGame readRow(std::string_view row, Layout layout);
     // The rows part of a "1114": rows cut at SEPERATOR_ARRAY, in message order. A row that names
-    // no player (user id 0 or below) is dropped, at every table. `outLabel`, when given, starts
+    // no player (user id 0 or below) is dropped, at every table, and so is a second row of a
+    // player (the first is kept). `outLabel`, when given, starts
     // the table's log line of each row's iIsOut ("user.iIsOut::" logs "user.iIsOut::2").
     static std::vector<GMUserEndGame> readRows(std::string_view part, Layout layout,
                                                const char* outLabel = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
+#include "Classes/core/GMTextCleaner.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMButtonUtils.h"
 #include "Classes/ui/GMDialogParts.h"
@@ -61,7 +62,7 @@ bool GMDialogSystem::init(GMBaseScene* scene, const std::string& text)
         mLbTitle->setPosition(247.77f, 29.09f);
         strip->addChild(mLbTitle.get());
     }
-    mLbContent = eng::Label::createWithTTF(text, kFontSystem3Medium, 24, eng::Size(800, 0),
+    mLbContent = eng::Label::createWithTTF(GMTextCleaner::cutServerText(text), kFontSystem3Medium, 24, eng::Size(800, 0),
                                            eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
     if (mLbContent) {
         mLbContent->setTextColor(eng::Color4B::WHITE);

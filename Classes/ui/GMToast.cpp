@@ -5,6 +5,7 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
 #include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMTextCleaner.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/text/Label.h"
@@ -38,7 +39,8 @@ bool GMToast::init()
 
 void GMToast::show(const std::string& text, float seconds, bool scaleToDevice)
 {
-    mLabel->setString(text);
+    // Toasts carry the server's refusal texts as they come.
+    mLabel->setString(GMTextCleaner::cutServerText(text));
     const eng::Size& textSize = mLabel->getContentSize();
     mPanel->setContentSize(eng::Size(textSize.width + 60.0f, textSize.height + 30.0f));
 

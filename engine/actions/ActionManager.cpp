@@ -41,12 +41,19 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     action->startWithTarget(target);
 }
 
-void ActionManager::removeSlot(Slot& slot, bool callStop)
+void ActionManager::changed(Element& element)
+{
+    if (element.listed) return;
+    element.listed = true;
+    mChanged.push_back(&element);
+}
+
+void ActionManager::removeSlot(Element& element, Slot& slot, bool callStop)
 {
     Action* action = slot.action;
     if (!action) return;
     slot.action = nullptr;  // first, so that a nested removal does not see it
-    mDirty = true;
+    changed(element);
     if (callStop && action->getTarget()) action->stop();
     action->release();
 }
@@ -59,7 +66,7 @@ void ActionManager::removeAction(Action* action)
     ++mBusy;
     for (Slot& s : e->slots) {
         if (s.action == action) {
-            removeSlot(s, true);
+            removeSlot(*e, s, true);
             break;
         }
     }
@@ -74,7 +81,7 @@ void ActionManager::removeByTag(int tag, const Node* target, bool all)
     ++mBusy;
     for (size_t i = 0; i < e->slots.size(); ++i) {
         if (e->slots[i].action && e->slots[i].action->getTag() == tag) {
-            removeSlot(e->slots[i], true);
+            removeSlot(*e, e->slots[i], true);
             if (!all) break;
         }
     }
@@ -88,7 +95,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target)
     if (!e) return;
     ++mBusy;
     // Indexes, not iterators: a stop may start new actions on the same target.
-    for (size_t i = 0; i < e->slots.size(); ++i) removeSlot(e->slots[i], true);
+    for (size_t i = 0; i < e->slots.size(); ++i) removeSlot(*e, e->slots[i], true);
     --mBusy;
     compact();
 }
@@ -100,7 +107,7 @@ void ActionManager::removeAllActionsFromTargetWithoutStop(const Node* target)
     ++mBusy;
     e->target = nullptr;
     mByTarget.erase(target);
-    mDirty = true;
+    changed(*e);
     for (size_t i = 0; i < e->slots.size(); ++i) {
         Action* action = e->slots[i].action;
         e->slots[i].action = nullptr;
@@ -118,7 +125,7 @@ void ActionManager::removeAllActions()
     ++mBusy;
     for (size_t i = 0; i < mElements.size(); ++i) {
         Element* e = mElements[i].get();
-        for (size_t j = 0; j < e->slots.size(); ++j) removeSlot(e->slots[j], true);
+        for (size_t j = 0; j < e->slots.size(); ++j) removeSlot(*e, e->slots[j], true);
     }
     --mBusy;
     compact();
@@ -179,7 +186,7 @@ void ActionManager::update(float dt)
             action->step(mTick != 0 && slot.tick == mTick ? 0.0f : dt);
             if (e->slots[j].action == slot.action && action->isDone()) {
                 e->slots[j].action = nullptr;
-                mDirty = true;
+                changed(*e);
                 if (action->getTarget()) action->stop();
                 action->release();  // the manager's reference; `action` still holds one
             }
@@ -191,14 +198,27 @@ void ActionManager::update(float dt)
 
 void ActionManager::compact()
 {
-    if (mBusy > 0 || !mDirty) return;
-    mDirty = false;
-    std::erase_if(mElements, [this](const std::unique_ptr<Element>& e) {
+    if (mBusy > 0 || mChanged.empty()) return;
+    // Only the elements that changed are tidied: a scene taking down thousands of nodes with an
+    // action each removes them one by one, and a sweep of every element per removal made that
+    // quadratic.
+    for (Element* e : mChanged) {
+        e->listed = false;
         std::erase_if(e->slots, [](const Slot& s) { return s.action == nullptr; });
-        if (e->target && !e->slots.empty()) return false;
-        if (e->target) mByTarget.erase(e->target);
-        return true;
-    });
+        // A target without actions lets go of its element (and of its paused flag), as before.
+        if (e->target && e->slots.empty()) {
+            mByTarget.erase(e->target);
+            e->target = nullptr;
+        }
+        if (!e->target && !e->gone) {
+            e->gone = true;
+            ++mGone;
+        }
+    }
+    mChanged.clear();
+    if (mGone * 2 < mElements.size()) return;
+    std::erase_if(mElements, [](const std::unique_ptr<Element>& e) { return e->gone; });
+    mGone = 0;
 }
 
 }  // namespace eng

@@ -55,17 +55,24 @@ private:
         Node* target;  // null once the target is gone
         bool paused;
         std::vector<Slot> slots;
+        bool listed = false;  // in mChanged
+        bool gone = false;    // counted in mGone
     };
 
     Element* find(const Node* target) const;
     void removeByTag(int tag, const Node* target, bool all);
-    void removeSlot(Slot& slot, bool callStop);
+    void removeSlot(Element& element, Slot& slot, bool callStop);
+    // The element lost an action (or its target): compact tidies it.
+    void changed(Element& element);
     void compact();
 
     std::vector<std::unique_ptr<Element>> mElements;  // in order of first action
     std::unordered_map<const Node*, Element*> mByTarget;
+    // Elements that lost an action since the last compact, and how many of mElements have no
+    // target left: those are swept in one pass once they are half the list.
+    std::vector<Element*> mChanged;
+    size_t mGone = 0;
     int mBusy = 0;
-    bool mDirty = false;
     uint64_t mTick = 0;
 };
 

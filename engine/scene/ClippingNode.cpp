@@ -95,6 +95,13 @@ bool ClippingNode::stencilCoverageIsGeometry() const
     return true;
 }
 
+void ClippingNode::collectTextures(std::vector<Texture2D*>& out) const
+{
+    if (!isVisible()) return;
+    if (mStencil && !stencilIsChild()) mStencil->collectTextures(out);
+    Node::collectTextures(out);
+}
+
 void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags)
 {
     if (!isVisible()) return;

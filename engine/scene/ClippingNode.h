@@ -33,6 +33,8 @@ public:
     bool isInverted() const { return mInverted; }
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
+    // The stencil's textures too: they are drawn into the mask.
+    void collectTextures(std::vector<Texture2D*>& out) const override;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;

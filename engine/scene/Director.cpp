@@ -101,18 +101,33 @@ void Director::mainLoop(float dt)
         mEnded = true;
     }
     if (mAnimating && !mEnded) {
-        if (mNextScene) setNextScene();
+        const bool entered = mNextScene != nullptr;
+        if (entered) setNextScene();
         MainThreadQueue::instance().drain();
         uint64_t tick = ++mTotalFrames;
         Texture2D::setUseTick(tick);
+        TextureCache* textures = TextureCache::getInstance();
+        if (entered && mRunningScene) {
+            // A new screen's pictures start decoding on the worker while this frame updates.
+            mShownTextures.clear();
+            mRunningScene->collectTextures(mShownTextures);
+            textures->prefetch(mShownTextures);
+        }
         mScheduler->setTick(tick);
         mActionManager->setTick(tick);
         mScheduler->update(dt);
         mActionManager->update(dt);
         mScheduler->setTick(0);
         mActionManager->setTick(0);
+        if (mRunningScene) {
+            // What the screen shows is in use and decoded before it is drawn, with or without a
+            // renderer, so that the pictures held are the same either way.
+            mShownTextures.clear();
+            mRunningScene->collectTextures(mShownTextures);
+            textures->makeResident(mShownTextures);
+        }
         if (mRenderer && mRunningScene) mRenderer->render(mRunningScene.get());
-        TextureCache::getInstance()->trimPixels(tick);
+        textures->trimPixels(tick);
     }
     AutoreleasePool::getInstance().clear();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
@@ -17,6 +18,7 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class Texture2D;
 
 enum class ResolutionPolicy { EXACT_FIT };
 
@@ -92,6 +94,7 @@ private:
     bool mAnimating = true;
     bool mEndRequested = false;
     bool mEnded = false;
+    std::vector<Texture2D*> mShownTextures;  // reused each frame
     uint64_t mTotalFrames = 0;
 };
 

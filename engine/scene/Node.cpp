@@ -412,6 +412,13 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
     for (; i < count; ++i) mChildren[i]->visit(renderer, transform, flags);
 }
 
+void Node::collectTextures(std::vector<Texture2D*>& out) const
+{
+    if (!isVisible()) return;
+    addOwnTextures(out);
+    for (Node* child : mChildren) child->collectTextures(out);
+}
+
 // --- Actions -------------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action)

@@ -24,6 +24,7 @@ class EventDispatcher;
 class EventListener;
 class Renderer;
 class Scheduler;
+class Texture2D;
 
 class Node : public Ref
 {
@@ -155,6 +156,10 @@ public:
     // Visits in draw order: children with z < 0, then this node's draw, then the other children.
     virtual void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags);
     virtual void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {}
+    // Adds the textures this node and its visible descendants draw from (repeats included): what
+    // the screen holds, whether or not a renderer draws it. The frame loop keeps their pixels
+    // decoded, so headless and drawn runs hold the same pictures.
+    virtual void collectTextures(std::vector<Texture2D*>& out) const;
 
     // --- Actions -------------------------------------------------------------------------------
     Action* runAction(Action* action);
@@ -186,6 +191,8 @@ public:
     EventDispatcher* getEventDispatcher() const { return mEventDispatcher; }
 
 protected:
+    // The textures this node draws from itself, not its children's.
+    virtual void addOwnTextures(std::vector<Texture2D*>& out) const {}
     Node();
     // Called when the displayed colour or opacity changed (drawing nodes refresh their vertices).
     virtual void updateColor() {}

@@ -63,6 +63,10 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        if (mTexture) out.push_back(mTexture.get());
+    }
     ParticleSystem();
 
 private:

@@ -45,6 +45,10 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        if (mSprite && mSprite->getTexture()) out.push_back(mSprite->getTexture());
+    }
     ProgressTimer() = default;
 
 private:

@@ -51,6 +51,10 @@ public:
                          const Rect& area, const Rect& source, const Color4B& color, bool flipX, bool flipY);
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        if (Texture2D* texture = getTexture()) out.push_back(texture);
+    }
     Sprite() = default;
     Color4B drawColor() const { return Color4B(getDisplayedColor(), getDisplayedOpacity()); }
 

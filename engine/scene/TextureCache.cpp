@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/PixelDecode.h"
 
 #include <sys/stat.h>
 
@@ -11,6 +12,8 @@
 #endif
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace eng {
@@ -102,21 +105,52 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         });
         return;
     }
-    auto image = std::make_shared<Image>();
-    auto decoded = std::make_shared<bool>(false);
+    struct Header
+    {
+        int width = 0, height = 0;
+        bool read = false;
+    };
+    auto header = std::make_shared<Header>();
     mPool.run(
-        mOwner, [full, image, decoded](const WorkerPool::Context&) { *decoded = image->initWithImageFile(full); },
-        [this, full, stamp, image, decoded, callback = std::move(callback)] {
+        mOwner,
+        [full, header](const WorkerPool::Context&) {
+            std::ifstream in(full, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            header->read = Image::readHeaderSize(bytes.data(), bytes.size(), header->width, header->height) &&
+                           header->width <= Image::kMaxSide && header->height <= Image::kMaxSide;
+        },
+        [this, full, stamp, header, callback = std::move(callback)] {
             Texture2D* texture = nullptr;
-            if (!*decoded) {
-                log("TextureCache: %s", image->errorMessage().c_str());
-            } else {
-                auto it = mTextures.find(full);
-                texture = it != mTextures.end() && it->second.stamp == stamp ? it->second.texture.get()
-                                                                              : insertDecoded(full, stamp, std::move(*image));
+            auto it = mTextures.find(full);
+            if (it != mTextures.end() && it->second.stamp == stamp) {
+                texture = it->second.texture.get();
+            } else if (!header->read) {
+                log("TextureCache: cannot decode %s: not a picture this reader understands", full.c_str());
+            } else if ((texture = Texture2D::createFromFile(full, stamp, header->width, header->height))) {
+                mTextures[full] = Entry{texture, stamp};
             }
             if (callback) callback(texture);
         });
+}
+
+void TextureCache::prefetch(const std::vector<Texture2D*>& textures)
+{
+    for (Texture2D* texture : textures) {
+        bool started = false;
+        std::shared_ptr<PixelDecode> decode = texture->beginDecode(started);
+        if (started) mPool.run(mOwner, [decode](const WorkerPool::Context&) { decode->runIfUnclaimed(); }, {});
+    }
+}
+
+void TextureCache::makeResident(const std::vector<Texture2D*>& textures)
+{
+    std::vector<Texture2D*> missing;
+    for (Texture2D* texture : textures)
+        if (texture->markUsed() && texture->needsPixels()) missing.push_back(texture);
+    if (missing.empty()) return;
+    prefetch(missing);
+    // The worker takes them from the front; this thread from the back, so the two meet midway.
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) (*it)->pixels();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& pathOrKey) const

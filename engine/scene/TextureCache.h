@@ -1,8 +1,9 @@
-// Textures by file: synchronous loads, asynchronous loads decoded on a worker thread and handed
-// back on the main thread at a later frame, and pictures made in memory under a key of their own.
-// A file rewritten at the same path is loaded again instead of served from the cache. The pixels
-// of pictures read from files are let go when more than a budget of them is held and nothing has
-// drawn them for a while (see trimPixels); they are read again when next drawn.
+// Textures by file: synchronous loads (decoded at once), asynchronous loads (only the header read,
+// on a worker thread, and the texture handed back on the main thread at a later frame; the pixels
+// are decoded when first needed), and pictures made in memory under a key of their own. A file
+// rewritten at the same path is loaded again instead of served from the cache. The pixels of
+// pictures read from files are let go when more than a budget of them is held and no node on
+// screen has used them for a while (see trimPixels); they are decoded again when next needed.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,8 @@ public:
     // A picture made in memory, kept under `key` (replaces an earlier one of that key).
     Texture2D* addImage(Image image, const std::string& key);
     // The call-back always runs on the main thread, never before the next frame: with the
-    // texture, or with null when the file is missing or does not decode.
+    // texture, or with null when the file is missing or its header does not read. The texture's
+    // size is known; its pixels are decoded when first needed.
     void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
 
     Texture2D* getTextureForKey(const std::string& pathOrKey) const;
@@ -43,6 +45,15 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     size_t getTextureCount() const { return mTextures.size(); }
+
+    // Starts decoding on the worker the pixels these textures lack (duplicates and textures that
+    // hold theirs are passed over); nothing waits for them.
+    void prefetch(const std::vector<Texture2D*>& textures);
+    // Counts each texture used in this tick and returns once every one holds its pixels: the
+    // missing ones are decoded on the worker and on this thread at once. The frame loop calls it
+    // with what the running scene shows, before drawing, so no frame draws a picture still
+    // undecoded and no picture on screen is let go.
+    void makeResident(const std::vector<Texture2D*>& textures);
 
     // While the pictures read from files hold more than the budget in pixels, the pixels of the
     // one used longest ago are let go, of those not used in the last `idleTicks` ticks (the frame

@@ -235,9 +235,9 @@ private:
         return false;
     }
 
-    void add(LayoutFinding::Kind kind, int node, std::string detail)
+    void add(LayoutFinding::Kind kind, int node, std::string detail, std::string by = "")
     {
-        findings.push_back(LayoutFinding{kind, mNodes[size_t(node)].path, std::move(detail)});
+        findings.push_back(LayoutFinding{kind, mNodes[size_t(node)].path, std::move(detail), std::move(by)});
     }
 
     static std::string shown(const std::string& text)
@@ -358,7 +358,7 @@ private:
         if (share <= LayoutAudit::kCoveredShare) return;
         const auto most = std::max_element(coveredBy.begin(), coveredBy.end()) - coveredBy.begin();
         add(LayoutFinding::Kind::TextCovered, index,
-            shown(shownText) + ": " + percent(share) + " under " + mNodes[size_t(most)].path);
+            shown(shownText) + ": " + percent(share) + " under " + mNodes[size_t(most)].path, mNodes[size_t(most)].path);
     }
 
     static bool touchable(Node* node)
@@ -399,7 +399,7 @@ private:
                 const Visited& over = mNodes[size_t(other)];
                 const Rect top = over.clipped ? intersection(over.box, over.clip) : over.box;
                 if (area(intersection(seen, top)) >= area(seen) - 0.5f) {
-                    add(LayoutFinding::Kind::TouchCovered, index, "wholly under " + over.path);
+                    add(LayoutFinding::Kind::TouchCovered, index, "wholly under " + over.path, over.path);
                     break;
                 }
             }
@@ -451,7 +451,7 @@ std::vector<LayoutFinding> LayoutAudit::run(Node* root, const Size& screen)
     walk.run(root);
     std::vector<LayoutFinding> findings = std::move(walk.findings);
     for (std::string& path : TestHarness::emptyPictures(root))
-        findings.push_back(LayoutFinding{LayoutFinding::Kind::ZeroSize, std::move(path), "0 x 0: its frame is missing"});
+        findings.push_back(LayoutFinding{LayoutFinding::Kind::ZeroSize, std::move(path), "0 x 0: its frame is missing", ""});
     return findings;
 }
 
@@ -472,13 +472,19 @@ bool LayoutAllowList::parse(const std::string& text, std::string& error)
         if (space != std::string::npos && (bar == std::string::npos || space < bar)) {
             entry.kind = body.substr(0, space);
             entry.path = trimmed(body.substr(space + 1, bar == std::string::npos ? std::string::npos : bar - space - 1));
+            if (const size_t under = entry.path.find(" under "); under != std::string::npos) {
+                entry.under = trimmed(entry.path.substr(under + 7));
+                entry.path = trimmed(entry.path.substr(0, under));
+            }
         }
         if (bar != std::string::npos) entry.reason = trimmed(body.substr(bar + 1));
         bool known = false;
         for (int k = 0; k <= int(LayoutFinding::Kind::ZeroSize); ++k)
             known = known || entry.kind == LayoutFinding::kindName(LayoutFinding::Kind(k));
-        if (!known || entry.path.empty() || entry.reason.empty()) {
-            error = "line " + std::to_string(number) + ": want \"<kind> <path> | <why>\": " + body;
+        const bool covered = entry.kind == LayoutFinding::kindName(LayoutFinding::Kind::TextCovered) ||
+                             entry.kind == LayoutFinding::kindName(LayoutFinding::Kind::TouchCovered);
+        if (!known || entry.path.empty() || entry.reason.empty() || (!covered && !entry.under.empty())) {
+            error = "line " + std::to_string(number) + ": want \"<kind> <path> [under <path>] | <why>\" (\"under\" for the covered kinds): " + body;
             return false;
         }
         mEntries.push_back(std::move(entry));
@@ -505,7 +511,9 @@ bool LayoutAllowList::load(const std::string& file, std::string& error)
 bool LayoutAllowList::allows(const LayoutFinding& finding) const
 {
     for (const Entry& e : mEntries)
-        if (e.kind == LayoutFinding::kindName(finding.kind) && matches(e.path.c_str(), finding.path.c_str())) return true;
+        if (e.kind == LayoutFinding::kindName(finding.kind) && matches(e.path.c_str(), finding.path.c_str()) &&
+            (e.under.empty() || matches(e.under.c_str(), finding.by.c_str())))
+            return true;
     return false;
 }
 

@@ -30,6 +30,8 @@ struct LayoutFinding
     std::string path;
     // For a person: the text, the share, the node in the way.
     std::string detail;
+    // (covered kinds) The path of the node in the way; empty otherwise.
+    std::string by;
 
     static const char* kindName(Kind kind);
     // "<kind> <path>: <detail>", one line.
@@ -51,13 +53,15 @@ public:
 };
 
 // The findings that are meant: one entry a line, "<kind> <path> | <why>", where the path may hold
-// "*" for any run of characters; blank lines and lines starting with "#" are skipped.
+// "*" for any run of characters; blank lines and lines starting with "#" are skipped. A covered
+// finding's entry may also name what lies over it, "<kind> <path> under <path> | <why>", so that
+// an overlap meant for one cover does not hide the same node under another.
 class LayoutAllowList
 {
 public:
     struct Entry
     {
-        std::string kind, path, reason;
+        std::string kind, path, under, reason;
         int line = 0;
     };
 

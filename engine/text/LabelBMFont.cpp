@@ -118,4 +118,11 @@ void LabelBMFont::draw(Renderer* renderer, const AffineTransform& transform, uin
     }
 }
 
+void LabelBMFont::addOwnTextures(std::vector<Texture2D*>& out) const
+{
+    if (!mFont || mLetters.empty()) return;
+    for (int page = 0; page < mFont->pageCount(); ++page)
+        if (Texture2D* texture = mFont->page(page)) out.push_back(texture);
+}
+
 }  // namespace eng

@@ -33,6 +33,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override;
     LabelBMFont() = default;
 
 private:

@@ -156,9 +156,10 @@ size_t TtfFont::fittingBytesShaped(std::string_view text, int room) const
 {
     const size_t first = TextLayout::prefixBytes(text, 1);
     // SDL_ttf shapes what it is given, then walks the glyphs and stops at the first that does not
-    // fit. So it gets a piece about as long as a line of `room` pixels usually is (glyphs are a
-    // few pixels wide, letters a few bytes long), and a longer one only while all of it fits.
-    size_t piece = std::min(text.size(), size_t(room) / 2 + 32);
+    // fit. So it gets a piece about as long as a short line of `room` pixels (the texts that come
+    // here are mostly boxes of broken bytes, a dozen pixels each), and twice as long each time
+    // all of it fits: a line costs about twice its own length, not several lines' worth.
+    size_t piece = std::min(text.size(), size_t(room) / 8 + 16);
     for (;;) {
         mScratch.assign(text.substr(0, piece));
         int extent = 0, count = 0;

@@ -55,6 +55,12 @@ public:
     float getShownZoom() const;
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        mNormal.addTexture(out);
+        mPressed.addTexture(out);
+        mDisabled.addTexture(out);
+    }
     Button() = default;
     void onPressStateChangedToNormal() override {}
     void onPressStateChangedToPressed() override {}

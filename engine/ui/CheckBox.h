@@ -38,6 +38,14 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        mBackground.addTexture(out);
+        mBackgroundSelected.addTexture(out);
+        mCross.addTexture(out);
+        mBackgroundDisabled.addTexture(out);
+        mCrossDisabled.addTexture(out);
+    }
     CheckBox() = default;
     void onTouchEnded(Touch* touch, Event* event) override;
     // Tells the listener of a change made by a touch; derived boxes add to it (a click sound).

@@ -100,6 +100,10 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        mBackground.addTexture(out);
+    }
     EditBox() = default;
     void releaseUpEvent() override;
 

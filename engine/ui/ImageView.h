@@ -28,6 +28,10 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        mPicture.addTexture(out);
+    }
     ImageView() = default;
 
 private:

@@ -55,6 +55,10 @@ public:
     void drawBackground(Renderer* renderer, const AffineTransform& transform);
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        mBackGroundImage.addTexture(out);
+    }
     Layout() = default;
     // The rectangle, in world space, that clipping keeps.
     Rect clippingRect(const AffineTransform& worldTransform) const;

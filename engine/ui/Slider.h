@@ -53,6 +53,14 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        mBar.addTexture(out);
+        mProgress.addTexture(out);
+        mBallNormal.addTexture(out);
+        mBallPressed.addTexture(out);
+        mBallDisabled.addTexture(out);
+    }
     Slider() = default;
     // The percent under a point of the slider's own space.
     int percentAt(const Vec2& local) const;

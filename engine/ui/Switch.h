@@ -44,6 +44,13 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
+    void addOwnTextures(std::vector<Texture2D*>& out) const override
+    {
+        mMask.addTexture(out);
+        mOnPicture.addTexture(out);
+        mOffPicture.addTexture(out);
+        mThumb.addTexture(out);
+    }
     Switch() = default;
     // For derived controls: init() and the six parts.
     bool initWithParts(SpriteFrame* mask, SpriteFrame* on, SpriteFrame* off, SpriteFrame* thumb, Label* onLabel,

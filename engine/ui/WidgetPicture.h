@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
@@ -37,6 +38,11 @@ public:
     void setFrame(SpriteFrame* frame);
     SpriteFrame* getFrame() const { return mFrame.get(); }
     bool empty() const { return !mFrame; }
+    // Adds the texture the picture draws from, if any.
+    void addTexture(std::vector<Texture2D*>& out) const
+    {
+        if (mFrame && mFrame->getTexture()) out.push_back(mFrame->getTexture());
+    }
     // The frame's own size (zero when empty).
     Size getOriginalSize() const;
 

@@ -1,89 +1,39 @@
 // Every code a screen registers, fed the real messages of that code recorded from the local server
 // over the tour (tests/fixtures/handler_corpus), mutations of them (wrong types, missing and
 // duplicated fields and records, counts at INT_MIN/INT_MAX/-1, NaN/inf/1e308, card indexes
-// 0/53/-1, ids out of range, a list blown up to 100 000 records, a field of 65 000 bytes), and
-// random, truncated and oversized payloads with either success flag. No handler may crash, throw
-// or trip the sanitizers, and the screen keeps running; after every message no player shows in
-// two seats and no seat shows a negative or non-finite amount. The slowest message of each screen
-// is reported (a hang guard aside, nothing is timed here: the bench times the worst ones).
+// 0/53/-1, ids out of range, a list blown up to GC_HANDLER_FUZZ_LIST records, a field of 65 000
+// bytes), and random, truncated and oversized payloads with either success flag. No handler may
+// crash, throw or trip the sanitizers, and the screen keeps running; after every message the
+// player's own balances are neither negative nor non-finite, no player shows in two seats and no
+// seat shows a negative or non-finite amount. The slowest server message of each screen is
+// reported (a hang guard aside, nothing is timed here: bench/handler_worst_bench times them).
 //
 // Recording the corpus again: run the tour with GC_TOUR_CORPUS=tests/fixtures/handler_corpus.
+// Recording the bench's messages again: run the fuzz in Release with
+// GC_HANDLER_FUZZ_WORST=tests/fixtures/handler_worst (one file a screen).
 //
 // Reproducing a failure: each code prints "handler fuzz: <scene> <code> seed <n>" to stderr
 // before it runs, so the last such line before a crash names it. Run again with
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
-#include "Classes/account/DebugRevedoz.h"
-#include "Classes/account/DebugDidizi.h"
-#include "Classes/account/GMDialogKetSat.h"
-#include "Classes/account/GMEventUI3InGame.h"
-#include "Classes/account/GMInAppUI.h"
-#include "Classes/account/GMGifUI3.h"
-#include "Classes/account/GMHistoriesUI.h"
-#include "Classes/account/GMHelpUI.h"
-#include "Classes/account/GMHelpUI2.h"
-#include "Classes/account/GMHukVangHelp.h"
-#include "Classes/account/GMNhiemVu.h"
-#include "Classes/account/GMEmailUI.h"
-#include "Classes/account/GMPolicyUI.h"
-#include "Classes/account/GMRank3UI.h"
-#include "Classes/account/GMSettingUI3.h"
-#include "Classes/account/GMSukienKMai.h"
-#include "Classes/account/GMRevedozNode3.h"
-#include "Classes/account/GMRevedozNode4.h"
-#include "Classes/account/GMRevedozNode6.h"
-#include "Classes/account/GMRevedozNode7.h"
-#include "Classes/account/GMUserEditDisPlayName.h"
-#include "Classes/account/GMUserMeInfoUI.h"
-#include "Classes/betting/GMBaCayScene.h"
-#include "Classes/betting/xocdia/GameScene.h"
-#include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
-#include "Classes/core/GMConstants.h"
-#include "Classes/core/GMDeploySettings.h"
-#include "Classes/core/GMExtensionResponse.h"
-#include "Classes/core/GMImageManager.h"
+#include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
-#include "Classes/core/GMRegistry.h"
 #include "Classes/core/GMSeparators.h"
-#include "Classes/core/GMSupport.h"
-#include "Classes/core/SFSConnection.h"
-#include "Classes/core/SFSConnectionMiniGame.h"
-#include "Classes/minigames/Baucua.h"
-#include "Classes/minigames/Poker.h"
-#include "Classes/minigames/TaiXiu.h"
-#include "Classes/phom_maubinh/GMMauBinhScene.h"
-#include "Classes/betting/GMLiengScene.h"
-#include "Classes/betting/PokerScene.h"
-#include "Classes/phom_maubinh/GMPhomScene.h"
-#include "Classes/tables/GMSamScene.h"
-#include "Classes/tables/GMTienLenScene.h"
-#include "Classes/screens/GMLoadingScene.h"
-#include "Classes/screens/GMLobbyScene.h"
 #include "Classes/screens/GMHeaderBarLayer.h"
-#include "Classes/screens/GMLoginScene.h"
-#include "Classes/screens/GMSelectGame.h"
-#include "Classes/slots/GMMiniSlot.h"
-#include "Classes/slots/VongQuayMayMan.h"
-#include "Classes/slots/GMSlot.h"
-#include "engine/base/RefPtr.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/MemorySecureStore.h"
-#include "engine/platform/SecureStore.h"
-#include "engine/testing/TestHarness.h"
 #include "Classes/tables/GMBaseUser.h"
+#include "engine/base/RefPtr.h"
+#include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
-#include "support/DialogTestSupport.h"
+#include "support/HandlerFuzzScenes.h"
 #include "support/MessageCorpus.h"
-#include "support/MiniWindowHarness.h"
-#include "support/TempFolder.h"
-#include "support/TestTableScene.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -96,258 +46,6 @@
 #include <vector>
 
 namespace {
-
-// Sets up what the screen needs (sheets, class-wide values, registry slots) and makes it.
-using SceneMaker = std::function<GMBaseScene*(eng::TestHarness&)>;
-
-struct FuzzScene
-{
-    const char* name;
-    SceneMaker make;
-};
-
-// Test names and failures show the scene's name.
-void PrintTo(const FuzzScene& scene, std::ostream* out) { *out << scene.name; }
-
-void loadSheet(eng::TestHarness& harness, const char* path, const char* key)
-{
-    if (GMImageManager::getInstance()->plistLoaded(path)) return;
-    bool done = false;
-    GMImageManager::getInstance()->load_plist(path, key, [&](const std::string&, const std::string&, bool) { done = true; });
-    harness.runUntil([&] { return done; });
-}
-
-// Theme 63 with its history or ranking opened once it is entered.
-GMBaseScene* slotWithList(eng::TestHarness& harness, bool history)
-{
-    loadSheet(harness, kPathLanQuePhuong, kKeyLanQuePhuong);
-    GMSlot* slot = GMSlot::createForGame(63);
-    if (slot)
-        slot->scheduleOnce([slot, history](float) { history ? slot->onHistoryButton() : slot->onRankingButton(); }, 0,
-                           "open_list");
-    return slot;
-}
-
-void exchangeFeatures(bool on)
-{
-    GMCommon* common = GMCommon::getInstance();
-    common->setEnableChangeRevedoz(on);
-    common->mExchangeNeedsActivation = false;
-    common->mExchangeGamesRequired = 0;
-}
-
-GMBaseScene* selectGame(eng::TestHarness& harness, bool exchange)
-{
-    loadSheet(harness, kPathSelectGame, kKeySelectGame);
-    exchangeFeatures(exchange);
-    GMSelectGame::VecIDZone = {{"127.0.0.1", 1, 5}, {"127.0.0.1", 1, 9}, {"#minigame#", 0, 100}};
-    return GMSelectGame::create();
-}
-
-GMBaseScene* lobby(eng::TestHarness& harness, bool exchange)
-{
-    loadSheet(harness, kPathLobby, kKeyLobby);
-    exchangeFeatures(exchange);
-    GMCommon::getInstance()->mMe.mZoneID = 5;
-    for (int zone : {5, 9, 10, 15})
-        GMRegistry::getInstance()->setZoneSceneFactory(zone, [] { return testsupport::TestTableScene::create(); });
-    return GMLobbyScene::create();
-}
-
-// The test table scene (zone 5, own id 22): as a watcher, or seated with two others in a deal.
-GMBaseScene* table(eng::TestHarness& harness, bool seated)
-{
-    for (const auto& [path, key] : {std::pair{kPathCards, kKeyCards}, std::pair{kPathPhom, kKeyPhom}})
-        loadSheet(harness, path, key);
-    GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    me.mZoneID = 5;
-    me.mUserID = 22;
-    testsupport::TestTableScene* scene = testsupport::TestTableScene::create();
-    if (scene && seated) {
-        std::vector<GMUserData> players(3);
-        for (size_t i = 0; i < players.size(); ++i) {
-            players[i].userId = i == 0 ? 22 : 30 + i;
-            players[i].name = "player" + std::to_string(i);
-            players[i].waiting = false;
-        }
-        scene->seatPlayers(players);
-        scene->mIsPlaying = true;
-        scene->mOwnerId = 22;
-    }
-    return scene;
-}
-
-// A launcher screen holding a built Tai Xiu window, whose handlers sit on the screen.
-GMBaseScene* taiXiu(eng::TestHarness& harness)
-{
-    loadSheet(harness, TaiXiu::kSheet, TaiXiu::kSheet);
-    loadSheet(harness, TaiXiu::kSheetAnimations, TaiXiu::kSheetAnimations);
-    exchangeFeatures(true);
-    return testsupport::MiniWindowScreen::create([] { return TaiXiu::make(); }, kNameMiniTaiXiu);
-}
-
-// A launcher screen holding a built Bau Cua window.
-GMBaseScene* bauCua(eng::TestHarness& harness)
-{
-    loadSheet(harness, Baucua::kSheet, Baucua::kSheet);
-    loadSheet(harness, Baucua::kSheetAnimations, Baucua::kSheetAnimations);
-    exchangeFeatures(true);
-    return testsupport::MiniWindowScreen::create([] { return Baucua::make(); }, kNameMiniBauCua);
-}
-
-GMBaseScene* miniPoker(eng::TestHarness& harness)
-{
-    loadSheet(harness, Poker::kSheet, Poker::kSheet);
-    return testsupport::MiniWindowScreen::create([] { return Poker::make(); }, kNameMiniPoker);
-}
-
-// A launcher screen holding a built floating slot, whose replies the launcher routes to it.
-GMBaseScene* miniSlot(eng::TestHarness& harness, const GMMiniSlot::Theme& theme)
-{
-    loadSheet(harness, kPathLanQuePhuong, kKeyLanQuePhuong);
-    loadSheet(harness, theme.sheet, theme.sheet);
-    exchangeFeatures(true);
-    return testsupport::MiniWindowScreen::create([&theme] { return GMMiniSlot::make(theme); }, theme.windowName);
-}
-
-// A launcher screen holding the lucky wheel, whose five handlers sit on the screen.
-GMBaseScene* wheel(eng::TestHarness& harness)
-{
-    loadSheet(harness, VongQuayMayMan::kSheet, VongQuayMayMan::kSheet);
-    exchangeFeatures(true);
-    return testsupport::MiniWindowScreen::create([] { return VongQuayMayMan::make(); }, kNameMiniVongQuay);
-}
-
-// THE SCENES UNDER FUZZ. To add one, append a line: a name (letters, digits, '_') and a maker that
-// prepares what the scene needs and returns it, not yet entered. Each line becomes its own test
-// (HandlerFuzz/Scenes.EveryCode/<name>). Cover every flag that changes which codes a scene
-// registers (the exchange features add the mini-game launcher's codes) with a line of its own.
-const std::vector<FuzzScene>& fuzzScenes()
-{
-    static const std::vector<FuzzScene> scenes = {
-        {"loading", [](eng::TestHarness&) -> GMBaseScene* { return GMLoadingScene::create(); }},
-        {"login", [](eng::TestHarness&) -> GMBaseScene* { return GMLoginScene::create(); }},
-        {"select_game", [](eng::TestHarness& h) { return selectGame(h, false); }},
-        {"select_game_exchange", [](eng::TestHarness& h) { return selectGame(h, true); }},
-        {"lobby", [](eng::TestHarness& h) { return lobby(h, false); }},
-        {"lobby_exchange", [](eng::TestHarness& h) { return lobby(h, true); }},
-        {"slot_61", [](eng::TestHarness& h) -> GMBaseScene* {
-             loadSheet(h, kPathLanQuePhuong, kKeyLanQuePhuong);
-             return GMSlot::createForGame(61);
-         }},
-        {"slot_64", [](eng::TestHarness& h) -> GMBaseScene* {
-             loadSheet(h, kPathLanQuePhuong, kKeyLanQuePhuong);
-             return GMSlot::createForGame(64);
-         }},
-        // The history and the ranking register their reply codes while they are open.
-        {"slot_63_history", [](eng::TestHarness& h) { return slotWithList(h, true); }},
-        {"slot_63_ranking", [](eng::TestHarness& h) { return slotWithList(h, false); }},
-        {"table_watcher", [](eng::TestHarness& h) { return table(h, false); }},
-        {"table_seated", [](eng::TestHarness& h) { return table(h, true); }},
-        // The time-in-game counter and the jackpot badge exist only with the exchange features.
-        {"table_seated_extras", [](eng::TestHarness& h) {
-             loadSheet(h, kPathGameData, kKeyGameData);
-             exchangeFeatures(true);
-             return table(h, true);
-         }},
-        {"taixiu", [](eng::TestHarness& h) { return taiXiu(h); }},
-        {"baucua", [](eng::TestHarness& h) { return bauCua(h); }},
-        {"minipoker", [](eng::TestHarness& h) { return miniPoker(h); }},
-        {"slot_farm_window", [](eng::TestHarness& h) { return miniSlot(h, GMMiniSlot::farm()); }},
-        {"slot_diamonds_window", [](eng::TestHarness& h) { return miniSlot(h, GMMiniSlot::diamonds()); }},
-        {"lucky_wheel_window", [](eng::TestHarness& h) { return wheel(h); }},
-        {"phom_table", [](eng::TestHarness&) -> GMBaseScene* { return GMPhomScene::create(); }},
-        {"tienlen_table", [](eng::TestHarness&) -> GMBaseScene* { return GMTienLenScene::create(); }},
-        {"sam_table", [](eng::TestHarness&) -> GMBaseScene* { return GMSamScene::create(); }},
-        {"table_set_cards", [](eng::TestHarness& h) -> GMBaseScene* {
-             // Deployment settings of its own allow the set-cards mode: the tool is on the table.
-             auto* scene = static_cast<GMBaseGameScene*>(table(h, true));
-             testsupport::TempFolder settings;
-             testsupport::writeFile(settings / "res_config/deploy_settings.plist",
-                                    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-                                    "<key>developer_mode</key><true/></dict></plist>");
-             eng::FileUtils* files = eng::FileUtils::getInstance();
-             const std::string root = files->getDefaultResourceRootPath();
-             files->setDefaultResourceRootPath(settings.path());
-             GMDeploySettings::getInstance()->load();
-             files->setDefaultResourceRootPath(root);
-             GMSupport::getInstance()->setDebugSetBai(true);
-             if (scene) scene->setEnableDebugSetCards(77);
-             return scene;
-         }},
-        {"maubinh_table", [](eng::TestHarness& h) -> GMBaseScene* {
-             loadSheet(h, kPathBinh, kKeyBinh);
-             GMCommon::getInstance()->mMe.mUserID = 22;
-             return GMMauBinhScene::create();
-         }},
-        {"lieng_table", [](eng::TestHarness&) -> GMBaseScene* { return GMLiengScene::create(); }},
-        {"poker_table", [](eng::TestHarness&) -> GMBaseScene* { return PokerScene::create(); }},
-        {"bacay_table", [](eng::TestHarness&) -> GMBaseScene* { return GMBaCayScene::create(); }},
-        {"xocdia_table", [](eng::TestHarness& h) -> GMBaseScene* {
-             for (const auto& [path, key] : {std::pair{kPathXocDia, kKeyXocDia}, std::pair{kPathPoker, kKeyPoker}})
-                 loadSheet(h, path, key);
-             return xocdia::GameScene::create();
-         }},
-        // A screen holding the account panels with handlers of their own.
-        {"account_panels", [](eng::TestHarness&) -> GMBaseScene* {
-             GMBaseScene* scene = testsupport::PlainScreen::create();
-             if (GMUserEditDisPlayName* name = GMUserEditDisPlayName::create(scene)) scene->addChild(name);
-             if (GMEventUI3InGame* rewards = GMEventUI3InGame::create(scene)) scene->addChild(rewards);
-             if (GMGifUI3* gifts = GMGifUI3::create(scene, {})) scene->addChild(gifts);
-             if (GMNhiemVu* missions = GMNhiemVu::create(scene)) scene->addChild(missions);
-             if (GMHistoriesUI* histories = GMHistoriesUI::create(scene)) scene->addChild(histories);
-             if (GMEmailUI* mail = GMEmailUI::create(scene, {})) scene->addChild(mail);
-             if (GMRank3UI* ranks = GMRank3UI::create(scene)) scene->addChild(ranks);
-             if (GMUserMeInfoUI* profile = GMUserMeInfoUI::create(scene, GMHeaderBarLayer::profileRecord()))
-                 scene->addChild(profile);
-             return scene;
-         }},
-        // A screen holding the top-up panel (with its store page), the coin shop and the safe box.
-        {"cash_panels", [](eng::TestHarness&) -> GMBaseScene* {
-             GMBaseScene* scene = testsupport::PlainScreen::create();
-             if (DebugDidizi* topUp = DebugDidizi::create(scene)) scene->addChild(topUp);
-             if (GMInAppUI* shop = GMInAppUI::create(scene)) scene->addChild(shop);
-             if (GMDialogKetSat* safe = GMDialogKetSat::create(scene)) scene->addChild(safe);
-             return scene;
-         }},
-        // The web, rules, terms and settings panels, shown (they register no handler of their own).
-        {"web_panels", [](eng::TestHarness&) -> GMBaseScene* {
-             GMBaseScene* scene = testsupport::PlainScreen::create();
-             if (GMSukienKMai* promotion = GMSukienKMai::create(scene)) scene->addChild(promotion);
-             if (GMHelpUI* rules = GMHelpUI::create(scene)) scene->addChild(rules);
-             if (GMHelpUI2* help = GMHelpUI2::create(scene)) scene->addChild(help);
-             if (GMHukVangHelp* jackpot = GMHukVangHelp::create(scene)) scene->addChild(jackpot);
-             if (GMPolicyUI* terms = GMPolicyUI::create(scene)) scene->addChild(terms);
-             if (GMSettingUI3* settings = GMSettingUI3::create(scene)) scene->addChild(settings);
-             return scene;
-         }},
-        // A screen holding the exchange panel's money pages (agents, transfer, conversion, catalogue).
-        {"money_pages", [](eng::TestHarness&) -> GMBaseScene* {
-             GMBaseScene* scene = testsupport::PlainScreen::create();
-             auto add = [scene](GMKkaklotBaseNode* page) {
-                 if (!page) return;
-                 page->setGMSceneTarget(scene);
-                 scene->addChild(page);
-             };
-             add(GMRevedozNode3::create());
-             add(GMRevedozNode4::create());
-             add(GMRevedozNode6::create());
-             add(GMRevedozNode7::create());
-             return scene;
-         }},
-        // The exchange panel with every tab shown; its replies feed the cards, goods and orders.
-        {"exchange_panel", [](eng::TestHarness& h) -> GMBaseScene* {
-             loadSheet(h, kPathGameData, kKeyGameData);
-             exchangeFeatures(true);
-             GMSupport::getInstance()->setRevedozDataValue("1,1,1,1,1,1,1");
-             GMBaseScene* scene = testsupport::PlainScreen::create();
-             if (DebugRevedoz* panel = DebugRevedoz::create(scene)) scene->addChild(panel, kZoderShadowExtend + 1);
-             GMSupport::getInstance()->setRevedozDataValue("");
-             return scene;
-         }},
-    };
-    return scenes;
-}
 
 // ---- payloads ----
 
@@ -453,9 +151,9 @@ class Mutations
 public:
     explicit Mutations(uint64_t seed) : mRandom(seed) {}
 
-    // GC_HANDLER_FUZZ_LIST sets it (100 000 for a long run): the suite keeps to a length that
-    // every table screen reads in a few seconds under the sanitizers.
-    const size_t kBlownUpRecords = envNumber("GC_HANDLER_FUZZ_LIST", 2000);
+    // A runaway list as long as a hostile server may send; GC_HANDLER_FUZZ_LIST sets another
+    // length. Every screen reads it within seconds, under the sanitizers too.
+    const size_t kBlownUpRecords = envNumber("GC_HANDLER_FUZZ_LIST", 100000);
 
     std::string mutate(const std::string& fields, int kind)
     {
@@ -572,10 +270,15 @@ bool badAmount(const std::string& text)
            text.find("inf") != std::string::npos;
 }
 
-// What no server message may leave behind: a player shown in two seats, an amount of a seat or
-// of the header negative or not a number. Empty when all is well.
+// What no server message may leave behind: the player's own balances negative or not a number,
+// a player shown in two seats, an amount of a seat or of the header negative or not a number.
+// Empty when all is well.
 std::string stateProblem(const eng::TestHarness& harness, eng::Node* scene)
 {
+    const GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    for (const auto& [name, amount] : {std::pair{"money 1", me.mMoney1}, std::pair{"money 2", me.mMoney2},
+                                       std::pair{"the safe", me.mSafeMoney}})
+        if (!std::isfinite(amount) || amount < 0) return std::string("the own record holds ") + name + " " + std::to_string(amount);
     for (GMHeaderBarLayer* header : harness.findAllByType<GMHeaderBarLayer>(scene))
         for (eng::Label* label : {header->getBoomLabel(), header->getXuLabel()})
             if (label && label->isVisible() && badAmount(label->getString()))
@@ -600,56 +303,21 @@ uint64_t mix(uint64_t seed, const std::string& text)
     return h;
 }
 
-class HandlerFuzz : public ::testing::TestWithParam<FuzzScene>
+class HandlerFuzz : public ::testing::TestWithParam<testsupport::FuzzScene>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(servers.start());
-        ASSERT_TRUE(testsupport::loadDialogSheets(harness));
-        loadSheet(harness, kPathChat, kKeyChat);
-        eng::SecureStore::setInstance(secrets);
-        GMExtensionResponse::getInstance()->clear();
-        GMCommon* common = GMCommon::getInstance();
-        // Account calls go nowhere: a refused port answers at once.
-        common->mHttpHost = "http://127.0.0.1";
-        common->mHttpPort = 1;
-        // Screens that a handler moves to are plain ones, so the fuzz stays on the screen under test.
-        GMRegistry* registry = GMRegistry::getInstance();
-        for (auto screen : {GMRegistry::Screen::Loading, GMRegistry::Screen::Login, GMRegistry::Screen::GameSelection,
-                            GMRegistry::Screen::Lobby})
-            registry->setScreenFactory(screen, [] { return static_cast<GMBaseScene*>(testsupport::PlainScreen::create()); });
-        ASSERT_TRUE(servers.connectBoth(harness));
-    }
-    void TearDown() override
-    {
-        GMRegistry::getInstance()->clear();
-        GMExtensionResponse::getInstance()->clear();
-        exchangeFeatures(false);
-        GMSelectGame::VecIDZone.clear();
-        servers.stop();
-        eng::SecureStore::setInstance(nullptr);
-    }
+    void SetUp() override { ASSERT_TRUE(stage.start()); }
+    void TearDown() override { stage.stop(); }
 
-    // Makes the screen and enters it; its handlers are registered on entry.
-    eng::RefPtr<GMBaseScene> enter()
-    {
-        eng::RefPtr<GMBaseScene> scene(GetParam().make(harness));
-        if (scene) {
-            harness.enterScene(scene.get());
-            harness.runFrames(2);
-        }
-        return scene;
-    }
+    eng::RefPtr<GMBaseScene> enter() { return stage.enter(GetParam()); }
 
-    eng::TestHarness harness;
-    testsupport::LoopbackGameServers servers;
-    std::shared_ptr<eng::MemorySecureStore> secrets = std::make_shared<eng::MemorySecureStore>();
+    testsupport::HandlerFuzzStage stage;
+    eng::TestHarness& harness = stage.harness;
 };
 
 TEST_P(HandlerFuzz, EveryCode)
 {
-    const FuzzScene& entry = GetParam();
+    const testsupport::FuzzScene& entry = GetParam();
     const uint64_t baseSeed = envNumber("GC_HANDLER_FUZZ_SEED", 20261228);
     const int rounds = static_cast<int>(envNumber("GC_HANDLER_FUZZ_ROUNDS", 16));
     const char* only = std::getenv("GC_HANDLER_FUZZ_CODE");
@@ -662,11 +330,11 @@ TEST_P(HandlerFuzz, EveryCode)
     int reentries = 0;
     size_t messages = 0, recorded = 0;
     std::vector<std::string> unrecorded;
+    // The slowest server message, kept whole so that it can be saved for the bench.
     struct Slowest
     {
         double millis = -1;
-        std::string code;
-        size_t bytes = 0;
+        testsupport::CorpusMessage message;
     } slowest;
     for (const std::string& code : codes) {
         if (only && *only && code != only) continue;
@@ -718,10 +386,14 @@ TEST_P(HandlerFuzz, EveryCode)
             ++messages;
             // A hang guard only: how fast is the bench's question.
             EXPECT_LT(millis, 30000) << "round " << round << " (" << bytes << " bytes) hung";
-            if (millis > slowest.millis) slowest = {millis, code, bytes};
+            if (millis > 1000)
+                std::fprintf(stderr, "handler fuzz: %s %s round %d took %.0f ms (%zu bytes)\n", entry.name,
+                             code.c_str(), round, millis, bytes);
             // Local events (named, not numbered) carry what the client itself decided: their
             // payloads here are not a server's, so the state is checked after server codes only.
             if (serverCode) {
+                if (millis > slowest.millis)
+                    slowest = {millis, {code, message.getSuccess(), message.readDataReceiver()}};
                 const std::string problem = stateProblem(harness, harness.runningScene());
                 EXPECT_TRUE(problem.empty()) << problem << " after round " << round << " (" << bytes << " bytes)";
             }
@@ -735,11 +407,18 @@ TEST_P(HandlerFuzz, EveryCode)
     std::fprintf(stderr,
                  "handler fuzz: %s done, %zu codes, %zu messages (%zu recorded), %d fresh screens; slowest %s "
                  "%.1f ms (%zu bytes); codes without a recorded message:%s\n",
-                 entry.name, codes.size(), messages, recorded, reentries, slowest.code.c_str(), slowest.millis,
-                 slowest.bytes, missing.c_str());
+                 entry.name, codes.size(), messages, recorded, reentries, slowest.message.code.c_str(), slowest.millis,
+                 slowest.message.fields.size(), missing.c_str());
+    // GC_HANDLER_FUZZ_WORST names the folder that keeps each screen's slowest message (the bench's
+    // fixtures, tests/fixtures/handler_worst).
+    const char* worst = std::getenv("GC_HANDLER_FUZZ_WORST");
+    if (worst && *worst && slowest.millis >= 0) {
+        EXPECT_TRUE(testsupport::MessageCorpus::write(std::string(worst) + "/" + entry.name + ".txt", {slowest.message},
+                                                      1, SIZE_MAX));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, HandlerFuzz, ::testing::ValuesIn(fuzzScenes()),
-                         [](const ::testing::TestParamInfo<FuzzScene>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, HandlerFuzz, ::testing::ValuesIn(testsupport::handlerFuzzScenes()),
+                         [](const ::testing::TestParamInfo<testsupport::FuzzScene>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -124,6 +124,7 @@
 #include "tools/localserver/ExchangeReplies.h"
 #include "tools/localserver/GameFrame.h"
 #include "tools/localserver/LocalServer.h"
+#include "tools/localserver/SamTables.h"
 #include "tools/localserver/TransferReplies.h"
 #include "tools/localserver/XocDiaTables.h"
 
@@ -152,6 +153,27 @@ const std::vector<int> kSlotZones = {61, 62, 63, 64, 65};
 const std::string kShotDir = GC_BINARY_DIR "/tour";
 // The layout audit's findings that are meant, each with the reason.
 const std::string kLayoutAllowList = GC_SOURCE_DIR "/tests/tour/layout_allow.txt";
+
+// GC_TOUR_MEMORY=<file>: the process's resident and peak resident memory (VmRSS, VmHWM of
+// /proc/self/status, in kB) at each screenshot, one line per shot appended to the file.
+void noteMemory(const std::string& shot)
+{
+    const char* file = std::getenv("GC_TOUR_MEMORY");
+    if (!file || !*file) return;
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return;
+    long rss = -1, peak = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        std::sscanf(line, "VmRSS: %ld", &rss);
+        std::sscanf(line, "VmHWM: %ld", &peak);
+    }
+    std::fclose(status);
+    if (std::FILE* out = std::fopen(file, "a")) {
+        std::fprintf(out, "%s rss_kb=%ld peak_kb=%ld\n", shot.c_str(), rss, peak);
+        std::fclose(out);
+    }
+}
 
 // Distinct colours on a coarse grid: a blank or one-colour frame has one or two.
 size_t colourVariety(const eng::Image& image)
@@ -304,6 +326,7 @@ protected:
         EXPECT_EQ(image.getHeight(), 750);
         EXPECT_GT(colourVariety(image), 40u) << path << " looks blank";
         shots.push_back(path);
+        noteMemory(name);
         expectLayoutSound(name);
     }
 
@@ -329,7 +352,7 @@ protected:
         linesSeen = lines.size();
         // A picture left 0 x 0 goes through the same allow-list as the screenshots' audit.
         for (std::string& path : eng::TestHarness::emptyPictures(harness.runningScene())) {
-            const eng::LayoutFinding empty{eng::LayoutFinding::Kind::ZeroSize, std::move(path), "0 x 0"};
+            const eng::LayoutFinding empty{eng::LayoutFinding::Kind::ZeroSize, std::move(path), "0 x 0", ""};
             if (!layoutAllowed.allows(empty)) gaps += "  shown 0 x 0 without a picture: " + empty.path + "\n";
         }
         EXPECT_TRUE(gaps.empty()) << step << ": missing art\n" << gaps;
@@ -1824,6 +1847,10 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     };
     table = dropAndRejoin<GMPhomScene>(table, 4005, seatsOf);
     ASSERT_TRUE(table);
+    // The deal runs out with the player in it: the end shows every seat's melds, points and place.
+    ASSERT_TRUE(play([&] { return table->getEndDisplay(); }, 300)) << "the deal did not end after the rejoin";
+    settle(1.0);
+    screenshot("phom_hand_end");
     ASSERT_TRUE(play([&] { return table->getBtnReady() && table->getBtnReady()->isVisible(); }, 300))
         << "no ready button after the rejoin";
     settle(0.5);
@@ -1844,6 +1871,136 @@ TEST_F(Tour, APhomTableWithItsScriptedPlayers)
     expectNothingMissing("Phom table, player card");
 }
 
+// The end of a hand at Tien Len, Sam and Mau Binh, each reached from its lobby: the server deals
+// the scripted players and the player hands that end the hand at once, and the end is saved.
+TEST_F(Tour, TheEndOfAHandAtTienLenSamAndMauBinh)
+{
+    loginToGameSelection(false);
+    if (HasFatalFailure()) return;
+    localserver::TableReplies* tables = server->tables();
+    const double me = GMCommon::getInstance()->mMe.mUserID;
+    for (int zone : {GMTienLenScene::kZone, GMSamScene::kZone}) {
+        SCOPED_TRACE("zone " + std::to_string(zone));
+        GMSelectGame* selection = running<GMSelectGame>();
+        ASSERT_TRUE(selection);
+        closeBoxes(selection);
+        tapTile(selection, zone);
+        ASSERT_TRUE(play([&] { return running<GMLobbyScene>() && !running<GMLobbyScene>()->getTables().empty(); }, 30))
+            << "no lobby";
+        settle(0.5);
+        eng::Node* playNow = harness.findByName("lobby_playnow", running<GMLobbyScene>());
+        ASSERT_TRUE(playNow);
+        testsupport::tapNode(harness, playNow);
+        GMShedTableScene* table = nullptr;
+        ASSERT_TRUE(play([&] {
+            table = running<GMShedTableScene>();
+            return table && table->getUserMe() && !table->IsDisPlayingDialog();
+        }, 20)) << "no table";
+        settle(0.5);
+        // Play now may seat the player beside a deal of the scripted players: it runs out first.
+        const double tableId = table->mMatchId;
+        ASSERT_TRUE(fastForward([&] {
+            const auto running = tables->table(tableId);
+            return running && !running->playing && !table->getGameEnded();
+        }, 180)) << "the running deal did not end";
+        // Scripted players fill the table, so that the end shows at every seat.
+        std::optional<localserver::TableReplies::Table> served = tables->table(tableId);
+        ASSERT_TRUE(served);
+        const char* const names[] = {"an_choi", "binh_minh", "quang_huy"};
+        for (size_t n = served->seats.size(); n < size_t(served->maxPlayers); ++n)
+            ASSERT_GT(tables->seatOpponent(tableId, names[n % 3], 50000), 0);
+        served = tables->table(tableId);
+        const size_t seats = served->seats.size();
+        ASSERT_EQ(seats, size_t(served->maxPlayers));
+        ASSERT_TRUE(play([&] { return table->getNumberUser() == int(seats); }, 10)) << "the scripted players did not sit";
+        ASSERT_NE(served->hostId, me) << "a scripted host starts the deal";
+        size_t mine = seats;
+        for (size_t i = 0; i < seats; ++i) {
+            const localserver::TableReplies::Seat& seat = served->seats[i];
+            if (seat.userId == me) {
+                mine = i;
+            } else if (seat.userId != served->hostId) {
+                ASSERT_TRUE(tables->setOpponentReady(tableId, seat.userId));
+            }
+        }
+        ASSERT_LT(mine, seats);
+
+        std::vector<std::vector<int>> hands;
+        if (zone == GMTienLenScene::kZone) {
+            // The scripted player after the player holds only the three of spades: it leads it and
+            // wins; the others keep 13, 12 and 8 cards, so that the frozen and the lost show.
+            const size_t winner = (mine + 1) % seats;
+            hands.resize(seats);
+            hands[winner] = {3};
+            int next = 1;
+            const size_t kept[] = {13, 12, 8};
+            for (size_t k = 1; k < seats; ++k)
+                for (std::vector<int>& hand = hands[(winner + k) % seats]; hand.size() < kept[(k - 1) % 3]; ++next)
+                    if (next != 3) hand.push_back(next);
+        } else {
+            // A scripted announcer leads a pair of kings and the scripted player after it beats them
+            // with aces: the announcer fails, the other wins and everybody shows ten cards or so.
+            // The announcer is the first scripted player with so short a hand, so no one before it
+            // may hold one.
+            for (size_t announcer = 0; announcer < seats && hands.empty(); ++announcer) {
+                if (announcer == mine || (announcer + 1) % seats == mine) continue;
+                std::vector<std::vector<int>> deck = localserver::SamTables::announcerFailsDeck(seats, announcer);
+                bool first = true;
+                for (size_t i = 0; i < announcer; ++i)
+                    first = first && (i == mine || localserver::SamTables::splitPlays(deck[i]).size() > 2);
+                if (first) hands = std::move(deck);
+            }
+            ASSERT_FALSE(hands.empty()) << "no seat for the announcer";
+        }
+        tables->setNextHands(tableId, hands);
+        ASSERT_TRUE(play([&] { return table->getBtnReady()->isVisible(); }, 10)) << "no ready button";
+        testsupport::tapNode(harness, table->getBtnReady());
+        if (auto* sam = dynamic_cast<GMSamScene*>(table)) {
+            ASSERT_TRUE(play([&] { return sam->getBtnHuySam()->isVisible() && sam->getBaoSamButton()->isVisible(); }, 15))
+                << "no announcement";
+            settle(0.5);
+            screenshot("sam_announcement");
+            testsupport::tapNode(harness, sam->getBtnHuySam());
+        }
+        ASSERT_TRUE(play([&] { return table->getGameEnded(); }, 30)) << "the hand did not end";
+        settle(1.0);
+        screenshot(zone == GMSamScene::kZone ? "sam_hand_end" : "tienlen_hand_end");
+        expectNothingMissing("the end of the hand");
+        ASSERT_TRUE(play([&] { return !table->getGameEnded(); }, 15)) << "no reset";
+        harness.pressBack();
+        ASSERT_TRUE(play([&] { return running<GMLobbyScene>() != nullptr; }, 15)) << "back did not reach the lobby";
+        settle(0.5);
+        harness.pressBack();
+        ASSERT_TRUE(play([&] { return running<GMSelectGame>() != nullptr; }, 15)) << "back did not return";
+        settle(0.5);
+    }
+
+    // Mau Binh deals by itself once the player sits: he arranges as dealt, the chis are compared
+    // one by one and the end shows the results.
+    GMSelectGame* selection = running<GMSelectGame>();
+    ASSERT_TRUE(selection);
+    closeBoxes(selection);
+    GMItemTable* tile = lobbyTile(selection, GMMauBinhScene::kZone, 14001);
+    ASSERT_TRUE(tile);
+    running<GMLobbyScene>()->callBackEnterTable(tile);
+    GMMauBinhScene* binh = nullptr;
+    ASSERT_TRUE(play([&] {
+        binh = running<GMMauBinhScene>();
+        return binh && binh->getUserMe() && binh->getNumberUser() >= 2;
+    }, 20)) << "not seated at a Mau Binh table";
+    ASSERT_TRUE(play([&] { return binh->getBtnSortDone()->isVisible(); }, 30)) << "no deal";
+    settle(1.0);
+    testsupport::tapNode(harness, binh->getBtnSortDone());
+    ASSERT_TRUE(play([&] { return binh->getCompareFlag(); }, 90)) << "no comparison";
+    settle(1.0);
+    screenshot("maubinh_compare");
+    // The end: every seat's money change flies from it.
+    ASSERT_TRUE(play([&] { return harness.findByName("runEffectMoneyHolder", binh) != nullptr; }, 60))
+        << "the deal did not end";
+    settle(1.0);
+    screenshot("maubinh_hand_end");
+    expectNothingMissing("the end of the Mau Binh deal");
+}
 
 // A Ba Cay table entered from a tile of the zone-11 lobby: the player sits beside the scripted
 // players, the banker first, and the table is saved as a picture.

@@ -13,10 +13,12 @@ namespace resbuilder {
 namespace {
 constexpr std::array kStyles = {"button", "panel", "bg",   "icon",  "avatar", "chip",   "banner",
                                 "bar",    "fill",  "card", "back", "overlay", "glow", "clear",
-                                "signal", "tick", "ring", "plate", "titled"};
+                                "signal", "tick", "ring", "plate", "titled", "lowbanner"};
 constexpr Colour kWhite{255, 255, 255, 255};
 constexpr Colour kInk{30, 30, 36, 255};
 constexpr float kPi = 3.14159265f;
+// A low banner leaves this share of its picture's height clear above the ribbon.
+constexpr float kLowBannerClearTop = 0.6f;
 }  // namespace
 
 bool Painter::isStyle(const std::string& style) {
@@ -51,7 +53,8 @@ Canvas Painter::paint(const ArtSpec& s) {
     else if (st == "icon") icon(c, s, base);
     else if (st == "avatar") avatar(c, s, base);
     else if (st == "chip") chip(c, s, base);
-    else if (st == "banner") banner(c, s, base);
+    else if (st == "banner") banner(c, s, base, 0.0f);
+    else if (st == "lowbanner") banner(c, s, base, kLowBannerClearTop);
     else if (st == "bar") bar(c, s, base, false);
     else if (st == "fill") bar(c, s, base, true);
     else if (st == "card") cardFace(c, s);
@@ -157,18 +160,22 @@ void Painter::chip(Canvas& c, const ArtSpec& s, Colour base) {
     label(c, s.mLabel, cx - r * 0.55f, cy - r * 0.45f, r * 1.1f, r * 0.9f, labelSize(r * 0.9f));
 }
 
-void Painter::banner(Canvas& c, const ArtSpec& s, Colour base) {
-    float w = float(s.mWidth), h = float(s.mHeight), tail = std::min(w * 0.12f, h * 0.6f);
+void Painter::banner(Canvas& c, const ArtSpec& s, Colour base, float clearTop) {
+    // The ribbon fills the picture below its clear top share.
+    float w = float(s.mWidth), y0 = float(s.mHeight) * clearTop, h = float(s.mHeight) - y0;
+    float tail = std::min(w * 0.12f, h * 0.6f);
     // Ribbon: a band with notched tails on both ends.
-    c.fill(shapes::polygon({{0, h * 0.25f}, {tail * 1.3f, h * 0.25f}, {tail * 1.3f, h}, {0, h}, {tail * 0.5f, h * 0.62f}}),
-           0, 0, w, h, base.scaled(0.55f));
-    c.fill(shapes::polygon({{w, h * 0.25f}, {w - tail * 1.3f, h * 0.25f}, {w - tail * 1.3f, h}, {w, h}, {w - tail * 0.5f, h * 0.62f}}),
-           0, 0, w, h, base.scaled(0.55f));
-    c.fillGradient(shapes::roundRect(tail, 0, w - 2 * tail, h * 0.8f, h * 0.08f), 0, 0, w, h * 0.8f,
+    c.fill(shapes::polygon({{0, y0 + h * 0.25f}, {tail * 1.3f, y0 + h * 0.25f}, {tail * 1.3f, y0 + h}, {0, y0 + h},
+                            {tail * 0.5f, y0 + h * 0.62f}}),
+           0, 0, w, y0 + h, base.scaled(0.55f));
+    c.fill(shapes::polygon({{w, y0 + h * 0.25f}, {w - tail * 1.3f, y0 + h * 0.25f}, {w - tail * 1.3f, y0 + h},
+                            {w, y0 + h}, {w - tail * 0.5f, y0 + h * 0.62f}}),
+           0, 0, w, y0 + h, base.scaled(0.55f));
+    c.fillGradient(shapes::roundRect(tail, y0, w - 2 * tail, h * 0.8f, h * 0.08f), 0, y0, w, y0 + h * 0.8f,
                    base.scaled(1.3f), base.scaled(0.8f));
-    c.fill(shapes::roundRectRing(tail, 0, w - 2 * tail, h * 0.8f, h * 0.08f, std::max(1.5f, h / 30)), 0, 0, w, h,
-           base.scaled(0.45f));
-    label(c, s.mLabel, tail * 1.2f, 0, w - tail * 2.4f, h * 0.8f, labelSize(h * 0.8f));
+    c.fill(shapes::roundRectRing(tail, y0, w - 2 * tail, h * 0.8f, h * 0.08f, std::max(1.5f, h / 30)), 0, 0, w,
+           y0 + h, base.scaled(0.45f));
+    label(c, s.mLabel, tail * 1.2f, y0, w - tail * 2.4f, h * 0.8f, labelSize(h * 0.8f));
 }
 
 void Painter::bar(Canvas& c, const ArtSpec& s, Colour base, bool filled) {

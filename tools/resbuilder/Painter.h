@@ -37,7 +37,8 @@ private:
     void icon(Canvas& c, const ArtSpec& s, Colour base);
     void avatar(Canvas& c, const ArtSpec& s, Colour base);
     void chip(Canvas& c, const ArtSpec& s, Colour base);
-    void banner(Canvas& c, const ArtSpec& s, Colour base);
+    // The ribbon below the top `clearTop` share of the picture, which stays transparent.
+    void banner(Canvas& c, const ArtSpec& s, Colour base, float clearTop);
     void bar(Canvas& c, const ArtSpec& s, Colour base, bool filled);
     void cardFace(Canvas& c, const ArtSpec& s);
     void cardBack(Canvas& c, const ArtSpec& s, Colour base);

@@ -10,6 +10,7 @@
 #include "Classes/core/GMCommandCodes.h"
 #include "Classes/core/GMEngine.h"
 #include "Classes/core/GMRegistry.h"
+#include "Classes/core/GMRowCap.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMDialog.h"
 #include "engine/platform/HostBridgeDouble.h"
@@ -282,6 +283,26 @@ TEST_F(TopUp, SmsOffersAreConfirmedBeforeThePhoneSendsThem)
     for (const char* part : {"NAP 4242 4242", "8777", "10K"}) EXPECT_NE(shown.find(part), std::string::npos) << shown;
     tap(box->getBtnYes());
     EXPECT_EQ(hostCalls, (std::vector<std::string>{"sendSKS 8777 NAP 4242 4242"}));
+}
+
+// A runaway reply builds no more rows than any list of the game: the first GMRowCap::kRows, in
+// order.
+TEST_F(TopUp, CardTypesAndSmsOffersStopAtTheRowCap)
+{
+    DebugDidizi* panel = open("1,1,0,0");
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::string> cards, offers;
+    for (size_t i = 0; i < GMRowCap::kRows + 50; ++i) {
+        cards.push_back(card(int(i), "Viettel", ""));
+        offers.push_back(fields({"NAP _UID_#8777", std::to_string(i), "8000"}));
+    }
+    deliver(CMD_CARD_TOPUP_INFO, records(cards));
+    deliver(CMD_SMS_TOPUP_LIST, records(offers));
+    ASSERT_EQ(DebugDidizi::_vecDataCards.size(), GMRowCap::kRows);
+    EXPECT_EQ(DebugDidizi::_vecDataCards.back().id, int(GMRowCap::kRows) - 1);
+    ASSERT_EQ(DebugDidizi::_vecDataSKSs.size(), GMRowCap::kRows);
+    EXPECT_EQ(DebugDidizi::_vecDataSKSs.back().price, double(GMRowCap::kRows - 1));
+    EXPECT_EQ(panel->getSmsList()->getItems().size(), GMRowCap::kRows);
 }
 
 TEST_F(TopUp, ListsAreAskedForOnceAtATimeAndSharedByEveryPanel)

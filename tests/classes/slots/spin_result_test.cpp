@@ -99,6 +99,7 @@ TEST(SlotSpinResult, RealSpinsPayWhatTheServerChargedAndFreeSpinsCountDown)
         {true, 0, 2000, 0, 10000, false, 0, 0, 0},
         {true, 2, 0, 1, 10000, false, 1, 0, 1},
         {false, 1, 0, 0, 10000, false, 0, 0, 0},
+        {false, 0, 25000, 0, 0, true, 0, 0, 0},  // a charge above the balance empties it, no debt
     };
     for (const Case& c : cases) {
         SlotSpinResult r;

@@ -360,6 +360,18 @@ TEST_F(TableExtras, JackpotWinsGiveOneToastEachAndTheOwnWinAsksForTheMoney)
     table.give(CMD_JACKPOT_WON, "");
     EXPECT_TRUE(toasts().empty());
     EXPECT_TRUE(table.sent().empty());
+
+    // A runaway list: toasts only while they start on the screen, one money request, and the
+    // pot of the last win.
+    std::vector<std::string> many(2000, own);
+    many.push_back(other);
+    table.give(CMD_JACKPOT_WON, records(many));
+    const std::vector<GMToast*> stacked = toasts();
+    ASSERT_FALSE(stacked.empty());
+    EXPECT_LT(stacked.size(), 20u);
+    for (GMToast* toast : stacked) EXPECT_LT(toast->getPositionY(), scene->getVisibleSize().height);
+    EXPECT_EQ(scene->getHukVang()->getValueLabel()->getString(), "1.200.000");
+    EXPECT_EQ(table.sent(), (std::vector<SentRequest>{{"121002", {"22"}}}));
 }
 
 TEST_F(TableExtras, WithTheSwitchOffThereAreNoExtras)

@@ -133,17 +133,19 @@ TEST(UserEndGame, EachLayoutReadsItsOwnFieldOrderAndLeavesTheSpareFieldsZero)
     }
 }
 
-TEST(UserEndGame, RowsNamingNoPlayerAreDroppedAtEveryTableAndEachRowLogsItsOutCode)
+TEST(UserEndGame, RowsNamingNoPlayerAndAPlayersSecondRowAreDroppedAtEveryTableAndEachRowLogsItsOutCode)
 {
     const std::string part = row({"0", "5", "5", "x", "1#2", "1", "1"}) + SEPERATOR_ARRAY +
                              row({"31", "5", "5", "x", "", "2", "0"}) + SEPERATOR_ARRAY +
                              row({"-4", "5", "5", "x", "", "1", "0"}) + SEPERATOR_ARRAY + "garbage" +
-                             SEPERATOR_ARRAY + row({"32", "5", "5", "x", "", "0", "0"});
+                             SEPERATOR_ARRAY + row({"32", "5", "5", "x", "", "0", "0"}) + SEPERATOR_ARRAY +
+                             row({"31", "9", "9", "x", "", "2", "0"});
     for (Layout layout : {Layout::Shedding, Layout::BaCay, Layout::Lieng}) {
         SCOPED_TRACE(int(layout));
         std::vector<GMUserEndGame> rows = GMUserEndGame::readRows(part, layout);
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0].dUserId, 31);
+        EXPECT_EQ(rows[0].dMoneyChange, 5) << "the first row of a player is the one kept";
         EXPECT_EQ(rows[1].dUserId, 32);
     }
     LogCapture log;

@@ -4,6 +4,7 @@
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMConstants.h"
+#include "Classes/core/GMTextCleaner.h"
 #include "Classes/ui/GMButtonFrame.h"
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMCheckBoxFrame.h"
@@ -14,10 +15,12 @@
 #include "Classes/ui/GMInviteMe.h"
 #include "Classes/ui/GMPanelFrame.h"
 #include "Classes/ui/GMPopupUpdateClient.h"
+#include "Classes/ui/GMToast.h"
 #include "support/DialogTestSupport.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/ImageView.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +280,27 @@ TEST_F(Dialogs, SystemBoxLayoutsAndCallBackOrder)
     tapNode(harness, other->getBtnClose());
     EXPECT_EQ(order, (std::vector<std::string>{"confirm", "confirm2", "close"}));
     EXPECT_EQ(harness.findByType<GMDialogSystem>(), nullptr);
+}
+
+// A server text far longer than any real one would take seconds to lay out: the message box and
+// the toast show its first letters only, whole letters, and leave a real text as it is.
+TEST_F(Dialogs, AServerTextFarLongerThanAnyRealOneIsCutAtALetter)
+{
+    std::string huge;
+    while (huge.size() < 65000) huge += "Đ\x01x ";
+    GMDialogSystem* box = GMDialogSystem::create(screen, huge);
+    GMToast* toast = GMToast::create();
+    ASSERT_TRUE(box && toast);
+    screen->addChild(box, kZoderShadowExtend + 2);
+    screen->addChild(toast);
+    toast->show(huge, 1, false);
+    for (eng::Label* label : {box->getLbContent(), toast->getLabel()}) {
+        const std::string shown = label->getString();
+        EXPECT_EQ(eng::TextLayout::letterCount(shown), GMTextCleaner::kServerTextLetters);
+        EXPECT_EQ(huge.compare(0, shown.size(), shown), 0);
+    }
+    toast->show("Không đủ tiền", 1, false);
+    EXPECT_EQ(toast->getLabel()->getString(), "Không đủ tiền");
 }
 
 TEST_F(Dialogs, NothingUnderAFullScreenBoxReceivesTouches)

@@ -1,5 +1,6 @@
 // Pictures and the texture cache: decode failures, PNG round trip, asynchronous loads that call
-// back on a later frame, files rewritten at the same path, dropping unused textures.
+// back on a later frame and decode only when shown, files rewritten at the same path, dropping
+// unused textures and idle pixels.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/TestHarness.h"
 #include "support/HeadlessCanvas.h"
 
@@ -218,6 +220,132 @@ TEST_F(TextureCacheTest, PixelsNothingDrewLatelyGoUnderTheBudgetAndComeBackWhenD
     EXPECT_EQ(blue->pixels(), nullptr);
     EXPECT_TRUE(harness.logContains("cannot read"));
     harness.director()->setRenderer(nullptr);
+}
+
+// Stands in for a renderer: visits the scene as drawing does and counts any picture it is handed
+// without its pixels decoded.
+class DrawWatch : public eng::Renderer
+{
+public:
+    void render(eng::Scene* scene) override { scene->visit(this, eng::AffineTransform::IDENTITY, 0); }
+    void drawTriangles(eng::Texture2D* texture, eng::BlendMode, const eng::DrawVertex*, int, const int*, int) override
+    {
+        if (!texture) return;
+        ++draws;
+        if (!texture->hasPixels()) ++undecoded;
+    }
+    int draws = 0, undecoded = 0;
+};
+
+// Sheets loaded in the background are known by size at once and decoded only when a screen shows
+// them, before the frame that shows them; what the screen shows keeps its pixels however long,
+// what it hides or left goes over the budget and is decoded again before it shows. "Shows" means
+// the visible scene graph, so a run without a renderer holds the same pictures as a drawn one.
+struct SheetResidencyTest : TextureCacheTest, ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SheetResidencyTest, DecodedBeforeTheFirstFrameShowingThemAndKeptWhileShown)
+{
+    const bool drawn = GetParam();
+    DrawWatch watch;
+    if (drawn) harness.director()->setRenderer(&watch);
+    struct Sheet
+    {
+        std::string path;
+        eng::RefPtr<eng::Texture2D> texture;
+        int calls = 0;
+    } sheets[3] = {{writePng("red.png", 16, 8, 0xFF0000FF), nullptr, 0},
+                   {writePng("green.png", 16, 8, 0x00FF00FF), nullptr, 0},
+                   {writePng("blue.png", 16, 8, 0x0000FFFF), nullptr, 0}};
+    for (Sheet& sheet : sheets)
+        cache->addImageAsync(sheet.path, [&sheet](eng::Texture2D* t) {
+            ++sheet.calls;
+            sheet.texture = t;
+        });
+    ASSERT_TRUE(harness.runUntil([&] { return sheets[0].calls && sheets[1].calls && sheets[2].calls; }));
+    for (Sheet& sheet : sheets) {
+        ASSERT_TRUE(sheet.texture);
+        EXPECT_EQ(sheet.texture->getPixelsWide(), 16);
+        EXPECT_EQ(sheet.texture->getPixelsHigh(), 8);
+        EXPECT_FALSE(sheet.texture->hasPixels()) << sheet.path << ": nothing shows it yet";
+    }
+    EXPECT_EQ(cache->heldPixelBytes(), 0u);
+
+    // The frames' rectangles are checked against the size alone.
+    eng::ValueMap frames{{"left.png", eng::ValueMap{{"frame", "{{0,0},{8,8}}"}}},
+                         {"outside.png", eng::ValueMap{{"frame", "{{12,0},{8,8}}"}}}};
+    eng::SpriteFrameCache* frameCache = eng::SpriteFrameCache::getInstance();
+    frameCache->addSpriteFramesWithDictionary(eng::ValueMap{{"frames", frames}}, sheets[0].texture.get());
+    ASSERT_NE(frameCache->getSpriteFrameByName("left.png"), nullptr);
+    EXPECT_EQ(frameCache->getSpriteFrameByName("outside.png"), nullptr);
+    EXPECT_FALSE(sheets[0].texture->hasPixels());
+
+    cache->setPixelBudget(0);
+    cache->setIdleTicks(10);
+    eng::Scene* first = eng::Scene::create();
+    first->addChild(eng::Sprite::createWithSpriteFrame(frameCache->getSpriteFrameByName("left.png")));
+    auto* hidden = eng::Sprite::createWithTexture(sheets[1].texture.get());
+    hidden->setVisible(false);
+    first->addChild(hidden);
+    harness.enterScene(first);
+    EXPECT_TRUE(sheets[0].texture->hasPixels());
+    EXPECT_FALSE(sheets[1].texture->hasPixels()) << "hidden: not decoded";
+    EXPECT_FALSE(sheets[2].texture->hasPixels());
+    EXPECT_EQ(sheets[0].texture->getImage().pixel(3, 3), 0xFF0000FFu);
+
+    hidden->setVisible(true);
+    harness.runFrames(1);
+    EXPECT_TRUE(sheets[1].texture->hasPixels()) << "decoded for the frame it shows in";
+    hidden->setVisible(false);
+    harness.runFrames(30);
+    EXPECT_TRUE(sheets[0].texture->hasPixels()) << "shown all along, over the budget or not";
+    EXPECT_FALSE(sheets[1].texture->hasPixels()) << "hidden and idle: let go";
+    EXPECT_EQ(cache->heldPixelBytes(), sheets[0].texture->pixelBytes()) << "only what shows";
+
+    // A new screen showing the one let go and the one never decoded: both are there for its
+    // first frame; the left screen's picture goes once idle.
+    eng::Scene* second = eng::Scene::create();
+    second->addChild(eng::Sprite::createWithTexture(sheets[1].texture.get()));
+    second->addChild(eng::Sprite::createWithTexture(sheets[2].texture.get()));
+    harness.enterScene(second);
+    EXPECT_TRUE(sheets[1].texture->hasPixels() && sheets[2].texture->hasPixels());
+    harness.runFrames(30);
+    EXPECT_FALSE(sheets[0].texture->hasPixels());
+    EXPECT_TRUE(sheets[1].texture->hasPixels() && sheets[2].texture->hasPixels());
+    EXPECT_EQ(sheets[2].texture->getImage().pixel(0, 0), 0x0000FFFFu);
+    if (drawn) {
+        EXPECT_GT(watch.draws, 60);
+        EXPECT_EQ(watch.undecoded, 0) << "no frame drew a picture without its pixels";
+    }
+    harness.director()->setRenderer(nullptr);
+    frameCache->removeSpriteFrames();
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadlessAndDrawn, SheetResidencyTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Drawn" : "Headless"; });
+
+// A decode begun on the worker and asked for on the main thread at once gives the same pixels
+// whichever gets there first; one whose file changed meanwhile gives none.
+TEST_F(TextureCacheTest, DecodeBegunInTheBackgroundIsSharedWithTheFrameThatNeedsIt)
+{
+    const std::string path = writePng("sheet.png", 32, 32, 0x102030FF);
+    for (int round = 0; round < 20; ++round) {
+        eng::RefPtr<eng::Texture2D> texture =
+            eng::Texture2D::createFromFile(path, eng::TextureCache::fileStamp(path), 32, 32);
+        ASSERT_TRUE(texture);
+        cache->prefetch({texture.get(), texture.get()});
+        ASSERT_NE(texture->pixels(), nullptr);
+        EXPECT_EQ(texture->getImage().pixel(31, 31), 0x102030FFu);
+    }
+    eng::RefPtr<eng::Texture2D> stale = eng::Texture2D::createFromFile(path, eng::TextureCache::fileStamp(path), 32, 32);
+    writePng("sheet.png", 32, 32, 0xFFFFFFFF, 1000000000);
+    cache->prefetch({stale.get()});
+    EXPECT_EQ(stale->pixels(), nullptr);
+    EXPECT_FALSE(stale->needsPixels()) << "tried once";
+    EXPECT_TRUE(harness.logContains("cannot read"));
+    eng::RefPtr<eng::Texture2D> wrongSize = eng::Texture2D::createFromFile(path, eng::TextureCache::fileStamp(path), 16, 32);
+    EXPECT_EQ(wrongSize->pixels(), nullptr);
 }
 
 }  // namespace

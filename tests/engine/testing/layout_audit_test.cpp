@@ -156,6 +156,7 @@ TEST_F(LayoutAuditTest, TextIsCoveredOnlyByOpaquePixelsDrawnAfterIt)
                                                                                           << all(findings);
         if (c.covered && !findings.empty()) {
             EXPECT_NE(findings.front().detail.find("under screen/cover"), std::string::npos) << findings.front().detail;
+            EXPECT_EQ(findings.front().by, "screen/cover");
         }
     }
 }
@@ -172,6 +173,11 @@ TEST_F(LayoutAuditTest, TouchableWidgetsOffTheScreenOrUnderAnotherAreFound)
     EXPECT_EQ(count(findings, Kind::TouchOffScreen, "screen/cut"), 1) << all(findings);
     EXPECT_EQ(count(findings, Kind::TouchOffScreen, "screen/low"), 0) << all(findings);
     EXPECT_EQ(count(findings, Kind::TouchCovered, "screen/buried"), 1) << all(findings);
+    for (const auto& f : findings) {
+        if (f.kind == Kind::TouchCovered) {
+            EXPECT_EQ(f.by, "screen/top");
+        }
+    }
     EXPECT_EQ(count(findings, Kind::TouchCovered, "screen/top"), 0) << all(findings);
     EXPECT_EQ(count(findings, Kind::TouchCovered, "screen/beside"), 0) << all(findings);
     EXPECT_EQ(findings.size(), 2u) << all(findings);
@@ -226,12 +232,21 @@ TEST(LayoutAllowListTest, ReadsEntriesAndMatchesKindAndPathWithStars)
     EXPECT_EQ(list.entries()[1].path, "screen/btnBack");
     EXPECT_EQ(list.entries()[1].reason, "half past the edge");
     EXPECT_EQ(list.entries()[1].line, 4);
-    EXPECT_TRUE(list.allows({Kind::TextCovered, "screen/seat3/lblMoney", ""}));
-    EXPECT_FALSE(list.allows({Kind::TextCovered, "screen/seat3/lblName", ""}));
-    EXPECT_FALSE(list.allows({Kind::TextCut, "screen/seat3/lblMoney", ""})) << "the kind must match";
-    EXPECT_FALSE(list.allows({Kind::TouchOffScreen, "screen/btnBackX", ""})) << "the whole path must match";
+    EXPECT_TRUE(list.allows({Kind::TextCovered, "screen/seat3/lblMoney", "", "screen/banner"}));
+    EXPECT_FALSE(list.allows({Kind::TextCovered, "screen/seat3/lblName", "", ""}));
+    EXPECT_FALSE(list.allows({Kind::TextCut, "screen/seat3/lblMoney", "", ""})) << "the kind must match";
+    EXPECT_FALSE(list.allows({Kind::TouchOffScreen, "screen/btnBackX", "", ""})) << "the whole path must match";
 
-    for (const char* bad : {"text-covered screen/x\n", "covered screen/x | why\n", "text-covered | why\n"}) {
+    // An entry naming the cover allows the node under that cover only.
+    ASSERT_TRUE(list.parse("text-covered screen/seat*/lblMoney under screen/chat* | the open chat lies over the seats\n", error))
+        << error;
+    EXPECT_EQ(list.entries()[0].path, "screen/seat*/lblMoney");
+    EXPECT_EQ(list.entries()[0].under, "screen/chat*");
+    EXPECT_TRUE(list.allows({Kind::TextCovered, "screen/seat1/lblMoney", "", "screen/chat/panel"}));
+    EXPECT_FALSE(list.allows({Kind::TextCovered, "screen/seat1/lblMoney", "", "screen/effects/banner"}));
+
+    for (const char* bad : {"text-covered screen/x\n", "covered screen/x | why\n", "text-covered | why\n",
+                            "text-cut screen/x under screen/y | only covers have a cover\n"}) {
         error.clear();
         EXPECT_FALSE(list.parse(bad, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;

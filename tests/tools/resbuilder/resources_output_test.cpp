@@ -120,6 +120,14 @@ TEST(ResourcesOutput, EverySheetHoldsItsListedFramesInsideThePictureWithoutOverl
             }
             if (frame.mStyle == "clear") EXPECT_EQ(opaque, 0) << frame.mName << " must stay transparent";
             else EXPECT_GT(opaque, 0) << frame.mName << " is blank";
+            // A low banner lies over its seat only: nothing of it shows in its upper 60 %.
+            if (frame.mStyle == "lowbanner") {
+                int above = 0;
+                for (int y = r.y; y < r.y + r.h * 6 / 10; ++y) {
+                    for (int x = r.x; x < r.x + r.w; ++x) above += pixelAt(loaded.mPicture.get(), x, y).a > 0;
+                }
+                EXPECT_EQ(above, 0) << frame.mName << " draws in its clear top";
+            }
         }
         for (auto a = loaded.mFrames.begin(); a != loaded.mFrames.end(); ++a) {
             for (auto b = std::next(a); b != loaded.mFrames.end(); ++b) {
