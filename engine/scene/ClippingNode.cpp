@@ -95,11 +95,9 @@ bool ClippingNode::stencilCoverageIsGeometry() const
     return true;
 }
 
-void ClippingNode::markTexturesInUse(std::vector<Texture2D*>& out) const
+void ClippingNode::markOwnTextures(std::vector<Texture2D*>& out) const
 {
-    if (!isVisible()) return;
     if (mStencil && !stencilIsChild()) mStencil->markTexturesInUse(out);
-    Node::markTexturesInUse(out);
 }
 
 void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags)

@@ -33,8 +33,8 @@ public:
     bool isInverted() const { return mInverted; }
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
-    // The stencil's textures too: they are drawn into the mask.
-    void markTexturesInUse(std::vector<Texture2D*>& out) const override;
+    // The stencil's textures: they are drawn into the mask.
+    void markOwnTextures(std::vector<Texture2D*>& out) const override;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;

@@ -414,9 +414,11 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
 
 void Node::markTexturesInUse(std::vector<Texture2D*>& out) const
 {
-    if (!isVisible()) return;
+    // Run over every node every frame: the children are walked without a virtual call each, and
+    // a node with more to count (a clipping node's stencil) does it in markOwnTextures.
+    if (!mVisible) return;
     markOwnTextures(out);
-    for (Node* child : mChildren) child->markTexturesInUse(out);
+    for (Node* child : mChildren) child->Node::markTexturesInUse(out);
 }
 
 // --- Actions -------------------------------------------------------------------------------------
