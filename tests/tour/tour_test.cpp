@@ -56,7 +56,9 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
+#include "Classes/core/MiniGameManager.h"
 #include "Classes/core/SFSConnection.h"
+#include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/screens/BannerImageView.h"
@@ -252,6 +254,10 @@ protected:
             EXPECT_TRUE(testsupport::MessageCorpus::write(std::string(folder) + "/" + name + ".txt",
                                                           testsupport::MessageCorpus::fromLog(harness.lines()), 6, 16384));
         }
+        // The floating windows and their connection outlive a screen on purpose; the next walk
+        // starts from a fresh launch, so this one takes them down as a logout does.
+        MiniGameManager::getInstance()->ClearAllMini();
+        SFSConnectionMiniGame::getInstance()->disconnectToServer();
         SFSConnection::getInstance()->disconnectToServer();
         harness.director()->reset();
         harness.director()->setRenderer(nullptr);
