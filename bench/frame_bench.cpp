@@ -28,9 +28,8 @@ void buildTree(eng::Scene* scene, int groups, int perGroup)
     }
 }
 
-}  // namespace
-
-static void BM_FrameOf1000MovingFadingNodes(benchmark::State& state)
+// A fresh director running an empty scene, one frame in, the console quiet.
+eng::Scene* freshScene()
 {
     eng::Log::setConsoleEnabled(false);
     eng::Director* director = eng::Director::getInstance();
@@ -38,6 +37,15 @@ static void BM_FrameOf1000MovingFadingNodes(benchmark::State& state)
     eng::Scene* scene = eng::Scene::create();
     director->runWithScene(scene);
     director->mainLoop(0.0f);
+    return scene;
+}
+
+}  // namespace
+
+static void BM_FrameOf1000MovingFadingNodes(benchmark::State& state)
+{
+    eng::Scene* scene = freshScene();
+    eng::Director* director = eng::Director::getInstance();
     buildTree(scene, 10, 100);  // 1000 acting nodes in 10 groups
     director->mainLoop(0.0f);
     for (auto _ : state) director->mainLoop(1.0f / 60.0f);
@@ -49,12 +57,8 @@ BENCHMARK(BM_FrameOf1000MovingFadingNodes)->Unit(benchmark::kMicrosecond);
 
 static void BM_LayerOfActingNodesRemoved(benchmark::State& state)
 {
-    eng::Log::setConsoleEnabled(false);
+    eng::Scene* scene = freshScene();
     eng::Director* director = eng::Director::getInstance();
-    director->reset();
-    eng::Scene* scene = eng::Scene::create();
-    director->runWithScene(scene);
-    director->mainLoop(0.0f);
     for (auto _ : state) {
         state.PauseTiming();
         eng::Node* layer = eng::Node::create();
