@@ -155,21 +155,26 @@ void BM_MailboxBuiltFromOneReply(benchmark::State& state)
 BENCHMARK(BM_MailboxBuiltFromOneReply)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // One frame per iteration while the list moves a step; from the bottom it starts again at the top.
-void scrollFrames(benchmark::State& state, eng::ui::ScrollView* list)
+// A step is 0.5 % of the list, two or three rows of 500: "fills_per_frame" counts the rows filled
+// a frame, which should be only those that come into view.
+void scrollFrames(benchmark::State& state, eng::ui::RecyclingListView* list)
 {
     eng::Director* director = eng::Director::getInstance();
     float percent = 0;
+    const size_t filled = list->getFilledRowCount();
     for (auto _ : state) {
         percent = percent >= 100 ? 0 : percent + 0.5f;
         list->jumpToPercentVertical(percent);
         director->mainLoop(1.0f / 60.0f);
     }
+    if (state.iterations() > 0)
+        state.counters["fills_per_frame"] = double(list->getFilledRowCount() - filled) / double(state.iterations());
 }
 
 void scrollBench(benchmark::State& state, bool drawn, bool history)
 {
     AccountBench bench;
-    eng::ui::ScrollView* list = nullptr;
+    eng::ui::RecyclingListView* list = nullptr;
     if (history) {
         bench.ranks->setVisible(false);
         bench.history->setVisible(true);

@@ -17,7 +17,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "Classes/account/GMCulledListView.h"
+#include "engine/ui/RecyclingListView.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ using Mailboxes = GMScreenPanels<GMEmailUI>;
 namespace {
 
 constexpr float kRowWidth = 1223;
-constexpr float kTitleRowHeight = 100;
+constexpr float kTextWidth = 1023;
 constexpr int kTagScroll = 0xE3A11;
 constexpr int kTagUnlock = 0xE3A12;
 const eng::Color4B kTitleColour(255, 248, 0, 255);
@@ -40,6 +40,14 @@ GMImageViewFrame* divider()
     line->setPosition(eng::Vec2(kRowWidth / 2, 0));
     line->setOpacity(100);
     return line;
+}
+
+void showText(eng::Node* node, const std::string& text, bool shown)
+{
+    if (auto* label = dynamic_cast<eng::Label*>(node)) {
+        label->setString(text);
+        label->setVisible(shown);
+    }
 }
 
 eng::Label* leftLabel(const std::string& text, const char* font, float x, float y)
@@ -78,12 +86,16 @@ bool GMEmailUI::init(GMBaseScene* scene, const eng::Vector<eng::Label*>& badges)
     mBadges = badges;
     Mailboxes::join(this, mScene);
 
-    mList = GMCulledListView::create();
+    mList = eng::ui::RecyclingListView::create();
     if (!mList) return false;
     mList->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+    mList->setGravity(eng::ui::RecyclingListView::Gravity::LEFT);
     mList->setBounceEnabled(true);
     mList->setContentSize(eng::Size(kRowWidth, 578));
     mList->setPosition(eng::Vec2(10, 10));
+    mList->setRowExtentOf([this](size_t row) { return mailOfRow(row) < 0 ? mContentHeight : kTitleRowHeight; });
+    mList->setRowMaker([this] { return makeRow(); });
+    mList->setRowBinder([this](eng::ui::Widget* row, size_t index) { bindRow(row, index); });
     mInnerFrame->addChild(mList.get());
     return true;
 }
@@ -112,18 +124,14 @@ bool GMEmailUI::isExpanded(int index) const
 void GMEmailUI::initEmailList()
 {
     stopActionByTag(kTagScroll);
-    mList->removeAllItems();
-    mTitleRows.clear();
-    mContentRow = nullptr;
+    mMailCount = mVecData.size();
+    mContentMail = -1;
     mOpenIndex = -1;
-    for (const GM_EMAIL_DATA& mail : mVecData) {
-        GMImageViewFrame* row = createTitle(mail);
-        mList->pushBackCustomItem(row);
-        mTitleRows.pushBack(row);
-    }
-    mExpanded.assign(mTitleRows.size(), false);
+    mExpanded.assign(mMailCount, false);
+    mOpened.assign(mMailCount, false);
     // New rows take touches even while an older list waited for a text.
     setRowsLocked(false);
+    mList->setRowCount(rowCount());
     refreshUnreadInbox();
 }
 
@@ -136,23 +144,24 @@ void GMEmailUI::refreshUnreadInbox()
     }
 }
 
-GMImageViewFrame* GMEmailUI::createTitle(const GM_EMAIL_DATA& mail)
+GMImageViewFrame* GMEmailUI::makeRow()
 {
     GMImageViewFrame* row = GMImageViewFrame::create(kKeyChat, "chat_inbox_content.png");
     row->ignoreContentAdaptWithSize(false);
     row->setContentSize(eng::Size(kRowWidth, kTitleRowHeight));
-    row->setTouchEnabled(true);
 
-    eng::Label* title = leftLabel(mail.title, kFontSystem3Bold, 25, 70);
+    eng::Label* title = leftLabel("", kFontSystem3Bold, 25, 70);
     title->setWidth(1103);
     title->setTextColor(kTitleColour);
-    row->addChild(title);
-    row->addChild(leftLabel(mail.time, kFontSystem3Medium, 25, 30));
+    row->addChild(title, 0, kTitleText);
+    row->addChild(leftLabel("", kFontSystem3Medium, 25, 30), 0, kTimeText);
+    eng::Label* content = leftLabel("", kFontSystem3Medium, 100, 0);
+    content->setWidth(kTextWidth);
+    row->addChild(content, 0, kContentText);
     row->addChild(divider());
 
     eng::Sprite* unread = GMDialogParts::sprite(kKeySysDialog, "sys_icon_email.png");
     unread->setPosition(1103, 50);
-    unread->setVisible(!mail.read);
     row->addChild(unread, 2, kUnreadMark);
 
     GMImageViewFrame* arrow = GMImageViewFrame::create(kKeySysDialog, "sys_icon_open.png");
@@ -160,64 +169,105 @@ GMImageViewFrame* GMEmailUI::createTitle(const GM_EMAIL_DATA& mail)
     row->addChild(arrow, 1, kArrow);
 
     row->addTouchEventListener([this, row](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-        if (type == eng::ui::Widget::TouchEventType::ENDED) onTitleTouched(row);
+        if (type != eng::ui::Widget::TouchEventType::ENDED) return;
+        const long at = mList->getRowIndex(row);
+        if (at >= 0) onTitleTouched(mailOfRow(static_cast<size_t>(at)));
     });
     return row;
 }
 
-GMImageViewFrame* GMEmailUI::createEmailContent(const std::string& text)
+void GMEmailUI::bindRow(eng::ui::Widget* widget, size_t rowIndex)
 {
-    GMImageViewFrame* row = GMImageViewFrame::create(kKeyChat, "chat_inbox_content.png");
-    row->setScale9Enabled(true);
-    row->ignoreContentAdaptWithSize(false);
-    eng::Label* label = leftLabel(text, kFontSystem3Medium, 100, 0);
-    label->setWidth(1023);
-    const float height = label->getContentSize().height + 40;
-    row->setContentSize(eng::Size(kRowWidth, height));
-    label->setPositionY(height / 2);
-    row->addChild(label);
-    row->addChild(divider());
-    mContentRow = row;
-    return row;
+    auto* row = static_cast<GMImageViewFrame*>(widget);
+    const long index = mailOfRow(rowIndex);
+    const bool text = index < 0;
+    const GM_EMAIL_DATA* mail = nullptr;
+    if (text && mContentMail < static_cast<int>(mVecData.size())) mail = &mVecData[mContentMail];
+    else if (!text && static_cast<size_t>(index) < mVecData.size()) mail = &mVecData[index];
+    const bool expanded = !text && isExpanded(static_cast<int>(index));
+
+    row->setScale9Enabled(text);
+    if (expanded) row->loadFrameTexture(kKeySysDialog, "sys_line_title5.png");
+    else row->loadFrameTexture(kKeyChat, "chat_inbox_content.png");
+    row->setContentSize(eng::Size(kRowWidth, text ? mContentHeight : kTitleRowHeight));
+    row->setTouchEnabled(!text && !mLocked);
+
+    const auto part = [row](const char* name) { return row->getChildByName(name); };
+    showText(part(kTitleText), mail && !text ? mail->title : "", !text);
+    showText(part(kTimeText), mail && !text ? mail->time : "", !text);
+    showText(part(kContentText), mail && text ? mail->content : "", text);
+    if (eng::Node* content = part(kContentText)) content->setPositionY(mContentHeight / 2);
+    if (eng::Node* mark = part(kUnreadMark))
+        mark->setVisible(!text && mail && !mail->read && !mOpened[static_cast<size_t>(index)]);
+    if (auto* arrow = dynamic_cast<GMImageViewFrame*>(part(kArrow))) {
+        arrow->setVisible(!text);
+        arrow->loadFrameTexture(kKeySysDialog, expanded ? "sys_icon_close.png" : "sys_icon_open.png");
+    }
 }
 
-void GMEmailUI::onTitleTouched(GMImageViewFrame* row)
+long GMEmailUI::mailOfRow(size_t rowIndex) const
 {
-    const long found = mTitleRows.getIndex(row);
-    const int index = found < 0 ? -1 : static_cast<int>(found);
-    for (int i = 0; i < static_cast<int>(mTitleRows.size()); ++i)
+    if (mContentMail < 0 || rowIndex <= static_cast<size_t>(mContentMail)) return static_cast<long>(rowIndex);
+    if (rowIndex == static_cast<size_t>(mContentMail) + 1) return -1;
+    return static_cast<long>(rowIndex) - 1;
+}
+
+size_t GMEmailUI::rowOfMail(size_t index) const
+{
+    return mContentMail >= 0 && index > static_cast<size_t>(mContentMail) ? index + 1 : index;
+}
+
+GMImageViewFrame* GMEmailUI::getTitleRow(size_t index) const
+{
+    if (index >= mMailCount) return nullptr;
+    return static_cast<GMImageViewFrame*>(mList->getRowWidget(rowOfMail(index)));
+}
+
+GMImageViewFrame* GMEmailUI::getContentRow() const
+{
+    if (mContentMail < 0) return nullptr;
+    return static_cast<GMImageViewFrame*>(mList->getRowWidget(static_cast<size_t>(mContentMail) + 1));
+}
+
+void GMEmailUI::showContentRow(int index)
+{
+    // The text row is as high as the text laid out at its width, known before the row is bound.
+    eng::Label* measure = leftLabel(mVecData[index].content, kFontSystem3Medium, 0, 0);
+    measure->setWidth(kTextWidth);
+    mContentHeight = measure->getContentSize().height + 40;
+    mContentMail = index;
+    mList->setRowCount(rowCount());
+}
+
+void GMEmailUI::onTitleTouched(long found)
+{
+    const int index = found < 0 || static_cast<size_t>(found) >= mMailCount ? -1 : static_cast<int>(found);
+    for (int i = 0; i < static_cast<int>(mMailCount); ++i)
         if (i != index && mExpanded[i]) collapse(i);
     mOpenIndex = index;
     if (index < 0) return;
     if (!mExpanded[index]) {
         mExpanded[index] = true;
-        row->loadFrameTexture(kKeySysDialog, "sys_line_title5.png");
-        if (auto* arrow = dynamic_cast<GMImageViewFrame*>(row->getChildByName(kArrow)))
-            arrow->loadFrameTexture(kKeySysDialog, "sys_icon_close.png");
+        mOpened[index] = true;
+        mList->refreshRows();
         cbInsert(index);
-        if (eng::Node* mark = row->getChildByName(kUnreadMark)) mark->setVisible(false);
     } else {
         collapse(index);
-        mList->requestDoLayout();
     }
 }
 
 void GMEmailUI::collapse(int index)
 {
-    GMImageViewFrame* row = mTitleRows.at(index);
     mExpanded[index] = false;
-    row->loadFrameTexture(kKeyChat, "chat_inbox_content.png");
-    if (auto* arrow = dynamic_cast<GMImageViewFrame*>(row->getChildByName(kArrow)))
-        arrow->loadFrameTexture(kKeySysDialog, "sys_icon_open.png");
     removeContentRow();
+    mList->refreshRows();
 }
 
 void GMEmailUI::removeContentRow()
 {
-    if (!mContentRow) return;
-    const long at = mList->getIndex(mContentRow.get());
-    if (at >= 0) mList->removeItem(at);
-    mContentRow = nullptr;
+    if (mContentMail < 0) return;
+    mContentMail = -1;
+    mList->setRowCount(rowCount());
 }
 
 void GMEmailUI::cbInsert(int index)
@@ -225,7 +275,7 @@ void GMEmailUI::cbInsert(int index)
     if (index < 0 || index >= static_cast<int>(mVecData.size())) return;
     const GM_EMAIL_DATA& mail = mVecData[index];
     if (!mail.content.empty()) {
-        mList->insertCustomItem(createEmailContent(mail.content), index + 1);
+        showContentRow(index);
         cbInsertSuccess(index);
         return;
     }
@@ -242,8 +292,8 @@ void GMEmailUI::cbInsertSuccess(int index)
 {
     stopActionByTag(kTagScroll);
     eng::Action* scroll = eng::Sequence::create(eng::DelayTime::create(0.1f), eng::CallFunc::create([this, index] {
-        if (index < static_cast<int>(mList->getItems().size()))
-            mList->scrollToItem(index, eng::Vec2(0, 1), eng::Vec2(0, 1), 0.25f);
+        if (static_cast<size_t>(index) < mMailCount)
+            mList->scrollToRow(rowOfMail(static_cast<size_t>(index)), eng::Vec2(0, 1), eng::Vec2(0, 1), 0.25f);
     }));
     scroll->setTag(kTagScroll);
     runAction(scroll);
@@ -253,7 +303,9 @@ void GMEmailUI::setRowsLocked(bool locked)
 {
     mLocked = locked;
     if (!locked) stopActionByTag(kTagUnlock);
-    for (GMImageViewFrame* row : mTitleRows) row->setTouchEnabled(!locked);
+    // Rows bound later take the lock from the binder.
+    for (size_t row : mList->getBoundRows())
+        if (mailOfRow(row) >= 0) mList->getRowWidget(row)->setTouchEnabled(!locked);
 }
 
 void GMEmailUI::onGMEventEmailList(const GMJsonMessage& message)
@@ -299,9 +351,12 @@ void GMEmailUI::onGMEventEmailDetail(const GMJsonMessage& message)
 
 void GMEmailUI::textArrived(int index)
 {
-    if (index == mOpenIndex && isExpanded(index) && !mContentRow && !mVecData[index].content.empty()) {
-        mList->insertCustomItem(createEmailContent(mVecData[index].content), index + 1);
+    if (index == mOpenIndex && isExpanded(index) && mContentMail < 0 && !mVecData[index].content.empty()) {
+        showContentRow(index);
         cbInsertSuccess(index);
+    } else {
+        // The read flag changed: a bound title row shows it.
+        mList->refreshRows();
     }
     refreshUnreadInbox();
 }

@@ -22,6 +22,8 @@ namespace {
 
 // Marks the cells of a row, so centreRow finds them among the row's other children.
 constexpr int kTagCell = 4242;
+// A fitted row's cell of column c is named kFittedCell + c.
+const std::string kFittedCell = "mini_cell_";
 
 }  // namespace
 
@@ -98,10 +100,10 @@ void MiniListPopup::buildFrame(const Layout& layout, const std::vector<std::stri
 
     for (bool money1 : {false, true}) {
         eng::ui::ScrollView* view = nullptr;
-        if (layout.rowExtent > 0) {
+        if (layout.rowExtent > 0 || layout.fittedRows) {
             eng::ui::RecyclingListView* list = eng::ui::RecyclingListView::create();
             list->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
-            list->setRowExtent(layout.rowExtent);
+            if (layout.rowExtent > 0) list->setRowExtent(layout.rowExtent);
             (money1 ? mRecyclingMoney1 : mRecyclingMoney2) = list;
             view = list;
         } else {
@@ -259,4 +261,53 @@ void MiniListPopup::showCell(eng::ui::Widget* row, const char* name, const std::
         label->setString(text);
         label->setVisible(shown);
     }
+}
+
+void MiniListPopup::recycleFittedRows(const char* font, const std::vector<eng::Color4B>& colours, float minHeight)
+{
+    mFittedFont = font;
+    mFittedMinHeight = minHeight;
+    mMeasure = eng::Label::createWithTTF("", font, 20);
+    recycleRows(
+        [this, colours] {
+            GMImageViewFrame* row = rowFrame(mLayout.list.width, mFittedMinHeight);
+            for (size_t c = 0; c < colours.size(); ++c)
+                if (eng::Label* cell = cellLabel(row, c, "", mFittedFont.c_str(), 20, colours[c], 0))
+                    cell->setName(kFittedCell + std::to_string(c));
+            return row;
+        },
+        [this](bool money1, eng::ui::Widget* row, size_t index) {
+            const std::vector<FittedRow>& rows = fittedRowsOf(money1);
+            if (index >= rows.size()) return;
+            const FittedRow& fitted = rows[index];
+            for (size_t c = 0; c < fitted.cells.size(); ++c)
+                showCell(row, (kFittedCell + std::to_string(c)).c_str(), fitted.cells[c], !(fitted.hidden >> c & 1u));
+            row->setContentSize(eng::Size(mLayout.list.width, fitted.height));
+            centreRow(row);
+        });
+    for (bool money1 : {false, true})
+        if (eng::ui::RecyclingListView* list = recyclingListOf(money1))
+            list->setRowExtentOf([this, money1](size_t index) {
+                const std::vector<FittedRow>& rows = fittedRowsOf(money1);
+                return index < rows.size() ? rows[index].height : mFittedMinHeight;
+            });
+}
+
+void MiniListPopup::setFittedRows(bool money1, std::vector<FittedRow> rows)
+{
+    eng::ui::RecyclingListView* list = recyclingListOf(money1);
+    if (!list || !mMeasure) return;
+    // The readers cap their replies; rows handed in directly get the same cap.
+    if (rows.size() > GMRowCap::kRows) rows.resize(GMRowCap::kRows);
+    for (FittedRow& row : rows) {
+        row.height = mFittedMinHeight;
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            if (row.cells[c].empty()) continue;
+            mMeasure->setMaxLineWidth(std::max(1.0f, columnWidth(c) - 20));
+            mMeasure->setString(row.cells[c]);
+            row.height = std::max(row.height, mMeasure->getContentSize().height + 20);
+        }
+    }
+    (money1 ? mFittedMoney1 : mFittedMoney2) = std::move(rows);
+    list->setRowCount(fittedRowsOf(money1).size());
 }

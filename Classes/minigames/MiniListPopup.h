@@ -4,9 +4,12 @@
 // Layout; its window sends the requests and hands it the rows.
 #pragma once
 
+#include "Classes/core/GMRowCap.h"
 #include "Classes/minigames/BaseMiniGame.h"
 #include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -47,6 +50,8 @@ public:
         // Non-zero: every row has this height, so the lists are recycling ones that build widgets
         // only for the rows in view (listOf is null, recyclingListOf holds them).
         float rowExtent = 0;
+        // True: recycling lists of fitted rows, each as high as its tallest cell (see setFittedRows).
+        bool fittedRows = false;
         std::string title;
     };
     // The frames of the shared popups.
@@ -98,6 +103,31 @@ public:
     // Shows `text` on a row's cell of that name, or hides the cell.
     static void showCell(eng::ui::Widget* row, const char* name, const std::string& text, bool shown = true);
 
+    // A fitted row's cells by column, in `font` at 20 (bit c of `hidden`: column c's cell is not
+    // shown, though its text still counts for the height), and its height once measured.
+    struct FittedRow
+    {
+        std::vector<std::string> cells;
+        uint32_t hidden = 0;
+        float height = 0;
+    };
+    // With a layout's fittedRows: both lists make rows of one cell per colour and show a currency's
+    // fitted rows on them (call once, after buildFrame).
+    void recycleFittedRows(const char* font, const std::vector<eng::Color4B>& colours, float minHeight);
+    // Measures the rows (the tallest cell + 20, at least the minimum height: fitRow's rule, from the
+    // texts, before any row is made) and shows them in a currency's list, capped as the readers cap.
+    void setFittedRows(bool money1, std::vector<FittedRow> rows);
+    // The same from records, each turned into its cells by `cells` (the cap applied first).
+    template <class Record>
+    void setFittedRows(bool money1, const std::vector<Record>& records, FittedRow (*cells)(const Record&))
+    {
+        std::vector<FittedRow> rows;
+        rows.reserve(std::min(records.size(), GMRowCap::kRows));
+        for (size_t i = 0; i < records.size() && i < GMRowCap::kRows; ++i) rows.push_back(cells(records[i]));
+        setFittedRows(money1, std::move(rows));
+    }
+    const std::vector<FittedRow>& fittedRowsOf(bool money1) const { return money1 ? mFittedMoney1 : mFittedMoney2; }
+
 protected:
     MiniListPopup() = default;
     // Builds the frame with the layout and the column titles (money-1 header; a popup may add its
@@ -115,6 +145,11 @@ protected:
 
 private:
     Layout mLayout;
+    std::vector<FittedRow> mFittedMoney2, mFittedMoney1;
+    std::string mFittedFont;
+    float mFittedMinHeight = 0;
+    // Lays out a cell's text at its column's width to measure it, as cellLabel's label would.
+    eng::RefPtr<eng::Label> mMeasure;
     eng::ui::ImageView* mDialog = nullptr;
     eng::ui::ImageView* mInner = nullptr;
     GMImageViewFrame* mHeader = nullptr;

@@ -28,8 +28,9 @@ public:
 
     static PopupHelpMiniPoker* make();
     void loadFinish() override;
+    static constexpr float kRowHeight = 80;
+    // Binds the nine hands to both lists.
     void fixDatas();
-    eng::ui::Widget* createItem(const std::string& nameKey, double prize, const int cards[5]);
     GMImageViewFrame* getHeader(bool money1) const { return money1 ? mHeaderMoney1 : mHeaderMoney2; }
 
 protected:
@@ -37,6 +38,14 @@ protected:
     void onTabShown(bool money1) override;
 
 private:
+    static constexpr const char* kHandName = "mpk_rule_hand";
+    static constexpr const char* kCardNames[5] = {"mpk_rule_card1", "mpk_rule_card2", "mpk_rule_card3", "mpk_rule_card4",
+                                                  "mpk_rule_card5"};
+    static constexpr const char* kPrizeNames[3] = {"mpk_rule_room1", "mpk_rule_room2", "mpk_rule_room3"};
+    // A row with the hand's name, five cards and three prizes, shown by fillItem.
+    eng::ui::Widget* createItem();
+    static void fillItem(eng::ui::Widget* item, const HandRow& hand, bool money1);
+
     GMImageViewFrame* mHeaderMoney1 = nullptr;
     GMImageViewFrame* mHeaderMoney2 = nullptr;
 };

@@ -8,7 +8,6 @@
 #include "Classes/core/GMSeparators.h"
 #include "Classes/ui/GMImageViewFrame.h"
 #include "engine/text/Label.h"
-#include "engine/ui/ListView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +31,14 @@ void PopupHistoryBaucua::loadFinish()
 {
     Layout l = historyLayout();
     l.columnPercents = {10, 18, 30, 22, 20};
+    l.fittedRows = true;
     buildFrame(l, {"Phiên", "Thời gian", "Đặt", "Kết quả", "Nhận"});
+    recycleFittedRows(kFontSystem3Medium, {kPale, kPale, kGold, kPale, kGold}, 50);
 }
 
 void PopupHistoryBaucua::setDatas(bool money1, const std::vector<BauCuaHistoryData>& rows)
 {
-    fillList(money1, rows.size(), [&](size_t i) { return createItem(rows[i]); });
+    setFittedRows(money1, rows, &PopupHistoryBaucua::fittedRow);
 }
 
 std::string PopupHistoryBaucua::convertMoney(double amount)
@@ -51,9 +52,8 @@ std::string PopupHistoryBaucua::symbolName(int id)
     return id >= 1 && id <= 6 ? kNames[id - 1] : "";
 }
 
-eng::ui::Widget* PopupHistoryBaucua::createItem(const BauCuaHistoryData& row)
+MiniListPopup::FittedRow PopupHistoryBaucua::fittedRow(const BauCuaHistoryData& row)
 {
-    GMImageViewFrame* item = rowFrame(layout().list.width, 50);
     char session[32];
     std::snprintf(session, sizeof session, "%.0f", std::isfinite(row.session) ? row.session : 0.0);
     std::string bets;
@@ -63,17 +63,11 @@ eng::ui::Widget* PopupHistoryBaucua::createItem(const BauCuaHistoryData& row)
     for (size_t i = 0; i < row.dice.size(); ++i) result += (i ? " - " : "") + symbolName(row.dice[i]);
     if (row.doubleHit >= 1) result += "\nx2(" + symbolName(row.doubleHit) + ")";
     else if (row.tripleHit >= 1) result += "\nx3(" + symbolName(row.tripleHit) + ")";
-
-    eng::Label* cells[] = {
-        cellLabel(item, 0, session, kFontSystem3Medium, 20, kPale, 0),
-        cellLabel(item, 1, row.time, kFontSystem3Medium, 20, kPale, 0),
-        cellLabel(item, 2, bets, kFontSystem3Medium, 20, kGold, 0),
-        cellLabel(item, 3, result, kFontSystem3Medium, 20, kPale, 0),
-        cellLabel(item, 4, convertMoney(row.payout), kFontSystem3Medium, 20, kGold, 0),
-    };
-    if (cells[4]) cells[4]->setVisible(!result.empty());
-    fitRow(item, {cells[0], cells[1], cells[2], cells[3], cells[4]}, 50);
-    return item;
+    FittedRow fitted;
+    fitted.cells = {session, row.time, bets, result, convertMoney(row.payout)};
+    // No dice yet: no payout.
+    if (result.empty()) fitted.hidden = 1u << 4;
+    return fitted;
 }
 
 void PopupHistoryBaucua::readReply(const std::string& payload, bool& money1, std::vector<BauCuaHistoryData>& rows)

@@ -8,10 +8,6 @@
 #include <utility>
 #include <vector>
 
-namespace eng::ui {
-class Widget;
-}
-
 struct BauCuaHistoryData
 {
     double session = 0;
@@ -32,7 +28,8 @@ public:
     static PopupHistoryBaucua* make();
     void loadFinish() override;
     void setDatas(bool money1, const std::vector<BauCuaHistoryData>& rows);
-    eng::ui::Widget* createItem(const BauCuaHistoryData& row);
+    // A round's cells: session, time, the stakes, the dice with the hit, the payout.
+    static FittedRow fittedRow(const BauCuaHistoryData& row);
     static std::string convertMoney(double amount);
     // A history reply: the currency (first part) and the rows of the last part; rows without a
     // time are left out.

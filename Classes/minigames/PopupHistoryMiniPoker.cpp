@@ -25,7 +25,10 @@ void PopupHistoryMiniPoker::loadFinish()
     // right edge, the close button past the screen's.
     Layout l = historyLayout();
     l.columnPercents = {22, 22, 34, 22};
+    l.fittedRows = true;
     buildFrame(l, {"Thời gian", "Mức cược", "Kết quả", "Nhận"});
+    const eng::Color4B pale(255, 242, 161, 255), gold(255, 223, 5, 255);
+    recycleFittedRows(kFontSystem3MediumNarow, {pale, gold, pale, gold}, 50);
 }
 
 std::string PopupHistoryMiniPoker::convertMoney(double amount)
@@ -44,20 +47,14 @@ std::string PopupHistoryMiniPoker::cardsText(std::string cards)
 
 void PopupHistoryMiniPoker::setDatas(bool money1, const std::vector<MiniPokerHistoryData>& rows)
 {
-    fillList(money1, rows.size(), [&](size_t i) { return createItem(rows[i]); });
+    setFittedRows(money1, rows, &PopupHistoryMiniPoker::fittedRow);
 }
 
-eng::ui::Widget* PopupHistoryMiniPoker::createItem(const MiniPokerHistoryData& row)
+MiniListPopup::FittedRow PopupHistoryMiniPoker::fittedRow(const MiniPokerHistoryData& row)
 {
-    GMImageViewFrame* item = rowFrame(layout().list.width, 50);
-    const eng::Color4B pale(255, 242, 161, 255), gold(255, 223, 5, 255);
-    fitRow(item,
-           {cellLabel(item, 0, row.time, kFontSystem3MediumNarow, 20, pale, 0),
-            cellLabel(item, 1, convertMoney(row.bet), kFontSystem3MediumNarow, 20, gold, 0),
-            cellLabel(item, 2, cardsText(row.cards), kFontSystem3MediumNarow, 20, pale, 0),
-            cellLabel(item, 3, convertMoney(row.received), kFontSystem3MediumNarow, 20, gold, 0)},
-           50);
-    return item;
+    FittedRow fitted;
+    fitted.cells = {row.time, convertMoney(row.bet), cardsText(row.cards), convertMoney(row.received)};
+    return fitted;
 }
 
 void PopupHistoryMiniPoker::readReply(const std::string& payload, bool& money1, std::vector<MiniPokerHistoryData>& rows)

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace eng::ui {
-class Widget;
-}
-
 struct MiniPokerHistoryData
 {
     std::string time;
@@ -28,7 +24,8 @@ public:
     static PopupHistoryMiniPoker* make();
     void loadFinish() override;
     void setDatas(bool money1, const std::vector<MiniPokerHistoryData>& rows);
-    eng::ui::Widget* createItem(const MiniPokerHistoryData& row);
+    // A spin's cells: time, bet, cards, received.
+    static FittedRow fittedRow(const MiniPokerHistoryData& row);
     static std::string convertMoney(double amount);
     // The cards as shown: the suit words replaced by the game's texts, "-" by two spaces.
     static std::string cardsText(std::string cards);

@@ -17,13 +17,20 @@
 #include "engine/text/Label.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr float kRowWidth = 1223;
+constexpr float kMinRowHeight = 50;
+
+eng::Label* cellLabel(size_t column)
+{
+    return eng::Label::createWithTTF("", kFontSystem3Medium, 20, eng::Size(PopupHistoryVQMM::kColumnWidths[column] - 10, 0),
+                                     eng::TextHAlignment::CENTER);
+}
 
 }  // namespace
 
@@ -65,8 +72,13 @@ void PopupHistoryVQMM::loadFinish()
     eng::ui::ImageView* dialog = GMPanelFrame::addDialogPicture(this, eng::Size(1313, 703), 1);
     eng::ui::ImageView* inner = GMPanelFrame::addInnerPicture(dialog, eng::Size(1243, 582), eng::Vec2(33.81f, 28.77f), true);
 
-    mList = eng::ui::ListView::create();
+    mList = eng::ui::RecyclingListView::create();
     mList->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+    mList->setGravity(eng::ui::RecyclingListView::Gravity::LEFT);
+    mList->setRowExtentOf([this](size_t index) { return index < mRows.size() ? mRows[index].height : kMinRowHeight; });
+    mList->setRowMaker([this] { return createItem(); });
+    mList->setRowBinder([this](eng::ui::Widget* item, size_t index) { fillItem(item, index); });
+    for (size_t c = 0; c < 5; ++c) mMeasures.emplace_back(cellLabel(c));
     mList->setBounceEnabled(true);
     mList->setContentSize(eng::Size(kRowWidth, 507));
     mList->setPosition(eng::Vec2(10, 10));
@@ -98,32 +110,23 @@ void PopupHistoryVQMM::loadFinish()
     MiniGameManager::getInstance()->changeZOrderMiniGame(this);
 }
 
-eng::Node* PopupHistoryVQMM::createItem(const HistoryVQMMData& row)
+eng::ui::Widget* PopupHistoryVQMM::createItem()
 {
-    const std::string texts[] = {row.code, row.description, amountText(row.win), amountText(row.money), row.time};
     const eng::Color4B light(255, 242, 161, 255), gold(255, 223, 5, 255);
     const eng::Color4B colours[] = {light, light, gold, gold, light};
-    std::vector<eng::Label*> labels;
-    float tallest = 0;
-    for (int i = 0; i < 5; ++i) {
-        eng::Label* label = eng::Label::createWithTTF(texts[i], kFontSystem3Medium, 20,
-                                                      eng::Size(kColumnWidths[i] - 10, 0), eng::TextHAlignment::CENTER);
-        if (!label) continue;
-        label->setTextColor(colours[i]);
-        label->setTag(i);
-        tallest = std::max(tallest, label->getContentSize().height);
-        labels.push_back(label);
-    }
-    const float height = std::max(50.0f, tallest + 20);
     GMImageViewFrame* item = GMImageViewFrame::create(kKeyChat, "chat_inbox_content.png");
     if (!item) item = GMImageViewFrame::createTransparent();
     item->setScale9Enabled(true);
-    item->setContentSize(eng::Size(kRowWidth, height));
-    for (eng::Label* label : labels) {
-        float x = 0;
-        for (int i = 0; i < label->getTag(); ++i) x += kColumnWidths[i];
-        label->setPosition(eng::Vec2(x + kColumnWidths[label->getTag()] / 2, height / 2));
-        item->addChild(label);
+    item->setContentSize(eng::Size(kRowWidth, kMinRowHeight));
+    float x = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        if (eng::Label* label = cellLabel(i)) {
+            label->setTextColor(colours[i]);
+            label->setTag(static_cast<int>(i));
+            label->setPositionX(x + kColumnWidths[i] / 2);
+            item->addChild(label);
+        }
+        x += kColumnWidths[i];
     }
     if (GMImageViewFrame* line = GMImageViewFrame::create(kKeySysDialog, "sys_line5.png")) {
         line->setScale9Enabled(true);
@@ -135,10 +138,34 @@ eng::Node* PopupHistoryVQMM::createItem(const HistoryVQMMData& row)
     return item;
 }
 
+void PopupHistoryVQMM::fillItem(eng::ui::Widget* item, size_t index)
+{
+    if (index >= mRows.size()) return;
+    const Row& row = mRows[index];
+    item->setContentSize(eng::Size(kRowWidth, row.height));
+    for (eng::Node* child : item->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(child); label && label->getTag() >= 0 && label->getTag() < 5) {
+            label->setString(row.texts[label->getTag()]);
+            label->setPositionY(row.height / 2);
+        }
+}
+
 void PopupHistoryVQMM::setDatas(const std::vector<HistoryVQMMData>& rows)
 {
     if (!mList) return;
-    mList->removeAllItems();
-    for (const HistoryVQMMData& row : rows)
-        if (auto* item = dynamic_cast<eng::ui::Widget*>(createItem(row))) mList->pushBackCustomItem(item);
+    mRows.clear();
+    mRows.reserve(rows.size());
+    for (const HistoryVQMMData& data : rows) {
+        Row row{{data.code, data.description, amountText(data.win), amountText(data.money), data.time}};
+        // The tallest cell + 20, at least the row's least height.
+        float tallest = 0;
+        for (size_t c = 0; c < 5; ++c)
+            if (eng::Label* measure = mMeasures[c].get()) {
+                measure->setString(row.texts[c]);
+                tallest = std::max(tallest, measure->getContentSize().height);
+            }
+        row.height = std::max(kMinRowHeight, tallest + 20);
+        mRows.push_back(std::move(row));
+    }
+    mList->setRowCount(mRows.size());
 }

@@ -1,16 +1,22 @@
 // The lucky wheel's history: a dimmed dialog with a five-column list (code, description, win,
-// money, time) of the player's spins, filled by the "2603" reply its window receives.
+// money, time) of the player's spins, filled by the "2603" reply its window receives. Each row is
+// as high as its tallest wrapped text, known from the texts; widgets exist only for rows in view.
 #pragma once
 
 #include "Classes/minigames/BaseMiniGame.h"
+#include "engine/base/RefPtr.h"
 
 #include <string>
 #include <vector>
 
 class GMButtonFrame;
-namespace eng::ui {
-class ListView;
-}
+namespace eng {
+class Label;
+namespace ui {
+class RecyclingListView;
+class Widget;
+}  // namespace ui
+}  // namespace eng
 
 class PopupHistoryVQMM : public BaseMiniGame
 {
@@ -40,14 +46,24 @@ public:
     void loadFinish() override;
 
     void setDatas(const std::vector<HistoryVQMMData>& rows);
-    eng::ui::ListView* getList() const { return mList; }
+    eng::ui::RecyclingListView* getList() const { return mList; }
     GMButtonFrame* getCloseButton() const { return mClose; }
 
 protected:
     PopupHistoryVQMM() = default;
 
 private:
-    eng::Node* createItem(const HistoryVQMMData& row);
-    eng::ui::ListView* mList = nullptr;
+    struct Row
+    {
+        std::string texts[5];
+        float height = 0;
+    };
+    eng::ui::Widget* createItem();
+    void fillItem(eng::ui::Widget* item, size_t index);
+
+    std::vector<Row> mRows;
+    // A label per column, laid out as the column's cells are, to measure a row's texts.
+    std::vector<eng::RefPtr<eng::Label>> mMeasures;
+    eng::ui::RecyclingListView* mList = nullptr;
     GMButtonFrame* mClose = nullptr;
 };

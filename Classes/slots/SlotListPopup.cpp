@@ -12,6 +12,8 @@
 #include "Classes/ui/GMButtonFrame.h"
 #include "engine/ui/ImageView.h"
 
+#include <utility>
+
 namespace {
 
 using Kind = SlotPopupRules::Kind;
@@ -120,5 +122,5 @@ void SlotListPopup::onGMEventReply(const GMJsonMessage& message)
     SlotPopupRules::Page page;
     if (!SlotPopupRules::parsePage(message.readDataReceiver(), mKind, mPage, SlotPopupRules::kRowsPerPage, page)) return;
     if (page.hasPages) mList->refreshPageIndex(page.pages - 1);
-    for (const auto& row : page.rows) mList->pushBackCustomItem(row);
+    mList->setItems(std::move(page.rows));
 }

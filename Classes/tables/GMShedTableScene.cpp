@@ -63,7 +63,7 @@ void GMShedTableScene::onEnter()
     }
     mCardLayer = eng::Node::create();
     mCardLayer->setName(kNameCardLayer);
-    addChild(mCardLayer);
+    addChild(mCardLayer, kZCards);
     GMCommon::autoScaleNode(mCardLayer);
     mEffectLayer = eng::Node::create();
     mEffectLayer->setName(kNameEffectLayer);

@@ -34,6 +34,9 @@ public:
     static constexpr float kResetDelay = 4.0f;
     static constexpr float kDealSeconds = 0.92f;
     static constexpr int kZEffects = 888;
+    // The seats' cards draw over the seats: the cards a player still holds at the end are laid
+    // out from 80 beside the seat's centre, where the seat's frame and avatar still reach.
+    static constexpr int kZCards = 1;
     static constexpr int kTagEndChild = 888;
     static constexpr uint8_t kOpacityOn = 255;
     static constexpr uint8_t kOpacityDim = 150;

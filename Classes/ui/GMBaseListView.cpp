@@ -5,7 +5,10 @@
 #include "Classes/ui/GMPageButtonGroup.h"
 #include "Classes/ui/GMWaitNode.h"
 #include "engine/text/Label.h"
-#include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
+
+#include <algorithm>
+#include <utility>
 
 GMBaseListView* GMBaseListView::create(const std::vector<GMListViewData>& columns, const eng::Size& size)
 {
@@ -24,9 +27,13 @@ bool GMBaseListView::init(const std::vector<GMListViewData>& columns, const eng:
     if (sum > 0)
         for (GMListViewData& column : mColumns) column.width = column.width * 100 / sum;
 
-    mList = eng::ui::ListView::create();
+    mList = eng::ui::RecyclingListView::create();
     if (!mList) return false;
     mList->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+    mList->setGravity(eng::ui::RecyclingListView::Gravity::LEFT);
+    mList->setRowExtentOf([this](size_t index) { return index < mRows.size() ? mRows[index].height : kRowHeight; });
+    mList->setRowMaker([this] { return makeRow(); });
+    mList->setRowBinder([this](eng::ui::Widget* row, size_t index) { bindRow(row, index); });
     mList->setBounceEnabled(true);
     mList->setContentSize(mSize);
     mList->setPosition(0, 0);
@@ -48,6 +55,9 @@ bool GMBaseListView::init(const std::vector<GMListViewData>& columns, const eng:
     const float labelY = static_cast<float>(static_cast<int>(kHeaderHeight) / 2);
     for (size_t i = 0; i < mColumns.size(); ++i) {
         const GMListViewData& column = mColumns[i];
+        mMeasures.emplace_back(eng::Label::createWithTTF("", kFontSystem3Medium, float(column.rowFontSize),
+                                                         eng::Size(columnWidth(i) - 20, 0), eng::TextHAlignment::CENTER,
+                                                         eng::TextVAlignment::CENTER));
         eng::Label* label = eng::Label::createWithTTF(column.title, kFontSystem3Bold, column.headerFontSize);
         if (!label) continue;
         label->setTextColor(column.headerColor);
@@ -66,30 +76,64 @@ float GMBaseListView::columnCentre(size_t i) const
     return right - columnWidth(i) / 2;
 }
 
+float GMBaseListView::measure(const std::vector<std::string>& texts)
+{
+    float height = kRowHeight;
+    for (size_t i = 0; i < mColumns.size() && i < texts.size(); ++i) {
+        eng::Label* label = mMeasures[i].get();
+        if (!label) continue;
+        label->setString(texts[i]);
+        height = std::max(height, label->getContentSize().height + 20);
+    }
+    return height;
+}
+
 void GMBaseListView::pushBackCustomItem(const std::vector<std::string>& texts)
 {
+    mRows.push_back({texts, measure(texts)});
+    mList->setRowCount(mRows.size());
+}
+
+void GMBaseListView::setItems(std::vector<std::vector<std::string>> rows)
+{
+    mRows.clear();
+    mRows.reserve(rows.size());
+    for (std::vector<std::string>& texts : rows) {
+        const float height = measure(texts);
+        mRows.push_back({std::move(texts), height});
+    }
+    mList->setRowCount(mRows.size());
+}
+
+void GMBaseListView::removeAllItems()
+{
+    mRows.clear();
+    mList->setRowCount(0);
+}
+
+const std::vector<std::string>& GMBaseListView::getItemTexts(size_t index) const
+{
+    static const std::vector<std::string> kNone;
+    return index < mRows.size() ? mRows[index].texts : kNone;
+}
+
+eng::ui::Widget* GMBaseListView::makeRow()
+{
     GMImageViewFrame* row = GMImageViewFrame::createTransparent();
-    if (!row) return;
+    if (!row) return nullptr;
     row->setScale9Enabled(true);
     row->setContentSize(eng::Size(mSize.width, kRowHeight));
-    float rowHeight = kRowHeight;
-    std::vector<eng::Label*> labels;
-    for (size_t i = 0; i < mColumns.size() && i < texts.size(); ++i) {
+    for (size_t i = 0; i < mColumns.size(); ++i) {
         const GMListViewData& column = mColumns[i];
-        eng::Label* label = eng::Label::createWithTTF(texts[i], kFontSystem3Medium, column.rowFontSize,
+        eng::Label* label = eng::Label::createWithTTF("", kFontSystem3Medium, float(column.rowFontSize),
                                                       eng::Size(columnWidth(i) - 20, 0), eng::TextHAlignment::CENTER,
                                                       eng::TextVAlignment::CENTER);
         if (!label) continue;
         label->setTextColor(column.rowColor);
         label->setPositionX(columnCentre(i));
-        const float height = label->getContentSize().height;
-        if (height + 20 > rowHeight) rowHeight = height + 20;
+        label->setTag(static_cast<int>(i));
         row->addChild(label);
-        labels.push_back(label);
     }
-    for (eng::Label* label : labels) label->setPositionY(rowHeight / 2);
-    row->setContentSize(eng::Size(mSize.width, rowHeight));
-
     if (GMImageViewFrame* line = GMImageViewFrame::create(kKeySysDialog, "sys_line5.png")) {
         line->ignoreContentAdaptWithSize(false);
         line->setContentSize(eng::Size(mSize.width, 2));
@@ -97,10 +141,24 @@ void GMBaseListView::pushBackCustomItem(const std::vector<std::string>& texts)
         line->setOpacity(100);
         row->addChild(line);
     }
-    mList->pushBackCustomItem(row);
+    return row;
 }
 
-void GMBaseListView::removeAllItems() { mList->removeAllItems(); }
+void GMBaseListView::bindRow(eng::ui::Widget* row, size_t index)
+{
+    if (index >= mRows.size()) return;
+    const Row& data = mRows[index];
+    row->setContentSize(eng::Size(mSize.width, data.height));
+    // Columns past the row's texts have no cell: their labels hide.
+    for (eng::Node* child : row->getChildren()) {
+        auto* label = dynamic_cast<eng::Label*>(child);
+        if (!label || label->getTag() < 0) continue;
+        const size_t column = static_cast<size_t>(label->getTag());
+        label->setVisible(column < data.texts.size());
+        label->setString(column < data.texts.size() ? data.texts[column] : "");
+        label->setPositionY(data.height / 2);
+    }
+}
 
 void GMBaseListView::showWaiting() { mSpinner->startWait(); }
 

@@ -75,13 +75,28 @@ void TestHarness::enterScene(Scene* scene)
 void TestHarness::runOneFrame(float dt)
 {
     if (dt > 0.0f) {
-        // The clock follows the frames exactly: after n frames it has moved round(n * 1000 / 60) ms.
+        // The clock follows the frames exactly: after n frames of 1/60 s it has moved
+        // round(n * 1000 / 60) ms, plus the whole milliseconds of the frames of other lengths.
         ++mFrames;
-        int64_t target = std::llround(static_cast<double>(mFrames) * 1000.0 / 60.0);
-        mClock->advanceMillis(target - mMillisMoved);
-        mMillisMoved = target;
+        ++mSixtieths;
+        moveClockTo(std::llround(static_cast<double>(mSixtieths) * 1000.0 / 60.0) + mOtherMillis);
     }
     director()->mainLoop(dt);
+}
+
+void TestHarness::moveClockTo(int64_t millis)
+{
+    mClock->advanceMillis(millis - mMillisMoved);
+    mMillisMoved = millis;
+}
+
+void TestHarness::runFrameOf(int milliseconds)
+{
+    if (milliseconds <= 0) return;
+    ++mFrames;
+    mOtherMillis += milliseconds;
+    moveClockTo(mMillisMoved + milliseconds);
+    director()->mainLoop(static_cast<float>(milliseconds) / 1000.0f);
 }
 
 void TestHarness::advance(double seconds)

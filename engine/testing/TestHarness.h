@@ -45,6 +45,9 @@ public:
     // Frames of 1/60 s covering `seconds` (rounded to whole frames); the clock moves with each.
     void advance(double seconds);
     void runFrames(int frames);
+    // One frame of `milliseconds` (as a slow device draws), the clock moved by as much: for long
+    // stretches of game time whose actions need no finer steps than their own intervals.
+    void runFrameOf(int milliseconds);
     // Frames of zero length with the clock held, sleeping a little in real time between them,
     // until the predicate holds or the real deadline passes (for replies from a loopback peer;
     // the default is generous, for a loaded machine: it costs nothing when the reply comes).
@@ -111,6 +114,7 @@ public:
 
 private:
     void runOneFrame(float dt);
+    void moveClockTo(int64_t millis);
     static void resetEngineState();
 
     std::shared_ptr<ManualClock> mClock;
@@ -118,7 +122,9 @@ private:
     int mLogSink = 0;
     mutable std::mutex mLogMutex;
     std::vector<std::string> mLines;
-    uint64_t mFrames = 0;   // frames of 1/60 s run so far
+    uint64_t mFrames = 0;   // frames run so far, of any length
+    uint64_t mSixtieths = 0;   // of them, frames of 1/60 s
+    int64_t mOtherMillis = 0;  // the length of the others
     int64_t mMillisMoved = 0;  // how far the clock has been moved
 };
 

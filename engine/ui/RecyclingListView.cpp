@@ -204,7 +204,7 @@ void RecyclingListView::placeRows(bool rebindAll)
     for (size_t i = lo; i <= hi && hi >= lo; ++i) {
         if (k < mKept.size() && mKept[k].index == i) {
             Widget* row = mKept[k].widget.get();
-            if (rebindAll && mBinder) mBinder(row, i);
+            if (rebindAll && mBinder) fill(row, i);
             if (rebindAll || placeAll) place(row, i);
             mBound.push_back(std::move(mKept[k++]));
             continue;
@@ -221,7 +221,7 @@ void RecyclingListView::placeRows(bool rebindAll)
             break;
         }
         row->setVisible(true);
-        if (mBinder) mBinder(row.get(), i);
+        if (mBinder) fill(row.get(), i);
         place(row.get(), i);
         mBound.push_back({i, std::move(row)});
     }
@@ -232,6 +232,12 @@ void RecyclingListView::placeRows(bool rebindAll)
     }
     mKept.clear();
     mPlacing = false;
+}
+
+void RecyclingListView::fill(Widget* row, size_t index)
+{
+    ++mFilled;
+    mBinder(row, index);
 }
 
 Widget* RecyclingListView::getRowWidget(size_t index) const

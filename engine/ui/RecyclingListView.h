@@ -69,6 +69,9 @@ public:
     std::vector<size_t> getBoundRows() const;
     // Widgets made since the list was created: the cost of a list is this, not its row count.
     size_t getCreatedRowCount() const { return mCreated; }
+    // Rows filled through the binder since the list was created: a scroll fills only the rows that
+    // come into the bound band, each once, and none that stay in it.
+    size_t getFilledRowCount() const { return mFilled; }
     long getCurSelectedIndex() const { return mSelected; }
     void addEventListener(const SelectCallback& callback) { mSelectCallback = callback; }
     using ScrollView::addEventListener;
@@ -101,6 +104,7 @@ private:
     // Binds the rows in view (plus the spare ones) and parks the rest.
     void placeRows(bool rebindAll);
     void place(Widget* row, size_t index);
+    void fill(Widget* row, size_t index);
     Widget* rowHolding(Widget* sender) const;
 
     RowMaker mMaker;
@@ -114,6 +118,7 @@ private:
     size_t mSpare = 1;
     size_t mCount = 0;
     size_t mCreated = 0;
+    size_t mFilled = 0;
     long mSelected = -1;
     bool mPlacing = false;
     // Set when rows may have to move within the content (sizes, count, gravity); a scroll alone

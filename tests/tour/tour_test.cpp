@@ -56,7 +56,9 @@
 #include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
+#include "Classes/core/MiniGameManager.h"
 #include "Classes/core/SFSConnection.h"
+#include "Classes/core/SFSConnectionMiniGame.h"
 #include "Classes/core/GMBaseScene.h"
 #include "Classes/minigames/Baucua.h"
 #include "Classes/screens/BannerImageView.h"
@@ -252,6 +254,10 @@ protected:
             EXPECT_TRUE(testsupport::MessageCorpus::write(std::string(folder) + "/" + name + ".txt",
                                                           testsupport::MessageCorpus::fromLog(harness.lines()), 6, 16384));
         }
+        // The floating windows and their connection outlive a screen on purpose; the next walk
+        // starts from a fresh launch, so this one takes them down as a logout does.
+        MiniGameManager::getInstance()->ClearAllMini();
+        SFSConnectionMiniGame::getInstance()->disconnectToServer();
         SFSConnection::getInstance()->disconnectToServer();
         harness.director()->reset();
         harness.director()->setRenderer(nullptr);
@@ -747,12 +753,12 @@ TEST_F(Tour, MailboxAndLeaderboards)
     GMEmailUI* mailbox = nullptr;
     ASSERT_TRUE(play([&] {
         for (GMEmailUI* box : harness.findAllByType<GMEmailUI>(selection))
-            if (box->getParent() == selection && box->isVisible() && !box->getTitleRows().empty()) mailbox = box;
+            if (box->getParent() == selection && box->isVisible() && box->getMailCount() > 0) mailbox = box;
         return mailbox != nullptr;
     }, 15)) << "the mailbox did not show its mails";
     settle(0.5);
     screenshot("mailbox");
-    testsupport::tapNode(harness, mailbox->getTitleRows().at(0));
+    testsupport::tapNode(harness, mailbox->getTitleRow(0));
     ASSERT_TRUE(play([&] { return mailbox->getContentRow() != nullptr; }, 15)) << "the mail's text did not come";
     settle(0.5);
     screenshot("mailbox_open");
@@ -1505,14 +1511,14 @@ void Tour::walkSlotPopups(GMSlot* slot)
     side("tamgioi_btn_lichsu.png");
     ASSERT_TRUE(play([&] { return slot->getListPopup() && !slot->getListPopup()->getListView()->getSpinner()->isVisible(); }, 30))
         << "no history page";
-    EXPECT_FALSE(slot->getListPopup()->getListView()->getList()->getItems().empty()) << "the spin just played is listed";
+    EXPECT_NE(slot->getListPopup()->getListView()->getList()->getRowCount(), 0u) << "the spin just played is listed";
     settle(0.5);
     screenshot("slot_63_history");
     testsupport::tapNode(harness, slot->getListPopup()->getCloseButton());
     ASSERT_TRUE(play([&] { return slot->getListPopup() == nullptr; }, 10));
 
     side("tamgioi_btn_vinhdanh.png");
-    ASSERT_TRUE(play([&] { return slot->getListPopup() && slot->getListPopup()->getListView()->getList()->getItems().size() == 20; }, 30))
+    ASSERT_TRUE(play([&] { return slot->getListPopup() && slot->getListPopup()->getListView()->getList()->getRowCount() == 20; }, 30))
         << "no ranking page";
     GMPageButtonGroup* pager = slot->getListPopup()->getListView()->getPageButtonGroup();
     testsupport::tapNode(harness, pager->getButtons().at(2));
@@ -1683,7 +1689,7 @@ TEST_F(Tour, FloatingSlotsSpinAndShowTheirPopups)
         testsupport::tapNode(harness, button);
         ASSERT_TRUE(play([&] {
             SlotListPopup* list = farm->getListPopup();
-            return list && !list->getListView()->getSpinner()->isVisible() && !list->getListView()->getList()->getItems().empty();
+            return list && !list->getListView()->getSpinner()->isVisible() && list->getListView()->getList()->getRowCount() > 0;
         }, 30)) << (history ? "no history rows" : "no honours rows");
         settle(0.5);
         screenshot(history ? "floating_slot_20_history" : "floating_slot_20_honours");
@@ -1781,7 +1787,7 @@ TEST_F(Tour, LuckyWheelBuysSpinsTurnsAndShowsItsHistory)
     PopupHistoryVQMM* history = nullptr;
     ASSERT_TRUE(play([&] {
         history = dynamic_cast<PopupHistoryVQMM*>(running<GMSelectGame>()->getChildByName(VongQuayMayMan::kNameHistory));
-        return history && history->getList() && history->getList()->getItems().size() == 2;
+        return history && history->getList() && history->getList()->getRowCount() == 2;
     }, 15)) << "the history did not list both spins";
     settle(0.5);
     screenshot("lucky_wheel_history");

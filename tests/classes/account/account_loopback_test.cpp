@@ -79,10 +79,10 @@ TEST_F(AccountLoopback, TheMailboxReadsTheFixtureAndTheServerKeepsWhatWasOpened)
     badge->addChild(count);
     screen->addChild(badge);
     GMEmailUI* panel = mailbox(count);
-    ASSERT_TRUE(harness.runUntil([&] { return panel->getTitleRows().size() == fixture->size(); }));
+    ASSERT_TRUE(harness.runUntil([&] { return panel->getMailCount() == fixture->size(); }));
     EXPECT_EQ(count->getString(), total);
 
-    testsupport::tapNode(harness, panel->getTitleRows().at(0));
+    testsupport::tapNode(harness, panel->getTitleRow(0));
     ASSERT_TRUE(harness.runUntil([&] { return panel->getContentRow() != nullptr; }));
     EXPECT_EQ(GMEmailUI::mVecData[0].content, fixture->front().content);
     EXPECT_EQ(count->getString(), std::to_string(fixture->size() - 1));
@@ -95,7 +95,7 @@ TEST_F(AccountLoopback, TheMailboxReadsTheFixtureAndTheServerKeepsWhatWasOpened)
     otherBadge->addChild(second);
     screen->addChild(otherBadge);
     GMEmailUI* again = mailbox(second);
-    ASSERT_TRUE(harness.runUntil([&] { return again->getTitleRows().size() == fixture->size(); }));
+    ASSERT_TRUE(harness.runUntil([&] { return again->getMailCount() == fixture->size(); }));
     EXPECT_TRUE(GMEmailUI::mVecData[0].read);
     EXPECT_EQ(second->getString(), std::to_string(fixture->size() - 1));
 }

@@ -8,7 +8,7 @@
 #include "Classes/ui/GMButtonFrameWithLabel.h"
 #include "Classes/ui/GMToast.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 
 namespace {
 
@@ -56,13 +56,14 @@ struct Mailbox : accounttest::AccountFixture
     }
     bool markShown(GMEmailUI* panel, int row)
     {
-        return panel->getTitleRows().at(row)->getChildByName(GMEmailUI::kUnreadMark)->isVisible();
+        GMImageViewFrame* title = panel->getTitleRow(row);
+        return title && title->getChildByName(GMEmailUI::kUnreadMark)->isVisible();
     }
     std::string contentText(GMEmailUI* panel)
     {
         GMImageViewFrame* row = panel->getContentRow();
-        auto* label = row ? harness.findByType<eng::Label>(row) : nullptr;
-        return label ? label->getString() : "<no content row>";
+        auto* label = row ? dynamic_cast<eng::Label*>(row->getChildByName(GMEmailUI::kContentText)) : nullptr;
+        return label && label->isVisible() ? label->getString() : "<no content row>";
     }
 };
 
@@ -74,8 +75,8 @@ TEST_F(Mailbox, EnteringWithAnEmptyListAsksForItAndTheReplyFillsRowsAndBadges)
     deliver(CMD_MAIL_LIST, threeMails());
     ASSERT_EQ(GMEmailUI::mVecData.size(), 2u) << "a mail without a time is dropped";
     EXPECT_EQ(GMEmailUI::mVecData[1].id, "9");
-    ASSERT_EQ(panel->getTitleRows().size(), 2u);
-    EXPECT_EQ(panel->getList()->getItems().size(), 2u);
+    ASSERT_EQ(panel->getMailCount(), 2u);
+    EXPECT_EQ(panel->getList()->getRowCount(), 2u);
     EXPECT_TRUE(markShown(panel, 0));
     EXPECT_FALSE(markShown(panel, 1));
     EXPECT_EQ(count->getString(), "1");
@@ -83,10 +84,10 @@ TEST_F(Mailbox, EnteringWithAnEmptyListAsksForItAndTheReplyFillsRowsAndBadges)
 
     // A refused list changes nothing; an empty one empties the box and hides the badge at "0".
     deliver(CMD_MAIL_LIST, "busy", false);
-    EXPECT_EQ(panel->getTitleRows().size(), 2u);
+    EXPECT_EQ(panel->getMailCount(), 2u);
     deliver(CMD_MAIL_LIST, "");
     EXPECT_TRUE(GMEmailUI::mVecData.empty());
-    EXPECT_TRUE(panel->getList()->getItems().empty());
+    EXPECT_EQ(panel->getList()->getRowCount(), 0u);
     EXPECT_EQ(count->getString(), "0");
     EXPECT_FALSE(badge->isVisible());
 
@@ -96,7 +97,8 @@ TEST_F(Mailbox, EnteringWithAnEmptyListAsksForItAndTheReplyFillsRowsAndBadges)
     deliver(CMD_MAIL_LIST, records(many));
     ASSERT_EQ(GMEmailUI::mVecData.size(), GMRowCap::kRows);
     EXPECT_EQ(GMEmailUI::mVecData.front().id, "0");
-    EXPECT_EQ(panel->getList()->getItems().size(), GMRowCap::kRows);
+    EXPECT_EQ(panel->getList()->getRowCount(), GMRowCap::kRows);
+    EXPECT_LE(panel->getList()->getCreatedRowCount(), 12u) << "widgets only for the rows in view";
 }
 
 TEST_F(Mailbox, OpeningAMailFetchesItsTextOnceAndOneMailIsOpenAtATime)
@@ -105,37 +107,79 @@ TEST_F(Mailbox, OpeningAMailFetchesItsTextOnceAndOneMailIsOpenAtATime)
     deliver(CMD_MAIL_LIST, records({fields({"7", "Hello", "0", "t1"}), fields({"8", "Second", "0", "t2"})}));
     EXPECT_EQ(count->getString(), "2");
 
-    tapItem(panel->getTitleRows().at(0));
+    tapItem(panel->getTitleRow(0));
     EXPECT_FALSE(markShown(panel, 0)) << "the mark goes at once";
     EXPECT_TRUE(panel->isLocked());
-    EXPECT_FALSE(panel->getTitleRows().at(1)->isTouchEnabled());
+    EXPECT_FALSE(panel->getTitleRow(1)->isTouchEnabled());
     EXPECT_EQ(count->getString(), "2") << "the count drops with the text";
     ASSERT_TRUE(waitSent(CMD_MAIL_READ, 1));
     EXPECT_EQ(sent(CMD_MAIL_READ)[0], "7");
 
     deliver(CMD_MAIL_READ, fields({"7", "Dear player"}));
     EXPECT_FALSE(panel->isLocked());
-    EXPECT_EQ(panel->getList()->getIndex(panel->getContentRow()), 1) << "right under its title";
+    EXPECT_EQ(panel->getList()->getRowIndex(panel->getContentRow()), 1) << "right under its title";
     EXPECT_EQ(contentText(panel), "Dear player");
     EXPECT_EQ(count->getString(), "1");
     EXPECT_TRUE(GMEmailUI::mVecData[0].read);
 
     // Closed and opened again: the text is kept, nothing is asked.
-    tapItem(panel->getTitleRows().at(0));
+    tapItem(panel->getTitleRow(0));
     EXPECT_EQ(panel->getContentRow(), nullptr);
-    EXPECT_EQ(panel->getList()->getItems().size(), 2u);
-    tapItem(panel->getTitleRows().at(0));
+    EXPECT_EQ(panel->getList()->getRowCount(), 2u);
+    tapItem(panel->getTitleRow(0));
     EXPECT_EQ(contentText(panel), "Dear player");
     EXPECT_EQ(settleSent(CMD_MAIL_READ), 1u);
 
     // The second mail closes the first.
-    tapItem(panel->getTitleRows().at(1));
+    tapItem(panel->getTitleRow(1));
     EXPECT_FALSE(panel->isExpanded(0));
     EXPECT_TRUE(panel->isExpanded(1));
     EXPECT_EQ(panel->getContentRow(), nullptr);
-    EXPECT_EQ(panel->getList()->getItems().size(), 2u);
+    EXPECT_EQ(panel->getList()->getRowCount(), 2u);
     ASSERT_TRUE(waitSent(CMD_MAIL_READ, 2));
     EXPECT_EQ(sent(CMD_MAIL_READ)[1], "8");
+}
+
+TEST_F(Mailbox, AnOpenMailDeepInALongListShowsItsWholeTextAndTheMailsBelowMoveDown)
+{
+    GMEmailUI* panel = make();
+    std::vector<std::string> mails;
+    for (int i = 0; i < 300; ++i) mails.push_back(fields({std::to_string(i), "T" + std::to_string(i), "0", "t"}));
+    deliver(CMD_MAIL_LIST, records(mails));
+    panel->getList()->jumpToRow(200, eng::Vec2(0, 1), eng::Vec2(0, 1));
+    harness.advance(0.1);
+    tapItem(panel->getTitleRow(201));
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "Dear player, this week's gift is waiting. ";
+    deliver(CMD_MAIL_READ, fields({"201", text}));
+    harness.advance(0.5);  // the list scrolls the open mail to the top
+
+    GMImageViewFrame* content = panel->getContentRow();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(panel->getList()->getRowIndex(content), 202);
+    EXPECT_EQ(contentText(panel), text);
+    const float textHeight = content->getChildByName(GMEmailUI::kContentText)->getContentSize().height;
+    EXPECT_GT(textHeight, 3 * 20.0f) << "the text wraps over several lines";
+    EXPECT_FLOAT_EQ(content->getContentSize().height, textHeight + 40);
+    GMImageViewFrame* open = panel->getTitleRow(201);
+    ASSERT_NE(open, nullptr);
+    EXPECT_NEAR(open->convertToWorldSpace(eng::Vec2(0, GMEmailUI::kTitleRowHeight)).y,
+                panel->getList()->convertToWorldSpace(eng::Vec2(0, 578)).y, 0.5f)
+        << "the open mail's title at the top of the list";
+    EXPECT_FLOAT_EQ(open->getBoundingBox().getMinY(), content->getBoundingBox().getMaxY());
+    GMImageViewFrame* next = panel->getTitleRow(202);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FLOAT_EQ(next->getBoundingBox().getMaxY(), content->getBoundingBox().getMinY());
+    EXPECT_EQ(dynamic_cast<eng::Label*>(next->getChildByName(GMEmailUI::kTitleText))->getString(), "T202");
+    EXPECT_TRUE(markShown(panel, 202));
+    EXPECT_FALSE(markShown(panel, 201));
+
+    // Closed, the rows below come back up under it.
+    tapItem(open);
+    EXPECT_EQ(panel->getContentRow(), nullptr);
+    ASSERT_NE(panel->getTitleRow(202), nullptr);
+    EXPECT_FLOAT_EQ(panel->getTitleRow(202)->getBoundingBox().getMaxY(), open->getBoundingBox().getMinY());
+    EXPECT_EQ(panel->getList()->getRowCount(), 300u);
 }
 
 TEST_F(Mailbox, AReplyIsFiledUnderTheMailItNamesAndRowsUnlockWithoutOne)
@@ -144,7 +188,7 @@ TEST_F(Mailbox, AReplyIsFiledUnderTheMailItNamesAndRowsUnlockWithoutOne)
     deliver(CMD_MAIL_LIST, records({fields({"7", "A", "0", "t1"}), fields({"8", "B", "0", "t2"})}));
 
     // An id nobody has: no mail changes.
-    tapItem(panel->getTitleRows().at(0));
+    tapItem(panel->getTitleRow(0));
     deliver(CMD_MAIL_READ, fields({"99", "stray"}));
     EXPECT_EQ(GMEmailUI::mVecData[0].content, "");
     EXPECT_EQ(GMEmailUI::mVecData[1].content, "");
@@ -159,8 +203,8 @@ TEST_F(Mailbox, AReplyIsFiledUnderTheMailItNamesAndRowsUnlockWithoutOne)
     EXPECT_EQ(count->getString(), "1");
 
     // A refusal toasts its reason and unlocks; the row stays open without text.
-    tapItem(panel->getTitleRows().at(0));  // closes A
-    tapItem(panel->getTitleRows().at(0));  // opens A: still no text, so asked again
+    tapItem(panel->getTitleRow(0));  // closes A
+    tapItem(panel->getTitleRow(0));  // opens A: still no text, so asked again
     EXPECT_TRUE(panel->isLocked());
     deliver(CMD_MAIL_READ, "gone", false);
     EXPECT_FALSE(panel->isLocked());
@@ -170,14 +214,14 @@ TEST_F(Mailbox, AReplyIsFiledUnderTheMailItNamesAndRowsUnlockWithoutOne)
     EXPECT_EQ(harness.findByType<eng::Label>(toast)->getString(), "gone");
 
     // No reply at all: the rows take touches again after the wait, counted in game time.
-    tapItem(panel->getTitleRows().at(0));
-    tapItem(panel->getTitleRows().at(0));
+    tapItem(panel->getTitleRow(0));
+    tapItem(panel->getTitleRow(0));
     EXPECT_TRUE(panel->isLocked());
     harness.advance(GMEmailUI::kDetailWaitSeconds - 0.5);
     EXPECT_TRUE(panel->isLocked());
     harness.advance(1.0);
     EXPECT_FALSE(panel->isLocked());
-    EXPECT_TRUE(panel->getTitleRows().at(1)->isTouchEnabled());
+    EXPECT_TRUE(panel->getTitleRow(1)->isTouchEnabled());
 }
 
 TEST_F(Mailbox, ThePanelFrameHasItsCloseButtonAndTheButtonHidesIt)
@@ -203,7 +247,7 @@ TEST_F(Mailbox, AMailboxOnALaterScreenShowsTheSharedListWithoutAsking)
     eng::RefPtr<testsupport::PlainScreen> later(testsupport::PlainScreen::create());
     harness.enterScene(later.get());
     GMEmailUI* panel = make(later.get());
-    EXPECT_EQ(panel->getTitleRows().size(), 2u);
+    EXPECT_EQ(panel->getMailCount(), 2u);
     EXPECT_EQ(count->getString(), "1");
     EXPECT_EQ(settleSent(CMD_MAIL_LIST), 1u);
     EXPECT_TRUE(later->hasGMEvent(CMD_MAIL_LIST));
@@ -224,8 +268,8 @@ TEST_F(Mailbox, EveryMailboxOfTheScreenFollowsTheReplies)
     screen->addChild(second, kZoderShadowExtend + 1);
 
     deliver(CMD_MAIL_LIST, records({fields({"7", "A", "0", "t1"}), fields({"8", "B", "0", "t2"})}));
-    EXPECT_EQ(first->getTitleRows().size(), 2u);
-    EXPECT_EQ(second->getTitleRows().size(), 2u);
+    EXPECT_EQ(first->getMailCount(), 2u);
+    EXPECT_EQ(second->getMailCount(), 2u);
     EXPECT_EQ(otherCount->getString(), "2");
 
     // The first one goes; the screen's handlers still reach the second.

@@ -280,7 +280,7 @@ TEST_F(WebPanels, CommandSixMakesTheNextMailboxAskAgain)
 
     panel->onOnJSCallback(panel->getWebView(), callbackLink(6, ""));
     EXPECT_TRUE(GMEmailUI::mVecData.empty());
-    EXPECT_EQ(open->getTitleRows().size(), 1u) << "the open mailbox keeps its rows";
+    EXPECT_EQ(open->getMailCount(), 1u) << "the open mailbox keeps its rows";
     screen->addChild(GMEmailUI::create(screen, {}));
     ASSERT_TRUE(testsupport::playUntil(harness, [&] { return !sent(CMD_MAIL_LIST).empty(); }, 30));
 }

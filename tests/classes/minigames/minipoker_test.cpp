@@ -351,8 +351,12 @@ TEST_F(MiniPoker, TheRulesListThePrizesOfEachCurrencysRooms)
     ASSERT_NE(rules, nullptr);
     EXPECT_EQ(bench.sentMini(), Strings{});
     const std::string jackpot = GMCommon::getInstance()->getRevedozForKey("minipoker_nokhuk");
-    auto row = [&](bool money1, long i) { return cells(rules->listOf(money1)->getItems().at(i)); };
-    ASSERT_EQ(rules->listOf(true)->getItems().size(), 9u);
+    auto row = [&](bool money1, size_t i) {
+        eng::ui::RecyclingListView* list = rules->recyclingListOf(money1);
+        list->jumpToRow(i, eng::Vec2::ANCHOR_MIDDLE, eng::Vec2::ANCHOR_MIDDLE);
+        return cells(list->getRowWidget(i));
+    };
+    ASSERT_EQ(rules->recyclingListOf(true)->getRowCount(), 9u);
     EXPECT_EQ(row(true, 0), (Strings{GMCommon::getInstance()->getRevedozForKey("minipoker_nohu"), jackpot, jackpot, jackpot}));
     EXPECT_EQ(row(true, 8)[1], "250");
     EXPECT_EQ(row(true, 8)[2], "2.500");
@@ -360,6 +364,18 @@ TEST_F(MiniPoker, TheRulesListThePrizesOfEachCurrencysRooms)
     EXPECT_EQ(row(false, 8), (Strings{GMCommon::getInstance()->getRevedozForKey("minipoker_doi"), "2.500", "25.000", "250.000"}));
     EXPECT_EQ(row(false, 1)[1], "1.000.000");
     EXPECT_EQ(row(false, 1)[3], "100.000.000");
+    // A row bound after scrolling shows its own hand's cards, left to right.
+    row(true, 0);
+    row(true, 8);
+    std::vector<eng::Sprite*> cards;
+    for (eng::Node* child : rules->recyclingListOf(true)->getRowWidget(8)->getChildren())
+        if (auto* card = dynamic_cast<eng::Sprite*>(child)) cards.push_back(card);
+    std::sort(cards.begin(), cards.end(), [](eng::Sprite* a, eng::Sprite* b) { return a->getPositionX() < b->getPositionX(); });
+    ASSERT_EQ(cards.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        const std::string name = "poker" + std::to_string(PopupHelpMiniPoker::kHands[8].cards[i]) + ".png";
+        EXPECT_EQ(cards[i]->getSpriteFrame(), GMImageManager::getInstance()->spriteFrame(kKeyCards, name)) << name;
+    }
     EXPECT_TRUE(rules->getHeader(true)->isVisible());
     tap(rules->tabOf(false));
     EXPECT_TRUE(rules->getHeader(false)->isVisible());
@@ -385,11 +401,11 @@ TEST_F(MiniPoker, RankingAndHistoryOpenOnceAndTakeEachCurrencysReply)
     ASSERT_NE(history, nullptr);
     bench.deliver(bench.messageText(CMD_MINIPOKER_HISTORY, true,
                                     "0" + D + "12:00" + E + "1000" + E + "A Bích-K Cơ-2 Bích" + E + "25000" + SEPERATOR_ARRAY + "" + E + "1"));
-    ASSERT_EQ(history->listOf(false)->getItems().size(), 1u);  // the row without a time left out
+    ASSERT_EQ(history->recyclingListOf(false)->getRowCount(), 1u);  // the row without a time left out
     GMCommon* common = GMCommon::getInstance();
     const std::string cards = "A " + common->getStringforKey("card_bich") + "  K " + common->getStringforKey("card_co") + "  2 " +
                               common->getStringforKey("card_bich");
-    EXPECT_EQ(cells(history->listOf(false)->getItems().at(0)), (Strings{"12:00", "1.000", cards, "25.000"}));
+    EXPECT_EQ(cells(history->recyclingListOf(false)->getRowWidget(0)), (Strings{"12:00", "1.000", cards, "25.000"}));
 }
 
 }  // namespace

@@ -596,11 +596,23 @@ TEST_F(BauCuaPopups, HistoryRowsNameTheSymbolsAndTheHits)
                              "502" + E + "12:01" + E + "0" + E + "4,1000" + E + "4,4,4" + E + "4,3" + A +
                              "503" + E + "12:02" + E + "900" + E + "5,1000" + E + "" + E + "";
     bench.deliver(bench.messageText(CMD_BAUCUA_HISTORY, true, "1" + D + rows));
-    ASSERT_EQ(history->listOf(true)->getItems().size(), 3u);
-    EXPECT_EQ(cells(rowOf(history->listOf(true), 0)),
+    eng::ui::RecyclingListView* list = history->recyclingListOf(true);
+    ASSERT_EQ(list->getRowCount(), 3u);
+    EXPECT_EQ(cells(rowOf(list, 0)),
               (Strings{"501", "12:00", "Bầu(10K) - Tôm(2.5K)", "Hươu - Hươu - Gà\nx2(Hươu)", "30.000"}));
-    EXPECT_EQ(cells(rowOf(history->listOf(true), 1))[3], "Cá - Cá - Cá\nx3(Cá)");
-    EXPECT_EQ(cells(rowOf(history->listOf(true), 2)), (Strings{"503", "12:02", "Cua(1K)", ""}));  // no dice: no payout
+    EXPECT_EQ(cells(rowOf(list, 1))[3], "Cá - Cá - Cá\nx3(Cá)");
+    EXPECT_EQ(cells(rowOf(list, 2)), (Strings{"503", "12:02", "Cua(1K)", ""}));  // no dice: no payout
+    // Rows with a hit take two lines and grow to fit them; each row starts where the one above ends.
+    const float one = rowOf(list, 2)->getContentSize().height;
+    EXPECT_FLOAT_EQ(one, 50);
+    EXPECT_GT(rowOf(list, 0)->getContentSize().height, one + 15);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_FLOAT_EQ(rowOf(list, i)->getBoundingBox().getMinY(), rowOf(list, i + 1)->getBoundingBox().getMaxY());
+    for (eng::Node* cell : rowOf(list, 0)->getChildren()) {
+        if (dynamic_cast<eng::Label*>(cell)) {
+            EXPECT_FLOAT_EQ(cell->getPositionY(), rowOf(list, 0)->getContentSize().height / 2) << "cells centred";
+        }
+    }
 
     bench.deliver(bench.messageText(CMD_BAUCUA_RANKING, true, "0" + D + "an" + E + "5" + A + "binh" + E + "4"));
     EXPECT_EQ(rank->recyclingListOf(false)->getRowCount(), 2u);

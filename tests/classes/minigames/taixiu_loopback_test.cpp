@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -334,7 +335,7 @@ TEST_F(TaiXiuLoopback, BauCuaRoundsTakeAStakeAndShowTheResult)
     w->openPopupOfButton(2);
     auto* history = dynamic_cast<PopupHistoryBaucua*>(screen->getChildByName(PopupHistoryBaucua::kName));
     ASSERT_NE(history, nullptr);
-    ASSERT_TRUE(harness.runUntil([&] { return history->listOf(true)->getItems().size() == 1; }));
+    ASSERT_TRUE(harness.runUntil([&] { return history->recyclingListOf(true)->getRowCount() == 1; }));
 }
 
 // Bau Cua the same way: a stake on every symbol (so that every round pays a prize) stands through
@@ -401,7 +402,23 @@ TEST_F(TaiXiuLoopback, TwoHundredSuperFastAutomaticSpinsEndWithTheServersBalance
         for (const auto& packet : h.server().miniServer().received()) n += packet.command == "2400";
         return n;
     };
-    ASSERT_TRUE(playUntil([&] { return spins() >= 200; }, 600)) << spins() << " spins";
+    // A spin is sent, its reply awaited, then the reels turn and the next step falls due. While
+    // the reply is on its way nothing of the window is due, so the clock stands until it comes;
+    // otherwise game time runs with no pause, as the reels need nothing from the server, in
+    // frames of the super-fast mode's shortest interval (the delay between two columns).
+    const int stepMillis = int(std::lround(1000 * Poker::kColumnDelay / Poker::kFastFactor));
+    const auto awaitingReply = [&] {
+        return w->isAuto() && !w->isSpinning() && w->pendingResults() == 0 &&
+               w->getActionByTag(Poker::kTagNextStep) == nullptr;
+    };
+    for (int ms = 0; spins() < 200 && ms < 600 * 1000; ms += stepMillis) {
+        if (awaitingReply()) {
+            ASSERT_TRUE(harness.runUntil([&] { return !awaitingReply(); })) << "no reply to spin " << spins();
+        }
+        harness.runFrameOf(stepMillis);
+        testsupport::tickServers();
+    }
+    ASSERT_GE(spins(), 200u);
     w->FunAutoRotate();
     EXPECT_FALSE(w->isAuto());
     // Every spin sent so far has reached the server once a marker sent now has (one connection

@@ -83,6 +83,9 @@ protected:
     {
         // Lets a reply still on its way reach the screen that waits for it.
         harness.runUntil([] { return false; }, 0.2);
+        // An installed pack turns the exchange features on for the rest of the run; the next
+        // test starts without them.
+        GMCommon::getInstance()->setEnableChangeRevedoz(false);
         GMRegistry::getInstance()->clear();
         GMDeploySettings::getInstance()->load();
     }

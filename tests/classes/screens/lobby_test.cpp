@@ -156,6 +156,8 @@ protected:
         me.mMoneyType = 1;
         me.mMoney1 = 1000;
         me.mMoney2 = 0;
+        // With the exchange features on, a table would also send its time-in-game request.
+        GMCommon::getInstance()->setEnableChangeRevedoz(false);
         for (int zone : {5, 9, 10, 15}) GMRegistry::getInstance()->setZoneSceneFactory(zone, [] { return TestTable::create(); });
     }
     void TearDown() override

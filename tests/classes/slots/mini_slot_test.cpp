@@ -22,6 +22,7 @@
 #include "Classes/ui/GMToast.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ListView.h"
 #include "support/MiniWindowHarness.h"
 
@@ -293,11 +294,11 @@ TEST_P(MiniSlot, PopupsAskTheirPagesAndReadTheLaunchersLocalEvents)
     // The launcher's handler re-posts "222" as the popup's local event.
     bench.deliver(testsupport::MiniWindowHarness::messageText(CMD_MINISLOT_HISTORY, true, head + row1 + SEPERATOR_ARRAY + row2));
     GMBaseListView* list = history->getListView();
-    ASSERT_TRUE(bench.harness().runUntil([&] { return list->getList()->getItems().size() == 2; }));
+    ASSERT_TRUE(bench.harness().runUntil([&] { return list->getList()->getRowCount() == 2; }));
     auto cell = [&](size_t row, size_t column) {
         std::vector<std::string> texts;
-        for (eng::Node* child : list->getList()->getItem(long(row))->getChildren())
-            if (auto* label = dynamic_cast<eng::Label*>(child)) texts.push_back(label->getString());
+        for (eng::Node* child : list->getList()->getRowWidget(row)->getChildren())
+            if (auto* label = dynamic_cast<eng::Label*>(child); label && label->isVisible()) texts.push_back(label->getString());
         return column < texts.size() ? texts[column] : "";
     };
     EXPECT_EQ(cell(0, 0), "10:00 28/12");
@@ -313,7 +314,7 @@ TEST_P(MiniSlot, PopupsAskTheirPagesAndReadTheLaunchersLocalEvents)
     const std::string named = joined(SEPERATOR_ELEMENT, {"", "100", "PhuNong", "", "", "900000", "09:00 28/12"});
     bench.deliver(testsupport::MiniWindowHarness::messageText(CMD_MINISLOT_HALL_OF_FAME, true, head + named));
     list = w->getListPopup()->getListView();
-    ASSERT_TRUE(bench.harness().runUntil([&] { return list->getList()->getItems().size() == 1; }));
+    ASSERT_TRUE(bench.harness().runUntil([&] { return list->getList()->getRowCount() == 1; }));
     EXPECT_EQ(cell(0, 2), "PhuNong") << "the honours show the name field as sent";
     EXPECT_EQ(cell(0, 3), "900.000");
     tap(w->getListPopup()->getCloseButton());
@@ -373,7 +374,7 @@ TEST_P(MiniSlot, AListCarriedToTheNextScreenIsAnsweredThere)
                       testsupport::MiniWindowHarness::messageText(history ? CMD_MINISLOT_HISTORY : CMD_MINISLOT_HALL_OF_FAME,
                                                                  true, head + row + SEPERATOR_ARRAY + row));
     GMBaseListView* rows = list->getListView();
-    EXPECT_TRUE(bench.harness().runUntil([&] { return rows->getList()->getItems().size() == 2; }));
+    EXPECT_TRUE(bench.harness().runUntil([&] { return rows->getList()->getRowCount() == 2; }));
 
     tap(w->getHelpPopup()->getCloseButton());
     EXPECT_FALSE(w->getHelpPopup()->isVisible());

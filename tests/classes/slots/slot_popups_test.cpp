@@ -19,6 +19,7 @@
 #include "support/DialogTestSupport.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
@@ -41,9 +42,12 @@ std::string joinedBy(const char* separator, std::initializer_list<std::string> p
 std::vector<std::string> rowTexts(GMBaseListView* list, size_t row)
 {
     std::vector<std::string> out;
-    if (row >= list->getList()->getItems().size()) return out;
-    for (eng::Node* child : list->getList()->getItem(long(row))->getChildren())
-        if (auto* label = dynamic_cast<eng::Label*>(child)) out.push_back(label->getString());
+    eng::ui::RecyclingListView* rows = list->getList();
+    if (row >= rows->getRowCount()) return out;
+    // Only rows in view have widgets: bring the row in first.
+    rows->jumpToRow(row, eng::Vec2(0, 1), eng::Vec2(0, 1));
+    for (eng::Node* child : rows->getRowWidget(row)->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(child); label && label->isVisible()) out.push_back(label->getString());
     return out;
 }
 
@@ -211,7 +215,7 @@ TEST_F(SlotPopups, TheHistoryAsksForPagesReadsRepliesAndLetsGoOfItsHandlerWhenCl
     const std::string record = fields({"#7", "", "", "1", "", "", "2500", "1500", "500", "09:30 28/12", "0"});
     slot->callGMEvent(CMD_SLOT_HISTORY, reply(CMD_SLOT_HISTORY, true,
                                               std::string("3") + SEPERATOR_DIFF_ARRAY + record + SEPERATOR_ARRAY + record));
-    ASSERT_EQ(list->getList()->getItems().size(), 2u);
+    ASSERT_EQ(list->getList()->getRowCount(), 2u);
     const auto row = rowTexts(list, 0);
     ASSERT_EQ(row.size(), 5u);
     EXPECT_EQ(row[2], "1K");
@@ -230,9 +234,9 @@ TEST_F(SlotPopups, TheHistoryAsksForPagesReadsRepliesAndLetsGoOfItsHandlerWhenCl
     slot->callGMEvent(CMD_SLOT_HISTORY, reply(CMD_SLOT_HISTORY, true, std::string("3") + SEPERATOR_DIFF_ARRAY + record));
     slot->callGMEvent(CMD_SLOT_HISTORY, reply(CMD_SLOT_HISTORY, false, "Lỗi"));
     EXPECT_FALSE(list->getSpinner()->isVisible());
-    EXPECT_EQ(list->getList()->getItems().size(), 1u) << "a refusal keeps the rows";
+    EXPECT_EQ(list->getList()->getRowCount(), 1u) << "a refusal keeps the rows";
     slot->callGMEvent(CMD_SLOT_HISTORY, reply(CMD_SLOT_HISTORY, true, "3"));
-    EXPECT_TRUE(list->getList()->getItems().empty()) << "a reply not in two parts empties the list";
+    EXPECT_EQ(list->getList()->getRowCount(), 0u) << "a reply not in two parts empties the list";
 
     testsupport::tapNode(harness, history->getCloseButton());
     harness.runFrames(2);
@@ -249,11 +253,11 @@ TEST_F(SlotPopups, TheRankingAsksWithItsFlagAndRanksALaterPageOnFromItsStart)
     EXPECT_EQ(sent[0].fields, fields({"61", "0", "1", "20"}));
     GMBaseListView* list = slot->getListPopup()->getListView();
     // The local server's winners: three pages of 20.
-    ASSERT_TRUE(harness.runUntil([&] { return list->getList()->getItems().size() == 20; }));
+    ASSERT_TRUE(harness.runUntil([&] { return list->getList()->getRowCount() == 20; }));
     EXPECT_EQ(rowTexts(list, 0)[0], "1");
     list->getPageButtonGroup()->loadPageIndex(1);
     ASSERT_TRUE(harness.runUntil([&] { return !list->getSpinner()->isVisible(); }));
-    ASSERT_EQ(list->getList()->getItems().size(), 20u);
+    ASSERT_EQ(list->getList()->getRowCount(), 20u);
     EXPECT_EQ(rowTexts(list, 0)[0], "21");
     EXPECT_EQ(rowTexts(list, 19)[0], "40");
     for (size_t i = 0; i < 20; ++i) EXPECT_LE(rowTexts(list, i)[2].size(), 15u) << i;

@@ -17,6 +17,7 @@
 #include "engine/testing/TestHarness.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RecyclingListView.h"
 #include "support/MiniWindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,20 @@ TEST_F(Wheel, TheHistoryOpensOnceAndCloseUnsubscribes)
                             "" + SEPERATOR_ELEMENT + "0" + SEPERATOR_ELEMENT + "0" + SEPERATOR_ELEMENT + "200000000000" +
                             SEPERATOR_ELEMENT + "10:00";
     deliverText(CMD_WHEEL_HISTORY, row + SEPERATOR_ARRAY + row);
-    EXPECT_EQ(popup->getList()->getItems().size(), 2u);
+    EXPECT_EQ(popup->getList()->getRowCount(), 2u);
+    // A long description wraps and its row grows to fit it; the next row starts under it.
+    std::string longRow = row;
+    const std::string words = "Quay trúng thưởng lớn trong ngày hội vòng quay may mắn ";
+    longRow.replace(longRow.find("Quay"), 4, words + words + words);
+    deliverText(CMD_WHEEL_HISTORY, row + SEPERATOR_ARRAY + longRow + SEPERATOR_ARRAY + row);
+    eng::ui::RecyclingListView* list = popup->getList();
+    ASSERT_EQ(list->getRowCount(), 3u);
+    ASSERT_TRUE(list->getRowWidget(0) && list->getRowWidget(1) && list->getRowWidget(2));
+    EXPECT_FLOAT_EQ(list->getRowWidget(0)->getContentSize().height, 50);
+    EXPECT_GT(list->getRowWidget(1)->getContentSize().height, 70);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_FLOAT_EQ(list->getRowWidget(i)->getBoundingBox().getMinY(), list->getRowWidget(i + 1)->getBoundingBox().getMaxY());
+    EXPECT_NE(eng::TestHarness::findByText(words + words + words, list->getRowWidget(1)), nullptr);
     EXPECT_EQ(PopupHistoryVQMM::amountText(5000), "5.000");
     EXPECT_EQ(PopupHistoryVQMM::amountText(200000000000.0), GMCommon::convertMoney(200000000000.0));
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -496,6 +497,12 @@ TEST_F(TienLenTable, ANormalEndRevealsOnlyTheOthersAndStoresTheMoney)
     EXPECT_FALSE(picture("sam_lose.png"));
     EXPECT_EQ(visibleCards(seatOf(11)->getHandCards()), 13);
     EXPECT_EQ(visibleCards(scene->getUserMe()->getHandCards()), 0);
+    // The revealed cards start 80 beside the seat's centre, within its frame: they draw over it.
+    scene->sortAllChildren();
+    const auto& drawn = scene->getChildren();
+    const auto layer = std::find(drawn.begin(), drawn.end(), scene->getChildByName(GMShedTableScene::kNameCardLayer));
+    ASSERT_NE(layer, drawn.end());
+    EXPECT_GT(layer - drawn.begin(), std::find(drawn.begin(), drawn.end(), seatOf(11)) - drawn.begin());
     EXPECT_EQ(scene->getUserMe()->getGMUserData().money, 0);
     EXPECT_EQ(GMCommon::getInstance()->mMe.mMoney1, 0);
     EXPECT_EQ(seatOf(11)->getGMUserData().money, 37000);

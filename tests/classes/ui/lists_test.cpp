@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Image.h"
 #include "engine/text/Label.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ListView.h"
 
 #include <array>
@@ -31,7 +32,7 @@ std::vector<eng::Label*> labelsOf(eng::Node* row)
 {
     std::vector<eng::Label*> out;
     for (eng::Node* child : row->getChildren())
-        if (auto* label = dynamic_cast<eng::Label*>(child)) out.push_back(label);
+        if (auto* label = dynamic_cast<eng::Label*>(child); label && label->isVisible()) out.push_back(label);
     return out;
 }
 
@@ -49,17 +50,17 @@ TEST_F(Lists, ColumnWidthsBecomePercentagesAndRowsGrowWithWrappedTexts)
     table->pushBackCustomItem({"a", "b"});
     table->pushBackCustomItem({"1", "2", "3", "4", "5", "6", "7"});
     table->pushBackCustomItem({"x", std::string(40, 'w') + " " + std::string(40, 'w') + " " + std::string(40, 'w')});
-    ASSERT_EQ(table->getList()->getItems().size(), 3u);
+    ASSERT_EQ(table->getList()->getRowCount(), 3u);
 
-    eng::Node* shortRow = table->getList()->getItem(0);
+    eng::Node* shortRow = table->getList()->getRowWidget(0);
     EXPECT_FLOAT_EQ(shortRow->getContentSize().height, 50);
     auto shortLabels = labelsOf(shortRow);
     ASSERT_EQ(shortLabels.size(), 2u) << "only the columns given a text";
     EXPECT_NEAR(shortLabels[0]->getPositionX(), 1223 * 0.181818f / 2, 0.1f);
     EXPECT_NEAR(shortLabels[1]->getPositionX(), 1223 * (0.181818f + 0.272727f / 2), 0.1f);
-    EXPECT_EQ(labelsOf(table->getList()->getItem(1)).size(), 5u) << "texts past the columns are ignored";
+    EXPECT_EQ(labelsOf(table->getList()->getRowWidget(1)).size(), 5u) << "texts past the columns are ignored";
 
-    eng::Node* tallRow = table->getList()->getItem(2);
+    eng::Node* tallRow = table->getList()->getRowWidget(2);
     auto tallLabels = labelsOf(tallRow);
     ASSERT_EQ(tallLabels.size(), 2u);
     const float wrapped = tallLabels[1]->getContentSize().height;
@@ -68,7 +69,7 @@ TEST_F(Lists, ColumnWidthsBecomePercentagesAndRowsGrowWithWrappedTexts)
     for (eng::Label* label : tallLabels) EXPECT_FLOAT_EQ(label->getPositionY(), (wrapped + 20) / 2);
 
     table->removeAllItems();
-    EXPECT_TRUE(table->getList()->getItems().empty());
+    EXPECT_EQ(table->getList()->getRowCount(), 0u);
 }
 
 struct PagerCase

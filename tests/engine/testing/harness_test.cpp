@@ -61,6 +61,26 @@ TEST(TestHarness, FramesMoveTheClockByTheSameWholeMilliseconds)
     EXPECT_EQ(h.director()->getTotalFrames(), h.framesRun());
 }
 
+TEST(TestHarness, AFrameOfItsOwnLengthMovesTheClockByItBetweenFramesOfASixtieth)
+{
+    TestHarness h;
+    int64_t mono = Clock::monotonicMillis();
+    float seen = 0;
+    eng::Scene* scene = eng::Scene::create();
+    h.enterScene(scene);
+    scene->schedule([&](float dt) { seen = dt; }, "dt");
+    h.runFrames(1);
+    h.runFrameOf(50);
+    EXPECT_EQ(Clock::monotonicMillis() - mono, 67);
+    EXPECT_FLOAT_EQ(seen, 0.05f);
+    // The sixtieths keep their own rounding: three of them make 50 ms, not 3 x 17.
+    h.runFrames(2);
+    EXPECT_EQ(Clock::monotonicMillis() - mono, 100);
+    h.runFrameOf(0);
+    EXPECT_EQ(h.framesRun(), 4u);
+    EXPECT_EQ(Clock::monotonicMillis() - mono, 100);
+}
+
 TEST(TestHarness, RunUntilWaitsInRealTimeWithTheClockHeld)
 {
     TestHarness h;

@@ -168,6 +168,29 @@ TEST_F(RecyclingListTest, RowsOfTheirOwnHeightsAreFoundPlacedAndFilledForTheirRo
     expectRowsInPlace();
 }
 
+TEST_F(RecyclingListTest, AScrollFillsEachRowOnceAsItComesIntoViewAndNoneThatStay)
+{
+    heightOf = [](size_t i) { return 40.0f + float(i % 3) * 20.0f; };
+    makeList(400);
+    const std::vector<size_t> first = list->getBoundRows();
+    ASSERT_EQ(first.back(), 7u) << "six rows in view at the top, two spare";
+    std::vector<int> filled(400, 0);
+    list->setRowBinder([&](eng::ui::Widget* row, size_t index) {
+        row->setContentSize(Size(200, heightOf(index)));
+        ++filled[index];
+    });
+    // Down the content a few pixels a frame, as a drag or a throw moves it.
+    const float low = 300.0f - list->getInnerContainerSize().height;
+    size_t frames = 0;
+    for (float y = low; y < 0; y += 7.0f, ++frames) {
+        const size_t before = list->getFilledRowCount();
+        list->setInnerContainerPosition(Vec2(0, y));
+        EXPECT_LE(list->getFilledRowCount() - before, 1u) << "7 px bring at most one row in";
+    }
+    ASSERT_GT(frames, 1000u);
+    for (size_t i = 0; i < filled.size(); ++i) EXPECT_EQ(filled[i], i <= first.back() ? 0 : 1) << "row " << i;
+}
+
 TEST_F(RecyclingListTest, ATapSelectsTheRowUnderItWhereverTheListScrolled)
 {
     makeList(10000);
