@@ -1,5 +1,7 @@
 // Cost of one frame (scheduler, per-node updates and actions, no drawing) for a tree of 1000
-// nodes that each run a looping move and a looping fade.
+// nodes that each run a looping move and a looping fade; and the frame that takes down a layer of
+// n nodes with an action each (a table's effects after a runaway list): goal linear in n, 100 000
+// nodes within 100 ms.
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/Actions.h"
@@ -26,9 +28,8 @@ void buildTree(eng::Scene* scene, int groups, int perGroup)
     }
 }
 
-}  // namespace
-
-static void BM_FrameOf1000MovingFadingNodes(benchmark::State& state)
+// A fresh director running an empty scene, one frame in, the console quiet.
+eng::Scene* freshScene()
 {
     eng::Log::setConsoleEnabled(false);
     eng::Director* director = eng::Director::getInstance();
@@ -36,6 +37,15 @@ static void BM_FrameOf1000MovingFadingNodes(benchmark::State& state)
     eng::Scene* scene = eng::Scene::create();
     director->runWithScene(scene);
     director->mainLoop(0.0f);
+    return scene;
+}
+
+}  // namespace
+
+static void BM_FrameOf1000MovingFadingNodes(benchmark::State& state)
+{
+    eng::Scene* scene = freshScene();
+    eng::Director* director = eng::Director::getInstance();
     buildTree(scene, 10, 100);  // 1000 acting nodes in 10 groups
     director->mainLoop(0.0f);
     for (auto _ : state) director->mainLoop(1.0f / 60.0f);
@@ -44,5 +54,29 @@ static void BM_FrameOf1000MovingFadingNodes(benchmark::State& state)
     eng::Log::setConsoleEnabled(true);
 }
 BENCHMARK(BM_FrameOf1000MovingFadingNodes)->Unit(benchmark::kMicrosecond);
+
+static void BM_LayerOfActingNodesRemoved(benchmark::State& state)
+{
+    eng::Scene* scene = freshScene();
+    eng::Director* director = eng::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Node* layer = eng::Node::create();
+        scene->addChild(layer);
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            eng::Node* n = eng::Node::create();
+            layer->addChild(n);
+            n->runAction(eng::MoveBy::create(1.0f, {40, 10}));
+        }
+        director->mainLoop(0.0f);
+        state.ResumeTiming();
+        layer->removeFromParent();
+        director->mainLoop(1.0f / 60.0f);
+    }
+    state.SetComplexityN(state.range(0));
+    director->reset();
+    eng::Log::setConsoleEnabled(true);
+}
+BENCHMARK(BM_LayerOfActingNodesRemoved)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,7 +4,8 @@
 // coloured lines applied and laid out in one frame, with the Tai Xiu and with the Bau Cua settings of
 // the chat panel (goal: under 16 ms). The Tai Xiu trend popup built and drawn from 120 results
 // (goal: under 10 ms), and a ranking and a history reply of 200 rows each applied to their open
-// popups (goal: under 30 ms per reply). A frame of the mini poker window with its five reels
+// popups (goal: under 30 ms per reply); a Bau Cua history of 500 rounds, each row measured to fit
+// its tallest cell (goal: under 16 ms). A frame of the mini poker window with its five reels
 // turning and the prize effect showing: the update alone (goal: under 1 ms) and drawn in software
 // (goal: under 8 ms).
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "Classes/core/GMSeparators.h"
 #include "Classes/minigames/GMMiniChat.h"
 #include "Classes/minigames/Poker.h"
+#include "Classes/minigames/PopupHistoryBaucua.h"
 #include "Classes/minigames/TaiXiu.h"
 #include "Classes/minigames/TaiXiuPopupHistory.h"
 #include "Classes/minigames/TaiXiuPopupRank.h"
@@ -237,6 +239,40 @@ BENCHMARK(BM_RankingReply500RowsEagerBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_HistoryReply200Rows(benchmark::State& state) { runPopupReply(state, false); }
 BENCHMARK(BM_HistoryReply200Rows)->Unit(benchmark::kMillisecond);
+
+// The Bau Cua history popup's reply of `count` rounds, every other one with a hit (its result on
+// two lines): read, measured and listed, then one frame.
+void BM_BauCuaHistoryReply(benchmark::State& state)
+{
+    eng::Log::setConsoleEnabled(false);
+    eng::TestHarness harness;
+    GMCommon::getInstance()->loadTextTables();
+    BenchScreen* screen = BenchScreen::create();
+    harness.enterScene(screen);
+    eng::RefPtr<PopupHistoryBaucua> popup(PopupHistoryBaucua::make());
+    popup->init(screen);
+    screen->addChild(popup.get(), 988);
+    std::string rows;
+    const std::string E = SEPERATOR_ELEMENT;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const std::string row = std::to_string(50000 + i) + E + "12:00:00 28/12" + E + "30000" + E + "2,10000|6,2500|1,500" +
+                                E + (i % 2 ? "1,1,3" : "2,4,6") + E + (i % 2 ? "1,2" : "");
+        rows += (rows.empty() ? "" : SEPERATOR_ARRAY) + row;
+    }
+    const std::string payload = std::string("1") + SEPERATOR_DIFF_ARRAY + rows;
+    for (auto _ : state) {
+        bool money1 = true;
+        std::vector<BauCuaHistoryData> history;
+        PopupHistoryBaucua::readReply(payload, money1, history);
+        popup->setDatas(money1, history);
+        harness.runFrames(1);
+    }
+    popup->Close();
+    popup = nullptr;
+    harness.runFrames(1);
+    eng::Log::setConsoleEnabled(true);
+}
+BENCHMARK(BM_BauCuaHistoryReply)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void runMiniPokerFrames(benchmark::State& state, bool draw)
 {

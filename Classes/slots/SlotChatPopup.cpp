@@ -219,9 +219,11 @@ void SlotChatPopup::addChat(const std::string& name, const std::string& fullMess
     const std::string message = GMTextCleaner::cutChatLine(fullMessage);
     const std::string prefix = GMCommon::cutString(name, GMChatRules::kNameBytes) + GMChatRules::kPrefixGap;
     float height = 0;
-    if (eng::Label* measure = eng::Label::createWithTTF(prefix + message, kFontSystem3Medium, 20,
-                                                        eng::Size(kListWidth, 0))) {
+    // Wrapping by letter is set before the text, so that a long line is laid out once, not once
+    // by words and again by letters.
+    if (eng::Label* measure = eng::Label::createWithTTF("", kFontSystem3Medium, 20, eng::Size(kListWidth, 0))) {
         measure->setLineBreakWithoutSpace(true);
+        measure->setString(prefix + message);
         height = measure->getContentSize().height;
     }
     eng::ui::RichText* text = eng::ui::RichText::create();
