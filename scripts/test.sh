@@ -38,6 +38,8 @@ if [ -f "$root/fuzz/CMakeLists.txt" ] && command -v clang++ >/dev/null 2>&1; the
     mkdir -p "$fbuild/corpus/$t"
     seeds=()
     [ -d "$root/fuzz/seeds/$t" ] && seeds=("$root/fuzz/seeds/$t")
+    # Seeds the build writes (fuzz_screens: the recorded server messages).
+    [ -d "$fbuild/fuzz/seeds/$t" ] && seeds+=("$fbuild/fuzz/seeds/$t")
     "$fbuild/fuzz/$t" -max_total_time="${GC_FUZZ_SECONDS:-30}" -print_final_stats=1 "$fbuild/corpus/$t" "${seeds[@]}"
   done
 fi

@@ -53,6 +53,12 @@ namespace {
 const char* const kStems[] = {"bc_huou", "bc_bau", "bc_ga", "bc_ca", "bc_cua", "bc_tom"};
 constexpr float kBoardWidth = 1000, kBoardHeight = 560;
 constexpr float kMoneyY = 17;
+
+// The board picture's size, or the one it is drawn for while the picture is missing.
+eng::Size boardSize(eng::Node* board)
+{
+    return board->getContentSize().width > 0 ? board->getContentSize() : eng::Size(kBoardWidth, kBoardHeight);
+}
 // The banner's centre: x on the board, y from the board's top.
 const eng::Vec2 kBannerAt(350, -2);
 
@@ -108,7 +114,7 @@ void Baucua::buildBoard()
     mBoard->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     mBoard->setPosition(visible.width * 0.5f, 400);
     addChild(mBoard);
-    const eng::Size size = mBoard->getContentSize().width > 0 ? mBoard->getContentSize() : eng::Size(kBoardWidth, kBoardHeight);
+    const eng::Size size = boardSize(mBoard);
     const eng::Vec2 centre(size.width * 0.5f, size.height * 0.5f);
 
     const eng::Vec2 offsets[6] = {{-160, 72.5f}, {0, 72.5f}, {160, 72.5f}, {-160, -72.5f}, {0, -72.5f}, {160, -72.5f}};
@@ -223,7 +229,8 @@ void Baucua::buildBoard()
         GMButtonFrame* button = GMButtonFrame::create(kSheet, name + ".png");
         button->setName(name);
         button->setZoomScale(0.05f);
-        button->setPosition(eng::Vec2(40, size.height - 60 - 70 * (i - 1)));
+        // Down the board's right side: on the left they would lie over the history panel.
+        button->setPosition(eng::Vec2(size.width - 40, size.height - 120 - 70 * (i - 1)));
         button->addTouchEventListener([this, i](eng::Ref*, eng::ui::Widget::TouchEventType type) {
             if (type == eng::ui::Widget::TouchEventType::ENDED) openPopupOfButton(i);
         });
@@ -264,9 +271,10 @@ void Baucua::buildBoard()
 
 void Baucua::buildBetting()
 {
-    const eng::Size size = mBoard->getContentSize().width > 0 ? mBoard->getContentSize() : eng::Size(kBoardWidth, kBoardHeight);
+    const eng::Size size = boardSize(mBoard);
     mKeyPanel = GMDialogParts::sprite(kSheet, "bc_bg_key.png");
-    mKeyPanel->setPosition(size.width * 0.5f, 95);
+    // Low enough to leave the own stakes under the lower row of symbols showing.
+    mKeyPanel->setPosition(size.width * 0.5f, 85);
     mBoard->addChild(mKeyPanel, 7);
     auto* swallow = eng::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);

@@ -16,15 +16,11 @@
 // before it runs, so the last such line before a crash names it. Run again with
 // GC_HANDLER_FUZZ_SEED=<base seed> (and GC_HANDLER_FUZZ_CODE=<code> to run that code only);
 // GC_HANDLER_FUZZ_ROUNDS raises the number of payloads per code.
-#include "Classes/core/GMCommon.h"
 #include "Classes/core/GMJsonMessage.h"
 #include "Classes/core/GMJsonMessageData.h"
 #include "Classes/core/GMSeparators.h"
-#include "Classes/screens/GMHeaderBarLayer.h"
-#include "Classes/tables/GMBaseUser.h"
 #include "engine/base/RefPtr.h"
 #include "engine/testing/TestHarness.h"
-#include "engine/text/Label.h"
 #include "support/HandlerFuzzScenes.h"
 #include "support/MessageCorpus.h"
 
@@ -32,11 +28,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -264,38 +258,6 @@ private:
     std::mt19937_64 mRandom;
 };
 
-bool badAmount(const std::string& text)
-{
-    return text.find('-') != std::string::npos || text.find("nan") != std::string::npos ||
-           text.find("inf") != std::string::npos;
-}
-
-// What no server message may leave behind: the player's own balances negative or not a number,
-// a player shown in two seats, an amount of a seat or of the header negative or not a number.
-// Empty when all is well.
-std::string stateProblem(const eng::TestHarness& harness, eng::Node* scene)
-{
-    const GM_ME_Data& me = GMCommon::getInstance()->mMe;
-    for (const auto& [name, amount] : {std::pair{"money 1", me.mMoney1}, std::pair{"money 2", me.mMoney2},
-                                       std::pair{"the safe", me.mSafeMoney}})
-        if (!std::isfinite(amount) || amount < 0) return std::string("the own record holds ") + name + " " + std::to_string(amount);
-    for (GMHeaderBarLayer* header : harness.findAllByType<GMHeaderBarLayer>(scene))
-        for (eng::Label* label : {header->getBoomLabel(), header->getXuLabel()})
-            if (label && label->isVisible() && badAmount(label->getString()))
-                return "the header shows the balance [" + label->getString() + "]";
-    std::set<double> ids;
-    for (GMBaseUser* seat : harness.findAllByType<GMBaseUser>(scene)) {
-        if (!seat->isVisible()) continue;
-        const double id = seat->getGMUserData().userId;
-        if (id > 0 && !ids.insert(id).second) return "player " + std::to_string(id) + " shown in two seats";
-        eng::Label* money = seat->getLbMoney();
-        if (!money || !money->isVisible() || !(id > 0)) continue;
-        if (badAmount(money->getString())) return "a seat shows the amount [" + money->getString() + "]";
-    }
-    return {};
-}
-
-
 uint64_t mix(uint64_t seed, const std::string& text)
 {
     uint64_t h = 1469598103934665603ull ^ seed;
@@ -394,7 +356,7 @@ TEST_P(HandlerFuzz, EveryCode)
             if (serverCode) {
                 if (millis > slowest.millis)
                     slowest = {millis, {code, message.getSuccess(), message.readDataReceiver()}};
-                const std::string problem = stateProblem(harness, harness.runningScene());
+                const std::string problem = testsupport::stateProblem(harness, harness.runningScene());
                 EXPECT_TRUE(problem.empty()) << problem << " after round " << round << " (" << bytes << " bytes)";
             }
         }

@@ -66,7 +66,9 @@
 #include "support/TestTableScene.h"
 #include "support/DialogTestSupport.h"
 
+#include <cmath>
 #include <ostream>
+#include <set>
 #include <utility>
 
 namespace testsupport {
@@ -372,6 +374,38 @@ eng::RefPtr<GMBaseScene> HandlerFuzzStage::enter(const FuzzScene& entry)
         harness.runFrames(2);
     }
     return scene;
+}
+
+namespace {
+
+bool badAmount(const std::string& text)
+{
+    return text.find('-') != std::string::npos || text.find("nan") != std::string::npos ||
+           text.find("inf") != std::string::npos;
+}
+
+}  // namespace
+
+std::string stateProblem(const eng::TestHarness& harness, eng::Node* scene)
+{
+    const GM_ME_Data& me = GMCommon::getInstance()->mMe;
+    for (const auto& [name, amount] : {std::pair{"money 1", me.mMoney1}, std::pair{"money 2", me.mMoney2},
+                                       std::pair{"the safe", me.mSafeMoney}})
+        if (!std::isfinite(amount) || amount < 0) return std::string("the own record holds ") + name + " " + std::to_string(amount);
+    for (GMHeaderBarLayer* header : harness.findAllByType<GMHeaderBarLayer>(scene))
+        for (eng::Label* label : {header->getBoomLabel(), header->getXuLabel()})
+            if (label && label->isVisible() && badAmount(label->getString()))
+                return "the header shows the balance [" + label->getString() + "]";
+    std::set<double> ids;
+    for (GMBaseUser* seat : harness.findAllByType<GMBaseUser>(scene)) {
+        if (!seat->isVisible()) continue;
+        const double id = seat->getGMUserData().userId;
+        if (id > 0 && !ids.insert(id).second) return "player " + std::to_string(id) + " shown in two seats";
+        eng::Label* money = seat->getLbMoney();
+        if (!money || !money->isVisible() || !(id > 0)) continue;
+        if (badAmount(money->getString())) return "a seat shows the amount [" + money->getString() + "]";
+    }
+    return {};
 }
 
 }  // namespace testsupport

@@ -37,6 +37,11 @@ const FuzzScene* findFuzzScene(const std::string& name);
 // The exchange features (they add the mini-game launcher's codes), with nothing required to use them.
 void exchangeFeatures(bool on);
 
+// What no server message may leave behind: the player's own balances negative or not a number,
+// a player shown in two seats, an amount of a seat or of the header negative or not a number.
+// Empty when all is well.
+std::string stateProblem(const eng::TestHarness& harness, eng::Node* scene);
+
 class HandlerFuzzStage
 {
 public:

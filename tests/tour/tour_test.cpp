@@ -92,6 +92,8 @@
 #include "Classes/slots/PopupHistoryVQMM.h"
 #include "Classes/slots/VongQuayMayMan.h"
 #include "Classes/ui/GMDialog.h"
+#include "Classes/ui/GMDialogInvite.h"
+#include "Classes/ui/GMInviteMe.h"
 #include "Classes/ui/GMDialogSystem.h"
 #include "Classes/ui/GMDialogWait.h"
 #include "Classes/ui/GMToast.h"
@@ -122,6 +124,7 @@
 #include "support/MainThreadPump.h"
 #include "support/MessageCorpus.h"
 #include "tools/localserver/ExchangeReplies.h"
+#include "tools/localserver/GameFrame.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/SamTables.h"
 #include "tools/localserver/TransferReplies.h"
@@ -2022,6 +2025,22 @@ TEST_F(Tour, ABaCayTableFromItsLobby)
     GMSelectGame* selection = running<GMSelectGame>();
     ASSERT_TRUE(selection);
     closeBoxes(selection);
+    // An invitation to a Ba Cay table reaches game selection (tables show none); it is declined.
+    for (localserver::GameServer* host : {&server->mainServer(), &server->secondServer()})
+        host->sendMessages({localserver::GameFrame::reply(
+            CMD_INVITE, 1, {"100002", "100002", "0", "lan_anh", "5000", "", std::to_string(GMBaCayScene::kZone)})});
+    GMInviteMe* invited = nullptr;
+    ASSERT_TRUE(play([&] {
+        invited = harness.findByType<GMInviteMe>(selection);
+        return invited && invited->isVisible();
+    }, 10)) << "no invitation";
+    settle(0.5);
+    screenshot("invitation");
+    expectNothingMissing("invitation");
+    testsupport::tapNode(harness, invited->getBtnDecline());
+    ASSERT_TRUE(play([&] { return !harness.findByType<GMInviteMe>(selection) && !selection->IsDisPlayingDialog(); }, 5))
+        << "the invitation stayed";
+    settle(0.5);
     GMItemTable* tile = lobbyTile(selection, GMBaCayScene::kZone, 11001);
     ASSERT_TRUE(tile);
     running<GMLobbyScene>()->callBackEnterTable(tile);
@@ -2034,6 +2053,24 @@ TEST_F(Tour, ABaCayTableFromItsLobby)
     settle(1.5);
     screenshot("bacay_table");
     expectNothingMissing("Ba Cay table");
+
+    // An empty seat of a seated player invites: the list of free players, closed by its close
+    // button.
+    GMBaCayUser* inviting = nullptr;
+    for (GMBaCayUser* s : table->getSeats())
+        if (s->isVisible() && s->isEmptySeat() && s->isInviteMode()) inviting = s;
+    ASSERT_TRUE(inviting) << "no empty seat to invite from";
+    testsupport::tapNode(harness, inviting);
+    GMDialogInvite* invite = nullptr;
+    ASSERT_TRUE(play([&] {
+        invite = harness.findByType<GMDialogInvite>(table);
+        return invite && invite->isVisible() && !invite->getList()->getItems().empty();
+    }, 10)) << "no list of free players";
+    settle(0.5);
+    screenshot("table_invite");
+    expectNothingMissing("table invitation list");
+    testsupport::tapNode(harness, invite->getBtnClose());
+    ASSERT_TRUE(play([&] { return !table->IsDisPlayingDialog(); }, 5)) << "the invitation list stayed";
 
     // A hand: the bet against the banker, the deal, a peeled card and the reveal, the results.
     ASSERT_TRUE(play([&] { return table->getBtnDatCuoc()->isVisible(); }, 90)) << "no bet phase";

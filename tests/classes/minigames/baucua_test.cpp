@@ -251,6 +251,17 @@ TEST_F(BauCua, TheBalanceLiesOutsideTheBettingPanel)
     EXPECT_FALSE(layouttest::worldBox(w->getConfirmButton()->getParent()).intersectsRect(layouttest::worldBox(w->getMoneyLabel())));
 }
 
+// The betting panel lies over the board's lower part and takes its touches; the history panel
+// stands at the board's left.
+TEST_F(BauCua, NothingOfTheBoardHidesUnderTheBettingPanelOrOverTheHistory)
+{
+    eng::Node* betting = w->getConfirmButton()->getParent();
+    for (int symbol = 1; symbol <= 6; ++symbol) EXPECT_TRUE(layouttest::apart(betting, w->getMyBetLabel(symbol))) << symbol;
+    eng::Node* history = w->getHistoryList()->getParent();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(layouttest::apart(history, w->getBoard()->getChildByName("bc_btn" + std::to_string(i)))) << i;
+}
+
 TEST_F(BauCua, TheHistoryStripKeepsFiftyRowsAsTheDiceHistoryKeepsFiftyResults)
 {
     info(0, false, 0, "0,0,0,0,0,0", texts(59).c_str());
