@@ -374,11 +374,19 @@ protected:
                 if (candidate->isVisible() && !candidate->isClosing()) box = candidate;
             if (!box) break;
             auto* bonus = dynamic_cast<GMDialogDailyBonus*>(box);
-            if (bonus && bonus->getBtnClaim() && bonus->getBtnClaim()->getOpacity() == 255)
+            const bool claiming = bonus && bonus->getBtnClaim() && bonus->getBtnClaim()->getOpacity() == 255;
+            if (claiming)
                 testsupport::tapNode(harness, bonus->getBtnClaim());
             else if (box->getBtnClose())
                 testsupport::tapNode(harness, box->getBtnClose());
             play([&] { return !screen->IsDisPlayingDialog(); }, 5);
+            if (claiming) {
+                // The claim's reply shows its note for seconds of game time: waited out here, it
+                // covers nothing of the next screens however fast the reply came.
+                EXPECT_TRUE(play([&] { return screen->getChildByName(GMBaseScene::kToastName) != nullptr; }, 15))
+                    << "no note of the claimed bonus";
+                EXPECT_TRUE(play([&] { return screen->getChildByName(GMBaseScene::kToastName) == nullptr; }, 15));
+            }
         }
         settle(0.5);
     }
