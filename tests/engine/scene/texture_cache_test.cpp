@@ -124,7 +124,9 @@ TEST_F(TextureCacheTest, AsyncLoadCallsBackOnALaterFrame)
     cache->addImageAsync("nowhere.png", recorder(missing));
     EXPECT_EQ(first.calls + missing.calls, 0) << "never from inside the call";
     // Even once the worker has handed the picture over, nothing runs until a frame does.
-    for (int i = 0; i < 500 && eng::MainThreadQueue::instance().pending() < 2; ++i) usleep(2000);
+    // Waits for the worker's hand-over; the bound only stops a hung worker, so it is generous enough
+    // for a loaded machine.
+    for (int i = 0; i < 30000 && eng::MainThreadQueue::instance().pending() < 2; ++i) usleep(2000);
     ASSERT_EQ(eng::MainThreadQueue::instance().pending(), 2u);
     EXPECT_EQ(first.calls + missing.calls, 0);
     harness.runFrames(1);
