@@ -25,8 +25,15 @@ namespace {
 struct TextureCacheTest : ::testing::Test
 {
     eng::TestHarness harness;
-    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    // A cache of its own: pictures another test left in the shared one would count as held here.
+    eng::TextureCache* cache = freshCache();
     ~TextureCacheTest() override { eng::TextureCache::destroyInstance(); }
+
+    static eng::TextureCache* freshCache()
+    {
+        eng::TextureCache::destroyInstance();
+        return eng::TextureCache::getInstance();
+    }
 
     std::string writePng(const std::string& name, int w, int h, uint32_t rgba, long mtimeSeconds = 0)
     {
